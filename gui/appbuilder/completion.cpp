@@ -45,10 +45,12 @@ void fail(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
   reportFailure(settings, ui, text);
 }
 
-void removeReported(BuildSettings& settings, CompletionUi& ui, const fs::path& file) {
+// A delete of the build's own leftovers: a failure is told in the build's
+// output and leaves the result alone (what was built is delivered).
+void removeNoted(CompletionUi& ui, const fs::path& file) {
   std::error_code error;
   fs::remove(file, error);
-  if (error) fail(settings, ui, file.string() + ": cannot delete: " + error.message());
+  if (error) reportUncounted(ui, file.string() + ": cannot delete: " + error.message());
 }
 
 std::optional<std::string> copyResult(const fs::path& source, const fs::path& target) {
@@ -134,37 +136,45 @@ void runUserBuildCommand(BuildSettings& settings, CompletionUi& ui) {
        {settings.projectTitle, settings.projectDir.string(), settings.fileStub,
         fs::path(settings.projectArgument).parent_path().string(), settings.targetDir.string(), testDir.string()})
     words.push_back(value);
-  runBuildTool(settings, ui, program, words, false);
+  runBuildTool(settings, ui, program, words, false, {}, false);
 }
 
-// A move through the one writer: the copy, then the source goes. Not
-// reported: the Java classes' moves leave the build's result alone.
-void moveQuietly(const fs::path& source, const fs::path& target) {
-  if (!isRegularFile(source) || copyResult(source, target)) return;
-  std::error_code ignored;
-  fs::remove(source, ignored);
+// A move through the one writer: the copy, then the source goes. A
+// failure is told in the build's output and leaves the result alone.
+void moveNoted(CompletionUi& ui, const fs::path& source, const fs::path& target) {
+  if (!isRegularFile(source)) return;
+  if (const auto failure = copyResult(source, target)) {
+    reportUncounted(ui, *failure);
+    return;
+  }
+  removeNoted(ui, source);
 }
 
 // The Java target's classes come from the project directory, where the
 // compiler leaves them, in place of the ".class" copy; false when there are
-// none. Failures of the deletes and moves are not reported.
-bool moveJavaClasses(BuildSettings& settings) {
+// none. Failures of the deletes and moves are told, not counted.
+bool moveJavaClasses(BuildSettings& settings, CompletionUi& ui) {
   if (!isRegularFile(settings.projectFile(".class"))) return false;
   const std::string stub = upperStub(settings);
   for (const char* name : {"", "Applet"}) {
-    std::error_code ignored;
-    fs::remove(settings.targetDir / (settings.fileStub + name + ".class"), ignored);
-    moveQuietly(settings.projectFile(std::string(name) + ".class"), settings.targetDir / (stub + name + ".class"));
+    removeNoted(ui, settings.targetDir / (settings.fileStub + name + ".class"));
+    moveNoted(ui, settings.projectFile(std::string(name) + ".class"), settings.targetDir / (stub + name + ".class"));
   }
   return true;
 }
 
-// The application's program: the installed application program under the
-// stub's name, which opens the component of that name. Made under a name of
-// its own beside it and renamed over an earlier one.
-void linkApplicationProgram(BuildSettings& settings, CompletionUi& ui) {
+// The application's program: an installed program under the stub's name,
+// which opens the component of that name (the application program of a
+// windowed application, the run time's stub program of one without
+// windows). Made under a name of its own beside it and renamed over an
+// earlier one.
+void linkApplicationProgram(BuildSettings& settings, CompletionUi& ui, const fs::path& installed) {
   const fs::path program = settings.targetDir / upperStub(settings);
-  if (const auto failure = placeLink(plat::installDir(plat::InstallDir::Bin) / "apprunner", program))
+  if (!isRegularFile(installed)) {
+    fail(settings, ui, installed.string() + ": cannot make the application's program: the program is not installed");
+    return;
+  }
+  if (const auto failure = placeLink(installed, program))
     fail(settings, ui, *failure + ": cannot make the application's program");
 }
 
@@ -256,15 +266,17 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
   for (const ResultRow& row : kResultRows) {
     fs::path source = temp / (row.prefix + settings.fileStub + row.stem + row.extension);
     const fs::path target = settings.targetDir / (row.prefix + stub + row.stem + row.extension);
+    // A program without windows gets the run time's stub program as its
+    // executable (below) in place of one the project holds.
     if (std::string_view(row.extension) == ".EXE" && settings.nonGui && settings.windowsTarget()) {
       const fs::path built = settings.projectFile(".EXE");
       if (isRegularFile(built)) {
-        removeReported(settings, ui, built);
-        source = settings.runtimeDir / "system" / "kapestb2.exe";
+        removeNoted(ui, built);
+        continue;
       }
     }
     const bool java = settings.target == TargetKind::Java;
-    if (java && std::string_view(row.extension) == ".class" && moveJavaClasses(settings)) continue;
+    if (java && std::string_view(row.extension) == ".class" && moveJavaClasses(settings, ui)) continue;
     fs::path to = target;
     const fs::path serialized = settings.projectFile("_ser.JAR");
     if (java && std::string_view(row.extension) == ".JAR" && isRegularFile(serialized)) {
@@ -276,7 +288,9 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
   }
   if (settings.application && !settings.nonGui && settings.windowsTarget() &&
       isRegularFile(settings.targetDir / ("lib" + stub + ".so")))
-    linkApplicationProgram(settings, ui);
+    linkApplicationProgram(settings, ui, plat::installDir(plat::InstallDir::Bin) / "apprunner");
+  if (settings.nonGui && settings.windowsTarget())
+    linkApplicationProgram(settings, ui, settings.runtimeDir / "system" / "kapestb2");
   const fs::path servers = settings.projectFile(".RST");
   if (isRegularFile(servers)) {
     if (const auto failure = copyResult(servers, settings.targetDir / (stub + ".RST")))
@@ -290,11 +304,11 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
   return true;
 }
 
-void removeTempDirectory(BuildSettings& settings, CompletionUi& ui) {
+void removeTempDirectory(const BuildSettings& settings, CompletionUi& ui) {
   std::error_code error;
   fs::remove_all(settings.tempDir(), error);
-  if (error) fail(settings, ui, settings.tempDir().string() + ": cannot remove: " + error.message());
-  removeReported(settings, ui, settings.projectDir / "MAKEFILE");
+  if (error) reportUncounted(ui, settings.tempDir().string() + ": cannot remove: " + error.message());
+  removeNoted(ui, settings.projectDir / "MAKEFILE");
 }
 
 void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools, int result,
@@ -316,11 +330,13 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
 
   const fs::path events = settings.projectFile(".EVT");
   const bool earlierErrors = eventsFileHasErrors(events);
-  settings.resultCode = result;
+  // A conversion that fails is told in the build's output; the result
+  // stays the build's.
   runBuildTool(settings, ui, tools.rexx.string(),
-          {tools.eventsScript.string(), "\"" + traceFile.string() + "\"", settings.fileStub, earlierErrors ? "1" : "0",
-           events.string()},
-          true);
+               {tools.eventsScript.string(), "\"" + traceFile.string() + "\"", settings.fileStub,
+                earlierErrors ? "1" : "0", events.string()},
+               true, {}, false);
+  settings.resultCode = result;
   const bool hasErrors = eventsFileHasErrors(events);
 
   if (result != 0) {
@@ -344,8 +360,9 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
         ui.tell(kMsgNoTargetDir, composeMessage(settings.projectTitle, kMsgNoTargetDir, settings.targetDir.string()));
       fail(settings, ui, settings.targetDir.string() + ": the target directory does not exist");
     } else {
-      // A stopped delivery skips the later steps; a failure anywhere keeps
-      // the success notice from showing.
+      // A stopped delivery skips the later steps; a result that was not
+      // delivered keeps the success notice from showing. The side steps
+      // (deletes, moves, the user's command) only tell of their failures.
       if (deliverResults(settings, ui, tools)) {
         copyBindFiles(settings, ui);
         runUserBuildCommand(settings, ui);
@@ -355,7 +372,7 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
         ui.tell(number, composeMessage(settings.projectTitle, number));
       }
     }
-    removeReported(settings, ui, traceFile);
+    removeNoted(ui, traceFile);
   }
   removeTempDirectory(settings, ui);
 }

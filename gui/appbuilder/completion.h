@@ -4,8 +4,10 @@
 // command started, and the temporary files removed. It fixes the result code
 // that becomes the program's exit code:
 //   0    the build succeeded and every result was delivered
-//   1    a user stop outside batch mode, or a result, copy, delete or
-//        conversion that failed (each is reported)
+//   1    a user stop outside batch mode, or a result or copy that failed
+//        (each is reported); a failed delete, move, events conversion or
+//        user build command is told in the build's output and leaves the
+//        result alone
 //   R    the build failed with the result R
 //   100  the build failed and "/CRIT" was given
 //   99, 98  a user stop in batch mode, answered Yes or No
@@ -63,16 +65,16 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
 bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools);
 
 // Deletes _TMP_ with everything in it and MAKEFILE of the project directory;
-// each failure is reported and makes the result code nonzero. The project's
+// a failure is told in the build's output and leaves the result alone. The project's
 // stub.DUV stays: the designer writes it when the project is saved, and the
 // next build reads it again.
-void removeTempDirectory(BuildSettings& settings, CompletionUi& ui);
+void removeTempDirectory(const BuildSettings& settings, CompletionUi& ui);
 
 // The steps' shared means. A file operation that failed, reported under the
 // text 8243; it makes the result code nonzero.
 void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text);
 // The same report for a step that leaves the result code alone (the Java
-// steps after the make).
+// steps after the make, the deletes and moves).
 void reportUncounted(CompletionUi& ui, const std::string& text);
 // A copy through the one writer, with the source's permissions; the error's
 // text, or nothing.

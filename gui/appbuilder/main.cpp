@@ -100,7 +100,13 @@ public:
     box.setTitle(title_);
     box.show(text, IMessageBox::okButton | IMessageBox::informationIcon);
   }
-  void report(const std::string& text) override { std::fprintf(stderr, "appbuilder: %s\n", text.c_str()); }
+  // On standard error and, while the status window is there, in its output
+  // area, where the user reads the build's trace.
+  void report(const std::string& text) override {
+    std::fprintf(stderr, "appbuilder: %s\n", text.c_str());
+    if (status_) status_->appendOutput(text + "\n");
+  }
+  void showIn(StatusDialog* status) { status_ = status; }
   bool showErrorsInDesigner() override {
     const std::optional<std::uint32_t> designer = designerWindowWithProject(settings_.projectArgument);
     return designer && sendIfWindow(*designer, kDesignerShowErrors, 0);
@@ -123,6 +129,7 @@ public:
 private:
   const BuildSettings& settings_;
   std::string title_;
+  StatusDialog* status_ = nullptr;
 };
 
 struct ProjectValues {
@@ -275,7 +282,9 @@ int runBuilder(int argc, char** argv) {
                         completeBuild(settings, ui, tools, result, stopped, trace);
                         app.exit(0);
                       });
+  ui.showIn(&status);
   app.run();
+  ui.showIn(nullptr);
   BuilderUi::sendIfWindow(static_cast<std::uint32_t>(project.organizer), kOrganizerBuildState, 1);
   return settings.resultCode;
 }

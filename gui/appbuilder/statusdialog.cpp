@@ -159,6 +159,13 @@ void StatusDialog::showLastLines() {
   output_->setTopLine(lines > 10 ? lines - 10 : 0);
 }
 
+void StatusDialog::appendOutput(const std::string& text) {
+  showWaitingOutput();
+  shown_ += text;
+  output_->setText(shown_);
+  showLastLines();
+}
+
 void StatusDialog::showWaitingOutput() {
   std::string text;
   {

@@ -44,6 +44,8 @@ public:
   bool done() const { return done_; }
   bool stopped() const { return stopped_; }
   std::string outputText() const;
+  // Adds a text of the builder's own to the output area (the window's thread).
+  void appendOutput(const std::string& text);
 
   // BuildListener: called on the runner's thread.
   void buildOutput(const std::string& text) override;

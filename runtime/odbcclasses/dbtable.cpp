@@ -211,35 +211,33 @@ int ODBCStatement::loadTable(std::istream& in, IWindow* window) {
   create += ")";
   if (!executeDirect(IString(create), window)) return 0;
 
-  // From here a failure removes the table again.
-  auto undo = [&](const std::string& why) {
+  // From here a failure stops the load: the table stays with the rows
+  // inserted so far, so the caller can see how far it came.
+  auto stop = [&](const std::string& why) {
     if (!why.empty()) refuse(why);
-    const std::int32_t shown = _showErrors;
-    executeDirect(IString("drop table " + table), window);
-    _showErrors = shown;
     _errorOccurred = 1;
     return 0;
   };
   for (long row = 1;; ++row) {
     readLine(line, in);
-    if (line.isEmpty()) return undo("the end line \"endofrows\" is missing.");
+    if (line.isEmpty()) return stop("the end line \"endofrows\" is missing.");
     if (line.word(1) == "endofrows") break;
     std::string insert = "insert into " + table + " values (";
     for (long n = 1; n <= count; ++n) {
       readLine(line, in);  // the column line
       readLine(line, in);  // the value line
-      if (line.isEmpty()) return undo("row " + std::to_string(row) + " ends before its last value.");
+      if (line.isEmpty()) return stop("row " + std::to_string(row) + " ends before its last value.");
       std::string literal;
       if (line == kNullLine) {
         literal = "NULL";
       } else if (line.c_str()[0] != ':' || !valueLiteral(line.str().substr(1), literal)) {
-        return undo("row " + std::to_string(row) + ", column " + std::to_string(n) +
+        return stop("row " + std::to_string(row) + ", column " + std::to_string(n) +
                     " is not a value line (\":\" and the value, quotes doubled).");
       }
       insert += (n > 1 ? ", " : "") + literal;
     }
     insert += ")";
-    if (!executeDirect(IString(insert), window)) return undo("");
+    if (!executeDirect(IString(insert), window)) return stop("");
   }
   return 1;
 }

@@ -22,6 +22,9 @@
 // expression cannot be worked out, prints itself and the code or the reason,
 // and the subroutine goes on.
 //
+// A program without windows starts at its initialization subroutine *INZSR,
+// which the run time's stub program has run (KapeLanguageRunProgram).
+//
 // CHAIN takes one record of a host database file through the record-access
 // library, from the server GUILANG_SERVER names (127.0.0.1 when unset).
 #include <cctype>
@@ -693,6 +696,31 @@ PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(std::int32
   currentEvent = beforeEvent;
   eventWindow = beforeWindow;
   lastRecord = beforeLast;
+  return answer;
+}
+
+// The start of a program without windows (a non-GUI application's, which
+// the run time's stub program runs): its initialization subroutine *INZSR,
+// run once its component is open. `data` holds the component's handle.
+// 0 when it ran (3 when it set *INLR), 1 when the program has none.
+PLAT_EXPORT std::int32_t KapeLanguageRunProgram(void* data, std::uint32_t length) {
+  if (!data || length < sizeof(void*)) return 1;
+  void* const handle = *static_cast<void**>(data);
+  Unit* owner = nullptr;
+  for (auto it = units.rbegin(); it != units.rend() && !owner; ++it)
+    if ((*it)->component == handle) owner = it->get();
+  const Subroutine* sub = owner ? owner->program.subroutine("*INZSR", true) : nullptr;
+  if (!sub) return 1;
+  unit = owner;
+  component = handle;
+  currentEvent = nullptr;
+  eventWindow.clear();
+  lastRecord = false;
+  runSubroutine(*sub, 0);
+  const std::int32_t answer = lastRecord ? kEndApplication : 0;
+  unit = nullptr;
+  component = nullptr;
+  lastRecord = false;
   return answer;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,11 +57,13 @@ protected:
   void writeProjectFile(const std::string& options) {
     write("orders.ivg", "stub=ORDERS\ntitle=Orders\n" + (options.empty() ? "" : "buildoptions=" + options + "\n"));
   }
-  testsupport::ScriptRun build(std::vector<std::string> options, const std::string& script = "") {
+  testsupport::ScriptRun build(std::vector<std::string> options, const std::string& script = "",
+                               const std::string& path = "") {
     std::vector<std::string> arguments = {projectFile().string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(), arguments);
     start.timeoutSeconds = 120;
+    if (!path.empty()) start.environment.push_back({"PATH", path});
     if (!script.empty()) {
       std::ofstream(account_.path() / "build.ui") << script;
       start.environment.push_back({"OSTRIN_UI_SCRIPT", (account_.path() / "build.ui").string()});
@@ -174,6 +177,79 @@ TEST_F(BuildRoad, StopsBeforeTheBuild) {
   const auto unreadable = build({"/B"});
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_NE(unreadable.err.find("not a \"key=value\" line"), std::string::npos) << unreadable.err;
+}
+
+// A step beside the delivery that fails (a REXX interpreter that fails the
+// events conversion, a user build command that cannot start) is told in the
+// build's output; the build that delivered everything ends with 0 and its
+// success notice.
+TEST_F(BuildRoad, AFailingSideStepIsToldAndTheDeliveredBuildSucceeds) {
+  const fs::path bin = account_.path() / "failing";
+  fs::create_directories(bin);
+  std::ofstream(bin / "rexx") << "#!/bin/sh\nexit 1\n";
+  fs::permissions(bin / "rexx", fs::perms::owner_all);
+  const std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  write("orders.ivg", "stub=ORDERS\ntitle=Orders\nbuildoptions=/GL 10\nbuildcommand=" +
+                          (account_.path() / "nosuchcommand").string() + "\n");
+  const fs::path target = project() / "RT_WIN32";
+
+  const auto batch = build({"/B"}, "", path);
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  EXPECT_NE(batch.err.find("appbuilder: A program of the build failed: rexx ended with 1"), std::string::npos)
+      << batch.err;
+  EXPECT_NE(batch.err.find("nosuchcommand"), std::string::npos) << batch.err;
+  for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so"})
+    EXPECT_TRUE(fs::is_regular_file(target / name)) << name;
+  EXPECT_TRUE(fs::is_symlink(target / "ORDERS"));
+  EXPECT_FALSE(fs::exists(project() / "ORDERS.TRC"));
+  expectTidy();
+
+  // Outside batch mode the status window shows the failure beside the notice.
+  fs::remove(target / "ORDERS.act");
+  const auto shown = build({}, "expect The build has completed successfully.\n"
+                               "expect A program of the build failed: rexx ended with 1\nclick OK\n", path);
+  EXPECT_EQ(shown.status, 0) << shown.out << shown.err;
+  EXPECT_TRUE(fs::is_regular_file(target / "ORDERS.act"));
+}
+
+// A project without windows is built into the run time's stub program under
+// its name, which runs the program's initialization subroutine; an earlier
+// executable of the project goes.
+TEST_F(BuildRoad, AProjectWithoutWindowsGetsTheStubProgramAndRuns) {
+  write("orders.ivg", "stub=ORDERS\ntitle=Orders\nnongui=1\nbuildoptions=/GL 10\n");
+  write("ORDERS.DUV", "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n");
+  write("ORDERS.WZN",
+        "     D Total           S              5  0\n"
+        "     C     *INZSR        BEGSR\n"
+        "     C                   EVAL      Total = 2 + 3\n"
+        "     C     Total         DSPLY     *EXT\n"
+        "     C                   ENDSR\n");
+  write("ORDERS.EXE", "an earlier program");
+  const auto built = build({"/B"});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  const fs::path target = project() / "RT_WIN32";
+  ASSERT_TRUE(fs::is_symlink(target / "ORDERS"));
+  EXPECT_EQ(fs::read_symlink(target / "ORDERS").filename(), "kapestb2");
+  EXPECT_FALSE(fs::exists(project() / "ORDERS.EXE"));
+  expectTidy();
+
+  const auto run = [&] {
+    auto start = account_.start((target / "ORDERS").string(), {});
+    start.workingDirectory = target;
+    return testsupport::runScript(start, "");
+  };
+  const auto ran = run();
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "5\n");
+
+  // A program without the initialization subroutine has nothing to run.
+  write("ORDERS.WZN", "     D Total           S              5  0\n");
+  ASSERT_EQ(build({"/B"}).status, 0);
+  const auto idle = run();
+  EXPECT_EQ(idle.status, 1);
+  EXPECT_NE(idle.err.find("kapestb2: the program of ORDERS has no initialization subroutine *INZSR to run"),
+            std::string::npos)
+      << idle.err;
 }
 
 // A project without build options asks for them first: Cancel ends the

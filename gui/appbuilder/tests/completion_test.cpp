@@ -65,7 +65,7 @@ struct CompletionProject {
     write(proj / "orders.RST", "servers");
     write(proj / "orders.TRC", "trace");
     write(settings.targetDir / "MACRO.LOG", "log");
-    write(settings.runtimeDir / "system" / "kapestb2.exe", "stub program");
+    write(settings.runtimeDir / "system" / "kapestb2", "stub program");
     tools.rexx = script("rexx",
                         "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/rexx.args\"\n"
                         "[ -f \"$(dirname \"$0\")/events.src\" ] && cp \"$(dirname \"$0\")/events.src\" \"$5\"\n"
@@ -102,7 +102,9 @@ TEST(CompleteBuild, ExitCodeTable) {
       {"stopped", 0, true, false, false, false, Answer::No, 1, {}},
       {"stopped in batch, yes", 0, true, true, false, false, Answer::Yes, 99, {}},
       {"stopped in batch, no", 0, true, true, false, false, Answer::No, 98, {}},
-      {"conversion fails", 0, false, false, false, true, Answer::No, 1, {}},
+      // A conversion that fails is told; the build delivered stays a success.
+      {"conversion fails", 0, false, false, false, true, Answer::No, 0, {appbuilder::kMsgBuildSucceeded}},
+      {"conversion fails, build failed", 2, false, false, false, true, Answer::No, 2, {appbuilder::kMsgBuildFailed}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +124,44 @@ TEST(CompleteBuild, ExitCodeTable) {
     EXPECT_FALSE(fs::exists(project.proj / "MAKEFILE"));
     EXPECT_TRUE(fs::exists(project.proj / "orders.DUV"));  // the designer's, read again next time
     EXPECT_EQ(fs::exists(project.proj / "orders.TRC"), c.result != 0 || c.stopped);
-    EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DLL"), c.expected == 0 || c.conversionFails);
+    EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DLL"), c.expected == 0);
+  }
+}
+
+// The steps beside the delivery (the user's command, the deletes of the
+// leftovers) tell of a failure in the build's output; the delivered build is
+// still a success, with its notice.
+TEST(CompleteBuild, SideStepFailuresAreToldAndLeaveTheSuccess) {
+  struct Case {
+    const char* name;
+    std::function<void(CompletionProject&)> arrange;
+    const char* told;
+  };
+  const auto inTheWay = [](const fs::path& file) {
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+  };
+  const Case cases[] = {
+      {"user command that cannot start",
+       [](CompletionProject& p) { p.settings.userBuildCommand = (p.dir.path() / "nosuchcommand").string(); },
+       "nosuchcommand"},
+      {"trace that cannot be deleted", [&](CompletionProject& p) { inTheWay(p.proj / "orders.TRC"); }, "orders.TRC"},
+      {"makefile that cannot be deleted", [&](CompletionProject& p) { inTheWay(p.proj / "MAKEFILE"); }, "MAKEFILE"},
+  };
+  for (const bool batch : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (batch ? " in batch" : ""));
+      CompletionProject project;
+      project.settings.batch = batch;
+      c.arrange(project);
+      ScriptedUi ui;
+      project.complete(ui, 0);
+      EXPECT_EQ(project.settings.resultCode, 0) << ui.reports;
+      EXPECT_NE(ui.reports.find(c.told), std::string::npos) << ui.reports;
+      EXPECT_EQ(ui.told, batch ? std::vector<int>{} : std::vector<int>{appbuilder::kMsgBuildSucceeded});
+      EXPECT_EQ(project.read(project.settings.targetDir / "ORDERS.DLL"), "orders.DLL");
+      EXPECT_FALSE(fs::exists(project.settings.tempDir()));
+    }
   }
 }
 
@@ -141,13 +180,14 @@ TEST(CompleteBuild, DeliveryByTargetKind) {
     const char* name;
     TargetKind target;
     bool nonGui;
-    const char* exe;
+    const char* exe;  // nullptr: none
     bool testCopies;
   };
   const Case cases[] = {
       {"default target", TargetKind::Win32, false, "orders.EXE", true},
       {"/WIN target", TargetKind::Win, false, "orders.EXE", false},
-      {"non-gui gets the stub program", TargetKind::Win32, true, "stub program", true},
+      {"non-gui gets the stub program", TargetKind::Win32, true, nullptr, true},
+      {"non-gui on the /WIN target", TargetKind::Win, true, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +200,16 @@ TEST(CompleteBuild, DeliveryByTargetKind) {
     EXPECT_EQ(project.settings.resultCode, 0) << ui.reports;
     const fs::path t = project.settings.targetDir;
     EXPECT_EQ(project.read(t / "ORDERS.DLL"), "orders.DLL");
-    EXPECT_EQ(project.read(t / "ORDERS.EXE"), c.exe);
+    if (c.exe) {
+      EXPECT_EQ(project.read(t / "ORDERS.EXE"), c.exe);
+    } else {
+      EXPECT_FALSE(fs::exists(t / "ORDERS.EXE"));
+    }
+    // The program of one without windows is the run time's stub program.
+    EXPECT_EQ(fs::is_symlink(t / "ORDERS"), c.nonGui);
+    if (c.nonGui) {
+      EXPECT_EQ(fs::read_symlink(t / "ORDERS"), project.settings.runtimeDir / "system" / "kapestb2");
+    }
     EXPECT_EQ(project.read(t / "ORDERS.DUV"), "orders.DUV");
     EXPECT_EQ(project.read(t / "ORDERS.TXM"), "orders.TXM");
     EXPECT_EQ(project.read(t / "ORDERS.RST"), "servers");
@@ -169,6 +218,7 @@ TEST(CompleteBuild, DeliveryByTargetKind) {
     EXPECT_EQ(fs::exists(project.proj / "orders.EXE"), !c.nonGui);
     const fs::path test = project.settings.productDir / "TEST";
     EXPECT_EQ(fs::exists(test / "ORDERS.DLL"), c.testCopies);
+    EXPECT_EQ(fs::exists(test / "ORDERS"), c.testCopies && c.nonGui);
     EXPECT_EQ(fs::exists(test / "orders.BND"), false);  // bind files come after the test copies
     EXPECT_FALSE(fs::exists(test / "MACRO.LOG"));
   }

@@ -236,7 +236,9 @@ TEST(AppletPages, FailuresLeaveTheResultAlone) {
 }
 
 // A class move that fails is not reported and leaves the result alone.
-TEST(JavaTarget, FailedClassMovesAreNotReported) {
+// A class that cannot be moved is told in the build's output and stays in
+// the project directory; the build's result is left alone.
+TEST(JavaTarget, FailedClassMovesAreToldNotCounted) {
   testsupport::TempDir dir("appbuilder-java");
   BuildSettings s = javaProject(dir.path());
   plat::replaceFile(s.projectDir / "orders.class", "class");
@@ -246,5 +248,6 @@ TEST(JavaTarget, FailedClassMovesAreNotReported) {
   appbuildertest::QuietUi ui;
   EXPECT_TRUE(appbuilder::deliverResults(s, ui, appbuilder::CompletionTools{}));
   EXPECT_EQ(s.resultCode, 0);
-  EXPECT_EQ(ui.reports, "");
+  EXPECT_NE(ui.reports.find("ORDERS.class"), std::string::npos) << ui.reports;
+  EXPECT_EQ(plat::readFileBytes(s.projectDir / "orders.class"), "class");
 }

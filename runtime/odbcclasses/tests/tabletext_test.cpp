@@ -42,33 +42,51 @@ TEST_F(TableTextTest, AnEmptyTableWritesItsDefinitionAndTheEndLine) {
                            "Table name:  e\nColumnCount:  1\n  columnName:  id\n  datatype:  int NULL\n  endofrows\n");
 }
 
-// Texts that must load nothing: no statement of the file's making runs, and
-// a load that fails after the create leaves no table behind.
-TEST_F(TableTextTest, BadOrHostileTextsAreRefusedAndLeaveNoTable) {
+// Texts that must load nothing more: no statement of the file's making
+// runs. A text refused before the create makes no table; one that fails
+// after it leaves the table with the rows inserted before the failure.
+TEST_F(TableTextTest, BadOrHostileTextsAreRefusedAndKeepTheRowsLoadedSoFar) {
   run({"create table keep (id integer)", "insert into keep values (1)"});
-  const std::string columns = "ColumnCount:  1\n  columnName:  id\n  datatype:  varchar(10) NULL\n";
+  const std::string columns = "ColumnCount:  1\n  columnName:  id\n  datatype:  varchar(10) NOT NULL\n";
+  const std::string start = std::string(kHeader) + "Table name:  x\n" + columns;
+  const std::string firstRow = "  Row 1\n    Column 1\n      :a\n";
   struct Case {
     const char* name;
     std::string text;
+    const char* rowsLeft;  // nullptr: no table x
   };
   const Case cases[] = {
-      {"header with another first word", "TableDefinition-versio: 1 0\nTable name:  x\n" + columns + "  endofrows\n"},
-      {"comment before the header", "// hi\n" + std::string(kHeader) + "Table name:  x\n" + columns + "  endofrows\n"},
+      {"header with another first word", "TableDefinition-versio: 1 0\nTable name:  x\n" + columns + "  endofrows\n",
+       nullptr},
+      {"comment before the header", "// hi\n" + start + "  endofrows\n", nullptr},
       {"statement in the type",
-       std::string(kHeader) + "Table name:  x\nColumnCount:  1\n  columnName:  id\n  datatype:  int); drop table keep; --\n  endofrows\n"},
-      {"unknown type", std::string(kHeader) + "Table name:  x\nColumnCount:  1\n  columnName:  id\n  datatype:  SQL_DECIMAL NULL\n  endofrows\n"},
-      {"no end line", std::string(kHeader) + "Table name:  x\n" + columns + "  Row 1\n    Column 1\n      :a\n"},
-      {"row cut short", std::string(kHeader) + "Table name:  x\n" + columns + "  Row 1\n    Column 1\n"},
-      {"single quote in a value",
-       std::string(kHeader) + "Table name:  x\n" + columns + "  Row 1\n    Column 1\n      :a'); drop table keep; --\n  endofrows\n"},
-      {"value line without colon", std::string(kHeader) + "Table name:  x\n" + columns + "  Row 1\n    Column 1\n      a\n  endofrows\n"},
-      {"zero columns", std::string(kHeader) + "Table name:  x\nColumnCount:  0\n  endofrows\n"},
+       std::string(kHeader) + "Table name:  x\nColumnCount:  1\n  columnName:  id\n  datatype:  int); drop table keep; --\n  endofrows\n",
+       nullptr},
+      {"unknown type", std::string(kHeader) + "Table name:  x\nColumnCount:  1\n  columnName:  id\n  datatype:  SQL_DECIMAL NULL\n  endofrows\n",
+       nullptr},
+      {"zero columns", std::string(kHeader) + "Table name:  x\nColumnCount:  0\n  endofrows\n", nullptr},
+      {"no end line", start + firstRow, "1"},
+      {"row cut short", start + firstRow + "  Row 2\n    Column 1\n", "1"},
+      {"single quote in a value", start + firstRow + "  Row 2\n    Column 1\n      :a'); drop table keep; --\n  endofrows\n",
+       "1"},
+      {"value line without colon", start + "  Row 1\n    Column 1\n      a\n  endofrows\n", "0"},
+      {"insert the database refuses",
+       start + firstRow + "  Row 2\n    Column 1\n      :b\n  Row 3\n    Column 1\n      NULL\n"
+               "  Row 4\n    Column 1\n      :d\n  endofrows\n",
+       "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    run({"drop table if exists x"});
+    const size_t shown = boxes.size();
     std::istringstream in(c.text);
     EXPECT_EQ(stmt->loadTable(in, nullptr), 0);
-    EXPECT_EQ(rows("select count(*) from sqlite_master where name = 'x'"), std::vector<std::string>{"0"});
+    EXPECT_EQ(rows("select count(*) from sqlite_master where name = 'x'"),
+              std::vector<std::string>{c.rowsLeft ? "1" : "0"});
+    if (c.rowsLeft) {
+      EXPECT_GT(boxes.size(), shown);  // the failure is still told
+      EXPECT_EQ(rows("select count(*) from x"), std::vector<std::string>{c.rowsLeft});
+    }
     EXPECT_EQ(rows("select count(*) from keep"), std::vector<std::string>{"1"});
   }
 }
