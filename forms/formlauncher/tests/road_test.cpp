@@ -2024,6 +2024,29 @@ TEST(DesignerRoad, MovedFieldsAreSavedWhereTheyStand) {
   }
 }
 
+// A reference field's description is edited on its Definition page and
+// saved as its TEXT.
+TEST(DesignerRoad, AReferenceFieldsDescriptionIsEditedOnItsDefinitionPage) {
+  testsupport::FreshAccount account("road-reference-text");
+  const fs::path path = account.work() / "RD.dds";
+  std::ofstream(path) << "     A          R REC1\n"
+                         "     A            FLD1          10A  B  5  2\n"
+                         "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n"
+                         "     A                                      TEXT('Old text')\n";
+  const std::string picture = (account.work() / "definition.png").string();
+  const testsupport::ScriptRun run =
+      runDesigner(account, path,
+                  "expect RD.dds\nwait 300\nclick REC1\nwait 300\ndouble AT 20 90 IN designarea\nwait 500\n"
+                  "click Definition\nwait 300\nclick Old text\nkey Ctrl+A\ntype Shipped quantity\nkey Tab\n"
+                  "wait 300\nshot " + picture + "\nclick REC1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(path);
+  EXPECT_NE(saved.find("REFFLD(FLD1 *SRC)\n     A                                      TEXT('Shipped quantity')\n"),
+            std::string::npos)
+      << saved;
+  testsupport::keepPicture(account.work() / "definition.png", TEST_OUTPUT_DIR, "road-reference-definition.png");
+}
+
 // On the Details page a paste goes beside the first selected row, wherever
 // the cursor is: Ctrl+Down moves the cursor on and leaves the selection.
 TEST(DesignerRoad, APasteOnTheDetailsPageGoesBesideTheFirstSelectedRow) {
