@@ -614,10 +614,17 @@ void FieldNode::setPosition(const FieldPosition& where, int notify) {
     f->col[i] = static_cast<int16_t>(p.col());
     f->posMarks[i].rowMark = p.row() ? '=' : ' ';
     f->posMarks[i].colMark = p.relativeCol() ? '+' : (p.col() ? '=' : ' ');
+    if (!p.relativeCol()) f->relColumn[i] = 0;
     followSecondaryLocation(f, i, designFile());
   }
   f->miscMarks |= FMM_CHANGED;
   if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);
+  if (f->fieldRecord && QryDDSType(designFile()) == DDS_DSPF) {
+    // The gaps written for "+n" follow the place given, the field's and its
+    // follower's; a column that can no longer be relative becomes absolute.
+    SetRelColType(f, static_cast<ND_Field*>(QryPrv(f, f->fieldRecord, NT_FIELD)), 0, 1);
+    SetRelColType(static_cast<ND_Field*>(QryNxt(f)), f, 0, 1);
+  }
   setChanged();
   if (notify) {
     FieldMovedInfo moved(rowChange, colChange, ND_ALL_DSZ, where.relativeColumn());

@@ -30,7 +30,8 @@ void FieldPosition::positionOf(ND_Field* field) {
     s.set(static_cast<unsigned short>(field->row[i] > 0 ? field->row[i] : 0),
           static_cast<unsigned short>(field->col[i] > 0 ? field->col[i] : 0));
     s.setRelativeRow(field->posMarks[i].rowMark == ' ' ? 1 : 0);
-    s.setRelativeCol(field->posMarks[i].colMark == '+' ? 1 : 0);
+    // A display column read as "+n" carries only its gap.
+    s.setRelativeCol(field->posMarks[i].colMark == '+' || field->relColumn[i] > 0 ? 1 : 0);
   }
   previous_ = field->fieldPrevious;
 }

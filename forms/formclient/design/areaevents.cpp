@@ -352,9 +352,12 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   undo.beginChain(1);
   if (columns) undo.addUndo(new PositionUndo(field));
   undo.addUndo(new LengthUndo(field));
+  const char qualifier = placeQualifier(field, DesignModel::displaySize());
   if (columns)
     node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
   node.setLength(unsigned(length));
+  // The new length moves the end the follower's "+n" counts from.
+  storePlace(field, qualifier);
   // A numeric field keeps its decimals below its length.
   if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
   markReferenceLength(field, unsigned(length));

@@ -384,6 +384,21 @@ void DesignArea::shiftInShownSize(ND_Field* field, const DesignGraphic& shownAt,
   }
 }
 
+char DesignArea::placeQualifier(const ND_Field* field, unsigned short size) {
+  const unsigned i = size ? 1 : 0;
+  return field->posMarks[i].colMark == '+' || field->relColumn[i] > 0 ? '+' : '=';
+}
+
+void DesignArea::storePlace(ND_Field* field, char qualifier) {
+  // A printed field's "+n" column holds its gap itself: it keeps its own way.
+  if (!field || !field->fieldRecord || (page.model() && page.model()->isPrinter())) return;
+  _ROWCOL pos[2];
+  for (int i = 0; i < 2; ++i)
+    pos[i] = {static_cast<uint16_t>(std::max<int16_t>(field->row[i], 0)),
+              static_cast<uint16_t>(std::max<int16_t>(field->col[i], 0))};
+  SetFldPos(DDSModel::filePtr(), field->fieldRecord, field, pos, qualifier);
+}
+
 void DesignArea::shiftInOtherSize(ND_Field* field, int rows, int columns) {
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
@@ -453,11 +468,16 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
     return line ? std::tuple<int, int, int>{line->page, line->lineInPage, g.col} : std::tuple<int, int, int>{0, 0, 0};
   };
   std::vector<std::pair<ND_Field*, std::tuple<int, int, int>>> landings;
+  // The moved fields with the column kind each is stored with, known before
+  // any moves: all are stored once all stand where they go.
+  std::vector<std::pair<ND_Field*, char>> places;
+  const unsigned short shown = DesignModel::displaySize();
   for (const Shift& m : shifts) {
     if (!m.rows && !m.columns && !(m.ownOther && (m.otherRows || m.otherColumns))) continue;
     auto* field = static_cast<ND_Field*>(m.graphic->item);
     before.push_back(std::make_unique<PositionUndo>(field));
     stored.push_back(StoredPlace::of(field));
+    places.emplace_back(field, m.qualifier ? m.qualifier : placeQualifier(field, shown));
     if (printer && m.rows) landings.emplace_back(field, printedAt(*m.graphic, m.rows));
     if (!m.ownOther) {
       shiftFieldPosition(field, *m.graphic, m.rows, m.columns);
@@ -466,6 +486,7 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
     if (m.rows || m.columns) shiftInShownSize(field, *m.graphic, m.rows, m.columns);
     shiftInOtherSize(field, m.otherRows, m.otherColumns);
   }
+  for (const auto& [field, qualifier] : places) storePlace(field, qualifier);
   const auto others = [&] {
     std::vector<std::pair<const void*, std::tuple<int, int, int>>> drawn;
     for (const auto& g : graphics())
@@ -524,6 +545,7 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
     // In the file's other display size the copy stands where the original
     // stands there, moved by the same offset.
     shiftFieldPosition(copy, *m.graphic, m.rows, m.columns, 1);
+    storePlace(copy, placeQualifier(copy, dsz));
     copies.push_back(copy);
   }
   undo.endChain();
@@ -799,6 +821,7 @@ int DesignArea::alignSelected(Align kind) {
       // A field in place in the size shown moves in no size.
       if (!here) continue;
       Shift m{fields[i], kind == alignRow ? here : 0, kind == alignRow ? 0 : here};
+      m.qualifier = '=';
       if (sizes.size() > 1) {
         m.ownOther = true;
         m.otherRows = kind == alignRow ? shifts[1][i] : 0;
@@ -968,7 +991,9 @@ int DesignArea::spreadSelected() {
         break;
       }
       undo.addUndo(new PositionUndo(field));
+      const char qualifier = placeQualifier(field, size);
       node.setColumn(unsigned(at), printer ? 0 : size, 1);
+      storePlace(field, qualifier);
       ++moved;
     }
     if (stopped) break;

@@ -712,6 +712,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
     int rows, columns;
     bool ownOther = false;
     int otherRows = 0, otherColumns = 0;
+    // The column kind the place is stored with; 0 for the field's own.
+    char qualifier = 0;
   };
   int shiftFields(const std::vector<Shift>& shifts);
   // The shift of `g` by rows and columns, a wrapping text's start carried
@@ -724,6 +726,13 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
                           int otherSizeOnly = 0);
   void shiftInShownSize(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns);
   void shiftInOtherSize(ND_Field* field, int rows, int columns);
+  // The column kind a field's place is stored with in display size `size`:
+  // "+" for a column written relative to the field before, else "=".
+  static char placeQualifier(const ND_Field* field, unsigned short size);
+  // Stores a displayed field's rows and columns as they stand through the
+  // layout routines with column kind `qualifier`, so that the field's and
+  // its follower's columns stay relative only where they still may.
+  void storePlace(ND_Field* field, char qualifier);
   // Copies the fields to their offsets as one undo step (the copies are
   // selected), when every one fits there.
   int copyFields(const std::vector<Shift>& shifts);

@@ -41,10 +41,18 @@ void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned 
   const bool relative = usesRelativeSpacing(fld->fieldRecord);
   for (unsigned short i = from; i <= to && i < 2; ++i) {
     ND_PosMarks& marks = fld->posMarks[i];
-    if (marks.colMark == '+' && !mayStayRelative(file, fld, prev, i)) marks.colMark = '=';
-    // The source writes a relative column as the gap behind the previous field.
-    fld->relColumn[i] = static_cast<int16_t>(marks.colMark == '+' ? QryRelColFromAbs(fld->col[i], prev, i) : 0);
-    if (marks.colMark == '=' && !relative) marks.rowMark = '=';
+    // A column read as "+n" carries its gap; the source writes a relative
+    // column as the gap behind the previous field.
+    const bool wasRelative = marks.colMark == '+' || fld->relColumn[i] > 0;
+    fld->relColumn[i] = 0;
+    if (!wasRelative) continue;
+    if (mayStayRelative(file, fld, prev, i)) {
+      fld->relColumn[i] = QryRelColFromAbs(fld->col[i], prev, i);
+      continue;
+    }
+    // A column made absolute needs its line; one given before keeps its own.
+    marks.colMark = '=';
+    if (!relative) marks.rowMark = '=';
   }
 }
 
@@ -58,6 +66,7 @@ void SetFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, _ROWCOL* pos, char 
   for (int i = 0; i < 2; ++i) {
     fld->col[i] = static_cast<int16_t>(pos[i].col);
     fld->posMarks[i].colMark = kind;
+    if (kind != '+') fld->relColumn[i] = 0;
     if (!keepRows) {
       fld->row[i] = static_cast<int16_t>(pos[i].row);
       fld->posMarks[i].rowMark = kind == '+' ? ' ' : '=';
@@ -82,6 +91,7 @@ void SetFldRC(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* prev, _ROW
     fld->row[i] = static_cast<int16_t>(pos[i].row);
     fld->col[i] = static_cast<int16_t>(pos[i].col);
     fld->posMarks[i].colMark = kind;
+    if (kind != '+') fld->relColumn[i] = 0;
     fld->posMarks[i].rowMark = kind == '+' || relative ? ' ' : '=';
   }
   ChnFld(file, rec, fld);

@@ -2115,6 +2115,71 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
   }
 }
 
+// A field written "+n" behind the one before it, moved by the keyboard or
+// spread over its row, is saved where the user put it: relative where its
+// gap allows, else with its own line and column; the field written behind
+// a moved one keeps its place.
+TEST(DesignerRoad, MovedFieldsAreSavedWhereTheyStand) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLDA           5A  B  5  2\n"
+      "     A            FLDB           5A  B    +3\n";
+  struct Case {
+    const char* what;
+    const char* steps;
+    const char* flda;
+    const char* fldb;
+  };
+  const Case cases[] = {
+      {"down a row", "click AT 100 62 IN designarea\nkey Shift+Down\n", "FLDA           5A  B  5  2\n",
+       "FLDB           5A  B  6 10\n"},
+      {"right along its row", "click AT 100 62 IN designarea\nkey Shift+Right\n", "FLDA           5A  B  5  2\n",
+       "FLDB           5A  B    +4\n"},
+      {"the field before it moved", "click AT 20 62 IN designarea\nkey Shift+Right\n",
+       "FLDA           5A  B  5  3\n", "FLDB           5A  B    +2\n"},
+      {"spread evenly", "click AT 20 62 IN designarea\nkey Ctrl+A\nkey Shift+Alt+Down\n",
+       "FLDA           5A  B  5 25\n", "FLDB           5A  B   +23\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshAccount account("road-relative-move");
+    const fs::path path = account.work() / "RM.dds";
+    std::ofstream(path) << source;
+    const testsupport::ScriptRun run =
+        runDesigner(account, path,
+                    std::string("expect RM.dds\nwait 300\nclick REC1\nwait 300\n") + c.steps +
+                        "wait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(path);
+    EXPECT_NE(saved.find(c.flda), std::string::npos) << saved;
+    EXPECT_NE(saved.find(c.fldb), std::string::npos) << saved;
+  }
+}
+
+// A reference field's description is edited on its Definition page and
+// saved as its TEXT.
+TEST(DesignerRoad, AReferenceFieldsDescriptionIsEditedOnItsDefinitionPage) {
+  testsupport::FreshAccount account("road-reference-text");
+  const fs::path path = account.work() / "RD.dds";
+  std::ofstream(path) << "     A          R REC1\n"
+                         "     A            FLD1          10A  B  5  2\n"
+                         "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n"
+                         "     A                                      TEXT('Old text')\n";
+  const std::string picture = (account.work() / "definition.png").string();
+  const testsupport::ScriptRun run =
+      runDesigner(account, path,
+                  "expect RD.dds\nwait 300\nclick REC1\nwait 300\ndouble AT 20 90 IN designarea\nwait 500\n"
+                  "click Definition\nwait 300\nclick Old text\nkey Ctrl+A\ntype Shipped quantity\nkey Tab\n"
+                  "wait 300\nshot " + picture + "\nclick REC1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(path);
+  EXPECT_NE(saved.find("REFFLD(FLD1 *SRC)\n     A                                      TEXT('Shipped quantity')\n"),
+            std::string::npos)
+      << saved;
+  testsupport::keepPicture(account.work() / "definition.png", TEST_OUTPUT_DIR, "road-reference-definition.png");
+}
+
 // On the Details page a paste goes beside the first selected row, wherever
 // the cursor is: Ctrl+Down moves the cursor on and leaves the selection.
 TEST(DesignerRoad, APasteOnTheDetailsPageGoesBesideTheFirstSelectedRow) {

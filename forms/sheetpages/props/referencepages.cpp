@@ -7,6 +7,7 @@
 
 #include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/props/pageshared.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 
 // ---- reference definition ------------------------------------------------------
 
@@ -61,6 +62,8 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     }
     addToCell(in, 2, row++, 3, 1);
   }
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  addToCell(description.get(), 2, row++, 3, 1);
   if (DDSModel::isPF()) {
     // A field's CCSID may carry its second value too.
     ccsid = std::make_unique<CcsidGroup>(this, field, true);
@@ -103,6 +106,7 @@ void ReferenceDefinitionPage::connectFlyOverHelp() {
 }
 
 void ReferenceDefinitionPage::placeGuis() {
+  description->placeGuis();
   if (ccsid) ccsid->placeGuis();
   if (defaults) defaults->placeGuis();
   if (mapValuesSwitch) {
@@ -175,6 +179,7 @@ void ReferenceDefinitionPage::show() {
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
   if (ccsid) ccsid->refreshForField();
   if (defaults) defaults->refresh();
+  description->refresh();
   if (types) types->selectFromField();
   if (lengths) {
     lengths->refresh();
@@ -231,7 +236,9 @@ int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNot
     show();
     refreshSpecialPages();
   }
-  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged ||
+      id == changeid::kDescriptionChanged)
+    show();
   if (mapValuesSwitch && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted))
     mapValuesSwitch->refresh(nullptr, 0);
   // A reference shift added, changed or taken away elsewhere (another page,
@@ -915,11 +922,18 @@ void ReferenceBasicsPage::showExtractError() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   PropertiesWindow* w = PropertiesWindow::propWindow();
   if (!database || !w) return;
-  // The lists of a file or record that could not be read: why, marked.
-  if (database->lastExtractError() != 0)
-    w->setInfoText(extractMessage(*database), 1);
-  else
+  // The lists of a file or record that could not be read: why, marked,
+  // named as typed on the page (not yet the field's reference).
+  if (database->lastExtractError() != 0) {
+    const IString typedLibrary = library ? hostName(library->text()) : IString(),
+                  typedFile = file ? hostName(file->text()) : IString();
+    w->setInfoText(ExtractReturnCode(database->lastExtractError())
+                       .errorString(FileRecordKind(DDSModel::filePtr()), typedLibrary, typedFile, IString(),
+                                    IString(), IString()),
+                   1);
+  } else {
     w->clearMessage();
+  }
 }
 
 void ReferenceBasicsPage::showExtractResult(MNotifier::ChangeId id) {
@@ -992,6 +1006,7 @@ void ReferenceBasicsPage::refreshEditingPage() { specialPages(special::editing, 
 void ReferenceBasicsPage::refreshKeyPage() { specialPages(special::keyField, field.isKeyed() != 0); }
 
 int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  applyFlyOverSetting();
   showReference(id);
   if (nameAlias) {
     if (id == kFullRefresh || id == changeid::kNameChanged || id == kKeywordChanged || id == kKeywordCreated ||

@@ -7,6 +7,8 @@
 #include "forms/sheetpages/props/formatgroups.h"
 #include "platform/win/exports.h"
 
+class DescriptionGroup;
+
 // Page 15 of a reference field: what it changes of the referenced
 // definition (type and length), its date or time format, and whether it
 // drops the referenced editing (DLTEDT) and validity checks (DLTCHK). The
@@ -30,6 +32,8 @@ class PLAT_TEST_EXPORT ReferenceDefinitionPage : public PropertyPage {
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
   kwCheckBox* mapValuesBox() { return mapValues; }
+  // The field's own description (TEXT), which the referenced one's gives way to.
+  DescriptionGroup* descriptionGroup() { return description.get(); }
   void placeGuis() override;
 
  private:
@@ -44,6 +48,7 @@ class PLAT_TEST_EXPORT ReferenceDefinitionPage : public PropertyPage {
   void writeDrop(ICheckBox& box, tokens token);
   std::unique_ptr<CcsidGroup> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<DescriptionGroup> description;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now: editing
   // (what its type and usage allow), MAPVAL (display files, while it has

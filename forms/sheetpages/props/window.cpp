@@ -263,19 +263,19 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
   guarded([&] {
     window = current->page(pageId);
     // A page shows its node from the first refresh on, after its GUIs are placed.
-    // A new page's fly-over help is on until the next settings change.
+    // A new page's fly-over help follows the tool-tip setting.
     kwPageFlyOverHelp* flyOver = nullptr;
     if (auto* made = dynamic_cast<PropertyPage*>(window)) {
       made->placeGuis();
       made->nodeChanged(kRefreshAll, nullptr);
       made->connectFlyOverHelp();
-      made->enableFlyOverHelp(1);
+      made->applyFlyOverSetting();
       flyOver = &made->flyOverHelp();
       status = made->statusText();
     } else if (auto* keywordPage = dynamic_cast<KeywordPage*>(window)) {
       flyOver = &keywordPage->flyOverHelp();
       flyOver->connect();
-      flyOver->enable(1);
+      keywordPage->applyFlyOverSetting();
       status = keywordPage->pageName();
     }
     // The long texts show in the window's information area.

@@ -585,6 +585,40 @@ TEST_F(DesignPageTest, AGroupOfAFileWithOneDisplaySizeIsShownInThatSize) {
   EXPECT_EQ(area().columns(), 80);
 }
 
+// A field written "+n" behind the field before it: moved off its row it is
+// written with its own line and column, and Undo brings its "+n" back; an
+// alignment writes the place absolute, as it does every aligned field.
+TEST_F(DesignPageTest, ARelativeFieldMovedAlignedAndUndoneIsWrittenWhereItStands) {
+  Settings::setUndoDepth(5);
+  const char* text =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLDA           5A  B  5  2\n"
+      "     A            FLDB           5A  B    +3\n"
+      "     A            FLDC           5A  B  8 30\n";
+  loadText(text, kDisplay);
+  showLoaded(kDisplay, "REC1");
+  ND_Field* fldb = field("REC1", "FLDB");
+  area().selectAtPoint(5, 11, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(fldb));
+  ASSERT_EQ(area().moveSelection(1, 0), 1);
+  EXPECT_NE(source().find("FLDB           5A  B  6 10\n"), std::string::npos) << source();
+  CommonView::undoStack.undo();
+  EXPECT_EQ(fldb->row[0], 5);
+  EXPECT_NE(source().find("FLDB           5A  B    +3\n"), std::string::npos) << source();
+
+  // FLDC first: FLDB's row goes under its left end.
+  loadText(text, kDisplay);
+  showLoaded(kDisplay, "REC1");
+  area().selectAtPoint(8, 31, 0);
+  area().selectAtPoint(5, 11, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
+  ASSERT_EQ(area().alignSelected(DesignArea::alignLeft), 1);
+  const std::string aligned = source();
+  EXPECT_NE(aligned.find("FLDA           5A  B  5  2\n"), std::string::npos) << aligned;
+  EXPECT_NE(aligned.find("FLDB           5A  B  5 30\n"), std::string::npos) << aligned;
+}
+
 // Dragging the selection with the mouse moves its fields by whole cells
 // as one undo step; a drag past the screen's edge stops at the edge.
 TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {

@@ -509,6 +509,71 @@ TEST_F(LayoutTest, PlacementAndRelativeColumns) {
   EXPECT_EQ(proposal.col, 32);
 }
 
+// Two pairs of fields on one row, the second of each pair "+n" behind the first.
+constexpr const char* kRelativeRow =
+    "     A          R REC1\n"
+    "     A            FLDA           5A  B  5  2\n"
+    "     A            FLDB           5A  B    +3\n"
+    "     A            FLDC           5A  B  5 20\n"
+    "     A            FLDD           5A  B    +2\n";
+
+TEST_F(LayoutTest, StoringAPositionKeepsRelativeColumnsInStep) {
+  // Where FLDB goes, what it and FLDC (its follower) become: column kind,
+  // gap written in the source, row kind.
+  struct Case {
+    const char* what;
+    _ROWCOL to;
+    char kind;
+    char bMark;
+    int16_t bGap;
+    char bRow;
+  } cases[] = {
+      {"to another row: absolute, with its line", at(6, 10), '+', '=', 0, '='},
+      {"further along the row: a wider gap", at(5, 12), '+', '+', 5, ' '},
+      {"asked absolute", at(5, 10), '=', '=', 0, '='},
+      {"a gap of 100 cannot be written", at(5, 107), '+', '=', 0, '='},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(kRelativeRow, 0);
+    ND_Record* rec = record("REC1");
+    ND_Field* b = field("REC1", "FLDB");
+    ND_Field* c2 = field("REC1", "FLDC");
+    ND_Field* d = field("REC1", "FLDD");
+    ASSERT_EQ(b->relColumn[0], 3);
+    _ROWCOL pos[2] = {c.to, c.to};
+    SetFldPos(file, rec, b, pos, c.kind);
+    EXPECT_EQ(b->row[0], c.to.row);
+    EXPECT_EQ(b->col[0], c.to.col);
+    EXPECT_EQ(b->posMarks[0].colMark, c.bMark);
+    EXPECT_EQ(b->relColumn[0], c.bGap);
+    EXPECT_EQ(b->posMarks[0].rowMark, c.bRow);
+    EXPECT_EQ(c2->relColumn[0], 0);
+    EXPECT_EQ(c2->col[0], 20);
+    // The field after an absolute one is left as it was.
+    EXPECT_EQ(d->relColumn[0], 2);
+  }
+
+  // A follower read as "+n" stays so, its gap following the field it is
+  // written behind.
+  loadText(kRelativeRow, 0);
+  ND_Field* a = field("REC1", "FLDA");
+  ND_Field* b = field("REC1", "FLDB");
+  _ROWCOL pos[2] = {at(5, 3), at(5, 3)};
+  SetFldPos(file, record("REC1"), a, pos, '=');
+  EXPECT_EQ(b->col[0], 10);
+  EXPECT_EQ(b->relColumn[0], 2);
+  EXPECT_EQ(QryAbsColFromRel(b->relColumn[0], a, 0), b->col[0]);
+
+  // Only a column that was relative gains a line: an absolute column with
+  // no line of its own keeps none.
+  ND_Field* c = field("REC1", "FLDC");
+  c->posMarks[0] = {' ', '='};
+  SetRelColType(c, b, 0, 1);
+  EXPECT_EQ(c->relColumn[0], 0);
+  EXPECT_EQ(c->posMarks[0].rowMark, ' ');
+}
+
 // Records every change that reaches it, with the move of a field.
 struct MoveLog : AnynodeObserver {
   std::vector<unsigned> ids;

@@ -335,6 +335,55 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
   expectReloads(kPhysical);
 }
 
+// The definition page of a reference field edits the field's own
+// description: typed, it is the field's TEXT; changed elsewhere, the page
+// follows. It sits below the drop switches, and above a physical field's
+// CCSID.
+TEST_F(FieldPagesTest, AReferenceFieldsDefinitionPageEditsItsDescription) {
+  struct Case {
+    const char* what;
+    const char* source;
+    uint8_t kind;
+    const char* record;
+    const char* field;
+    const char* next;
+    const char* picture;
+  } cases[] = {
+      {"display file",
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n"
+       "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n"
+       "     A            FLD3           5A  B  9  2\n",
+       kDisplay, "REC1", "FLD2", "FLD3", "props-referencedefinition-description.png"},
+      {"physical file", nullptr, kPhysical, "ORDDREC", "ODITEM", "ODQTY", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.source) openText(c.source, c.kind);
+    else open("pf/ORDDTL.dds", c.kind);
+    showField(c.record, c.field);
+    auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+    ASSERT_NE(definition, nullptr);
+    ASSERT_NE(definition->descriptionGroup(), nullptr);
+    pngTextGui* gui = definition->descriptionGroup()->gui();
+    type(gui->textControl(), "Shipped quantity");
+    EXPECT_NE(fieldLines(c.field, c.next).find("TEXT('Shipped quantity')"), std::string::npos) << source();
+    IString other("Quantity on order");
+    FieldNode(field(c.record, c.field)).setDescription(other, 1);
+    pump();
+    EXPECT_STREQ(gui->textControl()->valueAsText().c_str(), "Quantity on order");
+    const long at = definition->descriptionGroup()->position().y();
+    if (definition->dropEditing()) {
+      EXPECT_GT(at, definition->dropEditing()->parent()->position().y());
+    }
+    if (definition->ccsidCanvas()) {
+      EXPECT_LT(at, definition->ccsidCanvas()->position().y());
+    }
+    if (c.picture) keep(c.picture);
+    expectReloads(c.kind);
+  }
+}
+
 // A date reference field shows its format group alone.
 TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   openText("     A          R REC\n"

@@ -347,10 +347,10 @@ TEST_F(FlyOverTest, TheSettingsChangeGivesThePageOnTopTheToolTipSetting) {
   Settings::setTooltipOptions(option);
 }
 
-// A page the notebook makes has its fly-over help on whatever the setting,
-// until the next settings change; a keyword's own page shows the keyword's
-// name as its status, a node's page none.
-TEST_F(FlyOverTest, ANewPageStartsWithFlyOverHelpAndAKeywordPageNamesItsKeyword) {
+// A page the notebook makes takes the tool-tip setting, and a reference
+// field's page takes it again on each refresh; a keyword's own page shows
+// the keyword's name as its status, a node's page none.
+TEST_F(FlyOverTest, ANewPageFollowsTheToolTipSettingAndAKeywordPageNamesItsKeyword) {
   const auto option = Settings::tooltipOptions();
   Settings::setTooltipOptions(0);
   open("dspf/ORDHDR.dds", kDisplay);
@@ -361,8 +361,7 @@ TEST_F(FlyOverTest, ANewPageStartsWithFlyOverHelpAndAKeywordPageNamesItsKeyword)
   SheetNotebook& book = window().notebook();
   PropertyPage* first = book.pageOf(pageid::namedField);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->flyOverHelp().isEnabled(), 1);
-  EXPECT_EQ(first->isFlyOverHelpOn(), 1);
+  EXPECT_EQ(first->flyOverHelp().isEnabled(), 0);
   EXPECT_EQ(book.statusText(book.topPage()).str(), "");
   ND_Keyword* range = nullptr;
   for (void* k = QryFirst(node, NT_KEYWORD); k; k = QryNxt(k))
@@ -374,11 +373,27 @@ TEST_F(FlyOverTest, ANewPageStartsWithFlyOverHelpAndAKeywordPageNamesItsKeyword)
   pump();
   auto* page = dynamic_cast<KeywordPage*>(book.topPageWindow());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->flyOverHelp().isEnabled(), 1);
+  EXPECT_EQ(page->flyOverHelp().isEnabled(), 0);
   EXPECT_EQ(book.statusText(book.topPage()).str(), "RANGE");
+  Settings::setTooltipOptions(1);
   CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
   pump();
-  EXPECT_EQ(page->flyOverHelp().isEnabled(), 0);
+  EXPECT_EQ(page->flyOverHelp().isEnabled(), 1);
+  closeWindow();
+  client.reset();
+
+  // The reference page: off while the setting is off, on from the next
+  // refresh once it is on.
+  Settings::setTooltipOptions(0);
+  open("dspf/CUSTREF.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);
+  pump();
+  PropertyPage* reference = window().notebook().pageOf(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->flyOverHelp().isEnabled(), 0);
+  Settings::setTooltipOptions(1);
+  reference->nodeChanged(1025, nullptr);  // a full refresh
+  EXPECT_EQ(reference->flyOverHelp().isEnabled(), 1);
   Settings::setTooltipOptions(option);
 }
 

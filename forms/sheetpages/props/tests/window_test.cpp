@@ -3947,6 +3947,25 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   EXPECT_EQ(DBReferenceField(field("CUSTDSP", "SMREP")).DBFile().str(), "SLSMAST");
 }
 
+// A record list that cannot be read for the library and file typed on the
+// page names those, not the ones the field refers to still.
+TEST_F(PropertiesWindowTest, AFailedRecordListNamesTheLibraryAndFileTyped) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  dbBrowser::setHostServices({[] { return 1u; }, nullptr});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);
+  pump();
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  reference->libraryBox()->setText(IString("OTHLIB"));
+  reference->fileEntry()->setText(IString("OTHFILE"));
+  reference->recordBox()->showList();
+  pump();
+  const std::string told = window().infoText().str();
+  EXPECT_NE(told.find("OTHLIB/OTHFILE"), std::string::npos) << told;
+  EXPECT_EQ(told.find("CUSTMAST"), std::string::npos) << told;
+  dbBrowser::setHostServices({});
+}
+
 // The four names of a database reference are checked as they are typed:
 // a refused name is marked and told, a good one plain, and the library and
 // file the file's REF keyword names stand out; a name the host's list does
