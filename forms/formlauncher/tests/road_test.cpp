@@ -70,6 +70,7 @@ constexpr const designcells::Screen& kCellScreen = designcells::kUsual;
 // The click on a cell of a display file's design, and of a printer file's.
 std::string clickCell(int row, int col) { return designcells::clickCell(kCellScreen.display, row, col); }
 std::string clickLine(int row, int col) { return designcells::clickCell(kCellScreen.printer, row, col); }
+std::string doubleCell(int row, int col) { return "double" + clickCell(row, col).substr(5); }
 
 // The staged designer on `source`, on that screen, played by `script`.
 testsupport::ScriptRun runDesignerOnCells(testsupport::FreshAccount& account, const fs::path& source,
@@ -2127,18 +2128,18 @@ TEST(DesignerRoad, MovedFieldsAreSavedWhereTheyStand) {
       "     A            FLDB           5A  B    +3\n";
   struct Case {
     const char* what;
-    const char* steps;
+    std::string steps;
     const char* flda;
     const char* fldb;
   };
   const Case cases[] = {
-      {"down a row", "click AT 100 62 IN designarea\nkey Shift+Down\n", "FLDA           5A  B  5  2\n",
+      {"down a row", clickCell(5, 12) + "key Shift+Down\n", "FLDA           5A  B  5  2\n",
        "FLDB           5A  B  6 10\n"},
-      {"right along its row", "click AT 100 62 IN designarea\nkey Shift+Right\n", "FLDA           5A  B  5  2\n",
+      {"right along its row", clickCell(5, 12) + "key Shift+Right\n", "FLDA           5A  B  5  2\n",
        "FLDB           5A  B    +4\n"},
-      {"the field before it moved", "click AT 20 62 IN designarea\nkey Shift+Right\n",
+      {"the field before it moved", clickCell(5, 3) + "key Shift+Right\n",
        "FLDA           5A  B  5  3\n", "FLDB           5A  B    +2\n"},
-      {"spread evenly", "click AT 20 62 IN designarea\nkey Ctrl+A\nkey Shift+Alt+Down\n",
+      {"spread evenly", clickCell(5, 3) + "key Ctrl+A\nkey Shift+Alt+Down\n",
        "FLDA           5A  B  5 25\n", "FLDB           5A  B   +23\n"},
   };
   for (const Case& c : cases) {
@@ -2147,7 +2148,7 @@ TEST(DesignerRoad, MovedFieldsAreSavedWhereTheyStand) {
     const fs::path path = account.work() / "RM.dds";
     std::ofstream(path) << source;
     const testsupport::ScriptRun run =
-        runDesigner(account, path,
+        runDesignerOnCells(account, path,
                     std::string("expect RM.dds\nwait 300\nclick REC1\nwait 300\n") + c.steps +
                         "wait 300\nmenu File > Save\nwait 300\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
@@ -2168,8 +2169,8 @@ TEST(DesignerRoad, AReferenceFieldsDescriptionIsEditedOnItsDefinitionPage) {
                          "     A                                      TEXT('Old text')\n";
   const std::string picture = (account.work() / "definition.png").string();
   const testsupport::ScriptRun run =
-      runDesigner(account, path,
-                  "expect RD.dds\nwait 300\nclick REC1\nwait 300\ndouble AT 20 90 IN designarea\nwait 500\n"
+      runDesignerOnCells(account, path,
+                  "expect RD.dds\nwait 300\nclick REC1\nwait 300\n" + doubleCell(7, 3) + "wait 500\n"
                   "click Definition\nwait 300\nclick Old text\nkey Ctrl+A\ntype Shipped quantity\nkey Tab\n"
                   "wait 300\nshot " + picture + "\nclick REC1\nmenu File > Save\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
