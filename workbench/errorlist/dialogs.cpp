@@ -66,7 +66,16 @@ private:
 };
 
 ErrorListDialog::ErrorListDialog(unsigned long dialogId, ListWindow* owner, int* position, unsigned long titleText)
-    : IFrameWindow(dialogId, nullptr, owner, IRectangle(), IFrameWindow::dialogStyle, IString()),
+    : ErrorListDialog(dialogId, owner, owner, position, titleText) {}
+
+ErrorListDialog::ErrorListDialog(unsigned long dialogId, ErrorListDialog* ownerDialog, int* position,
+                                 unsigned long titleText)
+    : ErrorListDialog(dialogId, ownerDialog, ownerDialog ? ownerDialog->listOwner() : nullptr, position, titleText) {}
+
+ErrorListDialog::ErrorListDialog(unsigned long dialogId, IWindow* frameOwner, ListWindow* owner, int* position,
+                                 unsigned long titleText)
+    : IFrameWindow(dialogId, nullptr, frameOwner, IRectangle(), IFrameWindow::dialogStyle, IString()),
+      focusOwner_(frameOwner),
       positionRecord_(position),
       owner_(owner) {
   if (position) {
@@ -121,7 +130,7 @@ unsigned long ErrorListDialog::showModally() {
 }
 
 void ErrorListDialog::focusOwner() {
-  if (owner_) owner_->setFocus();
+  if (focusOwner_) focusOwner_->setFocus();
 }
 
 void ErrorListDialog::setBusy(bool on) {

@@ -19,6 +19,9 @@ public:
   // none): the dialog opens there, and the default cancel writes back
   // where it stood.
   ErrorListDialog(unsigned long dialogId, ListWindow* owner, int* position, unsigned long titleText);
+  // A dialog opened over another one: that dialog owns it and gets the focus
+  // back; the list frame behind both still gives the icon, help and messages.
+  ErrorListDialog(unsigned long dialogId, ErrorListDialog* ownerDialog, int* position, unsigned long titleText);
   ~ErrorListDialog() override;
 
   // Overridable operations of the dispatch.
@@ -68,7 +71,10 @@ protected:
 
 private:
   class Handler;
+  ErrorListDialog(unsigned long dialogId, IWindow* frameOwner, ListWindow* list, int* position,
+                  unsigned long titleText);
   int firstShow_ = 1;
+  IWindow* focusOwner_;
   int* positionRecord_;
   int position_[2] = {0, 0};
   ListWindow* owner_;

@@ -38,6 +38,7 @@ constexpr unsigned long kServer = listid::menuBar::kExpand, kSearchText = listid
                         kWholeRecord = listid::menuBar::kFlyOverHelp, kRange = listid::menuBar::kButtonsMenu,
                         kStart = listid::menuBar::kButtonsPicturesAndText, kEnd = listid::menuBar::kButtonsTextOnly,
                         kFromColumn = listid::menuBar::kAutoDeleteEventsFiles, kFrom = listid::menuBar::kSubmitInBatch,
+                        kFromTo = 1054, kEndOfRecord = 1055,
                         kMatchCase = listid::menuBar::kShowOnUpdate, kDefaults = listid::menuBar::kHelpMenu,
                         kBrowseLocal = listid::menuBar::kHelpContents, kBrowseHost = 1065;
 }  // namespace id
@@ -102,7 +103,7 @@ int containsPair(const NamePairContainer& list, const IString& first, const IStr
 // ---------------------------------------------------------------------------
 // One part: name and type
 
-NamePairDialog::NamePairDialog(ListWindow* owner)
+NamePairDialog::NamePairDialog(ErrorListDialog* owner)
     : ErrorListDialog(kNamePairDialogId, owner, nullptr, listtext::kAddPart) {
   grid()->addToCell(make<IStaticText>(1073, grid(), this, IRectangle(), listText(listtext::kPart)), 2, 2);
   firstField_ = make<IEntryField>(1074, grid(), this);
@@ -153,7 +154,9 @@ MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& s
 
   IMultiCellCanvas* top = groupCanvas(listid::menuBar::kRefresh, 0);
   label(top, listid::menuBar::kCollapse, listtext::kServer, 1, 1);
-  server_ = make<IComboBox>(id::kServer, top, this, IRectangle(), IComboBox::readOnlyDropDown);
+  // A server may be chosen or typed: "<" host ">" or a host name alone.
+  server_ = make<IComboBox>(id::kServer, top, this);
+  server_->setLimit(10);
   top->addToCell(server_, 3, 1);
   label(top, listid::menuBar::kCollapseAll, listtext::kSearchFor, 1, 2);
   search_ = make<IComboBox>(id::kSearchText, top, this);
@@ -209,12 +212,15 @@ MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& s
     s->setRange(kFirstColumn, kLastColumn);
     columns->addToCell(s, spinId == id::kEnd ? 6 : 2, row);
   }
-  // "to" between the two columns of a range, "to end of record" behind the
-  // first column of the rest; gaps on both sides of them.
+  // "to" between the two columns of a range, and "to" "end of record"
+  // behind the first column of the rest, the two "to" one above the other;
+  // gaps on both sides of them.
   columns->addToCell(
       make<IStaticText>(listid::menuBar::kButtonsPicturesOnly, columns, this, IRectangle(), listText(listtext::kTo)), 4,
       3);
-  columns->addToCell(make<IStaticText>(1055, columns, this, IRectangle(), listText(listtext::kEndRecord)), 4, 4, 3);
+  columns->addToCell(make<IStaticText>(id::kFromTo, columns, this, IRectangle(), listText(listtext::kTo)), 4, 4);
+  columns->addToCell(make<IStaticText>(id::kEndOfRecord, columns, this, IRectangle(), listText(listtext::kEndRecord)),
+                     6, 4, 2);
   columns->addToCell(make<ICheckBox>(id::kMatchCase, columns, this, IRectangle(), listText(listtext::kMatchCase)), 1,
                      5);
   for (unsigned long gap : {3ul, 5ul}) columns->setColumnWidth(gap, kLabelGap);
@@ -375,7 +381,7 @@ int MultiFileSearchDialog::serverChosen() {
   for (unsigned long f : {id::kFile, id::kLibrary, id::kMembers}) field(f)->enable(!local && !partKind);
   for (unsigned long f : {id::kProject, id::kGroup}) field(f)->enable(partKind);
   check(id::kScan)->enable(partKind);
-  IWindow* wanted = group(local ? id::kLocalGroup : partKind ? id::kPartGroup : id::kMemberGroup);
+  IWindow* wanted = groupFor(server);
   if (wanted != shown_) {
     if (shown_) shown_->show(false);
     wanted->show(true);
@@ -394,8 +400,19 @@ int MultiFileSearchDialog::columnOptionChosen(unsigned long chosen) {
   return 1;
 }
 
+IWindow* MultiFileSearchDialog::groupFor(const std::string& server) const {
+  if (server == "<LOCAL>") return group(id::kLocalGroup);
+  return group(server.find("/PLX") != std::string::npos ? id::kPartGroup : id::kMemberGroup);
+}
+
 bool MultiFileSearchDialog::validate() {
   const std::string server = serverText();
+  // A typed server shows the group of its kind, as a chosen one does
+  // (serverChosen validates again).
+  if (shown_ && groupFor(server) != shown_) {
+    serverChosen();
+    return false;
+  }
   bool complete = !search_->text().empty();
   if (server == "<LOCAL>")
     complete = complete && !blank(field(id::kDirectory)->text()) && !blank(field(id::kFiles)->text()) &&
@@ -425,7 +442,7 @@ int MultiFileSearchDialog::addPair() {
     namePairDialog->setFocus();
     return 1;
   }
-  NamePairDialog dialog(listOwner());
+  NamePairDialog dialog(this);
   namePairDialog = &dialog;
   if (dialog.showModally() == 1) {
     IString first = dialog.firstName(), second = dialog.secondName();
@@ -532,7 +549,10 @@ bool MultiFileSearchDialog::ok() {
 
   ListWindow& w = *listOwner();
   const std::string server = serverText();
-  w.search.serverName = IString(server.size() >= 2 ? server.substr(1, server.size() - 2) : server);
+  // A chosen server stands in angle brackets; a typed one may be the host
+  // name alone.
+  const bool bracketed = server.size() >= 2 && server.front() == '<' && server.back() == '>';
+  w.search.serverName = IString(bracketed ? server.substr(1, server.size() - 2) : server);
   w.search.searchString = search_->text();
   w.search.searchHistory = IString(history);
   w.setColumnOptions(radio(id::kWholeRecord)->isSelected() ? 1 : radio(id::kRange)->isSelected() ? 2 : 3,

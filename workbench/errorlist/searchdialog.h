@@ -4,6 +4,7 @@
 // the part list it uses.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "workbench/errorlist/dialogs.h"
@@ -34,7 +35,7 @@ int containsPair(const NamePairContainer& list, const IString& first, const IStr
 // Asks for one part: its name and its type.
 class PLAT_TEST_EXPORT NamePairDialog : public ErrorListDialog {
 public:
-  explicit NamePairDialog(ListWindow* owner);
+  explicit NamePairDialog(ErrorListDialog* owner);
   bool ok() override;
   IString firstName() const { return first_; }
   IString secondName() const { return second_; }
@@ -94,6 +95,8 @@ public:
 private:
   std::string serverText() const { return server_->text().str(); }
   IWindow* group(unsigned long id) const;
+  // The group that the server text asks for: local, part or member search.
+  IWindow* groupFor(const std::string& server) const;
   IComboBox* server_;
   IComboBox* search_;
   NamePairContainer* parts_;

@@ -64,6 +64,9 @@ WBXactionsDialog::WBXactionsDialog(ListWindow* owner, IFont* font, const BaseAct
                                         commandLabel_->minimumSize().height()));
     commandText_ = new IStaticText(kCommandTextId, client_, client_, IRectangle(), command);
     own(commandText_);
+    // The template is shown as written: its "&" marks a substitution, no
+    // mnemonic.
+    commandText_->enableMnemonic(false);
     client_->addToCell(commandLabel_, 2, 2);
     client_->addToCell(commandText_, 3, 2, 2, 1);
     client_->setRowHeight(3, 8);

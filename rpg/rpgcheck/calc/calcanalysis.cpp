@@ -22,6 +22,7 @@
 #include "rpg/rpgcheck/calc/opclasses.h"
 #include "rpg/rpgcheck/calc/opcodetable.h"
 #include "rpg/rpgcheck/calc/opslots.h"
+#include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 
@@ -737,13 +738,17 @@ void begin_calc_scope(bool main_scope) {
   s.scopes.emplace_back();
   s.scopes.back().main_scope = main_scope;
   set_intermediate_procedure(&s.scopes.back().table);
-  // A record of its own starts the scope, so that its statements begin a
-  // run of operand blocks in the scope's table.
-  const std::uint16_t number = static_cast<std::uint16_t>(s.scopes.size());
-  emit_intermediate_record(&number, sizeof number, kRecordProcedureBegin);
+  // The procedure's begin record starts the scope, so that its statements
+  // begin a run of operand blocks in the scope's table.
+  emit_open_procedure_record(kRecordProcedureBegin);
 }
 
-void end_calc_scope() { set_intermediate_procedure(nullptr); }
+void end_calc_scope() {
+  // The end record closes the scope's last run, so that the records written
+  // for the main procedure afterwards start runs of their own.
+  emit_open_procedure_record(kRecordProcedureEnd);
+  set_intermediate_procedure(nullptr);
+}
 
 std::uint16_t current_calc_scope_number() { return static_cast<std::uint16_t>(as().scopes.size()); }
 

@@ -97,12 +97,12 @@ void calc_report_statement(const char* id, const char* v1 = nullptr, const char*
 int check_calc_operands();
 // The scopes of the calculations: called when a procedure's calculations
 // begin and end (the statement pass).
-void begin_calc_scope(bool main_scope);
-void end_calc_scope();
+PLAT_TEST_EXPORT void begin_calc_scope(bool main_scope);
+PLAT_TEST_EXPORT void end_calc_scope();
 // The number of the scope whose statements are being read (0 none yet).
 std::uint16_t current_calc_scope_number();
 // Forgets the scopes and the flags of a run.
-void reset_calc_analysis();
+PLAT_TEST_EXPORT void reset_calc_analysis();
 
 // The program-can-end flag.
 void note_ending_indicator();

@@ -25,6 +25,12 @@ enum intermediate_kind : std::uint8_t {
   kRecordNone = 5,
 };
 
+// The procedure records (kinds 0 and 4): 24 bytes, the statement at 0, and
+// at 16 the kind (16-bit), a flag (16-bit) and the procedure's prototype as
+// an entry reference (32-bit).
+constexpr std::uint32_t kProcedureRecordSize = 24;
+constexpr int kProcedureRecordKind = 16, kProcedureRecordFlag = 18, kProcedureRecordPrototype = 20;
+
 PLAT_TEST_EXPORT void begin_intermediate_output();
 // The procedure whose start table records and seeks use; none selects the
 // main procedure's table.

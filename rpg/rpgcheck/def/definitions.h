@@ -75,6 +75,8 @@ constexpr std::uint32_t DS_INZ_LIKEDS = 0x1000;
 constexpr std::uint32_t DS_EXTERNAL = 0x2000;
 constexpr std::uint32_t DS_LOCAL_DATA_AREA = 0x4000;
 constexpr std::uint32_t DS_INZ = 0x8000;             // the structure has the INZ keyword
+constexpr std::uint32_t DS_PRTCTL = 0x10000;         // a file names it by PRTCTL
+constexpr std::uint32_t DS_SAVEDS = 0x20000;         // a file names it by SAVEDS
 
 constexpr int kMaxDimensions = 3;
 
@@ -321,7 +323,10 @@ struct definition_data_area {
   std::string name;
   bool structure;
 };
-const std::vector<definition_data_area>& definition_data_areas();
+PLAT_TEST_EXPORT const std::vector<definition_data_area>& definition_data_areas();
+// Takes the entry's node out of the list of data areas and clears the
+// entry's data-area marks.
+PLAT_TEST_EXPORT void unrecord_data_area(dict_entry* entry);
 // A procedure statement: its beginning makes the procedure's prototype the
 // scope of the definitions that follow, its end closes that scope.
 void note_procedure_statement();

@@ -1118,16 +1118,19 @@ void define_data_structure(std::uint32_t message) {
   m.shape = SHAPE_AGGREGATE;
   def_info& i = info_of(e);
   add_to_ds_list(e);
-  // A structure a file names by INFDS takes the file's special subfields
-  // (*STATUS, *RECORD ...) and is placed within the file's information area.
-  if (file_ds_role(e) == kFileInformationDs) i.ds_marks |= DS_FILE_INFO;
-  const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
-  const int role = file_ds_role(e);
-  // A structure a file names by INDDS holds the file's indicators.
+  // The role the files give the structure is marked on it. A structure a
+  // file names by INFDS takes the file's special subfields (*STATUS,
+  // *RECORD ...) and is placed within the file's information area; one a
+  // file names by INDDS holds the file's indicators.
+  const int role = file_named_role(e);
+  if (role == kFileInformationDs) i.ds_marks |= DS_FILE_INFO;
+  if (role == kPrinterControlDs) i.ds_marks |= DS_PRTCTL;
+  if (role == kSaveDs) i.ds_marks |= DS_SAVEDS;
   if (role == kIndicatorDs) {
     i.ds_marks |= DS_INDICATOR;
     i.marks |= MARK_INDICATOR_DS;
   }
+  const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
   if (ext == 'E') {
     i.ds_marks |= DS_EXTERNAL;
     if (role == kIndicatorDs) {
@@ -1604,6 +1607,20 @@ void definition_pass(run_context& run) {
 }
 
 const std::vector<definition_data_area>& definition_data_areas() { return def_run().data_areas; }
+
+void unrecord_data_area(dict_entry* entry) {
+  if (entry == nullptr) return;
+  auto& areas = def_run().data_areas;
+  for (auto it = areas.begin(); it != areas.end(); ++it) {
+    if (it->entry == entry) {
+      areas.erase(it);
+      break;
+    }
+  }
+  if (entry->type != FIELD_NAME) return;
+  entry->field().item_flags = static_cast<std::uint8_t>(entry->field().item_flags & ~ITEM_DATA_AREA);
+  if (def_info* i = find_info(entry)) i->ds_marks &= ~(DS_DATA_AREA | DS_LOCAL_DATA_AREA);
+}
 
 void finish_definitions() {
   // OCCURS naming a name that was never defined has no whole number.

@@ -122,24 +122,36 @@ std::uint32_t array_storage_size(dict_entry* entry, std::uint32_t otherwise) {
   return otherwise;
 }
 
+int file_named_role(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (e == nullptr) return kNoFileRole;
+  // The first file that names the structure decides; within one file the
+  // information structure comes first, then PRTCTL, SAVEDS and INDDS.
+  const auto names = [e](dict_entry* named) { return named != nullptr && resolve_alias_entry(named) == e; };
+  for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) {
+    const file_named_structures d = named_structures_of(file);
+    if (names(d.infds)) return kFileInformationDs;
+    if (names(file_of(file).prtctl)) return kPrinterControlDs;
+    if (names(d.saveds)) return kSaveDs;
+    if (names(d.indds)) return kIndicatorDs;
+  }
+  return kNoFileRole;
+}
+
 int file_ds_role(dict_entry* entry) {
   dict_entry* e = resolve_alias_entry(entry);
   if (e == nullptr) return kNoFileRole;
+  // A defined structure has its role marked since its statement.
   if (is_data_structure(e) && (e->flags & DEFINED) != 0) {
     const def_info* i = find_info(e);
     const std::uint32_t marks = i != nullptr ? i->ds_marks : 0;
     if ((marks & DS_FILE_INFO) != 0) return kFileInformationDs;
+    if ((marks & DS_PRTCTL) != 0) return kPrinterControlDs;
+    if ((marks & DS_SAVEDS) != 0) return kSaveDs;
     if ((marks & DS_INDICATOR) != 0) return kIndicatorDs;
+    return kNoFileRole;
   }
-  // The file keywords that name a structure.
-  for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) {
-    if (resolve_alias_entry(file_of(file).prtctl) == e) return kPrinterControlDs;
-    const file_named_structures d = named_structures_of(file);
-    if (d.infds != nullptr && resolve_alias_entry(d.infds) == e) return kFileInformationDs;
-    if (d.indds != nullptr && resolve_alias_entry(d.indds) == e) return kIndicatorDs;
-    if (d.saveds != nullptr && resolve_alias_entry(d.saveds) == e) return kSaveDs;
-  }
-  return kNoFileRole;
+  return file_named_role(e);
 }
 
 dict_entry* likeds_root(dict_entry* entry) {

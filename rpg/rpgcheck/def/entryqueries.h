@@ -35,9 +35,12 @@ PLAT_TEST_EXPORT dict_entry* outermost_array_base(dict_entry* entry);
 enum file_ds_role_code : int {
   kNoFileRole = 0, kFileInformationDs = 1, kSaveDs = 2, kPrinterControlDs = 3, kIndicatorDs = 4,
 };
-// The role of a data structure for the files: marked on the structure, or
-// named by a file's keywords.
+// The role of a data structure for the files: for a defined structure the
+// role marked on it (information structure, PRTCTL, SAVEDS, INDDS in that
+// order), for any other entry the one the files' keywords give it.
 PLAT_TEST_EXPORT int file_ds_role(dict_entry* entry);
+// The role the first file naming the entry gives it, whatever the entry is.
+int file_named_role(dict_entry* entry);
 
 // The structure a LIKEDS chain starts from: none when the entry is not
 // defined by LIKEDS; else the first structure of the chain that is not.

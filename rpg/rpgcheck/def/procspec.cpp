@@ -3,12 +3,15 @@
 #include "rpg/rpgcheck/def/procspec.h"
 
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/intermediate.h"
+#include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/keywords.h"
@@ -224,6 +227,25 @@ void begin_named_procedure(int name_kind, const std::string& name) {
 void reset_procedure_state() { ps() = procedure_state{}; }
 
 bool inside_subprocedure() { return ps().open; }
+
+void emit_procedure_record(int kind, int flag, dict_entry* prototype) {
+  std::uint8_t r[kProcedureRecordSize] = {};
+  const std::uint32_t statement = current_statement_number();
+  const auto kind16 = static_cast<std::uint16_t>(kind);
+  const auto flag16 = static_cast<std::uint16_t>(flag);
+  const std::uint32_t reference = entry_reference(prototype);
+  std::memcpy(r, &statement, sizeof statement);
+  std::memcpy(r + kProcedureRecordKind, &kind16, sizeof kind16);
+  std::memcpy(r + kProcedureRecordFlag, &flag16, sizeof flag16);
+  std::memcpy(r + kProcedureRecordPrototype, &reference, sizeof reference);
+  emit_intermediate_record(r, sizeof r, kind);
+}
+
+void emit_open_procedure_record(int kind) {
+  const procedure_state& s = ps();
+  const bool named = s.open && !s.name.empty();
+  emit_procedure_record(kind, kind == kRecordProcedureBegin && named ? 1 : 0, s.open ? s.prototype : nullptr);
+}
 
 bool procedure_returns_value() { return procedure_return_value() != nullptr; }
 

@@ -20,6 +20,12 @@ void handle_procedure_statement();
 // line and closed.
 void finish_procedures();
 bool inside_subprocedure();
+// Writes a procedure record to the intermediate output: kind 0 when the
+// records of a procedure begin, kind 4 when they end.
+PLAT_TEST_EXPORT void emit_procedure_record(int kind, int flag, dict_entry* prototype);
+// The record of the open subprocedure, or of the main procedure when none
+// is open; a begin record is flagged when the procedure has a name.
+void emit_open_procedure_record(int kind);
 // Whether the open subprocedure has a return value (the main procedure has none).
 bool procedure_returns_value();
 // The field that describes the open subprocedure's return value, or none.

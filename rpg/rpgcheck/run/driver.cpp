@@ -544,6 +544,8 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
   }
   free_translation_handle();
   run_end_hook();
+  // Nothing of the run's intermediate output is read after it.
+  free_buffer_chain();
   reset_dictionary();
   release_run_memory();
   set_stack_base(nullptr);

@@ -52,7 +52,7 @@ PLAT_TEST_EXPORT void patch_operand_ref(dict_entry* entry, const operand_handle&
 // A 32-bit reference to an entry for records of the intermediate output
 // (0 none), and the entry it stands for.
 std::uint32_t entry_reference(dict_entry* entry);
-dict_entry* referenced_entry(std::uint32_t reference);
+PLAT_TEST_EXPORT dict_entry* referenced_entry(std::uint32_t reference);
 // Writes the chain as intermediate records of kind 2; 0, or the failing result.
 PLAT_TEST_EXPORT int flush_pending_records();
 PLAT_TEST_EXPORT std::uint8_t* save_operand_state();

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/entryqueries.h"
+#include "rpg/rpgcheck/core/intermediate.h"
+#include "rpg/rpgcheck/def/filerecords.h"
+#include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
@@ -48,26 +53,39 @@ std::string d(const std::string& name, const std::string& type, const std::strin
                {43 - static_cast<int>(decimals.size()), decimals}, {44, keywords}});
 }
 
-const lines kProgram = {
-    cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "PRTCTL(Ctl) OFLIND(*INOF)"}}),
-    d("Base", "DS", "", "", "", "QUALIFIED"),
-    d("  code", "", "5", "A"),
-    d("  qty", "", "7", "P", "0"),
-    d("Copy1", "DS", "", "", "", "LIKEDS(Base)"),
-    d("Copy2", "DS", "", "", "", "LIKEDS(Copy1)"),
-    d("Totals", "DS", "", "", "", "OCCURS(5)"),
-    d("  amt", "", "7", "P", "2"),
-    d("  cnt", "", "5", "P", "0"),
-    d("Months", "S", "10", "A", "", "DIM(12)"),
-    d("Single", "S", "9", "P", "2"),
-    d("Ctl", "DS", ""),
-    d("  spbefore", "", "3", "A"),
-    d("  spafter", "", "3", "A"),
-    d("  skbefore", "", "3", "A"),
-    d("  skafter", "", "3", "A"),
-    d("  curline", "", "3", "A"),
-    rpgtest::kCalcLine,
-};
+// The printer-control structure Ctl with its five subfields.
+lines printer_control() {
+  lines out = {d("Ctl", "DS", "")};
+  for (const char* sub : {"  spbefore", "  spafter", "  skbefore", "  skafter", "  curline"})
+    out.push_back(d(sub, "", "3", "A"));
+  return out;
+}
+
+// A source made of pieces in order.
+lines joined(std::initializer_list<lines> pieces) {
+  lines out;
+  for (const lines& p : pieces) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const lines kProgram = joined({
+    {
+        cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"},
+              {44, "PRTCTL(Ctl) OFLIND(*INOF)"}}),
+        d("Base", "DS", "", "", "", "QUALIFIED"),
+        d("  code", "", "5", "A"),
+        d("  qty", "", "7", "P", "0"),
+        d("Copy1", "DS", "", "", "", "LIKEDS(Base)"),
+        d("Copy2", "DS", "", "", "", "LIKEDS(Copy1)"),
+        d("Totals", "DS", "", "", "", "OCCURS(5)"),
+        d("  amt", "", "7", "P", "2"),
+        d("  cnt", "", "5", "P", "0"),
+        d("Months", "S", "10", "A", "", "DIM(12)"),
+        d("Single", "S", "9", "P", "2"),
+    },
+    printer_control(),
+    {rpgtest::kCalcLine},
+});
 
 TEST(EntryQueries, CountsLengthsAndSizesOfArraysAndStructures) {
   struct row {
@@ -181,6 +199,149 @@ TEST(EntryQueries, LikedsChainsAndFileRoles) {
     EXPECT_EQ(file_ds_role(base), kNoFileRole);
   });
   EXPECT_TRUE(asked_once);
+}
+
+// The files name one structure in each role; a defined structure answers
+// from the mark its statement set, in the order information structure,
+// PRTCTL, SAVEDS, INDDS, and so does the search over the files for one
+// that is not defined.
+TEST(EntryQueries, TheRoleOfAStructureFollowsItsMarksThenTheFiles) {
+  const lines program = joined({
+      {
+          cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"},
+                {44, "PRTCTL(Ctl) INFDS(PrtInfo)"}}),
+          cols({{6, "F"}, {7, "SCREEN"}, {17, "C"}, {18, "F"}, {22, "F"}, {26, "80"}, {36, "WORKSTN"},
+                {44, "SAVEDS(Saved) INDDS(Inds)"}}),
+          d("PrtInfo", "DS", ""),
+          d("  pi1", "", "10", "A"),
+      },
+      printer_control(),
+      {
+          d("Saved", "DS", ""),
+          d("  sv1", "", "10", "A"),
+          d("Inds", "DS", ""),
+          d("Plain", "DS", ""),
+          d("  pl1", "", "10", "A"),
+          rpgtest::kCalcLine,
+      },
+  });
+  bool asked_once = false;
+  verify_and_ask(program, [&] {
+    asked_once = true;
+    const struct {
+      const char* name;
+      int role;
+    } named_rows[] = {
+        {"PRTINFO", kFileInformationDs}, {"CTL", kPrinterControlDs}, {"SAVED", kSaveDs},
+        {"INDS", kIndicatorDs},          {"PLAIN", kNoFileRole},
+    };
+    for (const auto& r : named_rows) {
+      SCOPED_TRACE(r.name);
+      ASSERT_NE(named(r.name), nullptr);
+      EXPECT_EQ(file_ds_role(named(r.name)), r.role);
+    }
+
+    // Marks of a defined structure in two roles: the first in the order wins.
+    dict_entry* plain = named("PLAIN");
+    def_info& info = info_of(plain);
+    const std::uint32_t kept = info.ds_marks;
+    const struct {
+      std::uint32_t marks;
+      int role;
+    } mark_rows[] = {
+        {DS_INDICATOR | DS_FILE_INFO, kFileInformationDs}, {DS_FILE_INFO | DS_PRTCTL, kFileInformationDs},
+        {DS_PRTCTL | DS_SAVEDS, kPrinterControlDs},        {DS_SAVEDS | DS_INDICATOR, kSaveDs},
+        {DS_INDICATOR, kIndicatorDs},
+    };
+    for (const auto& r : mark_rows) {
+      SCOPED_TRACE(r.marks);
+      info.ds_marks = kept | r.marks;
+      EXPECT_EQ(file_ds_role(plain), r.role);
+    }
+    info.ds_marks = kept;
+
+    // A name one file gives two roles, not defined: the same order.
+    dict_entry* report = find_symbol("REPORT", 6, FILE_NAME);
+    dict_entry* screen = find_symbol("SCREEN", 6, FILE_NAME);
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(screen, nullptr);
+    dict_entry* later = lookup_symbol("LATER", 5, FIELD_NAME);
+    file_details& printer = *file_of(report).details;
+    file_details& workstation = *file_of(screen).details;
+    const file_details printer_kept = printer, workstation_kept = workstation;
+    dict_entry* const prtctl_kept = file_of(report).prtctl;
+    file_of(report).prtctl = later;
+    printer.infds = later;
+    EXPECT_EQ(file_ds_role(later), kFileInformationDs);
+    printer.infds = nullptr;
+    EXPECT_EQ(file_ds_role(later), kPrinterControlDs);
+    file_of(report).prtctl = prtctl_kept;
+    workstation.indds = later;
+    workstation.saveds = later;
+    EXPECT_EQ(file_ds_role(later), kSaveDs);
+    printer = printer_kept;
+    workstation = workstation_kept;
+  });
+  EXPECT_TRUE(asked_once);
+}
+
+// Taking a data area back: its node leaves the list of the definitions'
+// data areas, the others stay, and the entry loses its data-area marks.
+TEST(EntryQueries, AnUnrecordedDataAreaLeavesTheListAndLosesItsMarks) {
+  const lines program = {
+      d("Counter", "S", "7", "P", "0", "DTAARA(CNTAREA)"),
+      d("LocalArea", "DS", "", "", "", "DTAARA(*LDA)"),
+      d("  ld1", "", "10", "A"),
+      rpgtest::kCalcLine,
+  };
+  bool asked_once = false;
+  verify_and_ask(program, [&] {
+    asked_once = true;
+    dict_entry* counter = named("COUNTER");
+    dict_entry* local = named("LOCALAREA");
+    const auto listed = [] {
+      std::vector<std::string> names;
+      for (const definition_data_area& a : definition_data_areas()) names.push_back(a.name);
+      return names;
+    };
+    ASSERT_EQ(listed(), (std::vector<std::string>{"CNTAREA", "*LDA"}));
+    ASSERT_NE(counter->field().item_flags & ITEM_DATA_AREA, 0);
+    ASSERT_NE(info_of(local).ds_marks & DS_DATA_AREA, 0u);
+
+    unrecord_data_area(named("LD1"));  // not a data area: nothing changes
+    EXPECT_EQ(listed(), (std::vector<std::string>{"CNTAREA", "*LDA"}));
+    unrecord_data_area(counter);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"*LDA"}));
+    EXPECT_EQ(counter->field().item_flags & ITEM_DATA_AREA, 0);
+    unrecord_data_area(local);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(info_of(local).ds_marks & (DS_DATA_AREA | DS_LOCAL_DATA_AREA), 0u);
+  });
+  EXPECT_TRUE(asked_once);
+}
+
+// The intermediate output lives as long as its run: afterwards nothing of it
+// can be read or rewritten.
+TEST(EntryQueries, TheIntermediateOutputEndsWithItsRun) {
+  const lines program = {
+      rpgtest::program_file("QPRINT", "O", "132", "PRINTER", "OFLIND(*INOF)"),
+      cols({{6, "C"}, {26, "EXCEPT"}}),
+      rpgtest::kCalcLine,
+      cols({{6, "O"}, {7, "QPRINT"}, {17, "E"}}),
+      cols({{6, "O"}, {51, "5"}, {53, "'Done'"}}),
+  };
+  bool records_seen = false;
+  verify_and_ask(program, [&] {
+    seek_intermediate_kind(kRecordPositions);
+    records_seen = next_intermediate_record(nullptr) != 0;
+  });
+  EXPECT_TRUE(records_seen) << "the output lines leave position records while the run stands";
+  for (int kind = kRecordProcedureBegin; kind < kRecordNone; ++kind) {
+    SCOPED_TRACE(kind);
+    seek_intermediate_kind(kind);
+    EXPECT_EQ(next_intermediate_record(nullptr), 0);
+    EXPECT_EQ(rewrite_intermediate_record("x"), 1);
+  }
 }
 
 }  // namespace

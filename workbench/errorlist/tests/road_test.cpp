@@ -92,4 +92,44 @@ TEST_F(ErrorListRoad, AnEventsFileDeletedInTheDialogClosedByItsTitleBarLeavesThe
   keep("offered.png", "road-errorlist-offered.png");
 }
 
+// The search dialog, opened from the editor's command line: a server may be
+// typed (10 characters at most), the fields of its kind follow, and the
+// search goes to the host named without angle brackets.
+TEST_F(ErrorListRoad, ATypedServerShowsItsFieldsAndNamesTheHostSearched) {
+  const testsupport::ScriptRun run = edit(
+      "click Command\n"
+      "type LIST SHOWFIND\n"
+      "key Enter\n"
+      "click No\n"
+      "expect Search Files\n"
+      "expect Files on the workstation\n"
+      "click <LOCAL>\n"
+      "key Ctrl+A\n"
+      "type <SYS9ABCDEFGH>\n"
+      "expect <SYS9ABCDE\n"
+      "expect-not <SYS9ABCDEF\n"
+      "expect Members on the host\n"
+      "expect-not Files on the workstation\n"
+      "key Ctrl+A\n"
+      "type SYS9\n"
+      "click Search for:\n"
+      "key Tab\n"
+      "type needle\n"
+      "click *LIBL\n"
+      "key Tab\n"
+      "key Tab\n"
+      "type QRPGSRC\n"
+      "dump\n"
+      "shot " + picture("typed.png") + "\n"
+      "click Search\n"
+      "expect The server SYS9 is not defined or not active. Start its connection, then try again.\n"
+      "click OK\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Under "to" of the range, "to" and "end of record" follow the first column.
+  EXPECT_NE(run.out.find("QLabel \"\" \"to\" enabled 179,278"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QLabel \"\" \"end of record\""), std::string::npos) << run.out;
+  keep("typed.png", "road-searchdialog-typed-server.png");
+}
+
 }  // namespace

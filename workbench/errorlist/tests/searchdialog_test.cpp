@@ -106,8 +106,10 @@ TEST_F(SearchDialogTest, PartsAreAddedThroughTheirDialogOnceEach) {
       {"abc", "rpgle"}, {"*all", "rpgle"}, {"ABC", "RPGLE"}, {"*ALL", "*all"}};
   std::size_t next = 0;
   bool pictured = false;
+  std::vector<IWindow*> owners;
   setModalAnswer([&](IFrameWindow& f) {
     auto* pair = dynamic_cast<NamePairDialog*>(&f);
+    if (pair) owners.push_back(pair->owner());
     if (!pair || next >= typed.size()) {
       f.close();
       return;
@@ -127,6 +129,9 @@ TEST_F(SearchDialogTest, PartsAreAddedThroughTheirDialogOnceEach) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("ABC RPGLE"), std::string::npos) << boxes[0];
   EXPECT_TRUE(pictured);
+  // The part dialog stands over the search dialog, which owns it.
+  ASSERT_EQ(owners.size(), 4u);
+  for (IWindow* owner : owners) EXPECT_EQ(owner, &d);
   // Each part row shows the part picture of the list's resource library.
   d.show();
   EXPECT_TRUE(saveWindowAsPng(d, IString(picture("searchdialog-parts.png"))));
@@ -310,7 +315,8 @@ TEST_F(SearchDialogTest, LabelsKeepAGapToTheirFields) {
   d.setLocalSettings("/home/u/src/", "*.rpgle", "MERROWFIND.EVT", 0);
   d.show();
   // Side by side, left to right: a label and its field, the range's first
-  // column, "to" and its last column, the first column and "to end of record".
+  // column, "to" and its last column, the first column, "to" and "end of
+  // record".
   const std::pair<unsigned long, unsigned long> neighbours[] = {
       {listid::menuBar::kCollapse, listid::menuBar::kExpand},
       {listid::menuBar::kCollapseAll, listid::menuBar::kExpandAll},
@@ -319,7 +325,8 @@ TEST_F(SearchDialogTest, LabelsKeepAGapToTheirFields) {
       {1058, 1059},
       {listid::menuBar::kButtonsPicturesAndText, listid::menuBar::kButtonsPicturesOnly},
       {listid::menuBar::kButtonsPicturesOnly, listid::menuBar::kButtonsTextOnly},
-      {listid::menuBar::kSubmitInBatch, 1055}};
+      {listid::menuBar::kSubmitInBatch, 1054},
+      {1054, 1055}};
   for (const auto& [leftId, rightId] : neighbours) {
     SCOPED_TRACE(std::to_string(leftId) + " " + std::to_string(rightId));
     IWindow* left = d.windowWithId(leftId);
@@ -328,5 +335,9 @@ TEST_F(SearchDialogTest, LabelsKeepAGapToTheirFields) {
     ASSERT_NE(right, nullptr);
     EXPECT_GE(right->rect().minX() - left->rect().maxX(), 4);
   }
-  EXPECT_EQ(d.windowWithId(1055)->text().str(), "to end of record");
+  EXPECT_EQ(d.windowWithId(1054)->text().str(), "to");
+  EXPECT_EQ(d.windowWithId(1055)->text().str(), "end of record");
+  // The two "to" stand one above the other.
+  EXPECT_EQ(d.windowWithId(1054)->rect().minX(), d.windowWithId(listid::menuBar::kButtonsPicturesOnly)->rect().minX());
+  EXPECT_TRUE(saveWindowAsPng(d, IString(picture("searchdialog-columns.png"))));
 }

@@ -133,7 +133,8 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
 
 // The shipped Verify of a local file's pop-up menu: the command names the
 // file whole and the workbench's own verifier, which the interpreter finds
-// though the user's PATH does not name the workbench's programs.
+// though the user's PATH does not name the workbench's programs. The dialog
+// before it shows the action's template as written, "&" included.
 TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt) {
   const fs::path sources = sourcesWith({"prog1.rpgle"});
   const testsupport::ScriptRun run = desk(
@@ -143,12 +144,17 @@ TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt)
       "popup prog1.rpgle\n"
       "menu Verify\n"
       "expect rpgverify " + (sources / "prog1.rpgle").string() + "\n"
+      "expect rpgverify \"&F\"\n"
+      "dump\n"
+      "shot " + picture("verify-run.png") + "\n"
       "click OK\n"
       "expect prog1.rpgle: 0 messages, highest severity 0\n"
       "expect Verify ended.\n"
       "shot " + picture("verified.png") + "\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QLabel \"\" \"rpgverify \\\"&F\\\"\""), std::string::npos) << run.out;
+  keep("verify-run.png", "road-organizer-verify-run.png");
   keep("verified.png", "road-organizer-verified.png");
 }
 

@@ -304,7 +304,9 @@ QString widgetText(const QWidget* w) {
     if (auto* t = qobject_cast<const QToolButton*>(w); t && t->defaultAction()) return shown(t->defaultAction()->text());
     return b->toolTip();
   }
-  if (auto* l = qobject_cast<const QLabel*>(w)) return shown(plain(l->text()));
+  // A label draws its "&" as a mnemonic marker only with a buddy; without
+  // one it shows the text as it is.
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->buddy() ? shown(plain(l->text())) : plain(l->text()).trimmed();
   if (auto* e = qobject_cast<const QLineEdit*>(w)) {
     // An empty field shows its placeholder.
     if (e->text().isEmpty()) return e->placeholderText();

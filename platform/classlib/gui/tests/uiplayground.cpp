@@ -27,7 +27,7 @@ namespace {
 enum : unsigned long {
   kFrame = 1, kCanvas, kStatus, kPress, kNever, kAsk, kLater, kCheck, kRed, kBlue, kEntry, kList, kCombo,
   kBook, kTree, kCells, kOpen, kQuit, kMark, kFirst, kSecond, kCut, kPaste, kDialog, kDialogCanvas,
-  kDialogEntry, kDialogOk, kDialogCancel, kLaterText
+  kDialogEntry, kDialogOk, kDialogCancel, kLaterText, kDataText, kMnemonicText
 };
 
 constexpr int kCellWidth = 40, kCellHeight = 20;
@@ -132,7 +132,11 @@ public:
         book_(kBook, &canvas_, &canvas_, IRectangle(IPoint(280, 140), ISize(220, 90))),
         tree_(kTree, &canvas_, &canvas_, IRectangle(IPoint(10, 240), ISize(200, 100))),
         cells_(&canvas_, IRectangle(IPoint(280, 250), ISize(3 * kCellWidth, 2 * kCellHeight))),
-        laterText_(kLaterText, &canvas_, &canvas_, IRectangle(IPoint(420, 40), ISize(150, 20))) {
+        laterText_(kLaterText, &canvas_, &canvas_, IRectangle(IPoint(420, 40), ISize(150, 20))),
+        // A label shows its "&" unless it marks a mnemonic.
+        dataText_(kDataText, &canvas_, &canvas_, IRectangle(IPoint(420, 10), ISize(150, 20)), "Fish & chips"),
+        mnemonicText_(kMnemonicText, &canvas_, &canvas_, IRectangle(IPoint(310, 75), ISize(100, 22)), "&Size") {
+    mnemonicText_.enableMnemonic();
     menus_.addSubmenu(kOpen + 100, "~File").addText(kOpen, "~Open...", kOpen + 100).addSeparator(kOpen + 100)
         .addText(kQuit, "~Quit\tCtrl+Q", kOpen + 100);
     menus_.addSubmenu(kMark + 100, "~Edit").addSubmenu(kMark, "~Mark", kMark + 100).addText(kFirst, "First", kMark)
@@ -250,6 +254,7 @@ private:
   Leaf root_{"Root"}, leaf_{"Leaf"};
   Cells cells_;
   IStaticText laterText_;
+  IStaticText dataText_, mnemonicText_;
   ITimer timer_;
   int presses_ = 0;
 };
