@@ -16,16 +16,9 @@ constexpr const char* kConsoleProgram = "serverconsole";
 constexpr const char* kHelpProgram = "MERROWHELP";
 constexpr unsigned long kTextRestartDaemon = 12175;
 
-// A program of the tool set: from its bin folder when it is there (without
-// regard to case), else along the search path.
-std::string locate(const std::string& program) {
-  if (const auto staged = plat::findToolProgram(program)) return staged->string();
-  return program;
-}
-
 std::optional<plat::Process> start(const std::string& program, const std::vector<std::string>& arguments) {
   try {
-    return plat::Process::start(locate(program), arguments);
+    return plat::Process::start(plat::toolProgramToStart(program), arguments);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -9,11 +9,14 @@
 #include "comm/recordlink/recordlink.h"
 
 #include "base/toolbase.h"
+#include "platform/win/install.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
 
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace linkconfig;
 
@@ -26,15 +29,12 @@ constexpr auto kDaemonPause = std::chrono::milliseconds(10);
 // Bound on each wait for the daemon to end or to come up.
 constexpr int kDaemonPolls = 2000;
 
-bool startDaemon(const std::vector<std::string>& arguments) {
-  try {
-    plat::ProcessOptions options;
-    options.hidden = true;
-    plat::Process::start(kNylDaemonProgram, arguments, options);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+// Starts the daemon program as the request layer's own start finds it (the
+// install tree's before PATH's); throws when it cannot be started.
+plat::Process startDaemon(const std::vector<std::string>& arguments) {
+  plat::ProcessOptions options;
+  options.hidden = true;
+  return plat::Process::start(plat::toolProgramToStart(kNylDaemonProgram), arguments, options);
 }
 
 bool daemonPresent() {
@@ -42,6 +42,24 @@ bool daemonPresent() {
   if (!memory) return false;
   NylFreeNamedSharedMem(memory);
   return true;
+}
+
+// Polls until the daemon is present (or gone), within the bound.
+bool awaitDaemon(bool present) {
+  for (int i = 0; i < kDaemonPolls; ++i) {
+    if (daemonPresent() == present) return true;
+    plat::sleep(kDaemonPoll);
+  }
+  return daemonPresent() == present;
+}
+
+// A restart that fails answers nothing more than one that works; the
+// error log says what went wrong.
+void restartFailed(const std::string& why) {
+  try {
+    logError(std::string("restartDaemon: ") + why);
+  } catch (const std::exception&) {
+  }
 }
 
 // The list of servers for the Java page: each entry and its NUL.
@@ -107,11 +125,20 @@ int ccGetServerList(char* buffer, int length, int* count) {
 }
 
 void restartDaemon(void) {
-  startDaemon({"/exit"});
-  for (int i = 0; i < kDaemonPolls && daemonPresent(); ++i) plat::sleep(kDaemonPoll);
-  plat::sleep(kDaemonPause);
-  if (!startDaemon({})) return;
-  for (int i = 0; i < kDaemonPolls && !daemonPresent(); ++i) plat::sleep(kDaemonPoll);
+  try {
+    // The request to end is awaited, so that it cannot meet the new daemon.
+    plat::Process stop = startDaemon({"/exit"});
+    stop.wait(kDaemonPoll * kDaemonPolls);
+    if (!awaitDaemon(false)) {
+      restartFailed(std::string("the running ") + kNylDaemonProgram + " did not end");
+      return;
+    }
+    plat::sleep(kDaemonPause);
+    startDaemon({});
+    if (!awaitDaemon(true)) restartFailed(std::string(kNylDaemonProgram) + " did not come up");
+  } catch (const std::exception& e) {
+    restartFailed(std::string(kNylDaemonProgram) + " cannot be started: " + e.what());
+  }
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include "platform/win/exports.h"
 
@@ -46,5 +47,12 @@ PLAT_EXPORT std::optional<std::filesystem::path> findDataFile(std::string_view n
 // case (".EXE" optional); nothing when the name has a folder or bin/ holds
 // no such program.
 PLAT_EXPORT std::optional<std::filesystem::path> findToolProgram(std::string_view name);
+
+// What to start for a program of the tool set: its file in bin/ as
+// findToolProgram finds it, else the name itself, looked up along PATH.
+inline std::string toolProgramToStart(std::string_view name) {
+  if (const std::optional<std::filesystem::path> found = findToolProgram(name)) return found->string();
+  return std::string(name);
+}
 
 }  // namespace plat

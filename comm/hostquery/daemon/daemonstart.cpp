@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -31,14 +30,6 @@ bool presenceExists() {
   }
 }
 
-// The daemon of the install tree when there is one, else the one on PATH.
-std::string daemonProgram() {
-  std::error_code ec;
-  const std::filesystem::path staged = plat::installDir(plat::InstallDir::Bin) / kNylDaemonProgram;
-  if (std::filesystem::exists(staged, ec)) return staged.string();
-  return kNylDaemonProgram;
-}
-
 }  // namespace
 
 // The waits for the start signal and the presence block are bounded, and a
@@ -52,7 +43,8 @@ extern "C" int16_t NylInit(const char*, uint32_t flags) {
     ready = plat::Event::create(kDaemonInitEvent, true);
     plat::ProcessOptions options;
     options.hidden = true;
-    daemon = plat::Process::start(daemonProgram(), {}, options);
+    // The daemon of the install tree when there is one, else the one on PATH.
+    daemon = plat::Process::start(plat::toolProgramToStart(kNylDaemonProgram), {}, options);
   } catch (const plat::Error& e) {
     plat::trace(std::string("NylInit: ") + e.what());
     return static_cast<int16_t>(e.code() ? e.code() : ENOENT);

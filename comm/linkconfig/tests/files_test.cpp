@@ -1,11 +1,19 @@
 #include "comm/linkconfig/backups.h"
 #include "comm/linkconfig/linkconfig.h"
 
+#include "comm/hostquery/hostquery.h"
 #include "comm/linkdialogs/tests/linktest.h"
 #include "comm/recordlink/recordlink.h"
 
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/install.h"
+#include "platform/win/process.h"
+#include "platform/win/sharedmemory.h"
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace linktest;
@@ -21,6 +29,24 @@ void writeFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 fs::path table() { return sharedFilePath("KAPCTCP.TBL"); }
+
+// The running daemon's process id, from the head of its presence block; 0
+// when none runs.
+uint32_t daemonPid() {
+  const std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
+  if (!presence) return 0;
+  const auto* head = static_cast<const unsigned char*>(presence->data());
+  return head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
+}
+
+bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    plat::sleep(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -133,4 +159,39 @@ TEST(ServerLists, ListNamesOrHostsOfTheActiveServers) {
   EXPECT_EQ(ccGetMerrowServerList(buffer, sizeof buffer, &count), 0);
   EXPECT_EQ(count, 0);
   EXPECT_STREQ(buffer, "keep");
+}
+
+// The daemon is restarted from the install tree, as the request layer
+// starts it, also when that tree's programs are not on PATH; each restart
+// leaves a new daemon running in place of the old one.
+TEST(DaemonRestart, RestartsTheInstalledDaemonWhenItIsNotOnThePath) {
+  const fs::path daemon = plat::installDir(plat::InstallDir::Bin) / kNylDaemonProgram;
+  ASSERT_TRUE(fs::exists(daemon)) << daemon;
+  const testsupport::ScopedEnv path("PATH", "/usr/bin:/bin");
+
+  restartDaemon();
+  const uint32_t first = daemonPid();
+  ASSERT_NE(first, 0u) << "no daemon after the restart";
+  restartDaemon();
+  const uint32_t second = daemonPid();
+  ASSERT_NE(second, 0u) << "no daemon after the second restart";
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return plat::processEnded(first); }));
+
+  plat::Process::start(daemon.string(), {"/exit"}).wait(std::chrono::seconds(10));
+  EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return plat::processEnded(second); }));
+  EXPECT_EQ(daemonPid(), 0u);
+}
+
+// A daemon that cannot be started at all is not waited for: the restart
+// returns and the error log says why.
+TEST(DaemonRestart, ADaemonThatCannotStartIsLogged) {
+  const testsupport::TempDir empty("restart");
+  const testsupport::ScopedEnv tree("OSTRIN_HOME", empty.path().string());
+  const testsupport::ScopedEnv path("PATH", empty.path().string());
+  const auto start = std::chrono::steady_clock::now();
+  restartDaemon();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  const std::string log = readFile(fs::path(std::getenv("OSTRIN_STATE_DIR")) / "Shared Files" / "KAPCERRS.LOG");
+  EXPECT_NE(log.find("restartDaemon: hostdaemon cannot be started: "), std::string::npos) << log;
 }
