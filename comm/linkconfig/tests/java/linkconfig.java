@@ -135,6 +135,12 @@ public class linkconfig {
     same(ccGetLongServerName("NONE"), "", "ccGetLongServerName");
     same(ccCheckFeature("nosuchfeature"), true, "unknown feature");
     same(ccCheckFeature("merrow"), ccCheckFeature("MERROW"), "feature names ignore case");
+    // The installed tree's components: the editor and the GUI designer are
+    // there, products the tree does not carry are not.
+    same(ccCheckFeature("MERROW"), true, "the editor is installed");
+    same(ccCheckFeature("Plenvo"), true, "the GUI designer is installed");
+    same(ccCheckFeature("GLENMARSTUDIO"), false, "no studio is installed");
+    same(ccCheckFeature("KIVTEL"), false, "no Java kit is installed");
     // No such server is active: nothing is shut down.
     ccShutdownServer("NONE");
     same(ccGetLastError(), 32752L, "shutdown code");

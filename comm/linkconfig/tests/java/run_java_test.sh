@@ -6,10 +6,11 @@ src=$1; libdir=$2; work=$(mktemp -d)
 # The communication daemon the library starts on demand is stopped with the
 # run's folders.
 trap '"$libdir/../bin/hostdaemon" /exit >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-mkdir -p "$work/classes" "$work/run" "$work/config" "$work/tmp"
-export OSTRIN_RUNTIME_DIR="$work/run" OSTRIN_CONFIG_DIR="$work/config"
+mkdir -p "$work/classes" "$work/run" "$work/config" "$work/tmp" "$work/home"
+# A fresh home, which sees the installed tree's machine registry.
+export HOME="$work/home" OSTRIN_RUNTIME_DIR="$work/run" OSTRIN_CONFIG_DIR="$work/config"
 export MERROWTMPDIR="$work/tmp" MERROWINIDIR="$work/config" QT_QPA_PLATFORM=offscreen
-unset MERROWCCSID MERROW_OPEN_SCAN
+unset MERROWCCSID MERROW_OPEN_SCAN OSTRIN_MACHINE_STORE OSTRIN_STATE_DIR OSTRIN_HOME
 javac -d "$work/classes" "$src"/linkconfig.java "$src"/MerrowServerManagerCheck.java \
   "$src"/com/vantrel/devkit/systems/tarsin/MerrowServerManager.java
 if [ -z "${SANITIZER_RUNTIME:-}" ]; then
