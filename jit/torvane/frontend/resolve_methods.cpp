@@ -174,25 +174,24 @@ void Resolution::run() {
     if (kind != 0) {
       if (needsFourBytes && pc + 4 > length) goto malformed;
       if (!validIndex(index) || jvm::cp_tag(cb_->constantpool, index) != kind) goto malformed;
-      const bool done = resolve(index, uint8_t(kind));
+      bool done = resolve(index, uint8_t(kind));
       jit_fprintf(trace_, "\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
-                       done ? "true" : "false");
-      if (done && callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref) &&
-          cb_->constantpool[index].mb) {
-        int resolved = 1, slot = 0;
-        methodblock* target = cb_->constantpool[index].mb;
-        const int invokeOp = classify_invoke(op, &resolved, mb_, &target, &slot);
-        if (target) callees_->push_back({target, invokeOp});
+                  done ? "true" : "false");
+      // The names of what stays unresolved are kept for the compile, also
+      // once an exception is pending; a method of a core class is resolved
+      // in place.
+      if (!done && kind == jvm::CONSTANT_Fieldref) {
+        prescan_fieldref(cb_, ee_, index, prt_);
+      } else if (!done && kind != jvm::CONSTANT_Class) {
+        const char *className, *name, *signature;
+        prescan_methodref(cb_, ee_, index, prt_, &className, &name, &signature);
+        done = cp_is_method_of(cb_, index, className, name, signature, ee_) != 0;
       }
-      // The names of what stays unresolved are kept for the compile.
-      if (!done && !jvm::cp_resolved(cb_->constantpool, index) && !jvm::exceptionOccurred(ee_)) {
-        if (kind == jvm::CONSTANT_Fieldref) {
-          prescan_fieldref(cb_, ee_, index, prt_);
-        } else if (kind != jvm::CONSTANT_Class) {
-          const char *className, *name, *signature;
-          prescan_methodref(cb_, ee_, index, prt_, &className, &name, &signature);
-          cp_is_method_of(cb_, index, className, name, signature, ee_);
-        }
+      if (callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref)) {
+        methodblock* target = done ? cb_->constantpool[index].mb : nullptr;
+        int resolved = target ? 1 : 0, slot = 0;
+        const int invokeOp = classify_invoke(op, &resolved, mb_, &target, &slot);
+        if (resolved && target) callees_->push_back({target, invokeOp});
       }
     }
     pc += uint32_t(len);
@@ -214,11 +213,12 @@ bool walkable(const methodblock* mb) { return !(mb->fb.access & (jvm::ACC_NATIVE
 void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   if (!walkable(mb)) return;
   // The walk is traced to the IL file when the debug control logs the
-  // method, the debug level is above 9 and an inlining trace bit is set.
+  // method; its banner and end only when the debug level is above 9, an
+  // inlining trace bit is set and the thread passes the filter.
   FILE* trace = debug_control_start_log(mb) ? jit_channel(CH_IL) : nullptr;
-  if (trace && !(gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_INLINING) && jit_thread_filter_passes()))
-    trace = nullptr;
-  if (trace) {
+  const bool framed =
+      trace && gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_INLINING) && jit_thread_filter_passes();
+  if (framed) {
     jit_fprintf(trace, "%s\n", std::string(80, 'm').c_str());
     jit_fprintf(trace, "---------- result of resolve methods (%s %s %s) ----------\n", mb->fb.clazz->name, mb->fb.name,
                 mb->fb.signature);
@@ -243,7 +243,7 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
     return std::find(walked.begin(), walked.end(), t) != walked.end() ||
            std::any_of(pending.begin(), pending.end(), [t](const Node& n) { return n.mb == t; });
   };
-  while (!pending.empty() && !jvm::exceptionOccurred(ee)) {
+  while (!pending.empty()) {
     const Node node = pending.back();
     pending.pop_back();
     walked.push_back(node.mb);
@@ -270,7 +270,7 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
       pending.push_back({t, node.depth + 1, dispatched});
     }
   }
-  if (trace) jit_fprintf(trace, "\n\n\n");
+  if (framed) jit_fprintf(trace, "\n\n\n");
 }
 
 }  // namespace torvane

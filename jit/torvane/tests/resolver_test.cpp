@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,52 @@ TEST_F(ResolverTest, PreResolutionResolvesOrNamesEveryReferenceOfAMethod) {
   EXPECT_GE(checked, 0);
 }
 
+// The walk of each method and each entry it resolves go to the IL trace
+// whenever the method is logged; the banner and the three line feeds at the
+// end only with a debug level above 9 and an inlining trace bit.
+TEST_F(ResolverTest, TheWalkIsTracedAndFramedOnlyWithTheInliningTraces) {
+  ClassClass* cb = vm.findClass("Objects");
+  ASSERT_NE(cb, nullptr);
+  methodblock* mb = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+  ASSERT_NE(mb, nullptr);
+  struct Case {
+    int level;
+    uint32_t status;
+    bool framed;
+  };
+  const Case cases[] = {{20, 0x4, true}, {10, 0x20, true}, {20, 0, false}, {9, 0x4, false}, {0, 0, false}};
+  const uint32_t savedStatus = gDebug.status;
+  const int savedLevel = gDebug.level;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.status));
+    torvane_test::TempDir dir;
+    FILE* il = fopen(dir.file("il.txt").c_str(), "w");
+    ASSERT_NE(il, nullptr);
+    jit_debug_set_channel(CH_IL, il);
+    gDebug.level = c.level;
+    gDebug.status = c.status;
+    jmp_buf guard;
+    threadMemory().longJumpTarget = &guard;
+    prt_table prt;
+    preresolve_table_clear(&prt);
+    resolve_methods(mb, &prt, vm.env());
+    preresolve_table_free(&prt);
+    threadMemory().longJumpTarget = nullptr;
+    jit_debug_set_channel(CH_IL, nullptr);
+    fclose(il);
+    const std::string text = torvane_test::readText(dir.file("il.txt"));
+    const std::string banner = std::string(80, 'm') +
+                               "\n---------- result of resolve methods (Objects main ([Ljava/lang/String;)V) ----------\n";
+    const std::string walk = "RESOLVE_METHOD[ 0]: Objects main ([Ljava/lang/String;)V\n";
+    EXPECT_EQ(text.rfind((c.framed ? banner : "") + walk, 0), 0u) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("\n\t +[0-9]+\\( +[0-9]+\\): [a-z_]+ +resolve=(true|false)\n")))
+        << text;
+    EXPECT_EQ(text.size() >= 3 && text.substr(text.size() - 3) == "\n\n\n", c.framed) << text;
+  }
+  gDebug.status = savedStatus;
+  gDebug.level = savedLevel;
+}
+
 // With the inlining traces asked for, the walk is written to the IL trace:
 // a banner, each method with its depth and each entry resolved, three line
 // feeds at the end.
@@ -147,6 +194,76 @@ TEST_F(ResolverTest, TheWalkIsTracedWhenAsked) {
       << text;
   EXPECT_NE(text.find(" resolve=true\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");
+}
+
+// The machine's resolution, and one that leaves a java/lang/ThreadDeath
+// pending after it has done its work.
+uint32_t gMachineResolve = 0;
+int resolveThenStop(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask, int flags) {
+  const int answer =
+      reinterpret_cast<int (*)(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(uintptr_t(gMachineResolve))(
+          cp, index, ee, mask, flags);
+  jvm::raiseByName(ee, "java/lang/ThreadDeath", nullptr);
+  return answer;
+}
+
+// Once a ThreadDeath is pending the resolutions stop but the walk goes on:
+// the names of the later field and method references are kept, a static
+// method of a core class is still resolved in place and walked as a callee,
+// and the ThreadDeath is still pending at the end.
+TEST(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
+  jvm::VmOptions options = machineOptions();
+  options.classPath.push_back(FRONTEND_CLASS_DIR);
+  jvm::Vm vm(options);
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  ClassClass* cb = vm.findClass("PendingWalk");
+  ASSERT_NE(cb, nullptr);
+  methodblock* mb = vm.findMethod(cb, "label", "(LPendingWalk;)Ljava/lang/String;");
+  ASSERT_NE(mb, nullptr);
+  ExecEnv* ee = vm.env();
+  int valueOf = 0, count = 0;
+  for (int i = 1; i < cb->constantpool_count; ++i) {
+    const uint8_t tag = jvm::cp_tag(cb->constantpool, i);
+    if (tag != jvm::CONSTANT_Methodref && tag != jvm::CONSTANT_Fieldref) continue;
+    const char *className, *name, *signature;
+    cp_member_names(cb, ee, i, &name, &signature, &className);
+    if (strcmp(name, "valueOf") == 0) valueOf = i;
+    if (strcmp(name, "count") == 0) count = i;
+  }
+  ASSERT_GT(valueOf, 0);
+  ASSERT_GT(count, 0);
+  ASSERT_FALSE(jvm::cp_resolved(cb->constantpool, valueOf));
+
+  torvane_test::TempDir dir;
+  FILE* il = fopen(dir.file("il.txt").c_str(), "w");
+  ASSERT_NE(il, nullptr);
+  jit_debug_set_channel(CH_IL, il);
+  gMachineResolve = gInterface.lv[jvm::LV_RESOLVE_CONSTANT];
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = uint32_t(uintptr_t(&resolveThenStop));
+  jmp_buf guard;
+  threadMemory().longJumpTarget = &guard;
+  prt_table prt;
+  preresolve_table_clear(&prt);
+  resolve_methods(mb, &prt, ee);
+  threadMemory().longJumpTarget = nullptr;
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = gMachineResolve;
+  jit_debug_set_channel(CH_IL, nullptr);
+  fclose(il);
+
+  ASSERT_TRUE(jvm::exceptionOccurred(ee));
+  const auto* table = static_cast<const jvm::MethodTable*>(static_cast<const jvm::HObject*>(ee->exc)->methods);
+  EXPECT_STREQ(table->classdescriptor->name, "java/lang/ThreadDeath");
+  jvm::clearPending(ee);
+  // The field read after the ThreadDeath is named, not resolved.
+  EXPECT_FALSE(jvm::cp_resolved(cb->constantpool, count));
+  EXPECT_STREQ(resolver_get_field_signature(cb, count, &prt, true), "I");
+  // String.valueOf(int) resolved in place, and walked.
+  ASSERT_TRUE(jvm::cp_resolved(cb->constantpool, valueOf));
+  EXPECT_STREQ(cb->constantpool[valueOf].mb->fb.clazz->name, "java/lang/String");
+  const std::string text = torvane_test::readText(dir.file("il.txt"));
+  EXPECT_NE(text.find("RESOLVE_METHOD[ 1]: java/lang/String valueOf (I)Ljava/lang/String;\n"), std::string::npos)
+      << text;
+  preresolve_table_free(&prt);
 }
 
 TEST_F(ResolverTest, AMissingEntryIsUnknownDuringThePrescan) {
