@@ -1,16 +1,21 @@
 // Compile-time constant-pool resolution: references read from the pool,
 // the pre-scan table, signature helpers and the well-known classes.
+#include "emit_run.h"
+#include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_resolver.h"
+#include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
@@ -20,6 +25,27 @@ namespace {
 
 using namespace torvane;
 using namespace torvane_test;
+
+// The state the compile entry calls the pre-resolution in: a compiled-frame
+// record pushed from compiled code, the frame mode EXECMODE_JITCOMPILE.
+class AtCompileEntry {
+ public:
+  explicit AtCompileEntry(ExecEnv* ee) : ee_(ee) {
+    jlf_push(ee_, &record_, nullptr, nullptr);
+    mode_ = fi_set_mode(ee_, jvm::EXECMODE_JITCOMPILE);
+  }
+  ~AtCompileEntry() {
+    fi_set_mode(ee_, mode_);
+    jlf_pop(ee_, &record_);
+  }
+  AtCompileEntry(const AtCompileEntry&) = delete;
+  AtCompileEntry& operator=(const AtCompileEntry&) = delete;
+
+ private:
+  ExecEnv* ee_;
+  jvm::jit_last_frame record_{};
+  uint32_t mode_ = 0;
+};
 
 TEST(Signatures, ArgumentWordsAndReturnType) {
   struct Case {
@@ -80,7 +106,10 @@ TEST_F(ResolverTest, PreResolutionResolvesOrNamesEveryReferenceOfAMethod) {
   for (int m = 0; m < cb->methods_count; ++m) {
     prt_table prt;
     preresolve_table_clear(&prt);
-    resolve_methods(&cb->methods[m], &prt, ee);
+    {
+      AtCompileEntry entry(ee);
+      resolve_methods(&cb->methods[m], &prt, ee);
+    }
     EXPECT_FALSE(jvm::exceptionOccurred(ee));
     for (int i = 1; i < cb->constantpool_count; ++i) {
       uint8_t tag = jvm::cp_tag(cb->constantpool, i);
@@ -141,7 +170,10 @@ TEST_F(ResolverTest, TheWalkIsTracedAndFramedOnlyWithTheInliningTraces) {
     threadMemory().longJumpTarget = &guard;
     prt_table prt;
     preresolve_table_clear(&prt);
-    resolve_methods(mb, &prt, vm.env());
+    {
+      AtCompileEntry entry(vm.env());
+      resolve_methods(mb, &prt, vm.env());
+    }
     preresolve_table_free(&prt);
     threadMemory().longJumpTarget = nullptr;
     jit_debug_set_channel(CH_IL, nullptr);
@@ -179,7 +211,10 @@ TEST_F(ResolverTest, TheWalkIsTracedWhenAsked) {
   threadMemory().longJumpTarget = &guard;
   prt_table prt;
   preresolve_table_clear(&prt);
-  resolve_methods(mb, &prt, vm.env());
+  {
+    AtCompileEntry entry(vm.env());
+    resolve_methods(mb, &prt, vm.env());
+  }
   preresolve_table_free(&prt);
   threadMemory().longJumpTarget = nullptr;
   jit_debug_set_channel(CH_IL, nullptr);
@@ -244,7 +279,10 @@ TEST(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
   threadMemory().longJumpTarget = &guard;
   prt_table prt;
   preresolve_table_clear(&prt);
-  resolve_methods(mb, &prt, ee);
+  {
+    AtCompileEntry entry(ee);
+    resolve_methods(mb, &prt, ee);
+  }
   threadMemory().longJumpTarget = nullptr;
   gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = gMachineResolve;
   jit_debug_set_channel(CH_IL, nullptr);
@@ -264,6 +302,104 @@ TEST(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
   EXPECT_NE(text.find("RESOLVE_METHOD[ 1]: java/lang/String valueOf (I)Ljava/lang/String;\n"), std::string::npos)
       << text;
   preresolve_table_free(&prt);
+}
+
+// What a resolution sees while the walk resolves: the method the thread's
+// frames show as running, and whether the registry has a record for it.
+struct Seen {
+  methodblock* running;
+  bool registered;
+};
+std::vector<Seen>* gSeen = nullptr;
+int resolveAndLook(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask, int flags) {
+  methodblock* running = fi_current_frame_method(ee);
+  committed_code* cc = running ? find_committed_code(running) : nullptr;
+  gSeen->push_back({running, cc && cc->mb == running});
+  return reinterpret_cast<int (*)(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(uintptr_t(gMachineResolve))(
+      cp, index, ee, mask, flags);
+}
+
+// Compiling main walks its small callees, each the running method in a
+// frame of its own while its entries are resolved: Later's class loads and
+// links then but is not initialised, and the frames and their records are
+// gone when the compile is over.
+TEST(CalleeWalk, EachCalleeRunsInAFrameOfItsOwnWhileItsClassesLoad) {
+  jvm::VmOptions options = machineOptions();
+  options.classPath.push_back(FRONTEND_CLASS_DIR);
+  jvm::Vm vm(options);
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  ClassClass* cb = vm.findClass("CalleeClasses");
+  ASSERT_NE(cb, nullptr);
+  methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+  methodblock* later = vm.findMethod(cb, "later", "()I");
+  methodblock* absent = vm.findMethod(cb, "absent", "(Z)I");
+  ASSERT_TRUE(main && later && absent);
+  ExecEnv* ee = vm.env();
+  jvm::jit_last_frame* const frames = ee->last_frame;
+  std::vector<Seen> seen;
+  gSeen = &seen;
+  gMachineResolve = gInterface.lv[jvm::LV_RESOLVE_CONSTANT];
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = uint32_t(uintptr_t(&resolveAndLook));
+  testing::internal::CaptureStderr();
+  const int answer = ofs_jit_fast_compile(main, ee, 0);
+  testing::internal::GetCapturedStderr();
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = gMachineResolve;
+  gSeen = nullptr;
+  EXPECT_EQ(answer, JIT_SUCCESS_RETURN);
+  EXPECT_FALSE(jvm::exceptionOccurred(ee));
+  for (methodblock* callee : {later, absent}) {
+    SCOPED_TRACE(callee->fb.name);
+    size_t running = 0;
+    for (const Seen& s : seen)
+      if (s.running == callee) {
+        ++running;
+        EXPECT_TRUE(s.registered);
+      }
+    EXPECT_GT(running, 0u);
+    EXPECT_EQ(find_committed_code(callee), nullptr);
+  }
+  EXPECT_EQ(ee->last_frame, frames);
+  // later's field reference is resolved: Later loaded and linked, its
+  // initialiser not run.
+  bool found = false;
+  for (int i = 1; i < cb->constantpool_count; ++i) {
+    if (jvm::cp_tag(cb->constantpool, i) != jvm::CONSTANT_Fieldref || !jvm::cp_resolved(cb->constantpool, i)) continue;
+    const ClassClass* owner = cb->constantpool[i].fb->clazz;
+    if (strcmp(owner->name, "CalleeClasses$Later") != 0) continue;
+    found = true;
+    EXPECT_TRUE((owner->flags & jvm::CCF_Loaded) && (owner->flags & jvm::CCF_Linked));
+    EXPECT_FALSE(owner->flags & jvm::CCF_Initialized);
+  }
+  EXPECT_TRUE(found);
+}
+
+// The program run with its callees walked at main's compile (every pass
+// on, inlining among them): the output
+// is the interpreter's, Later initialised where Java does it, and a class
+// that is not there fails where the program meets it, not at the compile.
+TEST(CalleeWalk, ClassesTheCalleesNameChangeNothingTheProgramSees) {
+  namespace fs = std::filesystem;
+  TempDir own;
+  for (const auto& entry : fs::directory_iterator(fs::path(FRONTEND_CLASS_DIR))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("CalleeClasses", 0) == 0 && name != "CalleeClasses$Absent.class")
+      fs::copy_file(entry.path(), own.file(name));
+  }
+  struct Case {
+    std::vector<std::string> classPath;
+    const char* output;
+  };
+  const Case cases[] = {
+      {{jvm::bootClassFolder(), FRONTEND_CLASS_DIR}, "first -1\nLater initialised\nlater 7\nabsent 9\n"},
+      {{jvm::bootClassFolder(), own.file("")}, "first -1\nLater initialised\nlater 7\nabsent missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const CompiledRun run = runCompiledOn(c.classPath, "CalleeClasses", "6", {{"DARU_COMPILEOPT", "NMMI2JIT"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, c.output);
+    EXPECT_TRUE(compiledMethods(run.gen, "CalleeClasses").count("main"));
+  }
 }
 
 TEST_F(ResolverTest, AMissingEntryIsUnknownDuringThePrescan) {
