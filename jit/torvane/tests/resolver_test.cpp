@@ -47,6 +47,25 @@ class AtCompileEntry {
   uint32_t mode_ = 0;
 };
 
+// One pre-resolution of mb as the compile entry makes it, its IL trace
+// returned; the names it records stay in prt.
+std::string tracedWalk(ExecEnv* ee, methodblock* mb, prt_table* prt) {
+  torvane_test::TempDir dir;
+  FILE* il = fopen(dir.file("il.txt").c_str(), "w");
+  if (!il) return "(no trace file)";
+  jit_debug_set_channel(CH_IL, il);
+  jmp_buf guard;
+  threadMemory().longJumpTarget = &guard;
+  {
+    AtCompileEntry entry(ee);
+    resolve_methods(mb, prt, ee);
+  }
+  threadMemory().longJumpTarget = nullptr;
+  jit_debug_set_channel(CH_IL, nullptr);
+  fclose(il);
+  return torvane_test::readText(dir.file("il.txt"));
+}
+
 TEST(Signatures, ArgumentWordsAndReturnType) {
   struct Case {
     const char* signature;
@@ -160,25 +179,12 @@ TEST_F(ResolverTest, TheWalkIsTracedAndFramedOnlyWithTheInliningTraces) {
   const int savedLevel = gDebug.level;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.status));
-    torvane_test::TempDir dir;
-    FILE* il = fopen(dir.file("il.txt").c_str(), "w");
-    ASSERT_NE(il, nullptr);
-    jit_debug_set_channel(CH_IL, il);
     gDebug.level = c.level;
     gDebug.status = c.status;
-    jmp_buf guard;
-    threadMemory().longJumpTarget = &guard;
     prt_table prt;
     preresolve_table_clear(&prt);
-    {
-      AtCompileEntry entry(vm.env());
-      resolve_methods(mb, &prt, vm.env());
-    }
+    const std::string text = tracedWalk(vm.env(), mb, &prt);
     preresolve_table_free(&prt);
-    threadMemory().longJumpTarget = nullptr;
-    jit_debug_set_channel(CH_IL, nullptr);
-    fclose(il);
-    const std::string text = torvane_test::readText(dir.file("il.txt"));
     const std::string banner = std::string(80, 'm') +
                                "\n---------- result of resolve methods (Objects main ([Ljava/lang/String;)V) ----------\n";
     const std::string walk = "RESOLVE_METHOD[ 0]: Objects main ([Ljava/lang/String;)V\n";
@@ -199,29 +205,16 @@ TEST_F(ResolverTest, TheWalkIsTracedWhenAsked) {
   ASSERT_NE(cb, nullptr);
   methodblock* mb = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
   ASSERT_NE(mb, nullptr);
-  torvane_test::TempDir dir;
-  FILE* il = fopen(dir.file("il.txt").c_str(), "w");
-  ASSERT_NE(il, nullptr);
   const uint32_t savedStatus = gDebug.status;
   const int savedLevel = gDebug.level;
-  jit_debug_set_channel(CH_IL, il);
   gDebug.level = 20;
   gDebug.status |= 0x4;  // NMIN
-  jmp_buf guard;
-  threadMemory().longJumpTarget = &guard;
   prt_table prt;
   preresolve_table_clear(&prt);
-  {
-    AtCompileEntry entry(vm.env());
-    resolve_methods(mb, &prt, vm.env());
-  }
+  const std::string text = tracedWalk(vm.env(), mb, &prt);
   preresolve_table_free(&prt);
-  threadMemory().longJumpTarget = nullptr;
-  jit_debug_set_channel(CH_IL, nullptr);
   gDebug.status = savedStatus;
   gDebug.level = savedLevel;
-  fclose(il);
-  const std::string text = torvane_test::readText(dir.file("il.txt"));
   EXPECT_EQ(text.rfind(std::string(80, 'm') + "\n---------- result of resolve methods (Objects main ([Ljava/lang/String;)V)"
                        " ----------\nRESOLVE_METHOD[ 0]: Objects main ([Ljava/lang/String;)V\n",
                        0),
@@ -231,13 +224,30 @@ TEST_F(ResolverTest, TheWalkIsTracedWhenAsked) {
   EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");
 }
 
+// A machine with the compiler attached that loads the front end's fixture
+// classes too.
+class WithFrontEndClasses : public ::testing::Test {
+ protected:
+  static jvm::VmOptions options() {
+    jvm::VmOptions o = machineOptions();
+    o.classPath.push_back(FRONTEND_CLASS_DIR);
+    return o;
+  }
+  void SetUp() override { ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0); }
+  jvm::Vm vm{options()};
+};
+class ResolverPending : public WithFrontEndClasses {};
+class CalleeWalk : public WithFrontEndClasses {};
+
 // The machine's resolution, and one that leaves a java/lang/ThreadDeath
 // pending after it has done its work.
 uint32_t gMachineResolve = 0;
+int machineResolve(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask, int flags) {
+  return reinterpret_cast<int (*)(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(uintptr_t(gMachineResolve))(
+      cp, index, ee, mask, flags);
+}
 int resolveThenStop(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask, int flags) {
-  const int answer =
-      reinterpret_cast<int (*)(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(uintptr_t(gMachineResolve))(
-          cp, index, ee, mask, flags);
+  const int answer = machineResolve(cp, index, ee, mask, flags);
   jvm::raiseByName(ee, "java/lang/ThreadDeath", nullptr);
   return answer;
 }
@@ -246,11 +256,7 @@ int resolveThenStop(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask
 // the names of the later field and method references are kept, a static
 // method of a core class is still resolved in place and walked as a callee,
 // and the ThreadDeath is still pending at the end.
-TEST(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
-  jvm::VmOptions options = machineOptions();
-  options.classPath.push_back(FRONTEND_CLASS_DIR);
-  jvm::Vm vm(options);
-  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+TEST_F(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
   ClassClass* cb = vm.findClass("PendingWalk");
   ASSERT_NE(cb, nullptr);
   methodblock* mb = vm.findMethod(cb, "label", "(LPendingWalk;)Ljava/lang/String;");
@@ -269,24 +275,12 @@ TEST(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
   ASSERT_GT(count, 0);
   ASSERT_FALSE(jvm::cp_resolved(cb->constantpool, valueOf));
 
-  torvane_test::TempDir dir;
-  FILE* il = fopen(dir.file("il.txt").c_str(), "w");
-  ASSERT_NE(il, nullptr);
-  jit_debug_set_channel(CH_IL, il);
   gMachineResolve = gInterface.lv[jvm::LV_RESOLVE_CONSTANT];
   gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = uint32_t(uintptr_t(&resolveThenStop));
-  jmp_buf guard;
-  threadMemory().longJumpTarget = &guard;
   prt_table prt;
   preresolve_table_clear(&prt);
-  {
-    AtCompileEntry entry(ee);
-    resolve_methods(mb, &prt, ee);
-  }
-  threadMemory().longJumpTarget = nullptr;
+  const std::string text = tracedWalk(ee, mb, &prt);
   gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = gMachineResolve;
-  jit_debug_set_channel(CH_IL, nullptr);
-  fclose(il);
 
   ASSERT_TRUE(jvm::exceptionOccurred(ee));
   const auto* table = static_cast<const jvm::MethodTable*>(static_cast<const jvm::HObject*>(ee->exc)->methods);
@@ -298,7 +292,6 @@ TEST(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
   // String.valueOf(int) resolved in place, and walked.
   ASSERT_TRUE(jvm::cp_resolved(cb->constantpool, valueOf));
   EXPECT_STREQ(cb->constantpool[valueOf].mb->fb.clazz->name, "java/lang/String");
-  const std::string text = torvane_test::readText(dir.file("il.txt"));
   EXPECT_NE(text.find("RESOLVE_METHOD[ 1]: java/lang/String valueOf (I)Ljava/lang/String;\n"), std::string::npos)
       << text;
   preresolve_table_free(&prt);
@@ -315,19 +308,14 @@ int resolveAndLook(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask,
   methodblock* running = fi_current_frame_method(ee);
   committed_code* cc = running ? find_committed_code(running) : nullptr;
   gSeen->push_back({running, cc && cc->mb == running});
-  return reinterpret_cast<int (*)(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(uintptr_t(gMachineResolve))(
-      cp, index, ee, mask, flags);
+  return machineResolve(cp, index, ee, mask, flags);
 }
 
 // Compiling main walks its small callees, each the running method in a
 // frame of its own while its entries are resolved: Later's class loads and
 // links then but is not initialised, and the frames and their records are
 // gone when the compile is over.
-TEST(CalleeWalk, EachCalleeRunsInAFrameOfItsOwnWhileItsClassesLoad) {
-  jvm::VmOptions options = machineOptions();
-  options.classPath.push_back(FRONTEND_CLASS_DIR);
-  jvm::Vm vm(options);
-  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+TEST_F(CalleeWalk, EachCalleeRunsInAFrameOfItsOwnWhileItsClassesLoad) {
   ClassClass* cb = vm.findClass("CalleeClasses");
   ASSERT_NE(cb, nullptr);
   methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
@@ -377,7 +365,7 @@ TEST(CalleeWalk, EachCalleeRunsInAFrameOfItsOwnWhileItsClassesLoad) {
 // on, inlining among them): the output
 // is the interpreter's, Later initialised where Java does it, and a class
 // that is not there fails where the program meets it, not at the compile.
-TEST(CalleeWalk, ClassesTheCalleesNameChangeNothingTheProgramSees) {
+TEST(CalleeWalkRun, ClassesTheCalleesNameChangeNothingTheProgramSees) {
   namespace fs = std::filesystem;
   TempDir own;
   for (const auto& entry : fs::directory_iterator(fs::path(FRONTEND_CLASS_DIR))) {
