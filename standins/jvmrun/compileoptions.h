@@ -26,7 +26,7 @@ constexpr const char* kDefaultCompileOptions =
 // runs) while interpreting costs about twice as much, so there the jumps
 // are more: a short program runs wholly interpreted and a long one compiles
 // the methods it spends its time in. The options are the default ones with
-// the transfer compiles allowed.
+// the transfer compiles allowed; --mixed takes them too.
 struct HotPolicy {
   uint32_t calls;
   uint32_t loopJumps;

@@ -290,11 +290,14 @@ int main(int argc, char** argv) {
   jvm::VmOptions options;
   options.heapSize = kHeapBytes;
   // The compile policy: methods compiled once they run long (the default),
-  // at their second call (--mixed) or at their first (--eager).
+  // at their second call (--mixed) or at their first (--eager). Both the
+  // default and --mixed move running invocations into compiled code, so
+  // their options allow the transfer compiles.
   const char* compileOptions = jvmrun::kDefaultCompileOptions;
   if (a.mixed) {
     options.interpretedCalls = kMixedInterpretedCalls;
     options.loopJumps = a.loopJumps;
+    compileOptions = jvmrun::kHotCompileOptions;
   } else if (a.jit && !a.eager) {
     jvmrun::useHotPolicy(options);
     compileOptions = jvmrun::kHotCompileOptions;

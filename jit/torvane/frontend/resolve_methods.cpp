@@ -6,12 +6,16 @@
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
+#include "jit/torvane/vm/register_committed_code.h"
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,23 +46,30 @@ struct CallTarget {
   int op;
 };
 
+// The scratch of a pre-resolution: the four vectors and the pc stack, sized
+// for the compiled method (at least 512 positions) and used again for every
+// callee, which is never longer.
+struct Scratch {
+  uint32_t bits;
+  uint32_t words;
+  uint64_t* vectors;
+  int32_t* stack;
+};
+
 // One walk of one method.
 class Resolution {
  public:
   // callees, when given, receives the targets of the calls resolved;
-  // loaded, when given, names the classes loaded now, and only references
-  // into them are resolved (the walk of a callee loads no class).
   // trace, when given, receives the walk's lines; depth is the method's in
   // the walk (0 the compiled method).
-  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<CallTarget>* callees,
-             const std::vector<const char*>* loaded, FILE* trace, int depth)
-      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), loaded_(loaded), trace_(trace),
+  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<CallTarget>* callees, const Scratch& scratch,
+             FILE* trace, int depth)
+      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), scratch_(scratch), trace_(trace),
         depth_(depth) {}
   void run();
 
  private:
   bool resolve(int index, uint8_t kind);
-  bool classLoaded(int index, uint8_t kind) const;
   bool validIndex(int index) const { return index >= 1 && index < cb_->constantpool_count; }
 
   methodblock* mb_;
@@ -66,38 +77,15 @@ class Resolution {
   prt_table* prt_;
   ExecEnv* ee_;
   std::vector<CallTarget>* callees_;
-  const std::vector<const char*>* loaded_;
+  const Scratch& scratch_;
   FILE* trace_;
   int depth_;
 };
-
-// Whether the class a reference names is loaded (always, without a list).
-// A member reference's words change when another thread resolves it: its
-// class name is read under the locks that guard them.
-bool Resolution::classLoaded(int index, uint8_t kind) const {
-  if (!loaded_) return true;
-  jvm::cp_item_type* cp = cb_->constantpool;
-  const char* name = nullptr;
-  if (kind == jvm::CONSTANT_Class) {
-    if (jvm::cp_resolved(cp, index)) return true;
-    name = lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, index);
-  } else {
-    const char *member = nullptr, *signature = nullptr;
-    cp_member_names(cb_, ee_, index, &member, &signature, &name);
-  }
-  return name && std::any_of(loaded_->begin(), loaded_->end(), [name](const char* n) { return strcmp(n, name) == 0; });
-}
-
-int collectClassName(void* arg, ClassClass* cb) {
-  static_cast<std::vector<const char*>*>(arg)->push_back(cb->name);
-  return 0;
-}
 
 bool Resolution::resolve(int index, uint8_t kind) {
   jvm::cp_item_type* cp = cb_->constantpool;
   if (jvm::cp_resolved(cp, index) && (kind != jvm::CONSTANT_Class || classReady(cp[index].clazz))) return true;
   if (jvm::exceptionOccurred(ee_)) return false;
-  if (kind != jvm::CONSTANT_String && !classLoaded(index, kind)) return false;
   const int answer =
       lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(cp, index, ee_, 1u << kind, 0);
   if (jvm::exceptionOccurred(ee_)) {
@@ -108,20 +96,14 @@ bool Resolution::resolve(int index, uint8_t kind) {
 }
 
 void Resolution::run() {
-  if (!cb_->constantpool || !cb_->constantpool[0].type) return;
   const uint32_t length = mb_->code_length;
-  const uint32_t bits = std::max(length, kMinimumBufferBits) + 1;
-  const uint32_t words = bv_words(bits);
-  w_pool_ctrl* pool = jit_wmem_create(bits * 4 + 4 * 8 * words, 0);
-  if (!pool) jit_work_memory_exhausted();  // leaves for the compile entry, as any exhausted pool does
-  auto* vectors = static_cast<uint64_t*>(wmem_alloc(pool, 4 * 8 * words));
-  memset(vectors, 0, 4 * 8 * words);
-  auto* stack = static_cast<int32_t*>(wmem_alloc(pool, bits * 4));
-  uint64_t *bbstart = vectors, *reachable = vectors + words, *cattr = vectors + 2 * words, *working = vectors + 3 * words;
-  if (mark_bytecode_boundaries(mb_, bits, bbstart, reachable, cattr, working, stack) != 0) {
-    jit_wmem_destroy(pool);
-    return;
-  }
+  const uint32_t words = scratch_.words;
+  JIT_CHECK(length < scratch_.bits);
+  memset(scratch_.vectors, 0, 4 * 8 * words);
+  if (!cb_->constantpool || !cb_->constantpool[0].type) return;
+  uint64_t *bbstart = scratch_.vectors, *reachable = bbstart + words, *cattr = bbstart + 2 * words,
+           *working = bbstart + 3 * words;
+  if (mark_bytecode_boundaries(mb_, scratch_.bits, bbstart, reachable, cattr, working, scratch_.stack) != 0) return;
   jit_fprintf(trace_, "RESOLVE_METHOD[%2d]: %s %s %s\n", depth_, cb_->name, mb_->fb.name, mb_->fb.signature);
   for (uint32_t pc = 0, count = 0; pc < length; ++count) {
     if (bv_test(bbstart, pc) && !bv_test(reachable, pc)) {
@@ -174,25 +156,24 @@ void Resolution::run() {
     if (kind != 0) {
       if (needsFourBytes && pc + 4 > length) goto malformed;
       if (!validIndex(index) || jvm::cp_tag(cb_->constantpool, index) != kind) goto malformed;
-      const bool done = resolve(index, uint8_t(kind));
+      bool done = resolve(index, uint8_t(kind));
       jit_fprintf(trace_, "\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
-                       done ? "true" : "false");
-      if (done && callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref) &&
-          cb_->constantpool[index].mb) {
-        int resolved = 1, slot = 0;
-        methodblock* target = cb_->constantpool[index].mb;
-        const int invokeOp = classify_invoke(op, &resolved, mb_, &target, &slot);
-        if (target) callees_->push_back({target, invokeOp});
+                  done ? "true" : "false");
+      // The names of what stays unresolved are kept for the compile, also
+      // once an exception is pending; a method of a core class is resolved
+      // in place.
+      if (!done && kind == jvm::CONSTANT_Fieldref) {
+        prescan_fieldref(cb_, ee_, index, prt_);
+      } else if (!done && kind != jvm::CONSTANT_Class) {
+        const char *className, *name, *signature;
+        prescan_methodref(cb_, ee_, index, prt_, &className, &name, &signature);
+        done = cp_is_method_of(cb_, index, className, name, signature, ee_) != 0;
       }
-      // The names of what stays unresolved are kept for the compile.
-      if (!done && !jvm::cp_resolved(cb_->constantpool, index) && !jvm::exceptionOccurred(ee_)) {
-        if (kind == jvm::CONSTANT_Fieldref) {
-          prescan_fieldref(cb_, ee_, index, prt_);
-        } else if (kind != jvm::CONSTANT_Class) {
-          const char *className, *name, *signature;
-          prescan_methodref(cb_, ee_, index, prt_, &className, &name, &signature);
-          cp_is_method_of(cb_, index, className, name, signature, ee_);
-        }
+      if (callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref)) {
+        methodblock* target = done ? cb_->constantpool[index].mb : nullptr;
+        int resolved = target ? 1 : 0, slot = 0;
+        const int invokeOp = classify_invoke(op, &resolved, mb_, &target, &slot);
+        if (resolved && target) callees_->push_back({target, invokeOp});
       }
     }
     pc += uint32_t(len);
@@ -200,7 +181,6 @@ void Resolution::run() {
   malformed:
     break;  // a reference that does not fit its instruction ends the walk
   }
-  jit_wmem_destroy(pool);
 }
 
 }  // namespace
@@ -209,26 +189,96 @@ namespace {
 
 bool walkable(const methodblock* mb) { return !(mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) && mb->code; }
 
+// The frame a walked callee runs in for the time of its walk, as the
+// compile entry's for the compiled method: the callee's registry record,
+// an empty range at its method block, and a compiled-frame record whose
+// frame address is a slot holding the method block. The word after the
+// slot names no code, so a walk of the thread's frames goes on at its Java
+// frames there.
+struct CalleeFrame {
+  committed_code cc;
+  jvm::jit_last_frame record;
+  methodblock* slot[2];
+};
+
+// The callee frame up now, for a long jump out of the callee's walk.
+struct Shown {
+  CalleeFrame* frame;
+};
+
+void showCallee(ExecEnv* ee, CalleeFrame* f, methodblock* callee, Shown* shown) {
+  memset(f, 0, sizeof *f);
+  JIT_CHECK(fi_get_mode(ee) == jvm::EXECMODE_JITCOMPILE);
+  register_committed_code0(&f->cc, callee, callee, callee, nullptr);
+  const jvm::jit_last_frame* current = jlf_of_link(ee->last_frame);
+  if (!current || !(uintptr_t(current->ret_slot) & 1)) {
+    deregister_committed_code(&f->cc);
+    jit_internal_error("IS_JIT_LAST_FRAME_FROM_JITTED_CODE(cur_jlf)", __FILE__, __LINE__);
+  }
+  f->slot[0] = callee;
+  jlf_push(ee, &f->record, f->slot, nullptr);
+  shown->frame = f;
+}
+
+void hideCallee(ExecEnv* ee, Shown* shown) {
+  CalleeFrame* f = shown->frame;
+  shown->frame = nullptr;
+  deregister_committed_code(&f->cc);
+  jlf_pop(ee, &f->record);
+}
+
+// The long-jump target of the thread, and of its compile when there is one
+// (a compile that starts inside this one gives it back to the compile).
+void setJumpTarget(compile_context* ctx, jmp_buf* target) {
+  if (ctx) ctx->jumpBuffer = target;
+  threadMemory().longJumpTarget = target;
+}
+
 }  // namespace
 
 void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   if (!walkable(mb)) return;
   // The walk is traced to the IL file when the debug control logs the
-  // method, the debug level is above 9 and an inlining trace bit is set.
+  // method; its banner and end only when the debug level is above 9, an
+  // inlining trace bit is set and the thread passes the filter.
   FILE* trace = debug_control_start_log(mb) ? jit_channel(CH_IL) : nullptr;
-  if (trace && !(gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_INLINING) && jit_thread_filter_passes()))
-    trace = nullptr;
-  if (trace) {
+  const bool framed =
+      trace && gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_INLINING) && jit_thread_filter_passes();
+  if (framed) {
     jit_fprintf(trace, "%s\n", std::string(80, 'm').c_str());
     jit_fprintf(trace, "---------- result of resolve methods (%s %s %s) ----------\n", mb->fb.clazz->name, mb->fb.name,
                 mb->fb.signature);
   }
+  // One pool for the walk: the scratch, sized for the compiled method, and
+  // the callees' frames.
+  Scratch scratch{};
+  scratch.bits = std::max(uint32_t(mb->code_length), kMinimumBufferBits) + 1;
+  scratch.words = bv_words(scratch.bits);
+  w_pool_ctrl* pool = jit_wmem_create(scratch.bits * 4 + 4 * 8 * scratch.words, 0);
+  if (!pool) jit_work_memory_exhausted();  // leaves for the compile entry, as any exhausted pool does
+  scratch.vectors = static_cast<uint64_t*>(wmem_alloc(pool, 4 * 8 * scratch.words));
+  scratch.stack = static_cast<int32_t*>(wmem_alloc(pool, scratch.bits * 4));
+  auto* shown = static_cast<Shown*>(wmem_alloc(pool, sizeof(Shown)));
+  shown->frame = nullptr;
+
+  // A long jump out of a callee's walk (work memory exhausted) takes the
+  // callee's frame down before it goes on to the compile entry.
+  compile_context* const ctx = current_compile_context();
+  jmp_buf* const outer = threadMemory().longJumpTarget;
+  jmp_buf guard;
+  if (const int jumped = setjmp(guard)) {
+    if (shown->frame) hideCallee(ee, shown);
+    setJumpTarget(ctx, outer);
+    JIT_CHECK(outer != nullptr);
+    longjmp(*outer, jumped);
+  }
+  setJumpTarget(ctx, &guard);
+
   // With inlining on, the methods the compiled method calls are walked too,
   // as deep as the inliner may take them in, so that the calls of an inlined
-  // body are resolved when the analysis reads them. Each method once; in a
-  // callee only references into classes already loaded are resolved, so
-  // that classes load when the program first needs them, as without it.
-  // dispatched: the flag the method was accepted with.
+  // body are resolved when the analysis reads them; each in a frame of its
+  // own, so that it shows as the running method while its classes load.
+  // Each method once. dispatched: the flag the method was accepted with.
   struct Node {
     methodblock* mb;
     int depth;
@@ -238,26 +288,23 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   std::vector<Node> pending{{mb, 0, 0}};
   std::vector<methodblock*> walked;
   std::vector<CallTarget> targets;
-  std::vector<const char*> loaded;
   const auto known = [&](const methodblock* t) {
     return std::find(walked.begin(), walked.end(), t) != walked.end() ||
            std::any_of(pending.begin(), pending.end(), [t](const Node& n) { return n.mb == t; });
   };
-  while (!pending.empty() && !jvm::exceptionOccurred(ee)) {
+  while (!pending.empty()) {
     const Node node = pending.back();
     pending.pop_back();
     walked.push_back(node.mb);
     targets.clear();
-    if (node.depth == 1 && loaded.empty()) {
-      // The class table once, when the first callee is walked.
-      void* lock = jvmClassTableLock();
-      jvmSysmonEnter(ee, lock);
-      xvEntry<void(ExecEnv*, int (*)(void*, ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(ee, &collectClassName, &loaded);
-      jvmSysmonExit(ee, lock);
+    Resolution walk(node.mb, prt, ee, walkCallees ? &targets : nullptr, scratch, trace, node.depth);
+    if (node.depth == 0) {
+      walk.run();
+    } else {
+      showCallee(ee, static_cast<CalleeFrame*>(wmem_alloc(pool, sizeof(CalleeFrame))), node.mb, shown);
+      walk.run();
+      hideCallee(ee, shown);
     }
-    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr, trace,
-               node.depth)
-        .run();
     for (const CallTarget& call : targets) {
       // Only callees the inliner may take in; an interface method stands
       // for its one loaded implementation.
@@ -270,7 +317,9 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
       pending.push_back({t, node.depth + 1, dispatched});
     }
   }
-  if (trace) jit_fprintf(trace, "\n\n\n");
+  setJumpTarget(ctx, outer);
+  jit_wmem_destroy(pool);
+  if (framed) jit_fprintf(trace, "\n\n\n");
 }
 
 }  // namespace torvane

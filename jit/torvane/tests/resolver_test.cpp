@@ -1,16 +1,22 @@
 // Compile-time constant-pool resolution: references read from the pool,
 // the pre-scan table, signature helpers and the well-known classes.
+#include "emit_run.h"
+#include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_resolver.h"
+#include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +25,46 @@ namespace {
 
 using namespace torvane;
 using namespace torvane_test;
+
+// The state the compile entry calls the pre-resolution in: a compiled-frame
+// record pushed from compiled code, the frame mode EXECMODE_JITCOMPILE.
+class AtCompileEntry {
+ public:
+  explicit AtCompileEntry(ExecEnv* ee) : ee_(ee) {
+    jlf_push(ee_, &record_, nullptr, nullptr);
+    mode_ = fi_set_mode(ee_, jvm::EXECMODE_JITCOMPILE);
+  }
+  ~AtCompileEntry() {
+    fi_set_mode(ee_, mode_);
+    jlf_pop(ee_, &record_);
+  }
+  AtCompileEntry(const AtCompileEntry&) = delete;
+  AtCompileEntry& operator=(const AtCompileEntry&) = delete;
+
+ private:
+  ExecEnv* ee_;
+  jvm::jit_last_frame record_{};
+  uint32_t mode_ = 0;
+};
+
+// One pre-resolution of mb as the compile entry makes it, its IL trace
+// returned; the names it records stay in prt.
+std::string tracedWalk(ExecEnv* ee, methodblock* mb, prt_table* prt) {
+  torvane_test::TempDir dir;
+  FILE* il = fopen(dir.file("il.txt").c_str(), "w");
+  if (!il) return "(no trace file)";
+  jit_debug_set_channel(CH_IL, il);
+  jmp_buf guard;
+  threadMemory().longJumpTarget = &guard;
+  {
+    AtCompileEntry entry(ee);
+    resolve_methods(mb, prt, ee);
+  }
+  threadMemory().longJumpTarget = nullptr;
+  jit_debug_set_channel(CH_IL, nullptr);
+  fclose(il);
+  return torvane_test::readText(dir.file("il.txt"));
+}
 
 TEST(Signatures, ArgumentWordsAndReturnType) {
   struct Case {
@@ -79,7 +125,10 @@ TEST_F(ResolverTest, PreResolutionResolvesOrNamesEveryReferenceOfAMethod) {
   for (int m = 0; m < cb->methods_count; ++m) {
     prt_table prt;
     preresolve_table_clear(&prt);
-    resolve_methods(&cb->methods[m], &prt, ee);
+    {
+      AtCompileEntry entry(ee);
+      resolve_methods(&cb->methods[m], &prt, ee);
+    }
     EXPECT_FALSE(jvm::exceptionOccurred(ee));
     for (int i = 1; i < cb->constantpool_count; ++i) {
       uint8_t tag = jvm::cp_tag(cb->constantpool, i);
@@ -112,6 +161,42 @@ TEST_F(ResolverTest, PreResolutionResolvesOrNamesEveryReferenceOfAMethod) {
   EXPECT_GE(checked, 0);
 }
 
+// The walk of each method and each entry it resolves go to the IL trace
+// whenever the method is logged; the banner and the three line feeds at the
+// end only with a debug level above 9 and an inlining trace bit.
+TEST_F(ResolverTest, TheWalkIsTracedAndFramedOnlyWithTheInliningTraces) {
+  ClassClass* cb = vm.findClass("Objects");
+  ASSERT_NE(cb, nullptr);
+  methodblock* mb = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+  ASSERT_NE(mb, nullptr);
+  struct Case {
+    int level;
+    uint32_t status;
+    bool framed;
+  };
+  const Case cases[] = {{20, 0x4, true}, {10, 0x20, true}, {20, 0, false}, {9, 0x4, false}, {0, 0, false}};
+  const uint32_t savedStatus = gDebug.status;
+  const int savedLevel = gDebug.level;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.status));
+    gDebug.level = c.level;
+    gDebug.status = c.status;
+    prt_table prt;
+    preresolve_table_clear(&prt);
+    const std::string text = tracedWalk(vm.env(), mb, &prt);
+    preresolve_table_free(&prt);
+    const std::string banner = std::string(80, 'm') +
+                               "\n---------- result of resolve methods (Objects main ([Ljava/lang/String;)V) ----------\n";
+    const std::string walk = "RESOLVE_METHOD[ 0]: Objects main ([Ljava/lang/String;)V\n";
+    EXPECT_EQ(text.rfind((c.framed ? banner : "") + walk, 0), 0u) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("\n\t +[0-9]+\\( +[0-9]+\\): [a-z_]+ +resolve=(true|false)\n")))
+        << text;
+    EXPECT_EQ(text.size() >= 3 && text.substr(text.size() - 3) == "\n\n\n", c.framed) << text;
+  }
+  gDebug.status = savedStatus;
+  gDebug.level = savedLevel;
+}
+
 // With the inlining traces asked for, the walk is written to the IL trace:
 // a banner, each method with its depth and each entry resolved, three line
 // feeds at the end.
@@ -120,26 +205,16 @@ TEST_F(ResolverTest, TheWalkIsTracedWhenAsked) {
   ASSERT_NE(cb, nullptr);
   methodblock* mb = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
   ASSERT_NE(mb, nullptr);
-  torvane_test::TempDir dir;
-  FILE* il = fopen(dir.file("il.txt").c_str(), "w");
-  ASSERT_NE(il, nullptr);
   const uint32_t savedStatus = gDebug.status;
   const int savedLevel = gDebug.level;
-  jit_debug_set_channel(CH_IL, il);
   gDebug.level = 20;
   gDebug.status |= 0x4;  // NMIN
-  jmp_buf guard;
-  threadMemory().longJumpTarget = &guard;
   prt_table prt;
   preresolve_table_clear(&prt);
-  resolve_methods(mb, &prt, vm.env());
+  const std::string text = tracedWalk(vm.env(), mb, &prt);
   preresolve_table_free(&prt);
-  threadMemory().longJumpTarget = nullptr;
-  jit_debug_set_channel(CH_IL, nullptr);
   gDebug.status = savedStatus;
   gDebug.level = savedLevel;
-  fclose(il);
-  const std::string text = torvane_test::readText(dir.file("il.txt"));
   EXPECT_EQ(text.rfind(std::string(80, 'm') + "\n---------- result of resolve methods (Objects main ([Ljava/lang/String;)V)"
                        " ----------\nRESOLVE_METHOD[ 0]: Objects main ([Ljava/lang/String;)V\n",
                        0),
@@ -147,6 +222,172 @@ TEST_F(ResolverTest, TheWalkIsTracedWhenAsked) {
       << text;
   EXPECT_NE(text.find(" resolve=true\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");
+}
+
+// A machine with the compiler attached that loads the front end's fixture
+// classes too.
+class WithFrontEndClasses : public ::testing::Test {
+ protected:
+  static jvm::VmOptions options() {
+    jvm::VmOptions o = machineOptions();
+    o.classPath.push_back(FRONTEND_CLASS_DIR);
+    return o;
+  }
+  void SetUp() override { ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0); }
+  jvm::Vm vm{options()};
+};
+class ResolverPending : public WithFrontEndClasses {};
+class CalleeWalk : public WithFrontEndClasses {};
+
+// The machine's resolution, and one that leaves a java/lang/ThreadDeath
+// pending after it has done its work.
+uint32_t gMachineResolve = 0;
+int machineResolve(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask, int flags) {
+  return reinterpret_cast<int (*)(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(uintptr_t(gMachineResolve))(
+      cp, index, ee, mask, flags);
+}
+int resolveThenStop(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask, int flags) {
+  const int answer = machineResolve(cp, index, ee, mask, flags);
+  jvm::raiseByName(ee, "java/lang/ThreadDeath", nullptr);
+  return answer;
+}
+
+// Once a ThreadDeath is pending the resolutions stop but the walk goes on:
+// the names of the later field and method references are kept, a static
+// method of a core class is still resolved in place and walked as a callee,
+// and the ThreadDeath is still pending at the end.
+TEST_F(ResolverPending, AfterAThreadDeathTheWalkStillNamesAndFollowsWhatItMeets) {
+  ClassClass* cb = vm.findClass("PendingWalk");
+  ASSERT_NE(cb, nullptr);
+  methodblock* mb = vm.findMethod(cb, "label", "(LPendingWalk;)Ljava/lang/String;");
+  ASSERT_NE(mb, nullptr);
+  ExecEnv* ee = vm.env();
+  int valueOf = 0, count = 0;
+  for (int i = 1; i < cb->constantpool_count; ++i) {
+    const uint8_t tag = jvm::cp_tag(cb->constantpool, i);
+    if (tag != jvm::CONSTANT_Methodref && tag != jvm::CONSTANT_Fieldref) continue;
+    const char *className, *name, *signature;
+    cp_member_names(cb, ee, i, &name, &signature, &className);
+    if (strcmp(name, "valueOf") == 0) valueOf = i;
+    if (strcmp(name, "count") == 0) count = i;
+  }
+  ASSERT_GT(valueOf, 0);
+  ASSERT_GT(count, 0);
+  ASSERT_FALSE(jvm::cp_resolved(cb->constantpool, valueOf));
+
+  gMachineResolve = gInterface.lv[jvm::LV_RESOLVE_CONSTANT];
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = uint32_t(uintptr_t(&resolveThenStop));
+  prt_table prt;
+  preresolve_table_clear(&prt);
+  const std::string text = tracedWalk(ee, mb, &prt);
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = gMachineResolve;
+
+  ASSERT_TRUE(jvm::exceptionOccurred(ee));
+  const auto* table = static_cast<const jvm::MethodTable*>(static_cast<const jvm::HObject*>(ee->exc)->methods);
+  EXPECT_STREQ(table->classdescriptor->name, "java/lang/ThreadDeath");
+  jvm::clearPending(ee);
+  // The field read after the ThreadDeath is named, not resolved.
+  EXPECT_FALSE(jvm::cp_resolved(cb->constantpool, count));
+  EXPECT_STREQ(resolver_get_field_signature(cb, count, &prt, true), "I");
+  // String.valueOf(int) resolved in place, and walked.
+  ASSERT_TRUE(jvm::cp_resolved(cb->constantpool, valueOf));
+  EXPECT_STREQ(cb->constantpool[valueOf].mb->fb.clazz->name, "java/lang/String");
+  EXPECT_NE(text.find("RESOLVE_METHOD[ 1]: java/lang/String valueOf (I)Ljava/lang/String;\n"), std::string::npos)
+      << text;
+  preresolve_table_free(&prt);
+}
+
+// What a resolution sees while the walk resolves: the method the thread's
+// frames show as running, and whether the registry has a record for it.
+struct Seen {
+  methodblock* running;
+  bool registered;
+};
+std::vector<Seen>* gSeen = nullptr;
+int resolveAndLook(jvm::cp_item_type* cp, int index, ExecEnv* ee, uint32_t mask, int flags) {
+  methodblock* running = fi_current_frame_method(ee);
+  committed_code* cc = running ? find_committed_code(running) : nullptr;
+  gSeen->push_back({running, cc && cc->mb == running});
+  return machineResolve(cp, index, ee, mask, flags);
+}
+
+// Compiling main walks its small callees, each the running method in a
+// frame of its own while its entries are resolved: Later's class loads and
+// links then but is not initialised, and the frames and their records are
+// gone when the compile is over.
+TEST_F(CalleeWalk, EachCalleeRunsInAFrameOfItsOwnWhileItsClassesLoad) {
+  ClassClass* cb = vm.findClass("CalleeClasses");
+  ASSERT_NE(cb, nullptr);
+  methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+  methodblock* later = vm.findMethod(cb, "later", "()I");
+  methodblock* absent = vm.findMethod(cb, "absent", "(Z)I");
+  ASSERT_TRUE(main && later && absent);
+  ExecEnv* ee = vm.env();
+  jvm::jit_last_frame* const frames = ee->last_frame;
+  std::vector<Seen> seen;
+  gSeen = &seen;
+  gMachineResolve = gInterface.lv[jvm::LV_RESOLVE_CONSTANT];
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = uint32_t(uintptr_t(&resolveAndLook));
+  testing::internal::CaptureStderr();
+  const int answer = ofs_jit_fast_compile(main, ee, 0);
+  testing::internal::GetCapturedStderr();
+  gInterface.lv[jvm::LV_RESOLVE_CONSTANT] = gMachineResolve;
+  gSeen = nullptr;
+  EXPECT_EQ(answer, JIT_SUCCESS_RETURN);
+  EXPECT_FALSE(jvm::exceptionOccurred(ee));
+  for (methodblock* callee : {later, absent}) {
+    SCOPED_TRACE(callee->fb.name);
+    size_t running = 0;
+    for (const Seen& s : seen)
+      if (s.running == callee) {
+        ++running;
+        EXPECT_TRUE(s.registered);
+      }
+    EXPECT_GT(running, 0u);
+    EXPECT_EQ(find_committed_code(callee), nullptr);
+  }
+  EXPECT_EQ(ee->last_frame, frames);
+  // later's field reference is resolved: Later loaded and linked, its
+  // initialiser not run.
+  bool found = false;
+  for (int i = 1; i < cb->constantpool_count; ++i) {
+    if (jvm::cp_tag(cb->constantpool, i) != jvm::CONSTANT_Fieldref || !jvm::cp_resolved(cb->constantpool, i)) continue;
+    const ClassClass* owner = cb->constantpool[i].fb->clazz;
+    if (strcmp(owner->name, "CalleeClasses$Later") != 0) continue;
+    found = true;
+    EXPECT_TRUE((owner->flags & jvm::CCF_Loaded) && (owner->flags & jvm::CCF_Linked));
+    EXPECT_FALSE(owner->flags & jvm::CCF_Initialized);
+  }
+  EXPECT_TRUE(found);
+}
+
+// The program run with its callees walked at main's compile (every pass
+// on, inlining among them): the output
+// is the interpreter's, Later initialised where Java does it, and a class
+// that is not there fails where the program meets it, not at the compile.
+TEST(CalleeWalkRun, ClassesTheCalleesNameChangeNothingTheProgramSees) {
+  namespace fs = std::filesystem;
+  TempDir own;
+  for (const auto& entry : fs::directory_iterator(fs::path(FRONTEND_CLASS_DIR))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("CalleeClasses", 0) == 0 && name != "CalleeClasses$Absent.class")
+      fs::copy_file(entry.path(), own.file(name));
+  }
+  struct Case {
+    std::vector<std::string> classPath;
+    const char* output;
+  };
+  const Case cases[] = {
+      {{jvm::bootClassFolder(), FRONTEND_CLASS_DIR}, "first -1\nLater initialised\nlater 7\nabsent 9\n"},
+      {{jvm::bootClassFolder(), own.file("")}, "first -1\nLater initialised\nlater 7\nabsent missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const CompiledRun run = runCompiledOn(c.classPath, "CalleeClasses", "6", {{"DARU_COMPILEOPT", "NMMI2JIT"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, c.output);
+    EXPECT_TRUE(compiledMethods(run.gen, "CalleeClasses").count("main"));
+  }
 }
 
 TEST_F(ResolverTest, AMissingEntryIsUnknownDuringThePrescan) {

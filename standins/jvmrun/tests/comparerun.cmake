@@ -61,15 +61,18 @@ if(MODE STREQUAL "jit-mixed-passes")
   set(options --jit --mixed=50)
   set(ENV{DARU_COMPILEOPT} "NBUILTIN")
 endif()
-# jit-mixed-off: mixed mode with jvmrun's own options, whose NMMI2JIT refuses
-# every transfer (the loops stay interpreted, the methods compile later).
+# jit-mixed-off: mixed mode with jvmrun's --eager options, whose NMMI2JIT
+# refuses every transfer (the loops stay interpreted, the methods compile
+# later).
+set(transfers_off "NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN")
 if(MODE STREQUAL "jit-mixed-off")
   set(options --jit --mixed=50)
+  set(ENV{DARU_COMPILEOPT} "${transfers_off}")
 endif()
 # jit-default: jvmrun's default policy (--jit alone); jit-mixed-plain: --jit
-# --mixed as jvmrun gives it; jit-mixed10: --jit --mixed=10 with jvmrun's own
-# options; jit-mixed10-moves: the same with the transfer of running
-# invocations on.
+# --mixed as jvmrun gives it (running invocations move into compiled code);
+# jit-mixed10: --jit --mixed=10 with the transfers refused; jit-mixed10-moves:
+# the same with the transfer of running invocations on.
 if(MODE STREQUAL "jit-default")
   set(options --jit)
 endif()
@@ -78,6 +81,7 @@ if(MODE STREQUAL "jit-mixed-plain")
 endif()
 if(MODE STREQUAL "jit-mixed10")
   set(options --jit --mixed=10)
+  set(ENV{DARU_COMPILEOPT} "${transfers_off}")
 endif()
 if(MODE STREQUAL "jit-mixed10-moves")
   set(options --jit --mixed=10)

@@ -44,6 +44,7 @@ PROGRAMS = [
     ("torvane", "CacheChecks", None),
     ("torvane", "CallCode", None),
     ("torvane", "CalleeRules", None),
+    ("torvane", "CalleeClasses", None),
     ("torvane", "ChaCalls", None),
     ("torvane", "CheckedLoops", None),
     ("torvane", "ClassFlow", None),
