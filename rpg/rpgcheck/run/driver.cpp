@@ -256,6 +256,13 @@ struct run_failure {
 // What failed in the run, if anything (a part of the run context).
 run_failure& failure() { return current_run().part<run_failure>(); }
 
+// Whether the run went through all its passes and closed its outputs.
+struct run_end_mark {
+  bool reached = false;
+};
+
+run_end_mark& run_end() { return current_run().part<run_end_mark>(); }
+
 // The listing is written beside its place and put there whole when it is
 // closed, so an earlier listing stays as it was until then.
 std::unique_ptr<plat::ReplacingFile>& listing_output() {
@@ -432,7 +439,7 @@ const char* run_failure_text() { return failure().text.c_str(); }
 run_summary last_run_summary() {
   const run_state& st = state();
   return run_summary{events_message_count(), highest_message_severity(), not_delivered_message_count(),
-                     events_file_written(), st.listing_written, st.listing_path};
+                     events_file_written(), st.listing_written, st.listing_path, run_end().reached};
 }
 
 namespace {
@@ -601,6 +608,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     verifier_phase() = 6;
     list_final_summary();
     finish_run();
+    run_end().reached = true;
   } catch (const run_exit& exit) {
     worst_message_level() = 999;
     exit_value = exit.code;
