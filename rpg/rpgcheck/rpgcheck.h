@@ -112,6 +112,9 @@ struct run_summary {
   bool events_written = false;
   bool listing_written = false;
   std::string listing_path;
+  // The run went through all its passes and closed its outputs (also when
+  // one of them could not be written).
+  bool reached_end = false;
 };
 PLAT_EXPORT run_summary last_run_summary();
 

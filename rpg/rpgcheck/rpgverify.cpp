@@ -91,7 +91,10 @@ bool run_verified(int result) {
 void print_summary(int result, const std::string& source, const std::string& events) {
   const rpgcheck::run_summary s = rpgcheck::last_run_summary();
   std::string text = source + ": ";
-  if (!run_verified(result) && s.messages == 0) text += "the verify did not reach its end";
+  // The messages are counted as the events file takes them: without it the
+  // count says nothing.
+  if (s.reached_end && !s.events_written) text += "the verify reached its end, but its events file could not be written";
+  else if (!run_verified(result) && s.messages == 0) text += "the verify did not reach its end";
   else text += std::to_string(s.messages) + (s.messages == 1 ? " message" : " messages") +
                ", highest severity " + std::to_string(s.highest_severity);
   if (s.highest_severity >= kTerminalSeverity) text += " (ended by a terminal error)";

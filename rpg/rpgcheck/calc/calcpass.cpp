@@ -17,11 +17,13 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/calc/exprcheck.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/scan/interp.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/calc/operationchecks.h"
 #include "rpg/rpgcheck/calc/opcodetable.h"
 #include "rpg/rpgcheck/scan/operandblocks.h"
+#include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
@@ -939,6 +941,14 @@ int lookup_opcode(const char* name, int length, bool* end_prefix) {
 const char* opcode_name(int index) {
   if (index < kOpcodeFirstName || index > kOpcodeLastName) return "";
   return opcode_table[index].name;
+}
+
+void set_up_calc_parser() {
+  // A run left by a fatal error inside the calculations kept their state.
+  cs() = calc_state{};
+  init_scanner_tables();
+  link_parse_programs(expression_programs());
+  make_marker_entries();
 }
 
 void reset_calc_state() {

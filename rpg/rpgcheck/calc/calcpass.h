@@ -50,6 +50,10 @@ PLAT_TEST_EXPORT int lookup_opcode(const char* name, int length, bool* end_prefi
 // The name of an operation index ("" for 0 and 1).
 PLAT_TEST_EXPORT const char* opcode_name(int index);
 
+// Once a run, before any statement is read: a clean calculation state, the
+// scanner's character classes and special words, the linked expression
+// programs and the marker entries.
+void set_up_calc_parser();
 // Starts the calculations of a procedure (main or sub).
 void reset_calc_state();
 // Checks the current calculation statement (fixed form, or a line of a

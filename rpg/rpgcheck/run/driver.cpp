@@ -83,11 +83,6 @@ void scan_definition_keywords() {
   }
 }
 
-// The statement passes. Each pass of a specification type takes the
-// statements of its type and leaves the first statement of a later type
-// ready; until the passes of every type are in place, the statements are
-// taken here in one sweep, so that the reader's and the directives' checks
-// reach the whole source.
 // Before the first calculation of a procedure: its pending markers, then the
 // calculation column headings (with an indentation mark, whose nesting
 // column they show) or a blank line that sets the calculations apart.
@@ -102,77 +97,152 @@ void begin_calculations_listing(run_context& run) {
   }
 }
 
-void statement_passes(run_context& run) {
-  run_state& st = run.state();
-  reset_procedure_state();
-  bool calculations_open = false;
-  while (!st.end_of_statements) {
-    read_next_statement();
-    if (!st.line_ready || st.kind == kLineCtdataHeader) continue;
-    if (st.kind != kLineF) finish_file_specs();
-    // The input specifications end at the first statement of another type.
-    if (st.kind != kLineI && st.kind < kLineBlank && input_specs_open()) finish_input_specs();
-    if (st.kind > kLineI && st.kind < kLineBlank) define_described_input_fields();
-    if (st.kind == kLineD && !st.free_form) {
-      definition_pass(run);
-      continue;
-    }
-    // The calculations of a procedure end at its end line, at the next
-    // procedure or at the output specifications.
-    if (st.kind == kLineC && !calculations_open) {
-      reset_calc_state();
-      calculations_open = true;
-      begin_calculations_listing(run);
-    }
-    if (st.kind == kLineC) {
-      // An expression may run over further lines; a line after it that does
-      // not continue it stays ready.
-      const std::uint32_t statement = current_statement_number();
-      check_calc_statement(run);
-      if (current_statement_number() != statement && st.line_ready) {
-        list_error_markers();
-        continue;
-      }
-    }
-    if ((st.kind == kLineP || st.kind == kLineO) && calculations_open) {
-      finish_calc_pass();
-      calculations_open = false;
-    }
-    // The output specifications follow the main calculations; a program
-    // without them still gets the pass (at its first procedure or its end).
-    if ((st.kind == kLineO || st.kind == kLineP) && !st.free_form && !output_pass_done()) {
-      output_spec_pass(run);
-      continue;
-    }
-    if (st.kind == kLineF && !st.free_form) {
-      // The keyword area may read ahead: a line after it that does not
-      // continue it stays ready.
-      const std::uint32_t statement = current_statement_number();
-      file_spec_statement(run);
-      if (current_statement_number() != statement) continue;
-    }
-    if (st.kind == kLineI && !st.free_form) input_spec_statement();
-    if (st.kind == kLineP && !st.free_form) {
-      // The keyword area may read ahead: a line after it that does not
-      // continue it stays ready.
-      const std::uint32_t statement = current_statement_number();
-      handle_procedure_statement();
-      if (current_statement_number() != statement) continue;
-    }
-    if (st.kind == kLineD) {
-      // The keyword area of a definition, with its continuation lines, is
-      // read token by token, so that its literals and special words are
-      // checked. A line after it that does not continue it stays ready.
-      const std::uint32_t statement = current_statement_number();
-      scan_definition_keywords();
-      if (current_statement_number() != statement) continue;
-    }
-    take_statement();
-  }
+// The statement counts of the passes (each pass clears its own) and whether
+// the calculations of a procedure are being read.
+struct pass_counts {
+  int specifications = 0;
+  int calculations = 0;
+  bool inside_calculations = false;
+};
+
+pass_counts& counts() { return current_run().part<pass_counts>(); }
+
+// A statement of one type ends what the statements of the earlier types
+// left open: the file descriptions and the input specifications.
+void close_earlier_specs(const run_state& st) {
+  if (st.kind != kLineF) finish_file_specs();
+  if (st.kind != kLineI && st.kind < kLineBlank && input_specs_open()) finish_input_specs();
+  if (st.kind > kLineI && st.kind < kLineBlank) define_described_input_fields();
+}
+
+// At the end of the source the same is closed once more.
+void close_specs_at_end() {
   if (input_specs_open()) finish_input_specs();
   finish_file_specs();
   define_described_input_fields();
-  if (calculations_open) finish_calc_pass();
+}
+
+// Reads the next statement unless one is waiting; false at the end of the
+// source.
+bool next_statement(const run_state& st) {
+  while (!st.end_of_statements) {
+    read_next_statement();
+    if (st.line_ready && st.kind != kLineCtdataHeader) return true;
+  }
+  return false;
+}
+
+// Hands a statement that is not a calculation to the handler of its type.
+// A handler that read ahead leaves the line after its statement waiting.
+void dispatch_other_statement(run_context& run) {
+  run_state& st = run.state();
+  if (st.kind == kLineD && !st.free_form) {
+    definition_pass(run);
+    return;
+  }
+  // The output specifications follow the main calculations; a program
+  // without them still gets the pass (at its first procedure or its end).
+  if ((st.kind == kLineO || st.kind == kLineP) && !st.free_form && !output_pass_done()) {
+    output_spec_pass(run);
+    return;
+  }
+  const std::uint32_t statement = current_statement_number();
+  if (st.kind == kLineF && !st.free_form) {
+    file_spec_statement(run);
+    if (current_statement_number() != statement) return;
+  }
+  if (st.kind == kLineI && !st.free_form) input_spec_statement();
+  if (st.kind == kLineP && !st.free_form) {
+    handle_procedure_statement();
+    if (current_statement_number() != statement) return;
+  }
+  if (st.kind == kLineD) {
+    // The keyword area of a free-form definition, with its continuation
+    // lines, is read token by token, so that its literals and special words
+    // are checked.
+    scan_definition_keywords();
+    if (current_statement_number() != statement) return;
+  }
+  take_statement();
+}
+
+// The per-line dispatcher: 0 for a calculation, which it leaves waiting for
+// the calculation pass; 1 for a statement it handled.
+int dispatch_statement(run_context& run) {
+  const run_state& st = run.state();
+  close_earlier_specs(st);
+  if (st.kind == kLineC) return 0;
+  dispatch_other_statement(run);
+  return 1;
+}
+
+// The statements before the calculations (and between a procedure's
+// calculations and the next), until a calculation is waiting or the source
+// ends.
+void specification_pass(run_context& run) {
+  run_state& st = run.state();
+  counts().specifications = 0;
+  while (next_statement(st)) {
+    if (dispatch_statement(run) == 0) return;
+    ++counts().specifications;
+  }
+  close_specs_at_end();
+}
+
+bool columns_7_to_80_blank() {
+  for (int at = 6; at < 80; ++at)
+    if (line_char(at) != ' ') return false;
+  return true;
+}
+
+// The calculations of a procedure (the main one or a subprocedure), from
+// the calculation waiting. They end at the next procedure or the output
+// specifications, which stay waiting, or at the end of the source. A
+// statement of an earlier type among them (reported out of order when it was
+// read) goes to its handler and the calculations go on.
+void calculation_pass(run_context& run) {
+  run_state& st = run.state();
+  reset_calc_state();
+  pass_counts& n = counts();
+  n.calculations = 0;
+  while (next_statement(st)) {
+    close_earlier_specs(st);
+    if (st.kind == kLineP || st.kind == kLineO) break;
+    if (st.kind != kLineC) {
+      dispatch_other_statement(run);
+      continue;
+    }
+    if (n.calculations++ == 0) begin_calculations_listing(run);
+    n.inside_calculations = true;
+    if (columns_7_to_80_blank()) {
+      take_statement();
+      continue;
+    }
+    // An expression may run over further lines; a line after it that does
+    // not continue it stays waiting.
+    const std::uint32_t statement = current_statement_number();
+    check_calc_statement(run);
+    if (current_statement_number() != statement && st.line_ready) {
+      list_error_markers();
+      continue;
+    }
+    take_statement();
+  }
+  if (st.end_of_statements) close_specs_at_end();
+  finish_calc_pass();
+  n.inside_calculations = false;
+}
+
+// The statement passes in their order: the specifications and the
+// calculations of each procedure in turn, then the output specifications of
+// a program that has none before its end.
+void statement_passes(run_context& run) {
+  reset_procedure_state();
+  specification_pass(run);
+  while (!run.state().end_of_statements) {
+    calculation_pass(run);
+    specification_pass(run);
+  }
   if (!output_pass_done()) output_spec_pass(run);
 }
 
@@ -185,6 +255,13 @@ struct run_failure {
 
 // What failed in the run, if anything (a part of the run context).
 run_failure& failure() { return current_run().part<run_failure>(); }
+
+// Whether the run went through all its passes and closed its outputs.
+struct run_end_mark {
+  bool reached = false;
+};
+
+run_end_mark& run_end() { return current_run().part<run_end_mark>(); }
 
 // The listing is written beside its place and put there whole when it is
 // closed, so an earlier listing stays as it was until then.
@@ -362,7 +439,7 @@ const char* run_failure_text() { return failure().text.c_str(); }
 run_summary last_run_summary() {
   const run_state& st = state();
   return run_summary{events_message_count(), highest_message_severity(), not_delivered_message_count(),
-                     events_file_written(), st.listing_written, st.listing_path};
+                     events_file_written(), st.listing_written, st.listing_path, run_end().reached};
 }
 
 namespace {
@@ -467,9 +544,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     stop_check();
     init_directives();
     stop_check();
-    init_scanner_tables();
-    stop_check();
-    make_marker_entries();
+    set_up_calc_parser();
     stop_check();
     begin_intermediate_output();
     stop_check();
@@ -533,6 +608,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     verifier_phase() = 6;
     list_final_summary();
     finish_run();
+    run_end().reached = true;
   } catch (const run_exit& exit) {
     worst_message_level() = 999;
     exit_value = exit.code;

@@ -70,6 +70,32 @@ TEST(CalcStructures, FixedFormOperationsAndTheirEnds) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// The calculations of each procedure are checked on their own: a group
+// open at the first procedure is reported there and does not reach into the
+// procedure. Out-of-order definitions and blank lines among the calculations
+// do not end them.
+TEST(CalcStructures, EachProcedureHasCalculationsOfItsOwn) {
+  const std::string begin = cols({{6, "P"}, {7, "Proc1"}, {24, "B"}});
+  const std::string end = cols({{6, "P"}, {24, "E"}});
+  const std::string prototype = cols({{6, "D"}, {7, "Proc1"}, {24, "PR"}});
+  const std::string blank_calc = cols({{6, "C"}});
+  const calc_case cases[] = {
+      {"a group open at the first procedure",
+       {prototype, c("IF", "", "*IN01"), kLr, begin, c("ENDIF"), end},
+       {"RNF5177@4:1", "RNF5141@5:26", "RNF7030@2:36"}},
+      {"a definition out of order inside a group",
+       {c("IF", "", "*IN01"), rpgtest::kDefinitionLine, c("ENDIF"), kLr}, {"RNF0257@2:6", "RNF7030@1:36"}},
+      {"blank lines inside a group",
+       {c("IF", "", "*IN01"), blank_calc, kFree, free_line(""), free_line("*inlr = *on;"),
+        kEndFree, c("ENDIF")},
+       {"RNF7030@1:36"}},
+      {"a procedure's calculations after those of the main procedure",
+       {prototype, c("IF", "", "*IN01"), c("ENDIF"), kLr, begin, c("IF", "", "*IN02"), c("ENDIF"), end},
+       {"RNF7030@2:36", "RNF7030@6:36"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 std::string leveled(const std::string& level, const std::string& factor1, const std::string& op) {
   return cols({{6, "C"}, {7, level}, {12, factor1}, {26, op}});
 }

@@ -292,6 +292,8 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
     int status;
     const char* says;
     bool usageLine = false;  // a wrong command line: the usage line follows
+    // What the summary says after the source's name.
+    const char* summary = "the verify did not reach its end\n  nothing was written\n";
   };
   const failure cases[] = {
       {{"--frobnicate", "P.rpgle"}, kBadCommandLine, "unknown option --frobnicate", true},
@@ -302,7 +304,13 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
       {{"closed"}, rpgcheck::kRunInternal, "cannot read source closed"},
       {{"--listing-file", "no/such/folder/P.LST", "P.rpgle"}, rpgcheck::kRunNoListing,
        "cannot create listing no/such/folder/P.LST"},
-      {{"-e", "no/such/folder/P.EVT", "P.rpgle"}, rpgcheck::kRunInternal, "cannot write events file no/such/folder/P.EVT"},
+      // The events file cannot be made, but the verify goes on to its end
+      // and writes its listing when asked.
+      {{"-e", "no/such/folder/P.EVT", "P.rpgle"}, rpgcheck::kRunInternal, "cannot write events file no/such/folder/P.EVT",
+       false, "the verify reached its end, but its events file could not be written\n  nothing was written\n"},
+      {{"-l", "-e", "no/such/folder/P.EVT", "P.rpgle"}, rpgcheck::kRunInternal,
+       "cannot write events file no/such/folder/P.EVT", false,
+       "the verify reached its end, but its events file could not be written\n  listing: P.LST\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
@@ -319,7 +327,7 @@ TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
     // A run that could not verify says so in its summary; a bad command
     // line runs nothing.
     if (c.usageLine) EXPECT_EQ(run.out, "");
-    else EXPECT_NE(run.out.find(": the verify did not reach its end\n  nothing was written\n"), std::string::npos) << run.out;
+    else EXPECT_NE(run.out.find(std::string(": ") + c.summary), std::string::npos) << run.out;
   }
   for (const char* help : {"-h", "--help"}) {
     const program_run run = run_program({help});
@@ -417,6 +425,8 @@ TEST(RpgverifyOutputs, TheOptionTextGivesTheIndentationMarkAndLanguageIdentifier
       // A parenthesis or a doubled apostrophe within the quotes is the mark.
       {"OUTPUT(*YES) INDENT(')') LANGID(UK English(ENG)) UCACHE(*NO)", "')'", "ENG"},
       {"OUTPUT(*YES) INDENT('''') UCACHE(*NO)", "'''", "*JOBRUN"},
+      // A blank is the second character of a mark.
+      {"OUTPUT(*YES) INDENT('| ')", "'| '", "*JOBRUN"},
       {"OUTPUT(*YES) INDENT(*none) LANGID(*JOB)", "*NONE", "*JOB"},
       {"OUTPUT(*YES) LANGID(*JOBRUN)", "*NONE", "*JOBRUN"},
   };
@@ -430,7 +440,7 @@ TEST(RpgverifyOutputs, TheOptionTextGivesTheIndentationMarkAndLanguageIdentifier
     EXPECT_EQ(run.status, rpgcheck::kRunClean) << run.err;
     const std::string listing = testsupport::readFile(account.work() / "VERIFY.LST");
     std::smatch mark, language;
-    ASSERT_TRUE(std::regex_search(listing, mark, std::regex(R"(\n  Indentation mark[ .]*\.(\S*) *\n)"))) << listing;
+    ASSERT_TRUE(std::regex_search(listing, mark, std::regex(R"(\n  Indentation mark[ .]*\.('[^']*'|\S+) *\n)"))) << listing;
     ASSERT_TRUE(std::regex_search(listing, language, std::regex(R"(\n  Language identifier[ .]*\.(\S*) *\n)")))
         << listing;
     EXPECT_EQ(mark[1].str(), c.mark);
