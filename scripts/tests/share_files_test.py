@@ -2,7 +2,7 @@
 """The staging tree's share/ folder holds what a desktop looks for.
 
 Every program of <stage>/bin, and the programs staged in folders of their
-own (sna/snastart, jvm/jvmrun), has its manual page in share/man/man1, one that
+own (sna/snastart, jvm/jvmrun, system/kapestb2), has its manual page in share/man/man1, one that
 the formatter reads without a warning and that names the program; every
 windowed program a user starts has its desktop entry in share/applications,
 starting the staged program, and its icon in share/icons/hicolor/48x48/apps.
@@ -37,8 +37,9 @@ PROGRAMS = {
     "rpgopcodes": COMMAND, "rpgverify": COMMAND, "serverconsole": COMMAND, "supportinfo": WINDOW,
     "tpstart": COMMAND, "webstarter": COMMAND,
 }
-# Command-line programs staged outside bin/, in the folders they are found in.
-ELSEWHERE = ["sna/snastart", "jvm/jvmrun"]
+# Command-line programs staged outside bin/, in the folders they are found in
+# (the stub program beside the run time it starts).
+ELSEWHERE = ["sna/snastart", "jvm/jvmrun", "system/kapestb2"]
 WINDOW_LIBRARIES = ("libQt6Widgets.so.6", "libclasslibgui.so")
 ICON_SIZE = 48
 

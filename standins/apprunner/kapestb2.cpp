@@ -27,7 +27,7 @@ constexpr std::int32_t kNoProgram = 1;
 
 const plat::ProgramUsage kUsage{
     "kapestb2",
-    "usage: STUB\n"
+    "usage: kapestb2\n"
     "The executable of an application without windows, started under the\n"
     "application's name (a link named after the component): opens the\n"
     "component, its definitions and language library beside the link, and runs\n"
