@@ -748,6 +748,56 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   testsupport::keepPicture(account.work() / "sourceedit.png", TEST_OUTPUT_DIR, "road-designer-sourceedit.png");
 }
 
+// While the source is edited the design cannot be reached: the workbook
+// holds only the source and listing tabs and the lower notebook its text
+// page and the error list. A field placed before and a line typed in the
+// source both reach the saved file; back in the design its tabs return.
+TEST(DesignerRoad, TheDesignIsOutOfReachWhileItsSourceIsEdited) {
+  testsupport::FreshAccount account("designer-sourceonly");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const std::string picture = (account.work() / "sourceonly.png").string();
+  const std::string added = "     A                                      CA05(05 'Refresh')";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect SCREEN1\n"
+                                                 "wait 300\n"
+                                                 "menu Insert > Named field\n"
+                                                 "wait 300\n"
+                                                 "menu File > Edit source\n"
+                                                 "wait 800\n"
+                                                 "dump\n"
+                                                 "shot " + picture + "\n"
+                                                 // Behind the file's CA12 line, the seventh.
+                                                 "click AT 100 100 IN editarea\n"
+                                                 "key Ctrl+Home\n"
+                                                 "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                                                 "key End\n"
+                                                 "key Enter\n"
+                                                 "type " + added + "\n"
+                                                 "menu File > Return to design\n"
+                                                 "wait 800\n"
+                                                 "dump\n"
+                                                 "menu File > Save\n"
+                                                 "wait 300\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t back = run.out.find("\nQMainWindow", 1);
+  ASSERT_NE(back, std::string::npos) << run.out;
+  const std::string editing = run.out.substr(0, back), design = run.out.substr(back);
+  for (const char* tab : {"- tab \"Source\" current", "- tab \"Listing\"", "- tab \"Text\"", "- tab \"Error List\" current",
+                          "- menu \"Insert\" disabled"})
+    EXPECT_NE(editing.find(tab), std::string::npos) << tab << editing;
+  for (const char* tab : {"- tab \"SCREEN1\"", "- tab \"Details\"", "- tab \"Web Settings\"", "- tab \"Comments\""}) {
+    EXPECT_EQ(editing.find(tab), std::string::npos) << tab << editing;
+    EXPECT_NE(design.find(tab), std::string::npos) << tab << design;
+  }
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("     A                                      CA12(12 'Cancel')\n" + added + "\n"), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("     A            FIELD1        10   B  1  2"), std::string::npos) << saved;
+  testsupport::keepPicture(account.work() / "sourceonly.png", TEST_OUTPUT_DIR, "road-designer-source-only.png");
+}
+
 // File > Open in a designer without a file shows the dialog library's file
 // dialog (the name typed, hosts' members listed below a typed system), and
 // the name chosen there opens in this designer with its design page. The
