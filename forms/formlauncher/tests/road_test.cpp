@@ -1676,6 +1676,44 @@ TEST(DesignerRoad, AMessageIdentifierTypedOnItsKeywordPageIsCheckedAndSaved) {
   EXPECT_EQ(walk.severityNow(), walk.before);
 }
 
+// The message file's library on the same page is a name the page checks
+// when it is left: a name that is none is told of and not written (the
+// entry shows the library kept), a name is written and saved.
+TEST(DesignerRoad, AMessageFilesLibraryTypedOnItsKeywordPageIsCheckedAndSaved) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  CorpusWalk walk("designer-message-library", "dspf", "039_CDCUS03D.dspf", "CDCUS03D.dds", "-DSPF");
+  ASSERT_GE(walk.before, 0);
+  const std::string before = testsupport::readFile(walk.source);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(walk.account, {walk.source.string()}),
+      "expect CDCUS03D.dds\n"
+      "wait 300\n"
+      "click CDCUS03D\nkey Right\nwait 200\n"
+      "click SFL1\nkey Right\nwait 200\n"
+      "click OPTION\nkey Right\nwait 200\n"
+      "click CHKMSGID\n"
+      "key F4\n"
+      "expect Keyword properties\n"
+      "expect Library\n"
+      "click *LIBL\nkey Ctrl+A\ntype *nope\nkey Tab\n"
+      "expect The name *NOPE must begin with a letter or $, # or @.\n"
+      "expect *LIBL\n"
+      "click *LIBL\nkey Ctrl+A\ntype msglib\nkey Tab\n"
+      "expect MSGLIB\n"
+      "wait 300\n"
+      "click SCREEN1\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> expected = statementLines(before);
+  const auto check =
+      std::find(expected.begin(), expected.end(), "     A                                      CHKMSGID(ERR0001 *LIBL/CDMSGF01)");
+  ASSERT_NE(check, expected.end());
+  *check = "     A                                      CHKMSGID(ERR0001 MSGLIB/CDMSGF01)";
+  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+}
+
 // A help specification opened from its row of the details list by a double
 // click shows its own notebook (help text, help area, styles), not its
 // record's; the first row of its area for the primary display size, spun up
