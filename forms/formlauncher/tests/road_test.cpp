@@ -1639,79 +1639,60 @@ TEST(DesignerRoad, AKeywordsParametersTypedOnItsKeywordPageAreSaved) {
 // (reached from the field's keywords in the outline) is checked as one: a
 // text that is none is refused with a message that quotes it and the
 // stored identifier comes back; a good one is written upper case and saved.
+// The message file's library on the same page is checked as a name the
+// same way when it is left.
 TEST(DesignerRoad, AMessageIdentifierTypedOnItsKeywordPageIsCheckedAndSaved) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
-  CorpusWalk walk("designer-message-id", "dspf", "039_CDCUS03D.dspf", "CDCUS03D.dds", "-DSPF");
-  ASSERT_GE(walk.before, 0);
-  const std::string before = testsupport::readFile(walk.source);
-  const testsupport::ScriptRun run = testsupport::runScript(
-      designerStart(walk.account, {walk.source.string()}),
-      "expect CDCUS03D.dds\n"
-      "wait 300\n"
-      "click CDCUS03D\nkey Right\nwait 200\n"
-      "click SFL1\nkey Right\nwait 200\n"
-      "click OPTION\nkey Right\nwait 200\n"
-      "click CHKMSGID\n"
-      "key F4\n"
-      "expect Keyword properties\n"
-      "expect Message identifier\n"
-      "click ERR0001\nkey Ctrl+A\ntype err01\nkey Tab\n"
-      "expect ERR01 is not a message identifier\n"
-      "expect ERR0001\n"
-      "click ERR0001\nkey Ctrl+A\ntype err0a01\nkey Tab\n"
-      "expect ERR0A01\n"
-      "wait 300\n"
-      "dump\n"
-      "click SCREEN1\n"
-      "menu File > Save\n"
-      "wait 300\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> expected = statementLines(before);
-  const auto check =
-      std::find(expected.begin(), expected.end(), "     A                                      CHKMSGID(ERR0001 *LIBL/CDMSGF01)");
-  ASSERT_NE(check, expected.end());
-  *check = "     A                                      CHKMSGID(ERR0A01 *LIBL/CDMSGF01)";
-  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
-  EXPECT_EQ(walk.severityNow(), walk.before);
-}
-
-// The message file's library on the same page is a name the page checks
-// when it is left: a name that is none is told of and not written (the
-// entry shows the library kept), a name is written and saved.
-TEST(DesignerRoad, AMessageFilesLibraryTypedOnItsKeywordPageIsCheckedAndSaved) {
-  if (!testsupport::haveRealCorpus(kCorpus)) return;
-  CorpusWalk walk("designer-message-library", "dspf", "039_CDCUS03D.dspf", "CDCUS03D.dds", "-DSPF");
-  ASSERT_GE(walk.before, 0);
-  const std::string before = testsupport::readFile(walk.source);
-  const testsupport::ScriptRun run = testsupport::runScript(
-      designerStart(walk.account, {walk.source.string()}),
-      "expect CDCUS03D.dds\n"
-      "wait 300\n"
-      "click CDCUS03D\nkey Right\nwait 200\n"
-      "click SFL1\nkey Right\nwait 200\n"
-      "click OPTION\nkey Right\nwait 200\n"
-      "click CHKMSGID\n"
-      "key F4\n"
-      "expect Keyword properties\n"
-      "expect Library\n"
-      "click *LIBL\nkey Ctrl+A\ntype *nope\nkey Tab\n"
-      "expect The name *NOPE must begin with a letter or $, # or @.\n"
-      "expect *LIBL\n"
-      "click *LIBL\nkey Ctrl+A\ntype msglib\nkey Tab\n"
-      "expect MSGLIB\n"
-      "wait 300\n"
-      "click SCREEN1\n"
-      "menu File > Save\n"
-      "wait 300\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> expected = statementLines(before);
-  const auto check =
-      std::find(expected.begin(), expected.end(), "     A                                      CHKMSGID(ERR0001 *LIBL/CDMSGF01)");
-  ASSERT_NE(check, expected.end());
-  *check = "     A                                      CHKMSGID(ERR0001 MSGLIB/CDMSGF01)";
-  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+  const struct {
+    const char* name;
+    const char* steps;    // on the open page
+    const char* written;  // the keyword saved
+  } cases[] = {{"identifier",
+                "expect Message identifier\n"
+                "click ERR0001\nkey Ctrl+A\ntype err01\nkey Tab\n"
+                "expect ERR01 is not a message identifier\n"
+                "expect ERR0001\n"
+                "click ERR0001\nkey Ctrl+A\ntype err0a01\nkey Tab\n"
+                "expect ERR0A01\n",
+                "CHKMSGID(ERR0A01 *LIBL/CDMSGF01)"},
+               {"library",
+                "expect Library\n"
+                "click *LIBL\nkey Ctrl+A\ntype *nope\nkey Tab\n"
+                "expect The name *NOPE must begin with a letter or $, # or @.\n"
+                "expect *LIBL\n"
+                "click *LIBL\nkey Ctrl+A\ntype msglib\nkey Tab\n"
+                "expect MSGLIB\n",
+                "CHKMSGID(ERR0001 MSGLIB/CDMSGF01)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorpusWalk walk("designer-message-id", "dspf", "039_CDCUS03D.dspf", "CDCUS03D.dds", "-DSPF");
+    ASSERT_GE(walk.before, 0);
+    const std::string before = testsupport::readFile(walk.source);
+    const testsupport::ScriptRun run = testsupport::runScript(designerStart(walk.account, {walk.source.string()}),
+                                                              "expect CDCUS03D.dds\n"
+                                                              "wait 300\n"
+                                                              "click CDCUS03D\nkey Right\nwait 200\n"
+                                                              "click SFL1\nkey Right\nwait 200\n"
+                                                              "click OPTION\nkey Right\nwait 200\n"
+                                                              "click CHKMSGID\n"
+                                                              "key F4\n"
+                                                              "expect Keyword properties\n" +
+                                                                  std::string(c.steps) +
+                                                                  "wait 300\n"
+                                                                  "dump\n"
+                                                                  "click SCREEN1\n"
+                                                                  "menu File > Save\n"
+                                                                  "wait 300\n"
+                                                                  "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::vector<std::string> expected = statementLines(before);
+    const std::string blank(38, ' ');
+    const auto check = std::find(expected.begin(), expected.end(), "     A" + blank + "CHKMSGID(ERR0001 *LIBL/CDMSGF01)");
+    ASSERT_NE(check, expected.end());
+    *check = "     A" + blank + c.written;
+    EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+    EXPECT_EQ(walk.severityNow(), walk.before);
+  }
 }
 
 // A help specification opened from its row of the details list by a double
