@@ -55,7 +55,7 @@ struct MessageExtraction {
 };
 constexpr const char* kMessageEvent = "lumoMsgConExtractEvent";
 constexpr unsigned long kMessageTimeoutMs = 100000;
-constexpr int kMessageFirstWaitMs = 200;
+constexpr int kMessageFirstWaitMs = 100;
 
 void runMessageExtraction(void* data) {
   auto* job = static_cast<MessageExtraction*>(data);
@@ -179,6 +179,9 @@ TextConstantNode::TextConstantNode(ND_Record* r, const FieldPosition& where, con
                                    UndoStack* u, int a)
     : FieldNode(nullptr, o, u, a) {
   ND_Field* f = createFieldNode(r, FT_TEXT_CONSTANT, where, ' ', ' ', 0, 0);
+  // A constant made here is named as the system constants are; no source
+  // line carries a constant's name.
+  std::snprintf(f->fieldName, sizeof f->fieldName, "%s", "*TEXT");
   // A text the records cannot hold is refused: the constant starts empty.
   std::string literal;
   if (!typedTextForRecords(text, literal) || literal.empty()) return;

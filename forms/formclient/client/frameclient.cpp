@@ -53,6 +53,18 @@ enum : unsigned long {
 };
 }  // namespace clientcmd
 constexpr unsigned long kNoField = 6471;
+
+// The lower notebook's pages in their order, with their tab texts; the
+// pages that change the design go while its source is edited.
+struct LowerPageKind {
+  LumoClientWindow::pageType type;
+  unsigned long tabText;
+  bool editsDesign;
+};
+constexpr LowerPageKind kLowerPages[] = {{LumoClientWindow::nodeTextPage, 10065, false},
+                                         {LumoClientWindow::webSettingsPage, 10370, true},
+                                         {LumoClientWindow::commentsPage, 10233, true},
+                                         {LumoClientWindow::errorListPage, 10066, false}};
 constexpr unsigned long kFrameEditSource = LumoWindow::cmdEditSource, kFrameEndSourceEdit = LumoWindow::cmdEndSourceEdit;
 // The properties notebook's page that command 4235 turns to.
 constexpr unsigned kFieldKeywordsPage = 23;
@@ -152,8 +164,11 @@ void LowerNotebook::enablePages() {
     }
 }
 
-void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page) {
-  addLastPage(PageSettings{RString::orEmpty(static_cast<unsigned>(textId)), IString()}, page.get());
+void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page, unsigned rank) {
+  unsigned long at = 0;
+  while (at < ranks.size() && ranks[at] <= rank) ++at;
+  at = insertPage(at, PageSettings{RString::orEmpty(static_cast<unsigned>(textId)), IString()}, page.get());
+  ranks.insert(ranks.begin() + long(at), rank);
   mouse->handleEventsFor(page.get());
   owned.push_back(std::move(page));
 }
@@ -162,14 +177,17 @@ void LowerNotebook::settingsChanged(unsigned short code) {
   if (auto* first = totalPages() > 0 ? dynamic_cast<CommonLumoPage*>(pageWindow(0)) : nullptr) first->settingsChanged(code);
 }
 
-void LowerNotebook::removePagesAfter(unsigned long keep) {
-  while (totalPages() > keep) {
-    IWindow* window = pageWindow(totalPages() - 1);
-    removePage(totalPages() - 1);
-    if (window) mouse->stopHandlingEventsFor(window);
-    owned.erase(std::remove_if(owned.begin(), owned.end(), [window](const auto& p) { return p.get() == window; }),
-                owned.end());
-  }
+void LowerNotebook::removeOwnedPage(IWindow* window) {
+  const auto found = std::find_if(owned.begin(), owned.end(), [window](const auto& p) { return p.get() == window; });
+  if (!window || found == owned.end()) return;
+  for (unsigned long i = 0; i < totalPages(); ++i)
+    if (pageWindow(i) == window) {
+      removePage(i);
+      ranks.erase(ranks.begin() + long(i));
+      break;
+    }
+  mouse->stopHandlingEventsFor(window);
+  owned.erase(found);
 }
 
 // ---- the client ----------------------------------------------------------------------------
@@ -192,11 +210,7 @@ FrameClient::FrameClient(IWindow* frame) : IMultiCellCanvas(windowId, frame, fra
   setColumnWidth(2, 0, true);
   setShares(Settings::verticalBarPosition(), 60);
 
-  using LumoClientWindow::lowerNotebook;
-  createPage(LumoClientWindow::nodeTextPage, lowerNotebook, 10065);
-  createPage(LumoClientWindow::webSettingsPage, lowerNotebook, 10370);
-  createPage(LumoClientWindow::commentsPage, lowerNotebook, 10233);
-  createPage(LumoClientWindow::errorListPage, lowerNotebook, 10066);
+  for (const LowerPageKind& kind : kLowerPages) createPage(kind.type, LumoClientWindow::lowerNotebook, kind.tabText);
 
   if (ND_File* file = DDSModel::filePtr()) (new FileContainer(file))->insert(&tree->container(), nullptr);
   book->buildTabs();
@@ -383,7 +397,14 @@ IWindow* FrameClient::createPage(LumoClientWindow::pageType type, LumoClientWind
   }
   IWindow* made = page.get();
   if (type == nodeTextPage) nodeText = made;
-  lower->addOwnedPage(tabTextId, std::move(page));
+  // In its place among the others (one made again goes back there).
+  unsigned rank = 0;
+  while (rank < std::size(kLowerPages) && kLowerPages[rank].type != type) ++rank;
+  lower->addOwnedPage(tabTextId, std::move(page), rank);
+  if (rank < std::size(kLowerPages)) {
+    lowerWindows.resize(std::size(kLowerPages), nullptr);
+    lowerWindows[rank] = made;
+  }
   if (errors) {
     errorList = errors;
     // The events of the design's listing, without the source page while
@@ -729,18 +750,48 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
 }
 
 void FrameClient::enterSourceView() {
-  // The source edit mode fills the client: the source page alone above
-  // the error list, the outline hidden.
+  // The source edit mode fills the client: the source page above the
+  // error list, the outline hidden.
   SourceEditView* view = sourceView();
+  if (!view) {
+    editMode = 1;
+    return;
+  }
+  if (!editMode) outlineBeforeEdit = outlineShare;
   editMode = 1;
-  if (!view) return;
   LumoClientWindow::focusedpage = view;
+  // The text handed back replaces the design: nothing may change the design
+  // meanwhile. The details and design tabs go (the source and listing tabs
+  // stay), and so do the lower pages that edit the node shown.
+  book->removeLeadingPages(2);
+  for (unsigned rank = 0; rank < lowerWindows.size(); ++rank)
+    if (kLowerPages[rank].editsDesign && lowerWindows[rank]) {
+      lower->removeOwnedPage(lowerWindows[rank]);
+      lowerWindows[rank] = nullptr;
+    }
   const long tab = static_cast<long>(book->totalPages()) - 2;
   if (tab >= 0 && book->topPage() != static_cast<unsigned long>(tab)) book->turnToPage(static_cast<unsigned long>(tab));
   setShares(0, maximized ? workbookShare : 60);
   for (unsigned long i = 0; i < lower->totalPages(); ++i)
     if (lower->pageWindow(i) == errorList) lower->turnToPage(i);
   LumoClientWindow::focusedpage = view;
+}
+
+void FrameClient::leaveSourceView() {
+  if (!editMode) return;
+  editMode = 0;
+  if (book->leadingPagesRemoved()) {
+    // The source page stays on top: the text just handed back is in sight
+    // until the frame shows the design made of it.
+    book->buildTabs();
+    for (const LowerPageKind& kind : kLowerPages)
+      if (kind.editsDesign) createPage(kind.type, LumoClientWindow::lowerNotebook, kind.tabText);
+    if (SourceEditView* view = existingSourceView()) {
+      book->turnToWindow(view);
+      LumoClientWindow::focusedpage = view;
+    }
+  }
+  setShares(maximized ? 0 : outlineBeforeEdit, maximized ? workbookShare : 60);
 }
 
 void FrameClient::switchDesignAndSource() {
@@ -897,7 +948,10 @@ int FrameClient::newRecord(unsigned long command) {
       case clientcmd::newPRTFRecordDefaults: record = std::make_unique<PRTFRecord>(1); break;
       default: record = std::make_unique<PRTFRecord>(0); break;
     }
-  } catch (const IException&) {
+  } catch (...) {
+    // Whatever stops the making (the class library's refusal, memory), what
+    // was made goes and the user hears of it.
+    record.reset();
     makeSound(informationSound);
     return 1;
   }
@@ -967,6 +1021,10 @@ int FrameClient::newField(unsigned long command) {
     }
   } catch (const IException& e) {
     showInFrame(e);
+    makeSound(informationSound);
+  } catch (...) {
+    // Any other failure (memory) takes the node made with it.
+    made.reset();
     makeSound(informationSound);
   }
   if (made) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/client/utilitynotebook.h"
@@ -33,10 +34,11 @@ class PLAT_TEST_EXPORT LowerNotebook : public UtilityNotebook {
   ~LowerNotebook() override;
   // The first page hears of the settings' change.
   void settingsChanged(unsigned short code);
-  // Adds a tab with the text of the resource and the page (owned).
-  void addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page);
-  // Removes the pages after the first `keep` ones, deleting their windows.
-  void removePagesAfter(unsigned long keep);
+  // Adds a tab with the text of the resource and the page (owned), before
+  // the first page of a higher rank (pages of equal rank in their order).
+  void addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page, unsigned rank = ~0u);
+  // Removes the page's tab and deletes the page (one of the notebook's own).
+  void removeOwnedPage(IWindow* page);
   // The page on top fills itself; the others are told they were left.
   void enablePages();
   // The page on top becomes the focused page (a mouse press in the notebook).
@@ -46,6 +48,7 @@ class PLAT_TEST_EXPORT LowerNotebook : public UtilityNotebook {
   class PageHandler;
   class MouseActivation;
   std::vector<std::unique_ptr<IWindow>> owned;
+  std::vector<unsigned> ranks;  // one per tab
   std::unique_ptr<PageHandler> handler;
   std::unique_ptr<MouseActivation> mouse;
   IWindow* owner;
@@ -67,6 +70,10 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   // The two-state flags: request 1 sets, 2 clears, any other value only
   // reads; the flag afterwards.
   unsigned editModeState(unsigned char request) { return flag(editMode, request); }
+  // Ends the source edit mode: the pages that work on the design, removed
+  // while its source was edited, come back as the design now stands, and
+  // the panes take their shares again.
+  void leaveSourceView();
   unsigned maximizedState(unsigned char request) { return flag(maximized, request); }
   unsigned outlineHidden() override { return maximizedState(0); }
   unsigned sourceEditMode() override { return editModeState(0); }
@@ -165,7 +172,9 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   unsigned maximized = 0;
   unsigned editMode = 0;
   unsigned outlineShare = 30, workbookShare = 60;
+  unsigned outlineBeforeEdit = 30;  // the outline's share as the source edit mode began
   IWindow* nodeText = nullptr;
+  std::vector<IWindow*> lowerWindows;  // the lower notebook's pages in their order, null for one removed
   ErrorListPage* errorList = nullptr;
   DDSClipBoard clipboard;
   unsigned long pageId = firstPageId;

@@ -75,6 +75,11 @@ long Workbook::tabOfHandle(unsigned long handle) const {
 
 bool Workbook::isPlacedPage(unsigned long tab) const { return tab < placed.size() && placed[tab]; }
 
+// The source and listing tabs are the last two; without the details tab in
+// front of them they are the only ones.
+bool Workbook::isSourceTab(unsigned long tab) const { return tab + 2 == totalPages() && (tab > 0 || textOnly); }
+bool Workbook::isListingTab(unsigned long tab) const { return tab + 1 == totalPages() && (tab > 1 || textOnly); }
+
 unsigned long Workbook::firstGroupTab() const {
   unsigned long at = 1;
   while (isPlacedPage(at)) ++at;
@@ -82,7 +87,7 @@ unsigned long Workbook::firstGroupTab() const {
 }
 
 unsigned long Workbook::insertPageAfter(IWindow* after, IWindow* window, const IString& tab) {
-  if (!window || totalPages() == 0) return 0;
+  if (!window || totalPages() == 0 || textOnly) return 0;
   unsigned long at = 0;
   for (unsigned long i = 0; i < totalPages(); ++i)
     if (after && pageWindow(i) == after) at = i;
@@ -123,19 +128,24 @@ bool Workbook::turnToWindow(IWindow* window) {
 
 void Workbook::buildTabs() {
   building = 1;
+  // The source and listing tabs kept by removeLeadingPages stay as they are.
+  const bool fresh = totalPages() == 0;
   // A details tab that cannot be made is told; the other tabs still come.
   try {
-    insertTab(totalPages(), RString::orEmpty(detailsText), nullptr, nullptr);
+    insertTab(0, RString::orEmpty(detailsText), nullptr, nullptr);
     turnToPage(0);
   } catch (const IException& e) {
     CommonView::displayFrameMessage(
         IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + CommonView::exceptionLines(e)));
   }
-  insertTab(totalPages(), RString::orEmpty(sourceText), nullptr, nullptr);
+  if (fresh) {
+    insertTab(totalPages(), RString::orEmpty(sourceText), nullptr, nullptr);
+    insertTab(totalPages(), RString::orEmpty(listingText), nullptr, nullptr);
+  }
+  textOnly = false;
   // Groups in file order, before the source tab.
   if (ND_File* file = DDSModel::filePtr())
-    for (void* g = QryFirst(file, NT_GROUP); g; g = QryNxt(g)) addDesignPage(static_cast<ND_Group*>(g), totalPages() - 1);
-  insertTab(totalPages(), RString::orEmpty(listingText), nullptr, nullptr);
+    for (void* g = QryFirst(file, NT_GROUP); g; g = QryNxt(g)) addDesignPage(static_cast<ND_Group*>(g), totalPages() - 2);
   turnToPage(0);
   building = 0;
 }
@@ -211,10 +221,20 @@ int Workbook::associateSourceWindow(IWindow* view) {
 }
 
 void Workbook::removeLeadingPages(unsigned long keep) {
+  const int wasBuilding = building;
   building = 1;
+  // The details page goes through the outline, which owns it; a keyword
+  // list it placed takes its own tab away with it.
+  if (details) {
+    placeDetails(nullptr);
+    detailsNode = nullptr;
+    detailsKind = 0;
+  }
+  if (page) page->associateModel(nullptr);
   while (totalPages() > keep) dropTab(0);
-  building = 0;
   page.reset();
+  textOnly = true;
+  building = wasBuilding;
 }
 
 void Workbook::settingsChanged(unsigned short code) {
@@ -246,12 +266,12 @@ void Workbook::pageSelected(unsigned long tab) {
       page->associateModel(model);
       page->setFocusedPage();
     }
-  } else if (tab == 0 && !client.editModeState(0) && !details && !building) {
+  } else if (tab == 0 && !textOnly && !client.editModeState(0) && !details && !building) {
     // The details tab: it lists the outline item the user is on, chosen
     // while another tab was on top.
     if (LumoTreeViewPage* tree = client.treePage())
       showNode(dynamic_cast<AnynodeContainer*>(tree->container().cursoredObject()));
-  } else if (tab + 1 == totalPages() && tab > 1) {
+  } else if (isListingTab(tab)) {
     // The listing tab: its page made on the first visit, reloaded after.
     CommonView::displayFrameMessage(RString::orEmpty(11383));
     if (!listing) {
@@ -266,7 +286,7 @@ void Workbook::pageSelected(unsigned long tab) {
     }
     listing->setFocusedPage();
     CommonView::displayFrameMessage(IString());
-  } else if (tab + 2 == totalPages() && tab > 0) {
+  } else if (isSourceTab(tab)) {
     // The source tab: the source page, made on first need.
     if (SourceEditView* source = client.sourceView()) source->setFocusedPage();
   }
@@ -275,7 +295,7 @@ void Workbook::pageSelected(unsigned long tab) {
 }
 
 void Workbook::showNode(AnynodeContainer* item) {
-  if (totalPages() == 0) return;
+  if (totalPages() == 0 || textOnly) return;
   using Kind = AnynodeContainer::ctnr_type;
   const unsigned char kind = item ? item->ctype() : 0;
   if (item && (kind == Kind::keywordCtnr || kind == Kind::hspecCtnr || kind == Kind::keyCtnr)) return;
@@ -331,7 +351,7 @@ void Workbook::placeDetails(CommonDetailsViewPage* next) {
 void Workbook::showDetailsPage(IWindow* window) {
   // Only a page made on this workbook.
   auto* next = dynamic_cast<CommonDetailsViewPage*>(window);
-  if (next == details || (next && next->parent() != this)) return;
+  if (next == details || (next && (next->parent() != this || textOnly))) return;
   if (details && LumoClientWindow::focusedpage == details) LumoClientWindow::focusedpage = nullptr;
   details = next;
   setPageWindow(0, next);
@@ -345,7 +365,8 @@ int Workbook::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data)
       if (node && node->nodeType == NT_GROUP) moveDesignPage(reinterpret_cast<ND_Group*>(node));
       return 1;
     case 1035:
-      if (node && node->nodeType == NT_GROUP && tabOfGroup(reinterpret_cast<ND_Group*>(node)) < 0) {
+      // Without the group tabs the group's tab comes when they come back.
+      if (node && node->nodeType == NT_GROUP && !textOnly && tabOfGroup(reinterpret_cast<ND_Group*>(node)) < 0) {
         const unsigned long tab = addDesignPage(reinterpret_cast<ND_Group*>(node), totalPages() - 2);
         if (!FrameClient::quietGroupCreation) turnToPage(tab);
       }

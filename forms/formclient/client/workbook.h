@@ -25,7 +25,9 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   Workbook(IWindow* parent, FrameClient& client);
   ~Workbook() override;
 
-  // Adds the fixed tabs and one tab per group of the open file.
+  // Adds the fixed tabs and one tab per group of the open file; after
+  // removeLeadingPages, the details and group tabs again before the tabs
+  // kept.
   void buildTabs();
   // A tab for the group before the tab at `before`; the new tab's index.
   unsigned long addDesignPage(ND_Group* group, unsigned long before);
@@ -39,8 +41,13 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   ListingPage* listingPage() const { return listing.get(); }
   // Puts the window on the source tab; 0 when there is no such tab.
   int associateSourceWindow(IWindow* view);
-  // Keeps only the first `keep` tabs (the source view takes the pane).
+  // Keeps only the last `keep` tabs, deleting the details page and the
+  // design page and models of the tabs removed (the source edit view takes
+  // the pane: the source and listing tabs stay). Until buildTabs the
+  // workbook takes no details page, placed page or new group tab.
   void removeLeadingPages(unsigned long keep);
+  // True while only the tabs kept by removeLeadingPages are shown.
+  bool leadingPagesRemoved() const { return textOnly; }
   void settingsChanged(unsigned short code);
   // What a turn to the tab does: the design page shows the tab's group.
   void pageSelected(unsigned long tab);
@@ -78,6 +85,8 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   // the pages placed after it.
   unsigned long firstGroupTab() const;
   bool isPlacedPage(unsigned long tab) const;
+  bool isSourceTab(unsigned long tab) const;
+  bool isListingTab(unsigned long tab) const;
   // Moves the shared design page onto the group tab.
   void showDesignPageOn(unsigned long tab);
 
@@ -96,4 +105,5 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   unsigned long lastHandle = 0;
   std::unique_ptr<PageHandler> pageHandler;
   int building = 0;
+  bool textOnly = false;  // the details and group tabs removed
 };

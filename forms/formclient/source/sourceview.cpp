@@ -340,7 +340,7 @@ int SourceEditView::returnToDesign() {
   back.disable();
   edit.enable();
   if (refreshButton()) refreshButton()->enable();
-  client.editModeState(2);
+  client.leaveSourceView();
   if (IWindow* frame = client.parent()) frame->postEvent(LumoWindow::sourceEditEnds, 0, 0);
   return 1;
 }

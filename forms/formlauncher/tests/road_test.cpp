@@ -749,6 +749,56 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   testsupport::keepPicture(account.work() / "sourceedit.png", TEST_OUTPUT_DIR, "road-designer-sourceedit.png");
 }
 
+// While the source is edited the design cannot be reached: the workbook
+// holds only the source and listing tabs and the lower notebook its text
+// page and the error list. A field placed before and a line typed in the
+// source both reach the saved file; back in the design its tabs return.
+TEST(DesignerRoad, TheDesignIsOutOfReachWhileItsSourceIsEdited) {
+  testsupport::FreshAccount account("designer-sourceonly");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const std::string picture = (account.work() / "sourceonly.png").string();
+  const std::string added = "     A                                      CA05(05 'Refresh')";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect SCREEN1\n"
+                                                 "wait 300\n"
+                                                 "menu Insert > Named field\n"
+                                                 "wait 300\n"
+                                                 "menu File > Edit source\n"
+                                                 "wait 800\n"
+                                                 "dump\n"
+                                                 "shot " + picture + "\n"
+                                                 // Behind the file's CA12 line, the seventh.
+                                                 "click AT 100 100 IN editarea\n"
+                                                 "key Ctrl+Home\n"
+                                                 "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                                                 "key End\n"
+                                                 "key Enter\n"
+                                                 "type " + added + "\n"
+                                                 "menu File > Return to design\n"
+                                                 "wait 800\n"
+                                                 "dump\n"
+                                                 "menu File > Save\n"
+                                                 "wait 300\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t back = run.out.find("\nQMainWindow", 1);
+  ASSERT_NE(back, std::string::npos) << run.out;
+  const std::string editing = run.out.substr(0, back), design = run.out.substr(back);
+  for (const char* tab : {"- tab \"Source\" current", "- tab \"Listing\"", "- tab \"Text\"", "- tab \"Error List\" current",
+                          "- menu \"Insert\" disabled"})
+    EXPECT_NE(editing.find(tab), std::string::npos) << tab << editing;
+  for (const char* tab : {"- tab \"SCREEN1\"", "- tab \"Details\"", "- tab \"Web Settings\"", "- tab \"Comments\""}) {
+    EXPECT_EQ(editing.find(tab), std::string::npos) << tab << editing;
+    EXPECT_NE(design.find(tab), std::string::npos) << tab << design;
+  }
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("     A                                      CA12(12 'Cancel')\n" + added + "\n"), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("     A            FIELD1        10   B  1  2"), std::string::npos) << saved;
+  testsupport::keepPicture(account.work() / "sourceonly.png", TEST_OUTPUT_DIR, "road-designer-source-only.png");
+}
+
 // File > Open in a designer without a file shows the dialog library's file
 // dialog (the name typed, hosts' members listed below a typed system), and
 // the name chosen there opens in this designer with its design page. The
@@ -1590,41 +1640,60 @@ TEST(DesignerRoad, AKeywordsParametersTypedOnItsKeywordPageAreSaved) {
 // (reached from the field's keywords in the outline) is checked as one: a
 // text that is none is refused with a message that quotes it and the
 // stored identifier comes back; a good one is written upper case and saved.
+// The message file's library on the same page is checked as a name the
+// same way when it is left.
 TEST(DesignerRoad, AMessageIdentifierTypedOnItsKeywordPageIsCheckedAndSaved) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
-  CorpusWalk walk("designer-message-id", "dspf", "039_CDCUS03D.dspf", "CDCUS03D.dds", "-DSPF");
-  ASSERT_GE(walk.before, 0);
-  const std::string before = testsupport::readFile(walk.source);
-  const testsupport::ScriptRun run = testsupport::runScript(
-      designerStart(walk.account, {walk.source.string()}),
-      "expect CDCUS03D.dds\n"
-      "wait 300\n"
-      "click CDCUS03D\nkey Right\nwait 200\n"
-      "click SFL1\nkey Right\nwait 200\n"
-      "click OPTION\nkey Right\nwait 200\n"
-      "click CHKMSGID\n"
-      "key F4\n"
-      "expect Keyword properties\n"
-      "expect Message identifier\n"
-      "click ERR0001\nkey Ctrl+A\ntype err01\nkey Tab\n"
-      "expect ERR01 is not a message identifier\n"
-      "expect ERR0001\n"
-      "click ERR0001\nkey Ctrl+A\ntype err0a01\nkey Tab\n"
-      "expect ERR0A01\n"
-      "wait 300\n"
-      "dump\n"
-      "click SCREEN1\n"
-      "menu File > Save\n"
-      "wait 300\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> expected = statementLines(before);
-  const auto check =
-      std::find(expected.begin(), expected.end(), "     A                                      CHKMSGID(ERR0001 *LIBL/CDMSGF01)");
-  ASSERT_NE(check, expected.end());
-  *check = "     A                                      CHKMSGID(ERR0A01 *LIBL/CDMSGF01)";
-  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
-  EXPECT_EQ(walk.severityNow(), walk.before);
+  const struct {
+    const char* name;
+    const char* steps;    // on the open page
+    const char* written;  // the keyword saved
+  } cases[] = {{"identifier",
+                "expect Message identifier\n"
+                "click ERR0001\nkey Ctrl+A\ntype err01\nkey Tab\n"
+                "expect ERR01 is not a message identifier\n"
+                "expect ERR0001\n"
+                "click ERR0001\nkey Ctrl+A\ntype err0a01\nkey Tab\n"
+                "expect ERR0A01\n",
+                "CHKMSGID(ERR0A01 *LIBL/CDMSGF01)"},
+               {"library",
+                "expect Library\n"
+                "click *LIBL\nkey Ctrl+A\ntype *nope\nkey Tab\n"
+                "expect The name *NOPE must begin with a letter or $, # or @.\n"
+                "expect *LIBL\n"
+                "click *LIBL\nkey Ctrl+A\ntype msglib\nkey Tab\n"
+                "expect MSGLIB\n",
+                "CHKMSGID(ERR0001 MSGLIB/CDMSGF01)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorpusWalk walk("designer-message-id", "dspf", "039_CDCUS03D.dspf", "CDCUS03D.dds", "-DSPF");
+    ASSERT_GE(walk.before, 0);
+    const std::string before = testsupport::readFile(walk.source);
+    const testsupport::ScriptRun run = testsupport::runScript(designerStart(walk.account, {walk.source.string()}),
+                                                              "expect CDCUS03D.dds\n"
+                                                              "wait 300\n"
+                                                              "click CDCUS03D\nkey Right\nwait 200\n"
+                                                              "click SFL1\nkey Right\nwait 200\n"
+                                                              "click OPTION\nkey Right\nwait 200\n"
+                                                              "click CHKMSGID\n"
+                                                              "key F4\n"
+                                                              "expect Keyword properties\n" +
+                                                                  std::string(c.steps) +
+                                                                  "wait 300\n"
+                                                                  "dump\n"
+                                                                  "click SCREEN1\n"
+                                                                  "menu File > Save\n"
+                                                                  "wait 300\n"
+                                                                  "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::vector<std::string> expected = statementLines(before);
+    const std::string blank(38, ' ');
+    const auto check = std::find(expected.begin(), expected.end(), "     A" + blank + "CHKMSGID(ERR0001 *LIBL/CDMSGF01)");
+    ASSERT_NE(check, expected.end());
+    *check = "     A" + blank + c.written;
+    EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+    EXPECT_EQ(walk.severityNow(), walk.before);
+  }
 }
 
 // A help specification opened from its row of the details list by a double

@@ -294,6 +294,9 @@ TEST_F(Constants, TextConstantsPlainAndHexadecimal) {
   EXPECT_EQ(f->length, 8);
   EXPECT_EQ(hello.asText().str(), "It's due");
   EXPECT_NE(source().find("20'It''s due'"), std::string::npos) << source();
+  // Named as a constant made in the design, a name no source line shows.
+  EXPECT_STREQ(f->fieldName, "*TEXT");
+  EXPECT_EQ(source().find("*TEXT"), std::string::npos) << source();
 
   TextConstantNode hex(record("INVHDR"), where, "X'C1C2'");
   auto* h = static_cast<ND_Field*>(hex);
@@ -342,7 +345,7 @@ TEST_F(Constants, MessageConstantReadsItsKeywordAndKeepsItsText) {
 }
 
 // With the client's time-out guard installed the message text is extracted
-// under it (count-down 100 s, first wait 200 ms); a call given up leaves
+// under it (count-down 100 s, first wait 100 ms); a call given up leaves
 // the time-out code and the constant's text as it was.
 TEST_F(Constants, AMessageConstantIsExtractedUnderTheInstalledGuard) {
   loadCorpus("dspf/MSGTXT.dds", kDisplay);
@@ -376,7 +379,7 @@ TEST_F(Constants, AMessageConstantIsExtractedUnderTheInstalledGuard) {
     node.spawnExtractMessageString();
     EXPECT_EQ(seen.calls, before + 1);
     EXPECT_EQ(seen.timeoutMs, 100000u);
-    EXPECT_EQ(seen.firstWaitMs, 200);
+    EXPECT_EQ(seen.firstWaitMs, 100);
     EXPECT_FALSE(seen.event.empty());
     EXPECT_EQ(node.lastExtraction().code(), c.code);
     EXPECT_EQ(node.messageString().str(), c.text);

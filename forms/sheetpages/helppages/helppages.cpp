@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/paramguis/entryfields.h"
 #include "forms/sheetpages/paramguis/messagekit.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 #include "forms/sheetpages/paramguis/textguis.h"
 
 namespace {
@@ -18,13 +19,21 @@ const char* const kNewDataField = "$NEW$FLD$";
 }  // namespace
 
 TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> given,
-                                           int pairFrom, unsigned long extraRows, bool placed)
-    : KeywordInputPage(parent, keyword), parts(std::move(given)), pairFrom(pairFrom) {
+                                           int pairFrom, unsigned long extraRows, bool placed, unsigned long span,
+                                           bool nameGuis)
+    : KeywordInputPage(parent, keyword), parts(std::move(given)), pairFrom(pairFrom), span(span) {
   unsigned long row = 2;
-  for (const Part& part : parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Part& part = parts[i];
     if (part.messageId) {
       addIdentifier(part, row, placed);
       ++row;
+      continue;
+    }
+    if (nameGuis && pairFrom >= 0 && i == static_cast<size_t>(pairFrom) && i + 1 < parts.size()) {
+      addQualifiedName(row, placed);
+      row += 2;
+      ++i;
       continue;
     }
     IStaticText* label = placed ? addLabel(part.labelId, 2, row)
@@ -57,7 +66,8 @@ void TextPartsKeywordPage::addIdentifier(const Part& part, unsigned long row, bo
   identifier = std::make_unique<kwStringComponent>(keyword, parameterKind(part.kind), kwPosition{1});
   identifier->createWhenMissing = 1;
   auto* label = new kwStaticText(kwResourceText(part.labelId, part.fallback), this, 2, static_cast<uint32_t>(row));
-  auto* gui = new kwMessageIdParameterGui(identifier.get(), label, this, 4, static_cast<uint32_t>(row), 1, 1);
+  auto* gui = new kwMessageIdParameterGui(identifier.get(), label, this, 4, static_cast<uint32_t>(row),
+                                          static_cast<uint32_t>(span), 1);
   identifier->setGui(gui);
   identifierEntry = static_cast<kwTextControl*>(gui->widget())->entry();
   labels.push_back(static_cast<IStaticText*>(label->control()));
@@ -65,8 +75,34 @@ void TextPartsKeywordPage::addIdentifier(const Part& part, unsigned long row, bo
   if (placed) identifier->place();
 }
 
+// The library and the object: one parameter written by the qualified-name
+// component from the two name GUIs, the library first.
+void TextPartsKeywordPage::addQualifiedName(unsigned long row, bool placed) {
+  const auto at = static_cast<size_t>(pairFrom);
+  const Part& library = parts[at];
+  const Part& object = parts[at + 1];
+  qualified = std::make_unique<kwQualifiedNameComponent>(keyword, parameterKind(object.kind));
+  const auto r = static_cast<uint32_t>(row), columns = static_cast<uint32_t>(span);
+  auto* libraryLabel = new kwStaticText(kwResourceText(library.labelId, library.fallback), this, 2, r);
+  auto* libraryGui = new kwLibraryNameParameterGui(qualified.get(), libraryLabel, this, 4, r, columns, 1, 1);
+  auto* objectLabel = new kwStaticText(kwResourceText(object.labelId, object.fallback), this, 2, r + 1);
+  auto* objectGui = new kwFileNameParameterGui(qualified.get(), objectLabel, this, 4, r + 1, columns, 1);
+  if (library.defaultText.length()) libraryGui->setDefaultValue(library.defaultText);
+  if (object.defaultText.length()) objectGui->setDefaultValue(object.defaultText);
+  qualified->addGuis(libraryGui, objectGui);
+  libraryEntry = static_cast<kwTextControl*>(libraryGui->widget())->entry();
+  objectEntry = static_cast<kwTextControl*>(objectGui->widget())->entry();
+  labels.push_back(static_cast<IStaticText*>(libraryLabel->control()));
+  labels.push_back(static_cast<IStaticText*>(objectLabel->control()));
+  entries.push_back(nullptr);
+  entries.push_back(nullptr);
+  if (placed) qualified->place();
+}
+
 IEntryField* TextPartsKeywordPage::entry(size_t i) const {
   if (identifier && i == identifierPart) return identifierEntry;
+  if (qualified && i == static_cast<size_t>(pairFrom)) return libraryEntry;
+  if (qualified && i == static_cast<size_t>(pairFrom) + 1) return objectEntry;
   return i < entries.size() ? entries[i].get() : nullptr;
 }
 
@@ -82,8 +118,9 @@ int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificat
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
   if (identifier && !identifier->isNotifying()) identifier->load(nullptr);
+  if (qualified) qualified->load(nullptr);
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (identifier && i == identifierPart) continue;
+    if (!entries[i]) continue;
     const bool library = pairFrom >= 0 && i == static_cast<size_t>(pairFrom);
     const bool object = pairFrom >= 0 && i == static_cast<size_t>(pairFrom) + 1;
     const Part& part = parts[library ? i + 1 : i];
@@ -110,7 +147,9 @@ IString TextPartsKeywordPage::typedOrDefault(size_t part) const {
 
 void TextPartsKeywordPage::store(size_t part) {
   const bool paired = pairFrom >= 0 && (part == static_cast<size_t>(pairFrom) || part == static_cast<size_t>(pairFrom) + 1);
-  if (paired) {
+  if (qualified && paired) {
+    qualified->store(nullptr);
+  } else if (paired) {
     const auto library = static_cast<size_t>(pairFrom);
     const TarsinFileName name(typedOrDefault(library + 1).c_str(), typedOrDefault(library).c_str());
     keyword->replaceParameter(name.c_str(), parameterKind(parts[library + 1].kind), 0);
@@ -128,7 +167,8 @@ void TextPartsKeywordPage::controlLeft(IWindow* control, Leave) {
   }
   // An entry left as it was shown writes nothing.
   for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].get() == control && keyword && (i >= shown.size() || entries[i]->text() != shown[i])) store(i);
+    if (entries[i] && entries[i].get() == control && keyword && (i >= shown.size() || entries[i]->text() != shown[i]))
+      store(i);
 }
 
 void TextPartsKeywordPage::controlEdited(IWindow* control) {
@@ -143,7 +183,7 @@ void TextPartsKeywordPage::controlEdited(IWindow* control) {
 
 // ---- the message's data field --------------------------------------------------
 
-void TextPartsKeywordPage::createDataField(unsigned long row, bool makesFields) {
+void TextPartsKeywordPage::createDataField(unsigned long row, bool makesFields, unsigned long columns) {
   dataBox = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                         kwResourceText(kDataFieldText, "Message data field"));
   dataEntry = std::make_unique<NameEntryField>(kwWidget::nextWindowId(), this);
@@ -154,7 +194,7 @@ void TextPartsKeywordPage::createDataField(unsigned long row, bool makesFields) 
     dataFields = std::make_unique<kwRecordFieldList>(keyword ? keyword->parentNode() : nullptr, FT_CHARACTER,
                                                      IString("P"), 'A', -1);
   addToCell(dataBox.get(), 2, row);
-  addToCell(dataEntry.get(), 4, row);
+  addToCell(dataEntry.get(), 4, row, columns, 1);
 }
 
 void TextPartsKeywordPage::showDataField() {
@@ -216,13 +256,17 @@ void TextPartsKeywordPage::controlSelected(IWindow* control) {
 std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind) {
   return {{10682, "Message identifier", 19, 7, IString(), true},
           {10701, "Library", fileKind, 10, IString()},
-          {10683, "Message file", fileKind, 10, IString("?")}};
+          {10683, "Message file", fileKind, 10, IString()}};
 }
 
 MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TextPartsKeywordPage(parent, keyword, messageIdParts(33), 1, 2) {
+    : TextPartsKeywordPage(parent, keyword, messageIdParts(33), 1, 2, true, 2, true) {
   createIndicator(indicator, 10480, 2, 5);
-  createDataField(6, true);
+  createDataField(6, true, 2);
+  // The entries' column takes the room; the spin's and the one beside it
+  // keep theirs.
+  setSizes({{1, 7}, {3, 7}, {6, 7}}, {{1, 7}, {7, 7}});
+  setColumnWidth(4, 1, true);
   refreshPage(kShowEveryValue, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win/exports.h"
 
 class kwNameSource;
+class kwQualifiedNameComponent;
 class kwStringComponent;
 
 class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
@@ -27,11 +28,15 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
   };
   // With pairFrom >= 0 the part of that index is the library of the next
   // one, and both are one qualified parameter of the next part's kind.
+  // With nameGuis the kit's library and file name GUIs take them: they
+  // check a name, an "&" field, or *LIBL and *CURLIB for the library, and
+  // the file defaults to "F" unless the part has a default of its own.
   // extraRows rows below the parts are left to a derived page. Without
   // placed the parts' labels and entries are made but not laid out: the
-  // derived page places them (placePart) and sizes its cells.
+  // derived page places them (placePart) and sizes its cells. The
+  // identifier's and the names' entries take `span` columns.
   TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> parts, int pairFrom,
-                       unsigned long extraRows = 0, bool placed = true);
+                       unsigned long extraRows = 0, bool placed = true, unsigned long span = 1, bool nameGuis = false);
   ~TextPartsKeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField* entry(size_t i) const;
@@ -53,7 +58,7 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
   // given. With makesFields a name the record lacks becomes a program field
   // of the record, and checked without a name a placeholder field is made,
   // which takes the name typed later; without it only a name is written.
-  void createDataField(unsigned long row, bool makesFields);
+  void createDataField(unsigned long row, bool makesFields, unsigned long columns = 1);
   void showDataField();
   // After a parameter was added at the end: the data field is last again.
   void keepDataFieldLast();
@@ -61,6 +66,7 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
  private:
   IString typedOrDefault(size_t part) const;
   void addIdentifier(const Part& part, unsigned long row, bool placed);
+  void addQualifiedName(unsigned long row, bool placed);
   std::vector<Part> parts;
   std::vector<std::unique_ptr<IEntryField>> entries;
   std::vector<IStaticText*> labels;  // owned by the page
@@ -74,6 +80,11 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
   size_t identifierPart = 0;
   std::unique_ptr<kwStringComponent> identifier;
   IEntryField* identifierEntry = nullptr;
+  // The library and object of pairFrom, one component with two GUIs.
+  std::unique_ptr<kwQualifiedNameComponent> qualified;
+  IEntryField* libraryEntry = nullptr;
+  IEntryField* objectEntry = nullptr;
+  unsigned long span;
   void storeDataField();
 };
 

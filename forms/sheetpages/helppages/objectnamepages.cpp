@@ -3,7 +3,7 @@
 #include "forms/formshell/settings.h"
 
 CHKMSGID_KeywordPage::CHKMSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TextPartsKeywordPage(parent, keyword, messageIdParts(31), 1, 1) {
+    : TextPartsKeywordPage(parent, keyword, messageIdParts(31), 1, 1, true, 1, true) {
   createDataField(5, false);
   refreshPage(kShowEveryValue, nullptr);
   setHelpId(28169);
@@ -25,7 +25,7 @@ HLPPNLGRP_KeywordPage::HLPPNLGRP_KeywordPage(IWindow* parent, KeywordNode* keywo
                            {{10716, "Help module", 29, 32, IString("?")},
                             {10701, "Library", 31, 10, IString(Settings::defaultHLPPNLGRPLibrary())},
                             {10717, "Panel group", 31, 10, IString(Settings::defaultHLPPNLGRPPanelGroup())}},
-                           1) {
+                           1, 0, true, 1, true) {
   setHelpId(28249);
 }
 

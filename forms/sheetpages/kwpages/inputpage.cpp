@@ -143,7 +143,7 @@ void KeywordInputPage::createIndicator(OptionalIndicator& indicator, unsigned lo
                                               kwResourceText(textId, "Response indicator"));
   indicator.spin = createSpinControl(2, 1, 99, 1);
   addToCell(indicator.box.get(), column, row);
-  addToCell(indicator.spin.get(), column + 2, row);
+  addToCell(indicator.spin.get(), column + 3, row);
 }
 
 void KeywordInputPage::showIndicator(OptionalIndicator& indicator) {

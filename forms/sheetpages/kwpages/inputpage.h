@@ -96,7 +96,8 @@ class KeywordInputPage : public KeywordPage {
   // and watched.
   std::unique_ptr<ISpinButton> createSpinControl(int digits, int lowest, int highest, int initial);
   // An optional response indicator (kind 23): a check box that says the
-  // keyword has one and the spin button of its number.
+  // keyword has one (at the column given) and the spin button of its number
+  // three columns right of it.
   struct OptionalIndicator {
     std::unique_ptr<ICheckBox> box;
     std::unique_ptr<ISpinButton> spin;

@@ -2,10 +2,13 @@
 // tabs per group, the command dispatcher's routing, and the design page's
 // drawing, selection, moves and alignment. (The designs are the corpus of
 // DDS_CORPUS; SHEETPAGES_DIR holds the notebook library.)
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -16,9 +19,26 @@
 #include "forms/formclient/websettings/websettings.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/nodesettings.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/recordnode.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/win/library.h"
+
+// While armed, the next allocation of the size armed fails once, as a
+// memory gone full does.
+std::atomic<std::size_t> failingSize{0};
+
+[[gnu::noinline]] void failAllocation() { throw std::bad_alloc(); }
+
+void* operator new(std::size_t size) {
+  std::size_t armed = failingSize.load(std::memory_order_relaxed);
+  if (armed != 0 && size == armed && failingSize.compare_exchange_strong(armed, 0)) failAllocation();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -1186,6 +1206,34 @@ TEST_F(ClientTest, NewFieldsOfEachKindGoToTheCaret) {
   pump();
   EXPECT_EQ(CommonView::frameMessage().str(), RString(24155).subString(3).str());
   EXPECT_EQ(source(), before);
+}
+
+// A record or field whose making runs out of memory is not made: the
+// command is done with (a beep), nothing reaches the design, and the next
+// one is made.
+TEST_F(ClientTest, ARecordOrFieldWithoutMemoryIsNotMade) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignArea& area = showGroup(makeGroup("LINSFL LINFTR")).area();
+  const std::string before = source();
+  const struct {
+    unsigned long command;
+    std::size_t size;
+  } kinds[] = {{4264, sizeof(DSPFRecord)}, {4279, sizeof(DateField)}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.command);
+    area.selectAtPoint(23, 2, 0);
+    area.moveCaret(20, 40);
+    failingSize = k.size;
+    EXPECT_EQ(client->pageToExecuteThis(k.command), 1);
+    EXPECT_EQ(failingSize.exchange(0), 0u) << "the making met no failure";
+    pump();
+    EXPECT_EQ(source(), before);
+  }
+  area.selectAtPoint(23, 2, 0);
+  area.moveCaret(20, 40);
+  EXPECT_EQ(client->pageToExecuteThis(4279), 1);
+  pump();
+  EXPECT_NE(linesWith(source(), "20 40").find("L  B 20 40"), std::string::npos) << source();
 }
 
 // Database reference fields and message constants are made without a host:

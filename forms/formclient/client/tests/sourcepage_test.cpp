@@ -32,6 +32,13 @@ namespace {
 
 std::string readAll(const fs::path& path) { return testsupport::readFile(path); }
 
+// The notebook's tab texts in their order, blank-separated.
+std::string tabTexts(INotebook& book) {
+  std::string out;
+  for (unsigned long i = 0; i < book.totalPages(); ++i) out += (i ? " " : "") + book.tabText(i).str();
+  return out;
+}
+
 struct SourcePageTest : ::testing::Test {
   testsupport::UserDirs dirs{"srcpage"};
   std::unique_ptr<LumoWindow> frame;
@@ -182,8 +189,8 @@ TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
 }
 
 // The error list's way to the source (flip, then edit a file): the
-// workbook turns to the source tab from the details and design tabs, and
-// keeps its tabs.
+// workbook turns to the source tab from the details and design tabs; the
+// flip keeps its tabs, the edit leaves only the source and listing tabs.
 TEST_F(SourcePageTest, TheErrorListsFlipAndEditShowTheSourceTab) {
   FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
   ASSERT_NE(client, nullptr);
@@ -204,8 +211,10 @@ TEST_F(SourcePageTest, TheErrorListsFlipAndEditShowTheSourceTab) {
   view->editFile(IString((dirs.path() / "ORDLIN.dds").string().c_str()));
   pump();
   EXPECT_EQ(client->editModeState(0), 1u);
-  EXPECT_EQ(book.topPage(), sourceTab);
-  EXPECT_EQ(book.totalPages(), tabs);
+  ASSERT_EQ(book.totalPages(), 2u);
+  EXPECT_EQ(book.topPage(), 0u);
+  EXPECT_EQ(book.tabText(0).str(), "Source");
+  EXPECT_EQ(book.tabText(1).str(), "Listing");
 }
 
 // A returned text the frame cannot load keeps the design as it was: the
@@ -215,9 +224,16 @@ TEST_F(SourcePageTest, AReturnedTextThatCannotBeLoadedIsToldAndKept) {
   ASSERT_NE(client, nullptr);
   SourceEditView* view = client->sourceView();
   ASSERT_NE(view, nullptr);
+  const std::string designTabs = tabTexts(*client->rightUpper());
   view->editButton().click();
   pump();
   ASSERT_EQ(client->editModeState(0), 1u);
+  // While the text is edited nothing reaches the design: its tabs and the
+  // lower pages that edit a node are gone.
+  EXPECT_EQ(tabTexts(*client->rightUpper()), "Source Listing");
+  EXPECT_EQ(tabTexts(*client->rightLower()), "Text Error List");
+  EXPECT_EQ(client->rightUpper()->designPage(), nullptr);
+  EXPECT_EQ(client->rightUpper()->detailsPage(), nullptr);
   ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
   std::string line = view->query("CONTENT").str();
   line.replace(line.find("SFLPAG(0014)"), 12, "SFLPAG(0011)");
@@ -241,6 +257,11 @@ TEST_F(SourcePageTest, AReturnedTextThatCannotBeLoadedIsToldAndKept) {
   EXPECT_NE(designSource().find("SFLPAG(0014)"), std::string::npos);
   EXPECT_EQ(frame->clientWindowPtr(), client);
   EXPECT_NE(readAll(view->checkpointFile()).find("SFLPAG(0011)"), std::string::npos);
+  // The design kept has its tabs and lower pages again, the source on top.
+  EXPECT_EQ(tabTexts(*client->rightUpper()), designTabs);
+  EXPECT_EQ(tabTexts(*client->rightLower()), "Text Web Settings Comments Error List");
+  EXPECT_EQ(client->rightUpper()->topPage(), client->rightUpper()->totalPages() - 2);
+  EXPECT_NE(client->rightUpper()->designPage(), nullptr);
   // The page is back in browse; editing again takes up the returned text.
   EXPECT_EQ(client->editModeState(0), 0u);
   EXPECT_EQ(view->query("READONLY").str(), "ON");

@@ -768,6 +768,29 @@ TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
   type(*idPage->entry(1), "msglib");
   leave(*idPage->entry(1));
   EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF 40)");
+  // The library and the file are names (or a field's "&NAME", or *LIBL and
+  // *CURLIB for the library): anything else is refused and not written, and
+  // so is an emptied file.
+  const struct {
+    size_t part;
+    const char* typed;
+    const char* written;
+  } names[] = {{1, "1B%D", " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF 40)"},
+               {2, "SHIP MSGF", " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF 40)"},
+               {1, "*curlib", " 40 ERRMSGID(SHP0002 *CURLIB/SHIPMSGF 40)"},
+               {2, "&msgfile", " 40 ERRMSGID(SHP0002 *CURLIB/&MSGFILE 40)"},
+               {2, "", " 40 ERRMSGID(SHP0002 *CURLIB/&MSGFILE 40)"},
+               {1, "msglib", " 40 ERRMSGID(SHP0002 MSGLIB/&MSGFILE 40)"}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.typed);
+    type(*idPage->entry(n.part), n.typed);
+    leave(*idPage->entry(n.part));
+    pump();
+    EXPECT_EQ(keywordText(errmsgid), n.written);
+  }
+  type(*idPage->entry(2), "shipmsgf");
+  leave(*idPage->entry(2));
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF 40)");
   // Without the box the indicator goes.
   idPage->indicatorBox()->click();
   pump();
