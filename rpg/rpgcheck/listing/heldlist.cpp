@@ -1,5 +1,4 @@
-// The held-back listing of a definition, and the scanner's tests for text
-// left on a line and for the end of a literal cut at its limit.
+// The held-back listing of a definition.
 #include "rpg/rpgcheck/listing/heldlist.h"
 
 #include <cstring>
@@ -122,57 +121,6 @@ bool release_held_listing() {
     requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, markers, entries[i].marker != ' ');
   }
   return true;
-}
-
-int remaining_source_text(source_position& span) {
-  const scanner_state& sc = scanner();
-  if (sc.has_pushed) return 1;
-  int at = sc.offset;
-  auto char_at = [&sc](int i) { return sc.text != nullptr && i < sc.text_length ? sc.text[i] : ' '; };
-  while (at < sc.length && char_at(sc.start + at) == ' ') ++at;
-  if (at >= sc.length) return 1;
-  if (sc.free_form && char_at(sc.start + at) == '/' && at + 1 < sc.length && char_at(sc.start + at + 1) == '/')
-    return 1;
-  span.statement = sc.statement;
-  span.column = static_cast<std::uint16_t>(sc.start + at);
-  span.length = static_cast<std::uint16_t>(sc.length - at);
-  return 0;
-}
-
-void cut_literal_end(char* text, int& text_length, int& value_length, int kind) {
-  if (text == nullptr || text_length < 5) return;
-  const auto last = static_cast<unsigned char>(text[text_length - 1]);
-  auto shift_out = [](unsigned char c) { return c == 0x0E || c == 0x1E; };
-  auto shift_in = [](unsigned char c) { return c == 0x0F || c == 0x1F; };
-  const char shift_in_byte = 0x0F;
-  if (shift_out(last)) {
-    text[text_length - 1] = '\'';
-    value_length -= 1;
-  } else if (shift_in(last)) {
-    if (kind == 1) {
-      text[text_length - 4] = '\'';
-      value_length -= 4;
-      text_length -= 3;
-    } else {
-      text[text_length - 3] = shift_in_byte;
-      text[text_length - 2] = '\'';
-      value_length -= 2;
-      text_length -= 1;
-    }
-  } else if (value_length == 1025) {
-    text[text_length - 2] = shift_in_byte;
-    text[text_length - 1] = '\'';
-    value_length -= 1;
-  } else if (kind == 2) {
-    text[text_length - 5] = '\'';
-    value_length -= 5;
-    text_length -= 4;
-  } else {
-    text[text_length - 4] = shift_in_byte;
-    text[text_length - 3] = '\'';
-    value_length -= 3;
-    text_length -= 2;
-  }
 }
 
 }  // namespace rpgcheck

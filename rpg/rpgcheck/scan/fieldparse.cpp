@@ -483,12 +483,10 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
   // Each step reads one token; a field holds fewer tokens than characters.
   for (int steps = 0; steps <= length + 2 * count + 4; ++steps) {
     if (state_no == 7) {
-      if (!free_form) {
-        const int at = scanner().start + scanner().offset;
-        if (at < field_end && columns_blank(at, field_end - at) == 0) {
-          report_at(rpgmsg::kExtraText, at, field_end - at);
-          if (extra_position != nullptr) *extra_position = at;
-        }
+      source_position rest{};
+      if (!free_form && remaining_source_text(rest) == 0) {
+        report_at(rpgmsg::kExtraText, rest.column, rest.length);
+        if (extra_position != nullptr) *extra_position = rest.column;
       }
       return;
     }

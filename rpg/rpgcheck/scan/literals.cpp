@@ -162,10 +162,36 @@ std::size_t read_char_literal(std::string& text) {
   // A line that ends in shift-in and continues with shift-out on the next
   // line goes on in the same section: the pair is dropped.
   bool after_shift_in = false;
+  // Bytes taken since the section's shift-out.
+  std::size_t section_bytes = 0;
+  // The character at the offset would pass the limit. Outside a double-byte
+  // section the literal ends before it. A shift-out, or a cut inside a
+  // section, is ended at a double-byte boundary: a character is taken whole
+  // and the cut drops what the closing shift-in needs; a section that holds
+  // no whole character yet is dropped with its shift-out.
   auto too_long = [&] {
     report_char(rpgmsg::kLiteralCharTooLong, s.offset);
-    if (dbcs) text += '\x1F';
-    text += '\'';
+    const char c = scan_char(s.offset);
+    if (!dbcs && !is_shift_out(c)) {
+      text += '\'';
+    } else {
+      if (dbcs && section_bytes < 2) {
+        text.resize(text.size() - section_bytes);
+        value -= section_bytes;
+      } else {
+        text += c;
+        ++value;
+        if (dbcs && !is_shift_in(c) && section_bytes % 2 == 0) {
+          text += scan_char(s.offset + 1);
+          ++value;
+        }
+      }
+      int text_length = static_cast<int>(text.size());
+      int value_length = static_cast<int>(value);
+      cut_literal_end(text.data(), text_length, value_length, kCutCharLiteral);
+      text.resize(static_cast<std::size_t>(text_length));
+      value = static_cast<std::size_t>(value_length);
+    }
     pass_rest_of_char_literal();
     return value;
   };
@@ -210,8 +236,14 @@ std::size_t read_char_literal(std::string& text) {
       pass_rest_of_char_literal();
       return value;
     }
-    if (is_shift_out(c)) dbcs = true;
-    else if (is_shift_in(c)) dbcs = false;
+    if (is_shift_out(c)) {
+      dbcs = true;
+      section_bytes = 0;
+    } else if (is_shift_in(c)) {
+      dbcs = false;
+    } else if (dbcs) {
+      ++section_bytes;
+    }
     after_shift_in = is_shift_in(c);
     text += c;
     ++s.offset;
@@ -475,6 +507,42 @@ struct literal_defaults_part {
   literal_defaults defaults{FMT_ISO, '-', FMT_ISO, '.', '.'};
 };
 }  // namespace
+
+void cut_literal_end(char* text, int& text_length, int& value_length, int kind) {
+  if (text == nullptr || text_length < 5) return;
+  const auto last = static_cast<unsigned char>(text[text_length - 1]);
+  auto shift_out = [](unsigned char c) { return c == 0x0E || c == 0x1E; };
+  auto shift_in = [](unsigned char c) { return c == 0x0F || c == 0x1F; };
+  const char shift_in_byte = 0x1F;  // the stored text's shift-in
+  if (shift_out(last)) {
+    text[text_length - 1] = '\'';
+    value_length -= 1;
+  } else if (shift_in(last)) {
+    if (kind == 1) {
+      text[text_length - 4] = '\'';
+      value_length -= 4;
+      text_length -= 3;
+    } else {
+      text[text_length - 3] = shift_in_byte;
+      text[text_length - 2] = '\'';
+      value_length -= 2;
+      text_length -= 1;
+    }
+  } else if (value_length == 1025) {
+    text[text_length - 2] = shift_in_byte;
+    text[text_length - 1] = '\'';
+    value_length -= 1;
+  } else if (kind == 2) {
+    text[text_length - 5] = '\'';
+    value_length -= 5;
+    text_length -= 4;
+  } else {
+    text[text_length - 4] = shift_in_byte;
+    text[text_length - 3] = '\'';
+    value_length -= 3;
+    text_length -= 2;
+  }
+}
 
 literal_defaults& compilation_literal_defaults() { return current_run().part<literal_defaults_part>().defaults; }
 

@@ -105,4 +105,13 @@ PLAT_TEST_EXPORT void split_signed_value(long double value, std::uint32_t words[
 // Start position (from 1) moved to the field's alignment.
 PLAT_TEST_EXPORT std::uint32_t align_position(dict_entry* entry, std::uint32_t start, bool align);
 
+// Ends a literal cut at its limit at a double-byte boundary: text is the
+// literal's text of text_length bytes, its last byte the one that passed the
+// limit (a double-byte character taken whole), whose value has value_length
+// bytes. Shift characters written are the stored ones (0x1F shift-in).
+// kCutCharLiteral for a character literal; kinds 1 and 2 cut a whole
+// one-character section (1) or close without a shift-in (2).
+constexpr int kCutCharLiteral = 0;
+void cut_literal_end(char* text, int& text_length, int& value_length, int kind);
+
 }  // namespace rpgcheck

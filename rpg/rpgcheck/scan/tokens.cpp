@@ -181,6 +181,22 @@ void init_line_scanner(const char* text, continuation_reader continuation, int s
   s.has_pushed = false;
 }
 
+int remaining_source_text(source_position& span) {
+  const scanner_state& sc = scanner();
+  if (sc.has_pushed) return 1;
+  int at = sc.offset;
+  auto char_at = [&sc](int i) { return sc.text != nullptr && i < sc.text_length ? sc.text[i] : ' '; };
+  // Columns past the line's text read as blanks.
+  while (at < sc.length && (char_at(sc.start + at) == ' ' || char_at(sc.start + at) == 0)) ++at;
+  if (at >= sc.length) return 1;
+  if (sc.free_form && char_at(sc.start + at) == '/' && at + 1 < sc.length && char_at(sc.start + at + 1) == '/')
+    return 1;
+  span.statement = sc.statement;
+  span.column = static_cast<std::uint16_t>(sc.start + at);
+  span.length = static_cast<std::uint16_t>(sc.length - at);
+  return 0;
+}
+
 void push_back_token(const verifier_token& token, int result) {
   scanner_state& s = scanner();
   s.pushed = token;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "platform/win/exports.h"
+#include "rpg/rpgcheck/core/dictionary.h"
 
 namespace rpgcheck {
 
@@ -127,6 +128,10 @@ PLAT_TEST_EXPORT void init_line_scanner(const char* text, continuation_reader co
 PLAT_TEST_EXPORT int next_token(const scan_options& options, verifier_token& token);
 PLAT_TEST_EXPORT void push_back_token(const verifier_token& token, int result);
 PLAT_TEST_EXPORT void skip_rest_of_statement();
+// 1 when the current line has no text left after the scanner's position (a
+// pushed-back token counts as text; in free form "//" ends the text);
+// otherwise 0 and the span of the rest of the line.
+int remaining_source_text(source_position& span);
 // RNF0373 at the token when it is the operator NOT.
 void report_misplaced_not(const verifier_token& token);
 

@@ -306,6 +306,44 @@ TEST_F(Literals, ACharacterLiteralStopsAtItsLimitWhateverTheCharacterThere) {
   EXPECT_EQ(g.messages, (std::vector<std::uint32_t>{482, 117}));
 }
 
+TEST_F(Literals, ALiteralCutAtItsLimitEndsAtADoubleByteBoundary) {
+  // Value bytes count the shift characters; a cut section is closed with the
+  // stored shift-in. "pq", "rs" and "xy" are double-byte characters.
+  const std::string so = "\x0E", si = "\x0F", stored_si = "\x1F";
+  auto a = [](std::size_t n) { return std::string(n, 'a'); };
+  struct cut_case {
+    const char* what;
+    std::string text;
+    std::string name;
+    std::uint32_t value_length;
+  };
+  const cut_case cases[] = {
+      {"plain", "'" + a(1025) + "'", "'" + a(1024) + "'", 1024},
+      {"shift-out past the limit", "'" + a(1024) + so + "xy" + si + "'", "'" + a(1024) + "'", 1024},
+      {"right after a shift-out", "'" + a(1023) + so + "xy" + si + "'", "'" + a(1023) + "'", 1023},
+      {"second byte of a character", "'" + a(1020) + so + "pqxy" + si + "'",
+       "'" + a(1020) + so + "pq" + stored_si + "'", 1024},
+      {"first byte of a character", "'" + a(1019) + so + "pqrsxy" + si + "'",
+       "'" + a(1019) + so + "pq" + stored_si + "'", 1023},
+      {"shift-in past the limit", "'" + a(1019) + so + "pqrs" + si + "'",
+       "'" + a(1019) + so + "pq" + stored_si + "'", 1023},
+  };
+  for (const cut_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto s = scan(c.text + " X");
+    ASSERT_EQ(s.result, kTokenRead);
+    ASSERT_NE(s.token.entry, nullptr);
+    EXPECT_EQ(s.messages, (std::vector<std::uint32_t>{101}));
+    EXPECT_EQ(std::string(s.token.entry->name, s.token.entry->namelen), c.name);
+    EXPECT_EQ(literal_of(s.token.entry).value_length, c.value_length);
+    // The rest of the literal is passed over.
+    verifier_token next;
+    ASSERT_EQ(next_token({}, next), kTokenRead);
+    ASSERT_NE(next.entry, nullptr);
+    EXPECT_STREQ(next.entry->name, "X");
+  }
+}
+
 TEST_F(Literals, SpecialWordTableIsCompleteAndSearchable) {
   int found = 0;
   for (const char* w : {"ALL", "ALLU", "BLANK", "LIKEDS", "LONGJUL0", "VAR", "ZEROS", "YES", "CONSTRUCTOR"}) {

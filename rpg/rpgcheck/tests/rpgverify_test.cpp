@@ -975,6 +975,41 @@ account_run verify_in_account(const std::vector<std::string>& program,
 // the position of a floating currency symbol, what an empty or a float
 // constant writes, and a described field against its description (said
 // once, at its record).
+// Text after an indexed operand in its fixed field draws RNF0289 from the
+// text to the end of the field; blanks there, or a field that ends with the
+// operand, draw nothing.
+TEST(RpgverifyInputs, TextLeftAfterAnIndexedOperandIsReported) {
+  struct rest_case {
+    const char* what;
+    std::string result;  // columns 50-63
+    std::vector<std::string> messages;
+  };
+  const rest_case cases[] = {
+      {"a word after the index", "ARR(1) X", {"RNF0289@2:57-63"}},
+      {"blanks after the index", "ARR(1)", {}},
+      {"the index fills the field", "ARR(1)      XY", {"RNF0289@2:62-63"}},
+  };
+  testsupport::FreshAccount account("rpgrest");
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> source = {
+        cols({{6, "D"}, {7, "ARR"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "0"}, {44, "DIM(3)"}}),
+        cols({{6, "C"}, {26, "Z-ADD"}, {36, "1"}, {50, c.result}}),
+        cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})};
+    const std::string name = "R" + std::to_string(++number);
+    write_lines(account.work() / (name + ".rpgle"), source);
+    const testsupport::ScriptRun run =
+        testsupport::runScript(account.start(RPGVERIFY_PROGRAM, {"-l", name + ".rpgle"}), "");
+    std::vector<std::string> got;
+    for (const auto& m :
+         rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(account.work() / (name + ".EVT")))))
+      got.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column) + "-" +
+                    std::to_string(m.end_column));
+    EXPECT_EQ(got, c.messages) << run.err;
+  }
+}
+
 TEST(RpgverifyOutputs, OutputFieldLinesAreCheckedOnceTheProgramIsRead) {
   const std::string printer =
       cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOF)"}});

@@ -223,7 +223,7 @@ TEST_F(FieldParsers, IndexedOperands) {
       {"ARR(I,J)", 1, {"ARR", "I"}, {}},
       {"ARR(I", 1, {"ARR", "I"}, {"300@39+1"}},
       {"ARR(", 1, {"ARR", "-"}, {"297@38+1"}},
-      {"ARR(I) X", 1, {"ARR", "I"}, {"119@41+2"}},
+      {"ARR(I) X", 1, {"ARR", "I"}, {"119@42+1"}},  // from the text left, past the blank
       {"ARR(I X", 1, {"ARR", "I"}, {"299@41+1"}},
       {"A B", 2, {"A", "-", "-", "-"}, {"119@37+1"}},
   };
