@@ -137,9 +137,19 @@ TEST_F(Preferences, OkStoresTheServerOnlyWithAValidAliasAndAName) {
     controlOf<IComboBox>(dialog, UserPreferencesDialog::kServerNameId).setText(c.server);
     controlOf<IEntryField>(dialog, UserPreferencesDialog::kAliasId).setText(c.alias);
     controlOf<IRadioButton>(dialog, c.tcp ? UserPreferencesDialog::kTcpId : UserPreferencesDialog::kSnaId).select();
+    // The invalid alias is told in the dialog's own box, with its help panel.
+    unsigned long helpPanel = 0;
+    std::string boxText;
+    setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+      boxText += r.text.str();
+      helpPanel = r.helpId;
+      return IMessageBox::ok;
+    });
     testing::internal::CaptureStderr();
     EXPECT_EQ(dialog.apply(), c.accepted);
-    const std::string shown = testing::internal::GetCapturedStderr();
+    const std::string shown = testing::internal::GetCapturedStderr() + boxText;
+    setMessageBoxAnswer(nullptr);
+    EXPECT_EQ(helpPanel, boxText.empty() ? 0u : 6231u);
     if (*c.message)
       EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     else
