@@ -10,6 +10,8 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 
@@ -18,25 +20,6 @@ namespace {
 // Source lines are handled in fixed columns, 1-based as RPG counts them.
 // Lengths count the line feed, as the line is read with it.
 constexpr std::size_t kLongLine = 80;
-
-struct LogText {
-  int number;
-  const char* text;
-};
-constexpr LogText kLogTexts[] = {
-    {kMergeLogHeading, "Merge of action subroutines"},
-    {kMergeLogActionCopied, "Action subroutine copied:"},
-    {kMergeLogSubroutineCopied, "User subroutine copied:"},
-    {kMergeLogProcedureCopied, "Procedure copied:"},
-    {kMergeLogActionRenamed, "Action subroutine renamed:"},
-    {kMergeLogMessageReference, "Message reference:"},
-    {kMergeLogTargetCreated, "Program source created:"},
-    {kMergeLogSubroutineMissing, "Called subroutine not found:"},
-    {kMergeLogNoSource, "Program source cannot be read:"},
-    {kMergeLogTargetNotCreated, "Program source cannot be created:"},
-    {kMergeLogWriteFailed, "Program source cannot be written:"},
-    {kMergeLogNoMemory, "Not enough memory to merge the program source"},
-};
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -134,6 +117,16 @@ Item makeItem(Item::Kind kind, std::string name, std::size_t block, std::size_t 
   return item;
 }
 
+// A text of the merge log from the part model's resource library.
+std::string mergeLogText(int number, const IResourceLibrary& texts) {
+  try {
+    return texts.loadString(static_cast<unsigned long>(number)).str();
+  } catch (const IException&) {
+    // Without its library the log still says which text stood there.
+    return std::to_string(number);
+  }
+}
+
 class Merge {
 public:
   explicit Merge(MergeRequest& request) : r_(request) {}
@@ -146,7 +139,7 @@ private:
   void log(const std::string& text) { logText_ += text + "\n"; }
   bool appendLog() const;
   int steps();
-  std::string text(int number) const { return mergeLogText(number); }
+  std::string text(int number) const { return mergeLogText(number, texts_); }
   Item* find(Item::Kind a, Item::Kind b, const std::string& name) {
     for (auto& item : items_)
       if ((item.kind == a || item.kind == b) && item.name == name) return &item;
@@ -175,6 +168,8 @@ private:
   // expressions of every operation that takes one.
   bool inPlace_ = false;
   std::string logText_;
+  // The log texts' library, opened on first use and held for the merge.
+  IResourceLibrary texts_{"kapectrr"};
   // The target before the merge replaced it (nothing when there was none),
   // put back when the log cannot be written.
   std::optional<std::string> priorTarget_;
@@ -589,16 +584,23 @@ void Merge::rewriteExpression(std::string& out, std::string line) {
 int Merge::writeTarget() {
   std::string out;
   std::string existing;
-  bool exists = true;
   try {
     existing = plat::readFileBytes(r_.targetFile);
-  } catch (const plat::Error&) {
-    exists = false;
-  }
-  if (!exists) {
+  } catch (const plat::Error& e) {
+    // Only a target that is not there is created; one that cannot be read
+    // stays as it is, and the merge fails.
+    std::error_code ec;
+    if (std::filesystem::status(r_.targetFile, ec).type() != std::filesystem::file_type::not_found) {
+      log(text(kMergeLogWriteFailed) + "  " + r_.targetFile + ": " + e.what());
+      return kMergeNotWritten;
+    }
+    // The copied items are logged after the creation, and only when it worked.
+    const std::size_t mark = logText_.size();
     writeSelected(out, true, false);
     writeSelected(out, false, true);
     writeSelected(out, false, false);
+    const std::string copied = logText_.substr(mark);
+    logText_.resize(mark);
     try {
       plat::replaceFile(r_.targetFile, out);
     } catch (const plat::Error&) {
@@ -607,6 +609,7 @@ int Merge::writeTarget() {
     }
     targetReplaced_ = true;
     log("    " + text(kMergeLogTargetCreated) + "  " + r_.targetFile);
+    logText_ += copied;
     return kMergeDone;
   }
   std::vector<std::string> target;
@@ -703,12 +706,6 @@ int Merge::steps() {
 }
 
 }  // namespace
-
-const char* mergeLogText(int number) {
-  for (const auto& t : kLogTexts)
-    if (t.number == number) return t.text;
-  return "";
-}
 
 int mergeActionSubroutines(MergeRequest& request) {
   Merge merge(request);

@@ -43,7 +43,8 @@ enum : int {
   kMergeNotWritten = 9,
 };
 
-// Texts of the merge log, by number.
+// Texts of the merge log, by their number in the part model's resource
+// library.
 enum : int {
   kMergeLogHeading = 7015,
   kMergeLogActionCopied = 7016,
@@ -58,8 +59,6 @@ enum : int {
   kMergeLogWriteFailed = 7025,
   kMergeLogNoMemory = 7026,
 };
-
-PLAT_EXPORT const char* mergeLogText(int number);
 
 // Merges as the request says: 0 done (or nothing to merge), 1 the other
 // source cannot be read, 9 the target cannot be written or replaced (the

@@ -158,6 +158,13 @@ AStaticText::AStaticText(unsigned long id, IWindow* parent, IWindow* owner, cons
                       thousandsMark, currency));
 }
 
+AStaticText::AStaticText(unsigned long id, IWindow* parent, unsigned short dataType, unsigned short length,
+                         unsigned short decimals, unsigned short editType, char editCode, unsigned short modifier,
+                         const char* editWord, const char* placeholder, char decimalMark, char thousandsMark,
+                         const char* currency)
+    : AStaticText(id, parent, nullptr, IRectangle(), dataType, length, decimals, editType, editCode, modifier,
+                  editWord, placeholder, decimalMark, thousandsMark, currency) {}
+
 AStaticText::~AStaticText() = default;
 
 void AStaticText::setFieldAttrs(unsigned short dataType, unsigned short length, unsigned short decimals,
@@ -180,7 +187,7 @@ void AStaticText::setupDetail(const FieldAttrs& a) {
 }
 
 int AStaticText::displayValue(const IString& value, int validate) {
-  const HostValue v = hostValueOf(value, dataType_, length_, zoned_.get(), *edit_);
+  const HostValue v = hostValueOf(value, dataType_, length_, zoned_.get(), *edit_, true);
   if (validate && !plainCheck(dataType_, length_, decimals_).isValid(v.plain)) return 0;
   value_ = v.stored;
   setText(v.shown);

@@ -68,7 +68,12 @@ private:
 
 class PLAT_EXPORT AStaticText : public IStaticText {
 public:
-  // The first eleven host attributes of the entry field.
+  // The first eleven host attributes of the entry field; the first form
+  // makes the text without an owner or a place of its own.
+  AStaticText(unsigned long id, IWindow* parent, unsigned short dataType, unsigned short length,
+              unsigned short decimals, unsigned short editType, char editCode, unsigned short modifier,
+              const char* editWord, const char* placeholder, char decimalMark, char thousandsMark,
+              const char* currency);
   AStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, unsigned short dataType,
               unsigned short length, unsigned short decimals, unsigned short editType, char editCode,
               unsigned short modifier, const char* editWord, const char* placeholder, char decimalMark,

@@ -42,7 +42,7 @@ IString dbcsBlank(unsigned codePage) {
 IString DBCSBlank() { return dbcsBlank(processCodePage()); }
 
 HostValue hostValueOf(const IString& value, FieldAttrs::DATATYPES type, unsigned short length,
-                      const ZonedDecimal* zoned, const EditWord& edit) {
+                      const ZonedDecimal* zoned, const EditWord& edit, bool doubleByteBlanksOnly) {
   HostValue v;
   if (type == FieldAttrs::NUMERIC && zoned) {
     std::string s = value.str();
@@ -56,7 +56,8 @@ HostValue hostValueOf(const IString& value, FieldAttrs::DATATYPES type, unsigned
     std::string s = value.str();
     const std::string blank = DBCSBlank().str();
     while (!blank.empty() && s.ends_with(blank)) s.erase(s.size() - blank.size());
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    if (!doubleByteBlanksOnly)
+      while (!s.empty() && s.back() == ' ') s.pop_back();
     v.stored = v.plain = v.shown = s;
   } else {
     v.stored = v.plain = v.shown = IString::stripTrailing(value);

@@ -27,8 +27,11 @@ struct HostValue {
   IString plain;
   IString shown;
 };
+// With doubleByteBlanksOnly a double-byte value loses only the double-byte
+// blanks at its end, its single-byte ones are kept (the text shown never
+// ends in white space).
 PLAT_EXPORT HostValue hostValueOf(const IString& value, FieldAttrs::DATATYPES type, unsigned short length,
-                                  const ZonedDecimal* zoned, const EditWord& edit);
+                                  const ZonedDecimal* zoned, const EditWord& edit, bool doubleByteBlanksOnly = false);
 
 // The stored value as it goes out: a double-byte value padded with
 // double-byte blanks while it is shorter than the length less 3.

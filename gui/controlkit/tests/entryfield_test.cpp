@@ -166,6 +166,14 @@ TEST_F(HostStaticText, DoubleByteValuesArePaddedForTheHost) {
                      FieldAttrs::NOEDIT, ' ', 0, "", "", '.', ',', "");
   ASSERT_TRUE(narrow.displayValue(ideograph, 0));
   EXPECT_EQ(narrow.getValue().str(), ideograph);
+  // A double-byte value loses only its double-byte blanks: the host value
+  // keeps the single-byte ones, the text shown does not. The text made
+  // without owner or place works alike.
+  AStaticText either(8304, frame.get(), FieldAttrs::DBCSEITHER, 4, 0, FieldAttrs::NOEDIT, ' ', 0, "", "", '.', ',',
+                     "");
+  ASSERT_TRUE(either.displayValue(ideograph + "  " + blank, 0));
+  EXPECT_EQ(either.getValue().str(), ideograph + "  ");
+  EXPECT_EQ(either.text().str(), ideograph);
   controlkit::setRegionalSymbols({".", ",", "$", "/", "enu"});
   EXPECT_EQ(wide.getValue().str(), ideograph);  // code page 1252 has no double-byte blank
 }

@@ -10,6 +10,7 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "platform/classlib/gui/ifontdlg.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -94,7 +95,9 @@ UserPreferencesDialog::UserPreferencesDialog(IWindow* owner, const std::string& 
   const std::string server = profile.getString("DefaultServerName", "");
   if (!server.empty()) serverNames_.box().setText(server);
   prefControl<IPushButton>(*this, kHelpId).setHelpButton();
+  if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(this)) help->addAssociatedWindow(this);
   kapedesign::placeDialog(*this, kPositionKey);
+  NylGlobal::setNiceFont(impl().widget);
   ICommandHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
   for (const unsigned long id : {kFaceId, kSizeId, kTestDirectoryId, kAliasId})
@@ -142,15 +145,16 @@ bool UserPreferencesDialog::apply() {
   const std::string alias = toolbase::strip(aliasField.text().str());
   const std::string server = toolbase::strip(serverNames_.box().text().str());
   if (!alias.empty() && server.empty()) {
-    NylMessageBox(std::string(), nullptr).show(kAliasWithoutServer, NylMessageBox::kError, 1);
+    NylMessageBox(std::string(), impl().widget).show(kAliasWithoutServer, NylMessageBox::kError, 1);
     return false;
   }
   if (!alias.empty()) {
     aliasField.setText(upper(aliasField.text().str()));
     // The field's own text: a blank around the name breaks the rule.
     if (!checker_.isValidServerAlias(aliasField.text().str())) {
-      NylMessageBox(std::string(), nullptr)
-          .showWithString(checker_.messageText(kBadAlias, kHelpId), NylMessageBox::kErrorWithHelp, 1);
+      // The dialog's own box, with the message's help panel.
+      IMessageBox(this).show(checker_.messageText(kBadAlias, kHelpId),
+                             IMessageBox::okButton | IMessageBox::errorIcon, kBadAlias);
       aliasField.setFocus();
       aliasField.selectRange(0, aliasField.text().length());
       return false;

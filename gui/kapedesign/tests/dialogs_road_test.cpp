@@ -101,6 +101,39 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
                                          "REMOTE_LOCATION_NAME( myhost )\n", "NETWORK_PROTOCOL(*SNA)\n"});
 }
 
+// The preferences refuse an alias without a server and an alias that is no
+// host name; the second box has a Help button that shows the alias's help
+// and leaves the box open; nothing of the server is stored.
+TEST(KapedesignDialogsRoad, ABadServerAliasIsToldWithItsHelp) {
+  testsupport::FreshAccount account("kapedesign-alias-road");
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      dialogsRun(account, "alias"),
+      "expect Untitled\nwait 2000\n"
+      "click WIN000000B FrameWindowCanvas\n"
+      "menu Options > User preferences...\nexpect User Preferences\n"
+      "click AT 20 10 IN serveralias\ntype qsys1\nclick OK\n"
+      "expect A server alias needs the name of its server.\nkey Enter\n"
+      "click AT 20 10 IN servername\ntype myhost\n"
+      "click AT 20 10 IN serveralias\nkey Ctrl+A\ntype 1bad\nclick OK\n"
+      "expect (6231-16950)\ndump\n"
+      "shot " + dialogPicture("kapedesign-preferences-alias.png") + "\n"
+      "click Help\nexpect Server alias not valid\n"
+      "shot " + dialogPicture("kapedesign-preferences-alias-help.png") + "\n"
+      "expect (6231-16950)\nclick OK\nexpect User Preferences\nexpect 1BAD\n"
+      "click Cancel\nexpect-not User Preferences\n"
+      "click WIN000000B FrameWindowCanvas\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The box of the bad alias: OK and Help.
+  const std::size_t box = run.out.find("\"The server alias is not a valid host name");
+  ASSERT_NE(box, std::string::npos) << run.out;
+  const std::string buttons = run.out.substr(box, 400);
+  expectAll(buttons, {"QPushButton \"\" \"OK\"", "QPushButton \"\" \"Help\""});
+  const std::string stored = testsupport::readFile(profile);
+  EXPECT_EQ(stored.find("DefaultServerName=myhost"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("DefaultServerAlias=1BAD"), std::string::npos) << stored;
+}
+
 }  // namespace
 
 namespace {

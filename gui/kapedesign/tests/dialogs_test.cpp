@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -137,9 +139,19 @@ TEST_F(Preferences, OkStoresTheServerOnlyWithAValidAliasAndAName) {
     controlOf<IComboBox>(dialog, UserPreferencesDialog::kServerNameId).setText(c.server);
     controlOf<IEntryField>(dialog, UserPreferencesDialog::kAliasId).setText(c.alias);
     controlOf<IRadioButton>(dialog, c.tcp ? UserPreferencesDialog::kTcpId : UserPreferencesDialog::kSnaId).select();
+    // The invalid alias is told in the dialog's own box, with its help panel.
+    unsigned long helpPanel = 0;
+    std::string boxText;
+    setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+      boxText += r.text.str();
+      helpPanel = r.helpId;
+      return IMessageBox::ok;
+    });
     testing::internal::CaptureStderr();
     EXPECT_EQ(dialog.apply(), c.accepted);
-    const std::string shown = testing::internal::GetCapturedStderr();
+    const std::string shown = testing::internal::GetCapturedStderr() + boxText;
+    setMessageBoxAnswer(nullptr);
+    EXPECT_EQ(helpPanel, boxText.empty() ? 0u : 6231u);
     if (*c.message)
       EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     else
@@ -151,6 +163,41 @@ TEST_F(Preferences, OkStoresTheServerOnlyWithAValidAliasAndAName) {
     EXPECT_EQ(profile().getString("DefaultServerAlias", "(none)"), c.storedAlias ? c.storedAlias : "(none)");
     EXPECT_EQ(profile().getString("DefaultServerProtocol", "(none)"),
               c.accepted ? (c.tcp ? "1" : "0") : "(none)");
+  }
+}
+
+// The dialog has the designer's font, and its refusals are boxes it owns.
+TEST_F(Preferences, TheDialogsFontAndTheBoxesItOwns) {
+  UserPreferencesDialog dialog(nullptr, "");
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  EXPECT_EQ(dialog.impl().widget->font(), nice.font());
+
+  struct Case {
+    const char* name;
+    const char* server;
+    const char* alias;
+    const char* message;  // a part of the text shown
+  };
+  for (const Case& c : {Case{"alias without server", "", "QSYS1", "needs the name of its server"},
+                        Case{"bad alias", "myhost", "1ab", "(6231-16950)"}}) {
+    SCOPED_TRACE(c.name);
+    controlOf<IComboBox>(dialog, UserPreferencesDialog::kServerNameId).setText(c.server);
+    controlOf<IEntryField>(dialog, UserPreferencesDialog::kAliasId).setText(c.alias);
+    NylMessageBox::setQuiet(false);
+    QWidget* boxOwner = nullptr;
+    QString text;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxOwner = box->parentWidget();
+        text = box->text();
+        box->accept();
+      }
+    });
+    EXPECT_FALSE(dialog.apply());
+    NylMessageBox::setQuiet(true);
+    EXPECT_EQ(boxOwner, dialog.impl().widget);
+    EXPECT_NE(text.toStdString().find(c.message), std::string::npos) << text.toStdString();
   }
 }
 

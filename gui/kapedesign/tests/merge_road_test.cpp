@@ -193,7 +193,7 @@ TEST(KapedesignMergeRoad, AnOtherProjectWithoutItsProgramSourceIsToldAndItsWindo
   const std::string merged = testsupport::readFile(account.work() / "SHOP.ODF");
   EXPECT_NE(merged, shopBefore);
   EXPECT_NE(merged.find("OKBUTTON"), std::string::npos);
-  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.MRG").find("Program source cannot be read:"),
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.MRG").find("The source cannot be opened  "),
             std::string::npos);
 }
 

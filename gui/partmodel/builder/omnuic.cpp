@@ -1380,6 +1380,8 @@ unsigned long OmnuiControls::activeStyles(unsigned long styles, ClassEnum type, 
   }
 }
 
+// The group style is a window style bit: it goes to the style word, and
+// the extended word (the class library's own bits) has no part of it.
 void OmnuiControls::addGroupStyle(Environment* ev, PWindow* part, unsigned long styles, unsigned long extStyles) {
   part->_set_ul_Styles(ev, styles | partstyle::kGroup);
   part->_set_ul_ExtStyles(ev, extStyles);

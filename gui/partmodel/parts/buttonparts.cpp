@@ -144,10 +144,9 @@ IString KAPESRadioButton::getAttributesAsString(Environment* ev) {
   auto* parent = dynamic_cast<PContainerWindow*>(get_pPWParentNoExceptions(ev));
   const bool first = parent && parent != unattached<PWindow>() && parent->queryControlType(ev) == ClassEnum::Canvas &&
                      parent->getFirstChildPWindow(ev, ClassEnum::RadioButton) == this;
-  if (first) {
-    _set_ul_Styles(ev, styles | partstyle::kGroup);
-    _set_ul_ExtStyles(ev, extStyles | partstyle::kGroup);
-  }
+  // The first radio button of a canvas starts its group in the text; the
+  // part's own words get theirs back afterwards.
+  if (first) OmnuiControls::addGroupStyle(ev, this, styles, extStyles);
   IString text;
   labelledHead(this, text, ev);
   CONTROLKIT_CHECK_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)

@@ -58,7 +58,7 @@ TEST_F(ActionMerge, NothingSelectedOrNothingFound) {
   request.selection = {{"X+Y+Z", "X+Y+Z"}};
   request.sourceFile = (dir.path() / "missing.wzn").string();
   EXPECT_EQ(mergeActionSubroutines(request), kMergeNoSource);
-  EXPECT_NE(log().find("Program source cannot be read:  " + request.sourceFile), std::string::npos);
+  EXPECT_NE(log().find("The source cannot be opened  " + request.sourceFile), std::string::npos);
   EXPECT_EQ(target(), before);
 }
 
@@ -72,7 +72,53 @@ TEST_F(ActionMerge, CreatesAMissingTargetWithTheCopiedCodeAlone) {
   EXPECT_EQ(merged.rfind("      * Program source of the ORDERS project\n     DCheckCust        PI", 0), 0u) << merged;
   EXPECT_NE(merged.find("     C     CUSTNO        BEGACT    ENTER         ORDWIN\n"), std::string::npos);
   EXPECT_NE(merged.find("     PCheckCust        E\n"), std::string::npos);
-  EXPECT_NE(log().find("Program source created:  " + request.targetFile), std::string::npos);
+  // The creation is logged before the items copied into it.
+  const std::string text = log();
+  const std::size_t created = text.find("\n    Target source created  " + request.targetFile + "\n");
+  ASSERT_NE(created, std::string::npos) << text;
+  EXPECT_LT(created, text.find("    Action subroutine copied"));
+
+  // A target that cannot be created lists no copies.
+  std::filesystem::remove(request.logFile);
+  request.targetFile = (dir.path() / "none" / "NEW.wzn").string();
+  EXPECT_EQ(mergeActionSubroutines(request), kMergeNotWritten);
+  EXPECT_NE(log().find("The target cannot be created  " + request.targetFile), std::string::npos) << log();
+  EXPECT_EQ(log().find("copied"), std::string::npos) << log();
+}
+
+// Only a target that is not there is created: one that is there but cannot
+// be read keeps its lines, and the merge fails.
+TEST_F(ActionMerge, AnExistingTargetThatCannotBeReadIsNotReplaced) {
+  struct Case {
+    const char* what;
+    bool folder;  // a folder stands in the target's place, else a file of mode 200
+  };
+  for (const Case& c : {Case{"a folder", true}, Case{"a write-only file", false}}) {
+    SCOPED_TRACE(c.what);
+    if (!c.folder && ::geteuid() == 0) {
+      // Modes do not stop the superuser's reads; the folder shows the same path.
+      continue;
+    }
+    std::filesystem::remove(request.logFile);
+    const std::filesystem::path place = dir.path() / (c.folder ? "FOLDER.wzn" : "WRITEONLY.wzn");
+    if (c.folder) {
+      std::filesystem::create_directory(place);
+    } else {
+      std::filesystem::copy_file(request.targetFile, place);
+      ::chmod(place.c_str(), 0200);
+    }
+    request.targetFile = place.string();
+    EXPECT_EQ(mergeActionSubroutines(request), kMergeNotWritten);
+    EXPECT_NE(log().find("The target cannot be written  " + request.targetFile), std::string::npos) << log();
+    EXPECT_EQ(log().find("Target source created"), std::string::npos) << log();
+    if (c.folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(place));
+      EXPECT_TRUE(std::filesystem::is_empty(place));
+    } else {
+      ::chmod(place.c_str(), 0644);
+      EXPECT_EQ(plat::readFileBytes(place), plat::readFileBytes(kFixtures / "into.wzn"));
+    }
+  }
 }
 
 TEST_F(ActionMerge, ATargetThatCannotBeReplacedStaysAsItWas) {
@@ -83,7 +129,7 @@ TEST_F(ActionMerge, ATargetThatCannotBeReplacedStaysAsItWas) {
   EXPECT_EQ(mergeActionSubroutines(request), kMergeNotWritten);
   ::chmod(request.targetFile.c_str(), 0644);
   EXPECT_EQ(target(), before);
-  EXPECT_NE(log().find("Program source cannot be written:  " + request.targetFile), std::string::npos);
+  EXPECT_NE(log().find("The target cannot be written  " + request.targetFile), std::string::npos);
 
   if (::geteuid() != 0) {
     std::filesystem::remove(request.logFile);

@@ -319,3 +319,34 @@ TEST(AttributeTextRectangle, APartOnANotebookPageIsCountedInThePageArea) {
   EXPECT_EQ(std::string(pageClosed), std::string(pageOpen));
   ormel::ormelExceptionFree(env());  // whatever failed above, the next test starts clean
 }
+
+// Only the first radio button of a canvas has the group style in its text,
+// in the style word; the extended word and the part's stored words stay.
+TEST_F(AttributeText, TheFirstRadioButtonOfACanvasStartsAGroup) {
+  PWindow* canvas = newPart("KAPESCanvas", 1010, frame.get());
+  PWindow* first = newPart("KAPESRadioButton", 1011, canvas);
+  PWindow* second = newPart("KAPESRadioButton", 1012, canvas);
+  PWindow* onFrame = newPart("KAPESRadioButton", 1013, frame.get());
+  const unsigned long styles = partstyle::kVisible | partstyle::kTabStop, extStyles = 0x5;
+  struct Case {
+    const char* name;
+    PWindow* button;
+    unsigned long written;
+  };
+  const Case cases[] = {{"first on the canvas", first, styles | partstyle::kGroup},
+                        {"second on the canvas", second, styles},
+                        {"on a frame window", onFrame, styles}};
+  for (const Case& c : cases) {
+    c.button->_set_ul_Styles(env(), styles);
+    c.button->_set_ul_ExtStyles(env(), extStyles);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text(c.button->getAttributesAsString(env()));
+    EXPECT_NE(text.find(" 0 0 " + std::to_string(c.written) + " " + std::to_string(extStyles) + " "),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(c.button->_get_ul_Styles(env()), styles);
+    EXPECT_EQ(c.button->_get_ul_ExtStyles(env()), extStyles);
+  }
+}

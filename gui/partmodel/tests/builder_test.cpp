@@ -365,6 +365,7 @@ TEST(BuilderStyles, TabStopAndGroupAreAskedAndSetInTheWords) {
   EXPECT_TRUE(builder->getSetTabGroup(env(), button.get(), false, true, false)) << "the tab stop stays";
   OmnuiControls::addGroupStyle(env(), button.get(), partstyle::kVisible, 0);
   EXPECT_EQ(button->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kGroup);
+  EXPECT_EQ(button->_get_ul_ExtStyles(env()), 0u) << "the group style has no bit of the extended word";
 }
 
 TEST(BuilderStyles, ActiveStylesAnswerTheModeOfEachType) {

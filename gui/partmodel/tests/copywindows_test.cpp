@@ -104,7 +104,7 @@ TEST_F(CopyWindows, CopiesWindowsWithTheirHelpNotebookTextsAndSubroutines) {
   EXPECT_EQ(texts.extract(newId, 1), "Button notes");
   const std::string log = file("SHOP.MRG");
   EXPECT_NE(log.find("    WIN1:WIN1                         " + window + ":" + window), std::string::npos) << log;
-  EXPECT_NE(log.find("Merge of action subroutines"), std::string::npos);
+  EXPECT_NE(log.find("\nAction subroutines\n"), std::string::npos);
   // The sections' headings and column heads are the part model's texts:
   // the windows (7013) and the help (7006), both under 7007 and 7008.
   const IResourceLibrary library("kapectrr");
@@ -219,8 +219,8 @@ TEST_F(CopyWindows, MessagesOfTheCopiedPartsFollowUnderNewNumbers) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   // The sections in their order: labels, files, the merge, boxes, notebooks.
   EXPECT_LT(log.find("^KEPT"), log.find("logo.bmp"));
-  EXPECT_LT(log.find("logo.bmp"), log.find("Merge of action subroutines"));
-  EXPECT_LT(log.find("Merge of action subroutines"), log.find("Message boxes renumbered"));
+  EXPECT_LT(log.find("logo.bmp"), log.find("\nAction subroutines\n"));
+  EXPECT_LT(log.find("\nAction subroutines\n"), log.find("Message boxes renumbered"));
   EXPECT_LT(log.find("Message boxes renumbered"), log.find("Notebook texts copied"));
 }
 
