@@ -560,6 +560,25 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
   }
 }
 
+// The help area's height changed from the designer's tool bar while the
+// help text page is on top: turned to, the help area page shows the new
+// bottom row, and an edit there keeps it in the saved area.
+TEST(PropertiesRoad, ThePageTurnedToShowsWhatChangedWhileItWasHidden) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
+  const std::string area = clickCell(5, 73);
+  const Opened opened = openDesigner(
+      "sheet-stalepage", "CUSTLIST.dds", sample,
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + area + "wait 500\nclick Properties\n"
+      "wait 1500\n" + area + "wait 300\nclick 6\nkey Up\nkey Tab\nwait 500\nclick Help area\nwait 500\n"
+      "dump\nclick 80\nkey Down\nkey Tab\nwait 300\n" + area + "wait 300\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("- tab \"Help area\" current"), std::string::npos) << opened.run.out;
+  const std::regex bottomRow("QLabel \"\" \"Bottom row\" enabled[^\\n]*\\n *QSpinBox \"\" \"7\" enabled");
+  EXPECT_TRUE(std::regex_search(opened.run.out, bottomRow)) << opened.run.out;
+  EXPECT_NE(opened.saved.find("HLPARA(1 1 7 79)"), std::string::npos) << opened.saved;
+}
+
 // A message file's library or file typed as a program field ("&" and a
 // name) on the MSGID page: a name the record lacks becomes a hidden field
 // of ten characters, a fitting field of the record is taken as it is.
