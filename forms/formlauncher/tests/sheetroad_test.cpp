@@ -579,6 +579,40 @@ TEST(PropertiesRoad, ThePageTurnedToShowsWhatChangedWhileItWasHidden) {
   EXPECT_NE(opened.saved.find("HLPARA(1 1 7 79)"), std::string::npos) << opened.saved;
 }
 
+// A help area's corner arrowed past the other one wraps: the bottom row
+// stepped down below the top row goes to the last row, the top row
+// stepped up beyond the bottom row to the first; the save keeps it.
+TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
+  std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  const size_t area = sample.find("HLPARA(1 1 6 80)");
+  ASSERT_NE(area, std::string::npos);
+  sample.replace(area, 16, "HLPARA(2 1 3 80)");
+  const std::string toArea = clickCell(2, 73);
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* label;  // the corner's label and what it shows then
+    const char* shown;
+    const char* saved;
+  } const cases[] = {
+      {"bottom row down", "click 3\nkey Down\nkey Down\n", "Bottom row", "24", "HLPARA(2 1 24 80)"},
+      {"top row up", "click 2\nkey Up\nkey Up\n", "Row", "1", "HLPARA(1 1 3 80)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner(
+        "sheet-cornerwrap", "CUSTLIST.dds", sample,
+        "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
+        "wait 1500\nclick Help area\nwait 300\n" + c.steps + "wait 300\ndump\nkey Tab\nwait 300\n" + toArea +
+        "wait 300\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const std::regex corner(std::string("QLabel \"\" \"") + c.label + "\" enabled[^\\n]*\\n *QSpinBox \"\" \"" +
+                            c.shown + "\" enabled");
+    EXPECT_TRUE(std::regex_search(opened.run.out, corner)) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
 // A message file's library or file typed as a program field ("&" and a
 // name) on the MSGID page: a name the record lacks becomes a hidden field
 // of ten characters, a fitting field of the record is taken as it is.
