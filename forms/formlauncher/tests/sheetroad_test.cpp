@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -610,6 +611,47 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
                             c.shown + "\" enabled");
     EXPECT_TRUE(std::regex_search(opened.run.out, corner)) << opened.run.out;
     EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
+// A help specification without an area: its page shows the whole record,
+// which viewing leaves unwritten; any edit on the page writes the area
+// with it, so the saved help has one.
+TEST(PropertiesRoad, AHelpWithoutAreaGetsOneWithTheFirstEdit) {
+  std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  const std::string areaLine = "     A                                      HLPARA(1 1 6 80)\n";
+  const size_t area = sample.find(areaLine);
+  ASSERT_NE(area, std::string::npos);
+  sample.erase(area, areaLine.size());
+  // From the outline to the control record's help specifications, whose
+  // row in the details list opens the help's notebook.
+  const std::string toPage =
+      "expect CUSTLIST.dds - Display File Designer\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\n"
+      "key Down\nwait 200\nkey Right\nwait 300\nclick Help specifications\nwait 300\nclick Details\nwait 300\n"
+      "double Help panel group\nexpect Help specification properties\nclick Help area\nwait 300\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> areas;  // the saved HLPARA lines
+  } const cases[] = {
+      {"viewed", "", {}},
+      {"both sizes apart", "click Same definition for both display sizes\n",
+       {"     A                                      HLPARA(*RCD)",
+        "     A  *DS4                                HLPARA(*RCD)"}},
+      {"no area", "click No area (*NONE)\n", {"     A                                      HLPARA(*NONE)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-noarea", "CUSTLIST.dds", sample,
+                                       toPage + "dump\n" + c.steps +
+                                           "wait 300\nclick Details\nwait 300\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find("QRadioButton \"\" \"Whole record (*RCD)\" enabled"), std::string::npos);
+    std::vector<std::string> areas;
+    std::istringstream lines(opened.saved);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("HLPARA") != std::string::npos) areas.push_back(line);
+    EXPECT_EQ(areas, c.areas) << opened.saved;
   }
 }
 
