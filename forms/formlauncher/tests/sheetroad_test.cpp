@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -557,6 +558,100 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
       EXPECT_EQ(opened.saved, sample);
     else
       EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
+// The help area's height changed from the designer's tool bar while the
+// help text page is on top: turned to, the help area page shows the new
+// bottom row, and an edit there keeps it in the saved area.
+TEST(PropertiesRoad, ThePageTurnedToShowsWhatChangedWhileItWasHidden) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
+  const std::string area = clickCell(5, 73);
+  const Opened opened = openDesigner(
+      "sheet-stalepage", "CUSTLIST.dds", sample,
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + area + "wait 500\nclick Properties\n"
+      "wait 1500\n" + area + "wait 300\nclick 6\nkey Up\nkey Tab\nwait 500\nclick Help area\nwait 500\n"
+      "dump\nclick 80\nkey Down\nkey Tab\nwait 300\n" + area + "wait 300\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("- tab \"Help area\" current"), std::string::npos) << opened.run.out;
+  const std::regex bottomRow("QLabel \"\" \"Bottom row\" enabled[^\\n]*\\n *QSpinBox \"\" \"7\" enabled");
+  EXPECT_TRUE(std::regex_search(opened.run.out, bottomRow)) << opened.run.out;
+  EXPECT_NE(opened.saved.find("HLPARA(1 1 7 79)"), std::string::npos) << opened.saved;
+}
+
+// A help area's corner arrowed past the other one wraps: the bottom row
+// stepped down below the top row goes to the last row, the top row
+// stepped up beyond the bottom row to the first; the save keeps it.
+TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
+  std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  const size_t area = sample.find("HLPARA(1 1 6 80)");
+  ASSERT_NE(area, std::string::npos);
+  sample.replace(area, 16, "HLPARA(2 1 3 80)");
+  const std::string toArea = clickCell(2, 73);
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* label;  // the corner's label and what it shows then
+    const char* shown;
+    const char* saved;
+  } const cases[] = {
+      {"bottom row down", "click 3\nkey Down\nkey Down\n", "Bottom row", "24", "HLPARA(2 1 24 80)"},
+      {"top row up", "click 2\nkey Up\nkey Up\n", "Row", "1", "HLPARA(1 1 3 80)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner(
+        "sheet-cornerwrap", "CUSTLIST.dds", sample,
+        "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
+        "wait 1500\nclick Help area\nwait 300\n" + c.steps + "wait 300\ndump\nkey Tab\nwait 300\n" + toArea +
+        "wait 300\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const std::regex corner(std::string("QLabel \"\" \"") + c.label + "\" enabled[^\\n]*\\n *QSpinBox \"\" \"" +
+                            c.shown + "\" enabled");
+    EXPECT_TRUE(std::regex_search(opened.run.out, corner)) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
+// A help specification without an area: its page shows the whole record,
+// which viewing leaves unwritten; any edit on the page writes the area
+// with it, so the saved help has one.
+TEST(PropertiesRoad, AHelpWithoutAreaGetsOneWithTheFirstEdit) {
+  std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  const std::string areaLine = "     A                                      HLPARA(1 1 6 80)\n";
+  const size_t area = sample.find(areaLine);
+  ASSERT_NE(area, std::string::npos);
+  sample.erase(area, areaLine.size());
+  // From the outline to the control record's help specifications, whose
+  // row in the details list opens the help's notebook.
+  const std::string toPage =
+      "expect CUSTLIST.dds - Display File Designer\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\n"
+      "key Down\nwait 200\nkey Right\nwait 300\nclick Help specifications\nwait 300\nclick Details\nwait 300\n"
+      "double Help panel group\nexpect Help specification properties\nclick Help area\nwait 300\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> areas;  // the saved HLPARA lines
+  } const cases[] = {
+      {"viewed", "", {}},
+      {"both sizes apart", "click Same definition for both display sizes\n",
+       {"     A                                      HLPARA(*RCD)",
+        "     A  *DS4                                HLPARA(*RCD)"}},
+      {"no area", "click No area (*NONE)\n", {"     A                                      HLPARA(*NONE)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-noarea", "CUSTLIST.dds", sample,
+                                       toPage + "dump\n" + c.steps +
+                                           "wait 300\nclick Details\nwait 300\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find("QRadioButton \"\" \"Whole record (*RCD)\" enabled"), std::string::npos);
+    std::vector<std::string> areas;
+    std::istringstream lines(opened.saved);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("HLPARA") != std::string::npos) areas.push_back(line);
+    EXPECT_EQ(areas, c.areas) << opened.saved;
   }
 }
 

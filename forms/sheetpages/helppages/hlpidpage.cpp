@@ -40,18 +40,6 @@ unsigned long HLPID_KeywordPage::checkHelpId(long value) const {
   return isIdUsed(static_cast<int>(value)) ? kwpagemsg::kHelpIdUsed : 0;
 }
 
-int HLPID_KeywordPage::nextFreeId(int from) const {
-  for (int step = 0, id = from; step < highest; ++step, id = id >= highest ? lowest : id + 1)
-    if (id >= lowest && id <= highest && !isIdUsed(id)) return id;
-  return from;
-}
-
-int HLPID_KeywordPage::previousFreeId(int from) const {
-  for (int step = 0, id = from; step < highest; ++step, id = id <= lowest ? highest : id - 1)
-    if (id >= lowest && id <= highest && !isIdUsed(id)) return id;
-  return from;
-}
-
 namespace {
 // The word and bit of an identifier in the used-id set.
 struct IdBit {
@@ -64,6 +52,26 @@ IdBit bitOf(int id) {
   return bit;
 }
 }  // namespace
+
+// The searches test each identifier's bit and give the free bit found back
+// as its identifier (0: the identifier is taken or out of range).
+int HLPID_KeywordPage::freeIdAt(int id) const {
+  if (id < lowest || id > highest) return 0;
+  const IdBit bit = bitOf(id);
+  return usedIds[bit.word] & bit.mask ? 0 : static_cast<int>(bitPosition(bit.word, bit.mask));
+}
+
+int HLPID_KeywordPage::nextFreeId(int from) const {
+  for (int step = 0, id = from; step < highest; ++step, id = id >= highest ? lowest : id + 1)
+    if (const int free = freeIdAt(id)) return free;
+  return from;
+}
+
+int HLPID_KeywordPage::previousFreeId(int from) const {
+  for (int step = 0, id = from; step < highest; ++step, id = id <= lowest ? highest : id - 1)
+    if (const int free = freeIdAt(id)) return free;
+  return from;
+}
 
 bool HLPID_KeywordPage::isIdUsed(int id) const {
   if (id < lowest || id > highest) return false;

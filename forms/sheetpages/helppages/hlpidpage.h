@@ -52,6 +52,7 @@ class PLAT_TEST_EXPORT HLPID_KeywordPage : public SpinKeywordPage {
   // The identifiers other fields have, one bit each.
   kwPageIdSet usedIds{};
   bool isIdUsed(int id) const;
+  int freeIdAt(int id) const;
   long lastValue = 1;
   // The direction of the spin under way: 0 none, 1 up, 2 down.
   uint8_t spinDirection = 0;

@@ -130,24 +130,22 @@ void kwDbcsLiteralConverter::toDisplay(IString& text) {
   kwShiftCharConverter::toDisplay(text);
 }
 
-kwParenthesisConverter::kwParenthesisConverter(const char* prefixText) {
+kwTaggedValueConverter::kwTaggedValueConverter(const char* prefixText) {
   IString word(prefixText ? prefixText : "");
   word.strip();
   prefix = word + " ";
 }
 
-void kwParenthesisConverter::toSource(IString& text) {
-  kwValueConverter::toSource(text);
+void kwTaggedValueConverter::toSource(IString& text) {
   text.strip();
   text = IString("(") + prefix + text + ")";
 }
 
-void kwParenthesisConverter::toDisplay(IString& text) {
+void kwTaggedValueConverter::toDisplay(IString& text) {
   text.strip();
   const std::string t(text.c_str(), text.length());
   const size_t blank = t.find(' ');
   if (blank != std::string::npos && blank + 1 < t.size()) text = IString(t.substr(blank + 1, t.size() - blank - 2));
-  kwValueConverter::toDisplay(text);
 }
 
 void kwOffsetConverter::toSource(int& value) {

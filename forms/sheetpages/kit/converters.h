@@ -112,21 +112,21 @@ class kwDbcsLiteralConverter : public kwShiftCharConverter {
   int keepBlanks;
 };
 
-// A keyword's value behind its prefix in parentheses: "(*POINTSIZE 12)"
-// for the source from "12" (after the rest of the chain); for display what
-// follows the first blank, less the closing parenthesis, whatever the
-// prefix ("(*RATIO 2.5)" shows 2.5), then handed on; a text without a
-// blank is shown as it stands.
-class PLAT_TEST_EXPORT kwParenthesisConverter : public kwValueConverter {
+// A keyword's value behind its tag in parentheses: "(*POINTSIZE 12)" for
+// the source from "12"; for display what follows the first blank, less
+// the closing parenthesis, whatever the tag ("(*RATIO 2.5)" shows 2.5); a
+// text without a blank is shown as it stands. It ends its chain: nothing
+// behind it is reached in either direction.
+class PLAT_TEST_EXPORT kwTaggedValueConverter : public kwValueConverter {
  public:
-  explicit kwParenthesisConverter(const char* prefix);
+  explicit kwTaggedValueConverter(const char* prefix);
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;
   using kwValueConverter::toSource;
 
  private:
-  IString prefix;  // stripped, with one blank after it
+  IString prefix;  // the tag stripped, with one blank after it
 };
 
 class kwOffsetConverter : public kwValueConverter {

@@ -218,9 +218,9 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword)
     return check;
   };
   text(kBarWidthKind, kBarWidthText, 27, 5, range(0.007, 0.208, 4, 3),
-       new kwParenthesisConverter("*WIDTH"), number("0", "007"));
+       new kwTaggedValueConverter("*WIDTH"), number("0", "007"));
   text(kRatioKind, kRatioText, 28, 4, range(2.0, 3.0, 3, 2),
-       new kwParenthesisConverter("*RATIO"), number("2", "00"));
+       new kwTaggedValueConverter("*RATIO"), number("2", "00"));
 
   secondGroupBox().setText(kwResourceText(kOrientationGroup));
   thirdGroupBox().setText(kwResourceText(kReadableGroup));

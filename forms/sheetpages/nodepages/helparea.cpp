@@ -80,6 +80,9 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
     addToCell(cornerLabels[k].get(), column, row);
     addToCell(corners[k].get(), column + 2, row);
     relay.watch(corners[k].get());
+    arrows[k].page = this;
+    arrows[k].spin = corners[k].get();
+    arrows[k].handleEventsFor(corners[k].get());
   }
   fields.setLimit(10);
   constants.setLimit(10);
@@ -106,6 +109,11 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
     return 0;
   };
   relay.onEdit = [this](IWindow* control) {
+    if (control == arrowed && !refreshing) {
+      arrowed = nullptr;
+      keepCornersOrdered(static_cast<ISpinButton*>(control), arrowedUp);
+      return 0;
+    }
     textChanged(control);
     return 0;
   };
@@ -122,6 +130,28 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
 }
 
 HelpAreaPage::~HelpAreaPage() = default;
+
+HelpAreaPage::Arrows::~Arrows() {
+  if (spin) stopHandlingEventsFor(spin);
+}
+
+bool HelpAreaPage::Arrows::arrowUp(IControlEvent&) {
+  page->arrowed = spin;
+  page->arrowedUp = true;
+  return false;
+}
+
+bool HelpAreaPage::Arrows::arrowDown(IControlEvent&) {
+  page->arrowed = spin;
+  page->arrowedUp = false;
+  return false;
+}
+
+// An arrow at its limit moves nothing: what it left pending ends with the spin.
+bool HelpAreaPage::Arrows::spinEnded(IControlEvent&) {
+  if (page->arrowed == spin) page->arrowed = nullptr;
+  return false;
+}
 
 ND_Record* HelpAreaPage::record() const {
   ND_Help* node = *help;

@@ -36,8 +36,11 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   // changed.
   bool readConstantNumber();
   bool takeFieldName();
-  // Keeps top <= bottom and left <= right after `spin` changed: `fromLow`
-  // moves the other corner, else the one that changed.
+  // Keeps top <= bottom and left <= right after `spin` changed, by moving
+  // it: `fromLow` (a step up, a spin's end) sends a top (left) beyond the
+  // other corner to its lowest value and a bottom (right) below it to the
+  // other's value; else a top (left) takes the other's value and a bottom
+  // (right) its highest.
   void keepCornersOrdered(ISpinButton* spin, bool fromLow);
   // The model's kind of a choice and back.
   static hlpara_typ kindOf(Choice choice);
@@ -84,4 +87,19 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   IString sizeTexts[2];
   int listSize[2] = {-1, -1};
   IString recordName;
+  // A corner's arrows: the step up keeps the corners ordered from the low
+  // end, the step down from the high end, once the value has moved.
+  struct Arrows : ISpinHandler {
+    HelpAreaPage* page = nullptr;
+    ISpinButton* spin = nullptr;
+    ~Arrows() override;
+    bool arrowUp(IControlEvent& event) override;
+    bool arrowDown(IControlEvent& event) override;
+    bool spinEnded(IControlEvent& event) override;
+  };
+  Arrows arrows[4];
+  // The corner whose arrow was pressed and is yet to move, and the end the
+  // step came from.
+  ISpinButton* arrowed = nullptr;
+  bool arrowedUp = false;
 };

@@ -134,7 +134,7 @@ FONT_KeywordPage::FONT_KeywordPage(IWindow* parent, KeywordNode* keyword) : Keyw
   auto* label = new kwStaticText(kwResourceText(10552, "Point size:"), this, 4, 3);
   pointSizeField = numberField(this, 5, 3, 5);
   auto* pointGui = new kwTextParameterGui(points, pointSizeField, new kwWidgetEventHandler(nullptr),
-                                          rangeCheck(0.1, 999.9, 1), new kwParenthesisConverter("*POINTSIZE"));
+                                          rangeCheck(0.1, 999.9, 1), new kwTaggedValueConverter("*POINTSIZE"));
   pointGui->add(label);
   pointGui->setDefaultValue("0.1");
   points->setGui(pointGui);

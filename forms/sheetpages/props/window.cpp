@@ -451,12 +451,14 @@ class PropertiesWindow::Handlers : public IHandler {
       });
       return true;
     }
-    // A tab turned to: the window fits the page now on top, which takes
+    // A tab turned to: the page now on top shows its node as it is now (a
+    // page not on top hears no changes), the window fits it, and it takes
     // the focus while the window is active.
     if (id == IMessageId::command) {
       IControlEvent control(event);
       if (control.controlWindow() == &window.book && control.notificationCode() == IControlEvent::select)
         guarded([&] {
+          window.book.refreshTopPage();
           window.book.followTopPageHelp();
           window.book.fitTopPage();
           if (PropertyPage* top = window.book.pageOf(window.book.topPageId()); top && window.active)

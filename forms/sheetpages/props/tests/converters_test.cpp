@@ -86,17 +86,17 @@ TEST(ParameterConverters, ChainsBothWays) {
        },
        "It's", "'It''s'"},
       {"field name", [] { return new kwAmpersandConverter; }, "CSRFLD", "&CSRFLD"},
-      {"sub-parameter", [] { return new kwParenthesisConverter(" *CHAR "); }, "++++||++", "(*CHAR ++++||++)"},
-      {"point size", [] { return new kwParenthesisConverter("*POINTSIZE"); }, "12", "(*POINTSIZE 12)"},
-      {"ratio", [] { return new kwParenthesisConverter(" *RATIO "); }, "2.5", "(*RATIO 2.5)"},
-      // The rest of the chain converts first for the source, last for display.
-      {"chained behind its prefix",
+      {"sub-parameter", [] { return new kwTaggedValueConverter(" *CHAR "); }, "++++||++", "(*CHAR ++++||++)"},
+      {"point size", [] { return new kwTaggedValueConverter("*POINTSIZE"); }, "12", "(*POINTSIZE 12)"},
+      {"ratio", [] { return new kwTaggedValueConverter(" *RATIO "); }, "2.5", "(*RATIO 2.5)"},
+      // It ends its chain: a converter put behind it is not reached.
+      {"a converter behind the tag",
        [] {
-         auto* c = new kwParenthesisConverter("*CHAR");
+         auto* c = new kwTaggedValueConverter("*CHAR");
          c->append(new kwQuoteConverter(0));
          return c;
        },
-       "ab", "(*CHAR 'ab')"},
+       "ab", "(*CHAR ab)"},
   };
   for (const Chain& c : chains) {
     SCOPED_TRACE(c.what);
@@ -109,11 +109,11 @@ TEST(ParameterConverters, ChainsBothWays) {
   }
 }
 
-// A value behind its prefix shows what follows the first blank, whatever
-// the prefix; a bare value as it stands; the converters behind it convert
-// first for the source and last for display, as in every chain.
-TEST(ParameterConverters, AParenthesisValueShowsWhatFollowsThePrefixAndKeepsItsChain) {
-  kwParenthesisConverter width("*WIDTH");
+// A value behind its tag shows what follows the first blank, whatever the
+// tag; a bare value as it stands; the converters in front of it run their
+// own steps, and nothing behind it is reached.
+TEST(ParameterConverters, ATaggedValueShowsWhatFollowsTheTagAndEndsItsChain) {
+  kwTaggedValueConverter width("*WIDTH");
   const struct {
     const char* text;
     const char* shown;
@@ -124,14 +124,14 @@ TEST(ParameterConverters, AParenthesisValueShowsWhatFollowsThePrefixAndKeepsItsC
     EXPECT_EQ(std::string(shown.c_str()), c.shown) << c.text;
   }
   auto* chain = new kwAmpersandConverter;
-  chain->append(new kwParenthesisConverter("*POINTSIZE"))->append(new kwQuoteConverter(0));
+  chain->append(new kwTaggedValueConverter("*POINTSIZE"))->append(new kwQuoteConverter(0));
   std::unique_ptr<kwValueConverter> owner(chain);
   IString text("12");
   chain->toSource(text);
-  EXPECT_EQ(std::string(text.c_str()), "&(*POINTSIZE '12')");
+  EXPECT_EQ(std::string(text.c_str()), "&(*POINTSIZE 12)");
   text = IString("&(*POINTSIZE 'a')");
   chain->toDisplay(text);
-  EXPECT_EQ(std::string(text.c_str()), "a");
+  EXPECT_EQ(std::string(text.c_str()), "'a'");
 }
 
 // Every leading ampersand goes for display; a text that does not start
