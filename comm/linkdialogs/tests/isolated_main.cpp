@@ -1,7 +1,7 @@
 // Test main of the connection store and dialogs: the communication area and
 // the settings block are mapped as the libraries load, so each test process
-// runs again in a private run-time, configuration and temporary folder that
-// is removed afterwards.
+// runs again in a private home, run-time, configuration and temporary folder
+// that is removed afterwards.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -61,7 +61,11 @@ int runIsolated(char** argv) {
     return 2;
   }
   const std::filesystem::path& root = folder->path();
-  for (const char* sub : {"run", "config", "tmp"}) std::filesystem::create_directories(root / sub);
+  for (const char* sub : {"run", "config", "tmp", "home"}) std::filesystem::create_directories(root / sub);
+  // A fresh account: nothing a test or a daemon it starts keeps under the home
+  // reaches the caller's.
+  const testsupport::ScopedEnv home("HOME", (root / "home").string());
+  const testsupport::ScopedEnv data("XDG_DATA_HOME");
   // Logs go to the state home: the child's own as well.
   const testsupport::ScopedEnv state("OSTRIN_STATE_DIR", (root / "state").string());
   // This process mapped its blocks under the folders it was started with and

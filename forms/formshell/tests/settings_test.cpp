@@ -178,4 +178,17 @@ TEST_F(SettingsTest, ConversionRunNeedsTheFeatureAndFreezesTheLayout) {
   EXPECT_EQ(Settings::getExportDirectory().str(), "/tmp/out");
 }
 
+// The staged tree's machine registry installs the web conversion feature with
+// the web workbench it carries: an account without an installation of its own
+// sees it there, and a conversion run may be asked for.
+TEST_F(SettingsTest, TheStagedTreeInstallsTheWebConversionFeature) {
+  EXPECT_EQ(Settings::isSkyloomInstalled(), 0);
+  const testsupport::ScopedEnv store("OSTRIN_MACHINE_STORE", std::string(STAGE_DIR) + "/registry/local-machine.reg");
+  EXPECT_EQ(Settings::isSkyloomInstalled(), 1);
+  EXPECT_EQ(Settings::isExportAvailable(1), 1);
+  Settings::setConversionSpecified(1);
+  EXPECT_EQ(Settings::conversionSpecified(), 1);
+  Settings::setConversionSpecified(0);
+}
+
 }  // namespace

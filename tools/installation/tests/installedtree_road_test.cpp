@@ -36,6 +36,7 @@ TEST(InstalledTreeRoad, TheSupportAppletShowsTheTreesLevels) {
                                                             "expect Version: V5R1M0\n"
                                                             "expect Pathname: " + kStage.string() + "\n"
                                                             "expect Service Level: SP1\n"
+                                                            "expect Component: Skyloom\n"
                                                             "shot " + report + "\n"
                                                             "click Copy\n"
                                                             "click OK\n");
