@@ -102,7 +102,7 @@ public:
     const bool renamed = currentName() != startName_;
     showName(startName_);
     if (renamed) renameTo(startName_, false);
-    for (auto* c : {text_.get(), styles_.get(), tooltip_.get()})
+    for (auto* c : {styles_.get(), text_.get(), tooltip_.get()})
       if (c) c->undo();
   }
 
@@ -165,12 +165,31 @@ private:
     if (type != kSubfileEntryFieldType)
       takeOut({nbid::general::kLine2Label, nbid::general::kLine2Field, nbid::general::kLine3Label,
                nbid::general::kLine3Field});
+    relabel(type);
     if (part()->isTooltipType(env())) {
       tooltip_ = makeTextComponent(notebook_, control(kTooltipField), true);
     } else {
       takeOut({kTooltipLabel, kTooltipField});
     }
     closeUpRows();
+  }
+
+  // The labels that say what a type's name or text row holds in place of
+  // the template's "Name:" and "Text:": a title, a notebook page's tab text,
+  // a calendar's title format, a subfile entry field's field name.
+  void relabel(unsigned long type) {
+    struct Relabel {
+      unsigned long type, label, text;
+    };
+    static constexpr Relabel relabels[] = {
+        {4, kTextLabel, nbtext::kTitle},        {38, kTextLabel, nbtext::kTitle},
+        {7, kTextLabel, nbtext::kTitle},        {8, kTextLabel, nbtext::kTitle},
+        {34, kTextLabel, nbtext::kTabText},     {36, kTextLabel, nbtext::kTabText},
+        {39, kTextLabel, nbtext::kTitleFormat}, {kSubfileEntryFieldType, nbid::general::kNameLabel, nbtext::kFieldName},
+    };
+    for (const Relabel& r : relabels)
+      if (r.type == type)
+        if (IWindow* label = control(r.label)) label->setText(notebook_.text(r.text));
   }
 
   // A control the part's type does not use: hidden, disabled, and its row

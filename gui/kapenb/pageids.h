@@ -16,8 +16,8 @@ inline constexpr unsigned long kCancel = 2;  // PUSHBUTTON "Cancel"
 // "General" (17210).
 namespace general {
 inline constexpr unsigned long kPage = 17210;
-inline constexpr unsigned long kNameLabel = 17212;  // STATIC "Name:"
-inline constexpr unsigned long kNameField = 17211;  // ENTRYFIELD ""
+inline constexpr unsigned long kNameLabel = 17100;  // STATIC "Name:"
+inline constexpr unsigned long kNameField = 17101;  // ENTRYFIELD ""
 inline constexpr unsigned long kTextLabel = 17102;  // STATIC "Text:"
 inline constexpr unsigned long kTextField = 17097;  // ENTRYFIELD ""
 inline constexpr unsigned long kLine2Label = 17445;  // STATIC "Line 2:"
@@ -1114,7 +1114,11 @@ inline constexpr unsigned long kCompareValueDoesNot = 18106;  // "The compare va
 inline constexpr unsigned long kTextPartHasMore = 18209;  // "The text of the part has more digits than a numeric field"
 inline constexpr unsigned long kTextBeginningMustOne = 18211;  // "A text beginning with ^ must be that one character a"
 inline constexpr unsigned long kValue = 18241;  // "Value:"
+inline constexpr unsigned long kTitle = 19034;  // "Title:"
 inline constexpr unsigned long kLine1 = 19035;  // "Line 1:"
+inline constexpr unsigned long kFieldName = 19036;  // "Field name:"
+inline constexpr unsigned long kTabText = 19037;  // "Tab text:"
+inline constexpr unsigned long kTitleFormat = 19039;  // "Title format:"
 inline constexpr unsigned long kPaletteBlack = 18110;  // "Black"
 inline constexpr unsigned long kPaletteBlue = 18111;  // "Blue"
 inline constexpr unsigned long kPaletteBrown = 18112;  // "Brown"

@@ -185,4 +185,33 @@ TEST_F(GeneralPage, TheRowsATypeDoesNotUseAreClosedUp) {
             page->control(nbid::general::kTooltipField)->position().y());
 }
 
+// Each type's name and text rows say what they hold.
+TEST_F(GeneralPage, TheNameAndTextLabelsSayWhatTheTypeHolds) {
+  struct Case {
+    const char* partClass;
+    const char *name, *text;
+  };
+  const Case cases[] = {
+      {"KAPESPushButton", "Name:", "Text:"},
+      {"KAPESFrameWindow", "Name:", "Title:"},
+      {"KAPESFrameWindowCanvas", "Name:", "Title:"},
+      {"KAPESContainerControl", "Name:", "Title:"},
+      {"KAPESGraph", "Name:", "Title:"},
+      {"KAPESNotebookPage", "Name:", "Tab text:"},
+      {"KAPESCalendar", "Name:", "Title format:"},
+      {"KAPESSubfileEntryField", "Field name:", "Line 1:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partClass);
+    PartPtr part = makePart(c.partClass);
+    ASSERT_NE(part, nullptr);
+    notebook_ = open(part.get());
+    kapenb::PageDialog* page = notebook_->page(0);
+    EXPECT_EQ(std::string(page->control(nbid::general::kNameLabel)->text()), c.name);
+    EXPECT_EQ(std::string(page->control(nbid::general::kTextLabel)->text()), c.text);
+    EXPECT_TRUE(page->control(nbid::general::kTextField)->isEnabled()) << "the text row is in use";
+    notebook_.reset();
+  }
+}
+
 }  // namespace

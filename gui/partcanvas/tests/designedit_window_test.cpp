@@ -86,12 +86,12 @@ TEST_F(DesignWindow, TheNotebookStoresItsPagesOnOkAndTakesThemBackOnUndoAndCance
     const char* left;
   };
   const Case cases[] = {
-      {"OK after two pages", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook ok\n", "ACCEPT", "33"},
-      {"Undo of every page, then OK", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook undo\nnotebook ok\n",
+      {"OK after two pages", "field 17101 ACCEPT\npage 2\nfield 17343 33\nnotebook ok\n", "ACCEPT", "33"},
+      {"Undo of every page, then OK", "field 17101 ACCEPT\npage 2\nfield 17343 33\nnotebook undo\nnotebook ok\n",
        "OKButton", "20"},
-      {"Undo of the size page only", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook undo-page\nnotebook ok\n",
+      {"Undo of the size page only", "field 17101 ACCEPT\npage 2\nfield 17343 33\nnotebook undo-page\nnotebook ok\n",
        "ACCEPT", "20"},
-      {"Cancel", "field 17211 ACCEPT\npage 2\nfield 17343 33\nnotebook cancel\n", "OKButton", "20"},
+      {"Cancel", "field 17101 ACCEPT\npage 2\nfield 17343 33\nnotebook cancel\n", "OKButton", "20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,7 +170,7 @@ TEST_F(DesignWindow, NotebookLinesThatCannotBeCarriedOutEndTheScript) {
       {std::string(kSelectOk) + "command Settings\nnotebook close\n", "notebook needs ok, undo, undo-page or cancel"},
       // A name the part may not take keeps the user on the page (a typed
       // name is taken in upper case, so only the digit in front refuses it).
-      {std::string(kSelectOk) + "command Settings\nfield 17211 1Accept\npage 2\n", "the page refused to be left"},
+      {std::string(kSelectOk) + "command Settings\nfield 17101 1Accept\npage 2\n", "the page refused to be left"},
   };
   for (const Case& c : cases) {
     const ScriptRun run = edit(c.script);
