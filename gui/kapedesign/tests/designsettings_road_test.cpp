@@ -204,6 +204,21 @@ TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {
       ASSERT_EQ(picture.pixel(x, y), canvas) << x << "," << y;
 }
 
+// A frame window's general page says what its text row holds: the
+// window's title.
+TEST(KapedesignDesignSettingsRoad, AWindowsGeneralPageLabelsItsTextAsTheTitle) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const std::string shot = settingsPicture("kapedesign-window-general.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\npopup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+      "dump\nshot " + shot + "\nclick Cancel\nwait 300\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("QLabel \"\" \"Title:\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\"Text:\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"Name:\""), std::string::npos) << run.out;
+}
+
 // A new push button's press is linked at once: the BEGACT line holds the
 // button's default name in factor 1, and the program compiles without a
 // warning of a shifted line.
