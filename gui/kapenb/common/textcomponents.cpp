@@ -234,7 +234,7 @@ public:
       : notebook_(notebook),
         fields_{page.control(firstField), page.control(nbid::general::kLine2Field),
                 page.control(nbid::general::kLine3Field)} {
-    for (unsigned long label : {17445ul, 17447ul})
+    for (unsigned long label : {nbid::general::kLine2Label, nbid::general::kLine3Label})
       if (IWindow* w = page.control(label)) w->show().enable();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (auto* entry = dynamic_cast<IEntryField*>(fields_[i])) entry->setLimit(255);
