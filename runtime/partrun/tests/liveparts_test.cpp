@@ -192,9 +192,13 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
                     Qt::NoModifier);
   QApplication::sendEvent(field, &right);
+  QMouseEvent middle(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::MiddleButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(field, &middle);
   QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 6), field->mapToGlobal(QPoint(5, 6)));
   QApplication::sendEvent(field, &request);
-  for (const char* seen : {"MOUSEDOWN BUTTON=1", "CLICK BUTTON=1", "POPUP INDEX=1", "MOUSEUP BUTTON=2"})
+  for (const char* seen : {"MOUSEDOWN BUTTON=1", "CLICK BUTTON=1", "POPUP INDEX=1", "MOUSEUP BUTTON=2",
+                           "MOUSEUP BUTTON=3", "CLICK BUTTON=3"})
     EXPECT_NE(std::find(component.unsignedValues.begin(), component.unsignedValues.end(), seen),
               component.unsignedValues.end())
         << seen;
