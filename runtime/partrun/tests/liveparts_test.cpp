@@ -212,6 +212,31 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   EXPECT_EQ(component.dropped, std::vector<std::string>{"CUSTNO"});
 }
 
+// A double click on an entry field that no action takes selects its whole
+// text (not the word under the pointer); one an action takes is the
+// action's, and the field selects nothing of its own.
+TEST_F(PartWindow, AnUntakenDoubleClickSelectsAFieldsWholeText) {
+  auto* field = qobject_cast<QLineEdit*>(name->window()->impl().widget.data());
+  ASSERT_TRUE(field);
+  for (const bool taken : {false, true}) {
+    component.whileRouted = [&](controlkit::DEvent& event) {
+      component.handles = taken && std::string(event.queryEventName()) == "DBLCLICK" ? 1 : 0;
+    };
+    field->setText("Ann Lee");
+    field->deselect();
+    const QPointF at(4, field->height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, field->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &e);
+    }
+    EXPECT_EQ(field->selectedText().toStdString(), taken ? "" : "Ann Lee") << taken;
+  }
+  component.whileRouted = nullptr;
+  component.handles = 0;
+}
+
 // Keys reach the application with their numbers as text and the three
 // keys held as unsigned flags; a held-down new line repeats nothing.
 TEST_F(PartWindow, KeysCarryTheirNumberAsTextAndTheHeldKeysAsFlags) {
