@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QDir>
@@ -967,9 +969,10 @@ TEST_F(PartWindow, AStaticTextTellsThePointersComingAndGoing) {
   EXPECT_EQ(seen(), (std::vector<std::string>{"EVENT Note MOUSEENTER"}));
 }
 
-// The container and the slider hear the pointer come and go; with actions
-// the slider also hears its focus and the pop-up request.
-TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
+// The container, the slider and the combination box hear the pointer come
+// and go; with actions the slider also hears its focus and the pop-up
+// request.
+TEST_F(PartWindow, AContainerASliderAndACombinationBoxTellThePointerFocusAndPopUp) {
   const std::string actions = " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1";
   controlkit::DControl* box = make("KAPESContainerControl",
                                    ("BOX Win1 7 0 393216 10 250 380 200 0 0 0 0 0 1 1 0 0 %&Parts&% 1 0 1 0 1 %&&% 0 0 "
@@ -979,15 +982,21 @@ TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
                                       ("LEVEL Win1 6 0 65536 220 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 "
                                        "120 1 1 0 100 11 5 0" + actions).c_str(),
                                       frame);
+  controlkit::DControl* color =
+      make("KAPESComboBox",
+           ("Color Win1 11 600 393216 %&&% 10 330 150 100 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 0 2 "
+            "%&Red;R&% %&Blue&% 1 %&;&% 0 0 1 12 1 %&,&%" + actions).c_str(),
+           frame);
   ASSERT_NE(box, nullptr);
   ASSERT_NE(slider, nullptr);
+  ASSERT_NE(color, nullptr);
   component.events.clear();
   auto moveOver = [](controlkit::DControl* part) {
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), QPointF(3, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(part->window()->impl().widget.data(), &move);
     QApplication::sendEvent(part->window()->impl().widget.data(), &move);
   };
-  for (controlkit::DControl* part : {box, slider, box}) moveOver(part);
+  for (controlkit::DControl* part : {box, slider, color, box}) moveOver(part);
   QWidget* level = slider->window()->impl().widget;
   QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
   QApplication::sendEvent(level, &in);
@@ -1001,7 +1010,8 @@ TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
   for (const std::string& e : component.events)
     if (e.find("MOUSEMOVE") == std::string::npos) seen.push_back(e);
   EXPECT_EQ(seen, (std::vector<std::string>{"EVENT BOX MOUSEENTER", "EVENT BOX MOUSEEXIT", "EVENT LEVEL MOUSEENTER",
-                                            "EVENT LEVEL MOUSEEXIT", "EVENT BOX MOUSEENTER", "EVENT LEVEL GOTFOCUS",
+                                            "EVENT LEVEL MOUSEEXIT", "EVENT Color MOUSEENTER", "EVENT Color MOUSEEXIT",
+                                            "EVENT BOX MOUSEENTER", "EVENT LEVEL GOTFOCUS",
                                             "EVENT LEVEL LOSTFOCUS", "EVENT LEVEL POPUP"}));
 }
 
@@ -1414,6 +1424,63 @@ TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
   // A text that is no number leaves the value as the receiver asked for it.
   box.select(2);
   EXPECT_EQ(checked(), 0);
+}
+
+// The program hears SELECT before the linked parts are told of the new
+// item. Enter shows the selected item's text in the entry line, unless the
+// user typed there since it was selected. A new font keeps the open list
+// at whole items.
+TEST_F(PartWindow, AComboBoxsSelectComesBeforeItsLinksAndEnterShowsTheSelectedItem) {
+  controlkit::DControl* mirror = make("KAPESCheckBox",
+                                      "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                      "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
+                                      frame);
+  controlkit::DControl* flag =
+      make("KAPESComboBox",
+           "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
+           "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% 1 SELECT 0 PICKED -1",
+           frame);
+  ASSERT_TRUE(mirror && flag);
+  auto checked = [&] {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    mirror->queryAttributeValue("CHECKED", &type, &value);
+    return value;
+  };
+  QApplication::processEvents();
+  std::vector<std::int32_t> atSelect;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    if (std::string(event.queryEventName()) == "SELECT") atSelect.push_back(checked());
+  };
+  auto& box = static_cast<ComboBoxDControl*>(flag)->box();
+  box.select(1);
+  component.whileRouted = nullptr;
+  EXPECT_EQ(atSelect, std::vector<std::int32_t>{0});
+  EXPECT_EQ(checked(), 1);
+
+  auto* line = qobject_cast<QComboBox*>(box.impl().widget.data())->lineEdit();
+  ASSERT_TRUE(line);
+  auto key = [&](int code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(line, &press);
+  };
+  IString typed("typed");
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  ASSERT_EQ(flag->setAttributeValue("TEXT", &textType, &typed), 0);
+  key(Qt::Key_Return, "\r");
+  EXPECT_EQ(queryText(flag, "TEXT"), "1");
+  key(Qt::Key_X, "x");
+  key(Qt::Key_Return, "\r");
+  EXPECT_EQ(queryText(flag, "TEXT"), "1x");
+
+  VUV_ATTR_TYPE numberType = controlkit::VUV_ULONG;
+  std::int32_t on = 1, size = 40;
+  ASSERT_EQ(flag->setAttributeValue("INTEGRALHT", &numberType, &on), 0);
+  auto* combo = qobject_cast<QComboBox*>(box.impl().widget.data());
+  const int before = combo->maxVisibleItems();
+  ASSERT_EQ(flag->setAttributeValue("FONTSIZE", &numberType, &size), 0);
+  EXPECT_LT(combo->maxVisibleItems(), before);
+  EXPECT_EQ(combo->maxVisibleItems(), std::max(1, combo->height() / std::max(1, combo->view()->sizeHintForRow(0))));
 }
 
 // Linked parts read an entry field's text as "STRING" and, when it is all
