@@ -467,7 +467,7 @@ std::int32_t ContainerControlDControl::queryAttribute(const char* name, VUV_ATTR
   else if (isNamed(name, "VIEW")) numberAt(value) = static_cast<std::int32_t>(view_);
   else if (isNamed(name, "DRAGDROP")) numberAt(value) = control_->isDragDropEnabled() ? 1 : 0;
   else if (isNamed(name, "CHILDCOUNT")) numberAt(value) = static_cast<std::int32_t>(control_->childrenOf(current).size());
-  else if (isNamed(name, "SPACING")) numberAt(value) = spacing_;
+  else if (isNamed(name, "SPACING")) numberAt(value) = static_cast<std::int32_t>(control_->lineSpacing());
   else if (isNamed(name, "CHILDREN")) stringAt(value) = IString(idList(control_->childrenOf(current)));
   else if (isNamed(name, "ITEMDELIM")) stringAt(value) = IString(std::string(1, delimiter_));
   else if (isNamed(name, "ANCESTORS")) {
@@ -564,8 +564,9 @@ std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_T
   } else if (isNamed(name, "VIEW")) setView(number());
   else if (isNamed(name, "DRAGDROP")) control_->enableDragDrop(number() != 0);
   else if (isNamed(name, "MULTSELECT")) control_->setMultipleSelection(number() != 0);
-  else if (isNamed(name, "SPACING")) spacing_ = numberAt(value);
-  else if (isNamed(name, "DISPLAYSET")) displaySetting_ = numberAt(value);
+  // The space between the rows, and how far the tree's levels stand in.
+  else if (isNamed(name, "SPACING")) control_->setLineSpacing(number());
+  else if (isNamed(name, "DISPLAYSET")) control_->setTreeIndent(number());
   else if (isNamed(name, "REFRESH")) {
     if (number() == 1) control_->IWindow::refresh(IWindow::immediate);
   } else if (isNamed(name, "TOP")) {

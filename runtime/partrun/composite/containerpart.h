@@ -122,7 +122,6 @@ private:
   std::uint32_t view_ = 2;
   IString title_;
   bool titleShown_ = true, enterOn_ = false, quietTree_ = false;
-  std::int32_t spacing_ = 0, displaySetting_ = 0;
 };
 
 TControl* containerControlDescriptor();

@@ -407,6 +407,31 @@ TEST_F(ContainerPart, ADoubleClicksEnterComesWithItsReleaseWhenAnActionTakesIt) 
   EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"MOUSEDOWN", "MOUSEUP", "CLICK"}));
 }
 
+// SPACING puts room below every row and answers it; DISPLAYSET sets how far
+// each level of the tree stands in.
+TEST_F(ContainerPart, SpacingSeparatesTheRowsAndTheDisplaySettingIndentsTheTree) {
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  ASSERT_EQ(add("1 One"), 0);
+  ASSERT_EQ(add("2 Two none 1"), 0);
+  rows()->resize(300, 200);
+  QApplication::processEvents();
+  QTreeWidgetItem* one = rows()->topLevelItem(0);
+  QTreeWidgetItem* two = one->child(0);
+  const int height = rows()->visualItemRect(one).height();
+  const int stepIn = rows()->visualItemRect(two).left() - rows()->visualItemRect(one).left();
+  std::int32_t spacing = -1;
+  ASSERT_EQ(ask("SPACING", spacing), 0);
+  EXPECT_EQ(spacing, 0);
+  ASSERT_EQ(setNumber(*box, "SPACING", 12), 0);
+  ASSERT_EQ(ask("SPACING", spacing), 0);
+  EXPECT_EQ(spacing, 12);
+  ASSERT_EQ(setNumber(*box, "DISPLAYSET", 50), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(rows()->visualItemRect(one).height(), height + 12);
+  EXPECT_EQ(rows()->visualItemRect(two).left() - rows()->visualItemRect(one).left(), 50);
+  EXPECT_NE(stepIn, 50);
+}
+
 // The icons an item's words name show: the item's own beside its text in
 // the tree, and in the details view the item's icon column ("C") and each
 // icon column ("I") its slot's picture; a changed icon shows at once. An
