@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include "runtime/partrun/controls/comboparts.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/dynamic/handlers.h"
+#include "runtime/partrun/controls/valueparts.h"
 #include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/live/parthelpers.h"
 #include "runtime/partrun/partlibrary.h"
@@ -1013,6 +1016,42 @@ TEST_F(PartWindow, AContainerASliderAndACombinationBoxTellThePointerFocusAndPopU
                                             "EVENT LEVEL MOUSEEXIT", "EVENT Color MOUSEENTER", "EVENT Color MOUSEEXIT",
                                             "EVENT BOX MOUSEENTER", "EVENT LEVEL GOTFOCUS",
                                             "EVENT LEVEL LOSTFOCUS", "EVENT LEVEL POPUP"}));
+}
+
+// The saved increment spacing is the least room each increment gets: a
+// slider window too short for its ticks so spaced grows to what they need;
+// a long enough one keeps its width, the ticks spread over it.
+TEST_F(PartWindow, ASlidersIncrementSpacingGivesEachIncrementItsRoom) {
+  struct Case {
+    const char* spacing;
+    int ownWidth;  // the window's own width when it is long enough, else 0
+    int step;      // the pixels between two ticks when the spacing decides
+  } cases[] = {{"0", 200, 0}, {"5", 200, 0}, {"30", 0, 30}};
+  int id = 20;
+  for (const Case& c : cases) {
+    const std::string record = "LEVEL" + std::to_string(id) + " Win1 " + std::to_string(id) +
+                               " 0 65536 220 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 100 11 " +
+                               c.spacing + " 0 0";
+    ++id;
+    auto* slider = dynamic_cast<SliderDControl*>(make("KAPESSlider", record.c_str(), frame));
+    ASSERT_NE(slider, nullptr) << c.spacing;
+    EXPECT_EQ(slider->slider().incrementSpacing(), std::stoul(c.spacing));
+    QWidget* w = slider->window()->impl().widget;
+    if (c.ownWidth) {
+      EXPECT_EQ(w->width(), c.ownWidth) << c.spacing;
+      continue;
+    }
+    auto* qt = qobject_cast<QSlider*>(w);
+    ASSERT_TRUE(qt);
+    QStyleOptionSlider option;
+    option.initFrom(qt);
+    option.orientation = Qt::Horizontal;
+    option.minimum = qt->minimum();
+    option.maximum = qt->maximum();
+    const int arm = qt->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, qt).width();
+    EXPECT_EQ(w->width(), 10 * c.step + arm) << c.spacing;
+    EXPECT_EQ(QStyle::sliderPositionFromValue(0, 10, 1, w->width() - arm), c.step) << c.spacing;
+  }
 }
 
 // A focus change that an action handled (its answer true) is taken: the
