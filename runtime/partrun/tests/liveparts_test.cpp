@@ -117,6 +117,26 @@ protected:
     return value.str();
   }
 
+  // A check box, Mirror, and a combination box, Flag, linked to it, whose
+  // items are "0", "1" and "none"; `events` ends Flag's record.
+  std::pair<controlkit::DControl*, controlkit::DControl*> makeMirrorAndFlag(const std::string& events) {
+    controlkit::DControl* mirror = make("KAPESCheckBox",
+                                        "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                        "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
+                                        frame);
+    const std::string record =
+        "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
+        "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% " + events;
+    return {mirror, make("KAPESComboBox", record.c_str(), frame)};
+  }
+
+  std::int32_t number(controlkit::DControl* part, const char* attribute) {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    part->queryAttributeValue(attribute, &type, &value);
+    return value;
+  }
+
   ComponentDouble component;
   std::vector<std::unique_ptr<Part>> parts;
   controlkit::DControl* frame = nullptr;
@@ -1439,22 +1459,9 @@ TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenVal
 // A check box linked from a combination box follows the number of the
 // chosen item; one linked from a part without link values keeps its state.
 TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
-  controlkit::DControl* mirror = make("KAPESCheckBox",
-                                      "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
-                                      "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
-                                      frame);
-  controlkit::DControl* flag =
-      make("KAPESComboBox",
-           "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
-           "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% 0",
-           frame);
+  auto [mirror, flag] = makeMirrorAndFlag("0");
   ASSERT_TRUE(mirror && flag);
-  auto checked = [&] {
-    std::int32_t value = -1;
-    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-    mirror->queryAttributeValue("CHECKED", &type, &value);
-    return value;
-  };
+  auto checked = [&, mirror = mirror] { return number(mirror, "CHECKED"); };
   QApplication::processEvents();  // the first item, "0", told at the link
   EXPECT_EQ(checked(), 0);
   auto& box = static_cast<ComboBoxDControl*>(flag)->box();
@@ -1470,22 +1477,9 @@ TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
 // user typed there since it was selected. A new font keeps the open list
 // at whole items.
 TEST_F(PartWindow, AComboBoxsSelectComesBeforeItsLinksAndEnterShowsTheSelectedItem) {
-  controlkit::DControl* mirror = make("KAPESCheckBox",
-                                      "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
-                                      "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
-                                      frame);
-  controlkit::DControl* flag =
-      make("KAPESComboBox",
-           "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
-           "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% 1 SELECT 0 PICKED -1",
-           frame);
+  auto [mirror, flag] = makeMirrorAndFlag("1 SELECT 0 PICKED -1");
   ASSERT_TRUE(mirror && flag);
-  auto checked = [&] {
-    std::int32_t value = -1;
-    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-    mirror->queryAttributeValue("CHECKED", &type, &value);
-    return value;
-  };
+  auto checked = [&, mirror = mirror] { return number(mirror, "CHECKED"); };
   QApplication::processEvents();
   std::vector<std::int32_t> atSelect;
   component.whileRouted = [&](controlkit::DEvent& event) {
