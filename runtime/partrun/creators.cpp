@@ -645,6 +645,7 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
                                                placement(*a, *a, args.parentWindow), ticks, args.component);
   part->window()->hide();
   controlStyle(*a, "KAPESSlider", part->window());
+  part->slider().setIncrementSpacing(a->incrSpace);
   part->setLimits(a->minimum, a->maximum);
   // Each tick text stands under its tick; an entry without a text sets nothing.
   for (std::size_t i = 0; i < a->tickLabels.size() && i < a->indices.size(); ++i) {

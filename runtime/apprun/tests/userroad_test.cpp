@@ -535,3 +535,27 @@ TEST(StatusBarRoad, TheBarAtTheFootOfASizableWindowHasTheSizeGrip) {
     EXPECT_EQ(r.out.find("QSizeGrip") != std::string::npos, !atTop) << r.out;
   }
 }
+
+// The user's double click on an entry field that no subroutine takes
+// selects its whole text, which the release's subroutine reads; a click
+// with the middle button tells the subroutine the third button.
+TEST(MouseRoad, ADoubleClickSelectsTheFieldsWholeTextAndTheMiddleButtonIsTheThird) {
+  std::string field = kName;
+  field.replace(field.find("1 CHANGE 2 NAMECHG -1"), 21, "1 MOUSEUP 2 UPSR -1");
+  apprun::testing::StagedApplication app(
+      "CLICKS",
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+      "KAPESFrameWindow x 1 0 1 2\nMAIN MAIN 1 0 0 10 10 420 460 0 1 1 %&Clicks&% 1 0\n" + field,
+      "     D Value           S            256A\n"
+      "     C     UPSR          BEGACT\n"
+      "     C     '*EVENT'      GETATR    'BUTTON'      Value\n"
+      "     C     'NAME'        GETATR    'SELTEXT'     Value\n"
+      "     C                   ENDACT\n");
+  const auto r = app.run("click AT 10 12 IN NAME\ntype Ann Lee\ndouble AT 10 12 IN NAME\nwait 100\n"
+                         "middle AT 150 12 IN NAME\nwait 100\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  apprun::testing::expectInOutput(r, {"EVENT NAME MOUSEUP\nVALUE EVENT BUTTON '1'\nVALUE NAME SELTEXT 'Ann Lee'\n",
+                                      "EVENT NAME MOUSEUP\nVALUE EVENT BUTTON '3'\n"});
+  // The line edit's own double click would have selected one word.
+  EXPECT_EQ(r.out.find("SELTEXT 'Ann'"), std::string::npos) << r.out;
+}

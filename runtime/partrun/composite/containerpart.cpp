@@ -147,14 +147,19 @@ private:
   ContainerControlDControl& part_;
 };
 
-// The first button on the rows, after the part's own MOUSEDOWN and MOUSEUP.
-class ContainerControlDControl::PressHandler : public IHandler {
+// The part's own events; on the rows' first button, after MOUSEDOWN and
+// MOUSEUP (whatever the actions answered), the press rule and the ENTER of
+// a double click.
+class ContainerControlDControl::PressHandler : public PartEventHandler {
 public:
-  explicit PressHandler(ContainerControlDControl& part) : part_(part) {}
+  PressHandler(ContainerControlDControl& part, unsigned kinds) : PartEventHandler(part.router(), kinds), part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
-    if (event.eventId() == IMessageId::button1Down) return part_.pressedOnSelected(IMouseEvent(event).mousePosition());
-    if (event.eventId() == IMessageId::button1Up) part_.released();
-    return false;
+    bool taken = PartEventHandler::dispatchHandlerEvent(event);
+    if (event.eventId() == IMessageId::button1Down)
+      taken = part_.pressedOnSelected(IMouseEvent(event).mousePosition()) || taken;
+    else if (event.eventId() == IMessageId::button1Up)
+      part_.released();
+    return taken;
   }
 
 private:
@@ -166,14 +171,11 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
                    s.component),
       control_(std::make_unique<IContainerControl>(s.id, s.parentWindow, s.ownerWindow, rect)),
       handler_(std::make_unique<ContainerEventHandler>(*this)),
-      events_(std::make_unique<PartEventHandler>(router(), kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents |
-                                                               kEnterEvents)) {
+      events_(std::make_unique<PressHandler>(*this, kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents |
+                                                        kEnterEvents)) {
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());
   handler_->handleEventsFor(control_.get());
-  // Attached before the part's events, so it sees each press and release after them.
-  press_ = std::make_unique<PressHandler>(*this);
-  press_->handleEventsFor(control_.get());
   events_->handleEventsFor(control_.get());
   control_->showTreeView();
 }
@@ -184,7 +186,6 @@ void ContainerControlDControl::attachOptionalHandlers() {
 }
 
 ContainerControlDControl::~ContainerControlDControl() {
-  press_->stopHandlingEventsFor(control_.get());
   events_->stopHandlingEventsFor(control_.get());
   handler_->stopHandlingEventsFor(control_.get());
   control_->removeAllObjects();
@@ -466,7 +467,7 @@ std::int32_t ContainerControlDControl::queryAttribute(const char* name, VUV_ATTR
   else if (isNamed(name, "VIEW")) numberAt(value) = static_cast<std::int32_t>(view_);
   else if (isNamed(name, "DRAGDROP")) numberAt(value) = control_->isDragDropEnabled() ? 1 : 0;
   else if (isNamed(name, "CHILDCOUNT")) numberAt(value) = static_cast<std::int32_t>(control_->childrenOf(current).size());
-  else if (isNamed(name, "SPACING")) numberAt(value) = spacing_;
+  else if (isNamed(name, "SPACING")) numberAt(value) = static_cast<std::int32_t>(control_->lineSpacing());
   else if (isNamed(name, "CHILDREN")) stringAt(value) = IString(idList(control_->childrenOf(current)));
   else if (isNamed(name, "ITEMDELIM")) stringAt(value) = IString(std::string(1, delimiter_));
   else if (isNamed(name, "ANCESTORS")) {
@@ -563,8 +564,9 @@ std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_T
   } else if (isNamed(name, "VIEW")) setView(number());
   else if (isNamed(name, "DRAGDROP")) control_->enableDragDrop(number() != 0);
   else if (isNamed(name, "MULTSELECT")) control_->setMultipleSelection(number() != 0);
-  else if (isNamed(name, "SPACING")) spacing_ = numberAt(value);
-  else if (isNamed(name, "DISPLAYSET")) displaySetting_ = numberAt(value);
+  // The space between the rows, and how far the tree's levels stand in.
+  else if (isNamed(name, "SPACING")) control_->setLineSpacing(number());
+  else if (isNamed(name, "DISPLAYSET")) control_->setTreeIndent(number());
   else if (isNamed(name, "REFRESH")) {
     if (number() == 1) control_->IWindow::refresh(IWindow::immediate);
   } else if (isNamed(name, "TOP")) {

@@ -93,7 +93,6 @@ public:
 private:
   class ContainerEventHandler;
   class PressHandler;
-  std::unique_ptr<PressHandler> press_;
   int enterPending_ = 0;
   // The item and everything below it leave the control and the map; they
   // are freed.
@@ -112,7 +111,7 @@ private:
 
   std::unique_ptr<IContainerControl> control_;
   std::unique_ptr<ContainerEventHandler> handler_;
-  std::unique_ptr<PartEventHandler> events_;
+  std::unique_ptr<PressHandler> events_;
   std::vector<std::unique_ptr<IContainerColumn>> columns_;
   std::map<std::uint32_t, ContainerItem*> itemMap_;
   std::vector<std::unique_ptr<ContainerItem>> items_;
@@ -123,7 +122,6 @@ private:
   std::uint32_t view_ = 2;
   IString title_;
   bool titleShown_ = true, enterOn_ = false, quietTree_ = false;
-  std::int32_t spacing_ = 0, displaySetting_ = 0;
 };
 
 TControl* containerControlDescriptor();

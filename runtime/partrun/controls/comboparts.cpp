@@ -4,7 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/controls/choiceparts.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
@@ -38,9 +42,13 @@ public:
         event.parameter2().asUnsignedLong() != part_.window()->handle().asUnsigned())
       return false;
     switch (event.parameter1().number2()) {
-      case IControlEvent::select:
+      case IControlEvent::select: {
         part_.selected();
-        return routeNamed(part_, "SELECT", event) == 1;
+        // The application hears of the selection before the linked parts.
+        const bool handled = routeNamed(part_, "SELECT", event) == 1;
+        part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
+        return handled;
+      }
       case IControlEvent::enter: {
         part_.entered();
         const bool handled = routeNamed(part_, "ENTER", event) == 1;
@@ -95,6 +103,10 @@ ComboBoxDControl::ComboBoxDControl(const PartSetting& s, const IRectangle& rect,
   setOwnWindow(box_.get());
   handler_->handleEventsFor(box_.get());
   fieldExitHandler_->handleEventsFor(box_.get());
+  // The user's typing in the entry line stands in the place of the item
+  // selected before it (the list keeps its current item meanwhile).
+  if (auto* combo = qobject_cast<QComboBox*>(box_->impl().widget.data()); combo && combo->lineEdit())
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] { typedSinceSelection_ = true; });
 }
 
 ComboBoxDControl::~ComboBoxDControl() {
@@ -125,16 +137,10 @@ void ComboBoxDControl::enableDrag() {
 }
 
 void ComboBoxDControl::enableDrop() {
-  // A dropped text becomes the entry line's text, cut to its limit; a box
-  // without an entry line adds it to its list.
-  dragDrop_->enableDrop([this](const IString& text) {
-    if (setting_.kind != IComboBox::readOnlyDropDown) {
-      box_->setText(firstCharacters(text, box_->limit()));
-      return;
-    }
-    box_->addAsLast(text);
-    if (setting_.hiddenValues) values_.push_back(text);
-  });
+  // Drops land on the entry line: a box without one takes none. A dropped
+  // text becomes the entry line's text, cut to its limit.
+  if (setting_.kind == IComboBox::readOnlyDropDown) return;
+  dragDrop_->enableDrop([this](const IString& text) { box_->setText(firstCharacters(text, box_->limit())); });
 }
 
 std::vector<IString> ComboBoxDControl::itemsOf(const IString& text) const {
@@ -214,14 +220,14 @@ void ComboBoxDControl::search(const IString& text) {
 }
 
 void ComboBoxDControl::selected() {
+  typedSinceSelection_ = false;
   const unsigned long at = box_->selection();
   if (at != IBaseListControl::notFound) box_->setText(box_->itemText(at));
-  notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
 }
 
 void ComboBoxDControl::entered() {
   const unsigned long at = box_->selection();
-  if (at != IBaseListControl::notFound && box_->text().empty()) box_->setText(box_->itemText(at));
+  if (at != IBaseListControl::notFound && !typedSinceSelection_) box_->setText(box_->itemText(at));
 }
 
 std::int32_t ComboBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
@@ -279,7 +285,12 @@ std::int32_t ComboBoxDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
   const bool asText = !setting_.ioField.empty() && isAttribute(name, setting_.ioField.c_str());
   bool own = asText;
   for (const char* n : kOwn) own = own || isAttribute(name, n);
-  if (!own) return setWindowAttribute(name, type, value);
+  if (!own) {
+    const std::int32_t code = setWindowAttribute(name, type, value);
+    // A new font gives the rows a new height: the list shows whole items again.
+    if (code == 0 && integralHeight_ && std::strncmp(name, "FONT", 4) == 0) box_->setIntegralHeight(true);
+    return code;
+  }
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::string n(name);
@@ -365,7 +376,7 @@ void ComboBoxDControl::addLinkTarget(DControl* target) {
 }
 
 void ComboBoxDControl::attachOptionalHandlers() {
-  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents | kPopUpEvents);
+  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
   // The field exit sees the keys first.
   fieldExitHandler_->stopHandlingEventsFor(box_.get());
   fieldExitHandler_->handleEventsFor(box_.get());

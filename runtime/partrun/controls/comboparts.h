@@ -40,8 +40,8 @@ public:
   void setFieldExit(std::int32_t on);
   // Non-zero: the open list shows whole items only.
   void setIntegralHeight(std::int32_t on);
-  // Once each: a drag carries the entry line's text; a drop fires "DROP"
-  // and, with hidden values, keeps the text as one.
+  // Once each: a drag carries the entry line's text; a drop on the entry
+  // line (a box without one takes none) fires "DROP".
   void enableDrag();
   void enableDrop();
   // Adds the items of `text` at the end of the list.
@@ -56,6 +56,8 @@ private:
   void split(const IString& item, IString& shown, IString& hidden) const;
   void addByMode(const IString& text);
   void search(const IString& text);
+  // A selection shows the item's text in the entry line; Enter shows it
+  // too, unless the user typed since the item was selected.
   void selected();
   void entered();
 
@@ -70,6 +72,7 @@ private:
   std::uint32_t searchKind_ = 3;
   std::int32_t fieldExit_ = 0;
   std::int32_t integralHeight_ = 0;
+  bool typedSinceSelection_ = false;
   std::int32_t caseOption_ = 1;
   std::uint32_t dataLength_ = 0;
 };

@@ -215,7 +215,7 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     part.setUnsigned("INDEX", 1);
     return route(part) != 0;
   }
-  const bool click = id >= IMessageId::button1Down && id <= IMessageId::button2DoubleClick;
+  const bool click = id >= IMessageId::button1Down && id <= IMessageId::button3DoubleClick;
   if (click || id == IMessageId::mouseMove) {
     IMouseEvent mouse(event);
     auto withPosition = [&](VValueEvent& part) {
@@ -242,19 +242,20 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
       return route(part) != 0;
     }
     IMouseClickEvent clicked(event);
-    const bool second = clicked.mouseButton() == IMouseClickEvent::button2;
+    // The button from 1, unsigned: 1 the first, 2 the second, 3 the third.
+    const std::uint32_t button = static_cast<std::uint32_t>(clicked.mouseButton()) + 1;
     if (!(kinds_ & kClickEvents)) return false;
     const char* name = clicked.mouseAction() == IMouseClickEvent::down   ? "MOUSEDOWN"
                        : clicked.mouseAction() == IMouseClickEvent::up   ? "MOUSEUP"
                                                                          : "DBLCLICK";
-    // The button from 1, unsigned; a click an action took goes no further.
+    // A click an action took goes no further.
     VValueEvent part(name, event);
-    part.setUnsigned("BUTTON", second ? 2 : 1);
+    part.setUnsigned("BUTTON", button);
     withPosition(part);
     bool taken = route(part) != 0;
     if (clicked.mouseAction() == IMouseClickEvent::up) {
       VValueEvent clickEvent("CLICK", event);
-      clickEvent.setUnsigned("BUTTON", second ? 2 : 1);
+      clickEvent.setUnsigned("BUTTON", button);
       withPosition(clickEvent);
       taken = route(clickEvent) != 0 || taken;
     }

@@ -637,6 +637,22 @@ private:
   EntryFieldDControl& part_;
 };
 
+// Reached after the part's own events: a first-button double click that no
+// action took selects the field's whole text and is the field's, so the
+// line edit's word selection does not follow.
+class EntryFieldDControl::WholeTextOnDoubleClick : public IHandler {
+public:
+  explicit WholeTextOnDoubleClick(controlkit::AEntryField& field) : field_(field) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != IMessageId::button1DoubleClick) return false;
+    field_.selectRange(0, static_cast<unsigned long>(QString::fromStdString(field_.text().str()).size()));
+    return true;
+  }
+
+private:
+  controlkit::AEntryField& field_;
+};
+
 EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& rect, const HostField& f)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
@@ -660,6 +676,7 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
 }
 
 EntryFieldDControl::~EntryFieldDControl() {
+  if (wholeText_) wholeText_->stopHandlingEventsFor(field_.get());
   focus_->stopHandlingEventsFor(field_.get());
   drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
@@ -728,6 +745,11 @@ void EntryFieldDControl::selectAsked() {
 }
 
 void EntryFieldDControl::attachOptionalHandlers() {
+  // Attached before the part's events, so it sees only what they left.
+  if (!wholeText_) {
+    wholeText_ = std::make_unique<WholeTextOnDoubleClick>(*field_);
+    wholeText_->handleEventsFor(field_.get());
+  }
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
 }
 

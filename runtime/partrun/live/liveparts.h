@@ -184,9 +184,12 @@ public:
 private:
   class FieldEventHandler;
   class FocusWatch;
+  class WholeTextOnDoubleClick;
   std::unique_ptr<controlkit::AEntryField> field_;
   std::unique_ptr<FieldEventHandler> handler_;
   std::unique_ptr<FocusWatch> focus_;
+  // A double click no action took selects the whole text.
+  std::unique_ptr<WholeTextOnDoubleClick> wholeText_;
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;

@@ -4,7 +4,10 @@
 // and the events the control tells.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
 #include <QImage>
 #include <algorithm>
 #include <string>
@@ -66,6 +69,13 @@ protected:
   std::string cellAt(std::int32_t column) {
     EXPECT_EQ(setNumber(*box, "COLNUMBER", column), 0);
     return textOf(*box, "CELL");
+  }
+  QTreeWidget* rows() { return static_cast<QTreeWidget*>(box->control().impl().widget.data()); }
+  // The first button pressed, released or double-clicked at a point of the rows.
+  void mouse(QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(rows()->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows()->viewport(), &e);
   }
   std::vector<std::string> eventsOfBox() {
     std::vector<std::string> out;
@@ -336,11 +346,6 @@ TEST_F(ContainerPart, PressesEntersAndHeadingsAsTheUserGivesThem) {
   QApplication::processEvents();
   const QPoint one = tree->visualItemRect(tree->topLevelItem(0)).center();
   const QPoint two = tree->visualItemRect(tree->topLevelItem(1)).center();
-  auto mouse = [&](QEvent::Type type, QPoint at) {
-    QMouseEvent e(type, QPointF(at), QPointF(tree->viewport()->mapToGlobal(at)), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &e);
-  };
   box->control().setSelected(box->findItem(1)).setSelected(box->findItem(2));
   component.events.clear();
   // A press on a selected item is the part's: the selection stays whole.
@@ -374,6 +379,57 @@ TEST_F(ContainerPart, PressesEntersAndHeadingsAsTheUserGivesThem) {
   component.events.clear();
   emit tree->header()->sectionClicked(1);
   EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"COLSELECT"}));
+}
+
+// An action that takes the button's release (MOUSEUP or CLICK) does not
+// keep the double click's ENTER from that release, and the next click's
+// release brings none.
+TEST_F(ContainerPart, ADoubleClicksEnterComesWithItsReleaseWhenAnActionTakesIt) {
+  box->attachOptionalHandlers();
+  ASSERT_EQ(add("1 One"), 0);
+  rows()->resize(300, 200);
+  QApplication::processEvents();
+  const QPoint one = rows()->visualItemRect(rows()->topLevelItem(0)).center();
+  // The actions take the release and the click, not the double click.
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    const std::string name = event.queryEventName();
+    component.handles = name == "MOUSEUP" || name == "CLICK" ? 1 : 0;
+  };
+  mouse(QEvent::MouseButtonPress, one);
+  mouse(QEvent::MouseButtonRelease, one);
+  component.events.clear();
+  mouse(QEvent::MouseButtonDblClick, one);
+  mouse(QEvent::MouseButtonRelease, one);
+  EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"DBLCLICK", "MOUSEUP", "CLICK", "ENTER"}));
+  component.events.clear();
+  mouse(QEvent::MouseButtonPress, one);
+  mouse(QEvent::MouseButtonRelease, one);
+  EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"MOUSEDOWN", "MOUSEUP", "CLICK"}));
+}
+
+// SPACING puts room below every row and answers it; DISPLAYSET sets how far
+// each level of the tree stands in.
+TEST_F(ContainerPart, SpacingSeparatesTheRowsAndTheDisplaySettingIndentsTheTree) {
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  ASSERT_EQ(add("1 One"), 0);
+  ASSERT_EQ(add("2 Two none 1"), 0);
+  rows()->resize(300, 200);
+  QApplication::processEvents();
+  QTreeWidgetItem* one = rows()->topLevelItem(0);
+  QTreeWidgetItem* two = one->child(0);
+  const int height = rows()->visualItemRect(one).height();
+  const int stepIn = rows()->visualItemRect(two).left() - rows()->visualItemRect(one).left();
+  std::int32_t spacing = -1;
+  ASSERT_EQ(ask("SPACING", spacing), 0);
+  EXPECT_EQ(spacing, 0);
+  ASSERT_EQ(setNumber(*box, "SPACING", 12), 0);
+  ASSERT_EQ(ask("SPACING", spacing), 0);
+  EXPECT_EQ(spacing, 12);
+  ASSERT_EQ(setNumber(*box, "DISPLAYSET", 50), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(rows()->visualItemRect(one).height(), height + 12);
+  EXPECT_EQ(rows()->visualItemRect(two).left() - rows()->visualItemRect(one).left(), 50);
+  EXPECT_NE(stepIn, 50);
 }
 
 // The icons an item's words name show: the item's own beside its text in

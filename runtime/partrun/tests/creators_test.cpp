@@ -30,6 +30,7 @@
 #include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/comboparts.h"
 #include "runtime/partrun/controls/menuparts.h"
 #include "runtime/partrun/controls/subfilepart.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
@@ -1105,6 +1106,20 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   ASSERT_TRUE(ITextDragDrop::playDrag(edit, box->window()->impl().widget, why)) << why;
   EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "Be"}));
   EXPECT_EQ(std::string(box->window()->text()), "B");
+  // A drop-down list has no entry line: its record's drop support switches
+  // nothing on, and a drop on it is refused.
+  std::string listRecord = kCityBoxRecord;
+  listRecord.replace(0, 15, "CITYLIST MAIN 21");
+  listRecord.replace(listRecord.find(" 10 330 150 24 0 0 0 0 "), 23, " 10 330 150 24 0 0 3 0 ");
+  controlkit::DControl* cityList = nullptr;
+  ASSERT_EQ(make("KAPESComboBox", listRecord.c_str(), "MAIN", &cityList), 0);
+  ASSERT_FALSE(qobject_cast<QComboBox*>(cityList->window()->impl().widget.data())->isEditable());
+  EXPECT_EQ(number(*cityList, "DROPENABLE"), 0);
+  ASSERT_EQ(setNumber(*cityList, "DROPENABLE", 1), 0);
+  EXPECT_EQ(number(*cityList, "DROPENABLE"), 0);
+  EXPECT_FALSE(ITextDragDrop::playDrag(edit, cityList->window()->impl().widget, why));
+  EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "Be"}));
+  EXPECT_EQ(static_cast<ComboBoxDControl*>(cityList)->box().count(), 2u);
 
   // A drag of anything but text is not taken, file names neither.
   QMimeData picture;

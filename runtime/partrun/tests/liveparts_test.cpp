@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -24,6 +28,7 @@
 #include "runtime/partrun/controls/comboparts.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/dynamic/handlers.h"
+#include "runtime/partrun/controls/valueparts.h"
 #include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/live/parthelpers.h"
 #include "runtime/partrun/partlibrary.h"
@@ -112,6 +117,26 @@ protected:
     return value.str();
   }
 
+  // A check box, Mirror, and a combination box, Flag, linked to it, whose
+  // items are "0", "1" and "none"; `events` ends Flag's record.
+  std::pair<controlkit::DControl*, controlkit::DControl*> makeMirrorAndFlag(const std::string& events) {
+    controlkit::DControl* mirror = make("KAPESCheckBox",
+                                        "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                        "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
+                                        frame);
+    const std::string record =
+        "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
+        "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% " + events;
+    return {mirror, make("KAPESComboBox", record.c_str(), frame)};
+  }
+
+  std::int32_t number(controlkit::DControl* part, const char* attribute) {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    part->queryAttributeValue(attribute, &type, &value);
+    return value;
+  }
+
   ComponentDouble component;
   std::vector<std::unique_ptr<Part>> parts;
   controlkit::DControl* frame = nullptr;
@@ -192,9 +217,13 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
                     Qt::NoModifier);
   QApplication::sendEvent(field, &right);
+  QMouseEvent middle(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::MiddleButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(field, &middle);
   QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 6), field->mapToGlobal(QPoint(5, 6)));
   QApplication::sendEvent(field, &request);
-  for (const char* seen : {"MOUSEDOWN BUTTON=1", "CLICK BUTTON=1", "POPUP INDEX=1", "MOUSEUP BUTTON=2"})
+  for (const char* seen : {"MOUSEDOWN BUTTON=1", "CLICK BUTTON=1", "POPUP INDEX=1", "MOUSEUP BUTTON=2",
+                           "MOUSEUP BUTTON=3", "CLICK BUTTON=3"})
     EXPECT_NE(std::find(component.unsignedValues.begin(), component.unsignedValues.end(), seen),
               component.unsignedValues.end())
         << seen;
@@ -206,6 +235,31 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   name->window()->sendEvent(controlkit::kTargetDrop, 0, IEventData(const_cast<void*>(static_cast<const void*>(&sent))));
   EXPECT_TRUE(has("EVENT Name DROP"));
   EXPECT_EQ(component.dropped, std::vector<std::string>{"CUSTNO"});
+}
+
+// A double click on an entry field that no action takes selects its whole
+// text (not the word under the pointer); one an action takes is the
+// action's, and the field selects nothing of its own.
+TEST_F(PartWindow, AnUntakenDoubleClickSelectsAFieldsWholeText) {
+  auto* field = qobject_cast<QLineEdit*>(name->window()->impl().widget.data());
+  ASSERT_TRUE(field);
+  for (const bool taken : {false, true}) {
+    component.whileRouted = [&](controlkit::DEvent& event) {
+      component.handles = taken && std::string(event.queryEventName()) == "DBLCLICK" ? 1 : 0;
+    };
+    field->setText("Ann Lee");
+    field->deselect();
+    const QPointF at(4, field->height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, field->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &e);
+    }
+    EXPECT_EQ(field->selectedText().toStdString(), taken ? "" : "Ann Lee") << taken;
+  }
+  component.whileRouted = nullptr;
+  component.handles = 0;
 }
 
 // Keys reach the application with their numbers as text and the three
@@ -938,9 +992,10 @@ TEST_F(PartWindow, AStaticTextTellsThePointersComingAndGoing) {
   EXPECT_EQ(seen(), (std::vector<std::string>{"EVENT Note MOUSEENTER"}));
 }
 
-// The container and the slider hear the pointer come and go; with actions
-// the slider also hears its focus and the pop-up request.
-TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
+// The container, the slider and the combination box hear the pointer come
+// and go; with actions the slider also hears its focus and the pop-up
+// request.
+TEST_F(PartWindow, AContainerASliderAndACombinationBoxTellThePointerFocusAndPopUp) {
   const std::string actions = " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1";
   controlkit::DControl* box = make("KAPESContainerControl",
                                    ("BOX Win1 7 0 393216 10 250 380 200 0 0 0 0 0 1 1 0 0 %&Parts&% 1 0 1 0 1 %&&% 0 0 "
@@ -950,15 +1005,21 @@ TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
                                       ("LEVEL Win1 6 0 65536 220 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 "
                                        "120 1 1 0 100 11 5 0" + actions).c_str(),
                                       frame);
+  controlkit::DControl* color =
+      make("KAPESComboBox",
+           ("Color Win1 11 600 393216 %&&% 10 330 150 100 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 0 2 "
+            "%&Red;R&% %&Blue&% 1 %&;&% 0 0 1 12 1 %&,&%" + actions).c_str(),
+           frame);
   ASSERT_NE(box, nullptr);
   ASSERT_NE(slider, nullptr);
+  ASSERT_NE(color, nullptr);
   component.events.clear();
   auto moveOver = [](controlkit::DControl* part) {
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), QPointF(3, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(part->window()->impl().widget.data(), &move);
     QApplication::sendEvent(part->window()->impl().widget.data(), &move);
   };
-  for (controlkit::DControl* part : {box, slider, box}) moveOver(part);
+  for (controlkit::DControl* part : {box, slider, color, box}) moveOver(part);
   QWidget* level = slider->window()->impl().widget;
   QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
   QApplication::sendEvent(level, &in);
@@ -972,8 +1033,45 @@ TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
   for (const std::string& e : component.events)
     if (e.find("MOUSEMOVE") == std::string::npos) seen.push_back(e);
   EXPECT_EQ(seen, (std::vector<std::string>{"EVENT BOX MOUSEENTER", "EVENT BOX MOUSEEXIT", "EVENT LEVEL MOUSEENTER",
-                                            "EVENT LEVEL MOUSEEXIT", "EVENT BOX MOUSEENTER", "EVENT LEVEL GOTFOCUS",
+                                            "EVENT LEVEL MOUSEEXIT", "EVENT Color MOUSEENTER", "EVENT Color MOUSEEXIT",
+                                            "EVENT BOX MOUSEENTER", "EVENT LEVEL GOTFOCUS",
                                             "EVENT LEVEL LOSTFOCUS", "EVENT LEVEL POPUP"}));
+}
+
+// The saved increment spacing is the least room each increment gets: a
+// slider window too short for its ticks so spaced grows to what they need;
+// a long enough one keeps its width, the ticks spread over it.
+TEST_F(PartWindow, ASlidersIncrementSpacingGivesEachIncrementItsRoom) {
+  struct Case {
+    const char* spacing;
+    int ownWidth;  // the window's own width when it is long enough, else 0
+    int step;      // the pixels between two ticks when the spacing decides
+  } cases[] = {{"0", 200, 0}, {"5", 200, 0}, {"30", 0, 30}};
+  int id = 20;
+  for (const Case& c : cases) {
+    const std::string record = "LEVEL" + std::to_string(id) + " Win1 " + std::to_string(id) +
+                               " 0 65536 220 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 100 11 " +
+                               c.spacing + " 0 0";
+    ++id;
+    auto* slider = dynamic_cast<SliderDControl*>(make("KAPESSlider", record.c_str(), frame));
+    ASSERT_NE(slider, nullptr) << c.spacing;
+    EXPECT_EQ(slider->slider().incrementSpacing(), std::stoul(c.spacing));
+    QWidget* w = slider->window()->impl().widget;
+    if (c.ownWidth) {
+      EXPECT_EQ(w->width(), c.ownWidth) << c.spacing;
+      continue;
+    }
+    auto* qt = qobject_cast<QSlider*>(w);
+    ASSERT_TRUE(qt);
+    QStyleOptionSlider option;
+    option.initFrom(qt);
+    option.orientation = Qt::Horizontal;
+    option.minimum = qt->minimum();
+    option.maximum = qt->maximum();
+    const int arm = qt->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, qt).width();
+    EXPECT_EQ(w->width(), 10 * c.step + arm) << c.spacing;
+    EXPECT_EQ(QStyle::sliderPositionFromValue(0, 10, 1, w->width() - arm), c.step) << c.spacing;
+  }
 }
 
 // A focus change that an action handled (its answer true) is taken: the
@@ -1361,22 +1459,9 @@ TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenVal
 // A check box linked from a combination box follows the number of the
 // chosen item; one linked from a part without link values keeps its state.
 TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
-  controlkit::DControl* mirror = make("KAPESCheckBox",
-                                      "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
-                                      "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
-                                      frame);
-  controlkit::DControl* flag =
-      make("KAPESComboBox",
-           "Flag Win1 14 600 393216 %&&% 150 380 80 100 0 0 0 0 1 1 1 0 1 0 %&Win1|Mirror&% 1 1 %&&% 0 0 9 0 0 0 0 "
-           "0 0 0 3 %&0&% %&1&% %&none&% 0 %&&% 0 0 0 0 0 %&&% 0",
-           frame);
+  auto [mirror, flag] = makeMirrorAndFlag("0");
   ASSERT_TRUE(mirror && flag);
-  auto checked = [&] {
-    std::int32_t value = -1;
-    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-    mirror->queryAttributeValue("CHECKED", &type, &value);
-    return value;
-  };
+  auto checked = [&, mirror = mirror] { return number(mirror, "CHECKED"); };
   QApplication::processEvents();  // the first item, "0", told at the link
   EXPECT_EQ(checked(), 0);
   auto& box = static_cast<ComboBoxDControl*>(flag)->box();
@@ -1385,6 +1470,50 @@ TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
   // A text that is no number leaves the value as the receiver asked for it.
   box.select(2);
   EXPECT_EQ(checked(), 0);
+}
+
+// The program hears SELECT before the linked parts are told of the new
+// item. Enter shows the selected item's text in the entry line, unless the
+// user typed there since it was selected. A new font keeps the open list
+// at whole items.
+TEST_F(PartWindow, AComboBoxsSelectComesBeforeItsLinksAndEnterShowsTheSelectedItem) {
+  auto [mirror, flag] = makeMirrorAndFlag("1 SELECT 0 PICKED -1");
+  ASSERT_TRUE(mirror && flag);
+  auto checked = [&, mirror = mirror] { return number(mirror, "CHECKED"); };
+  QApplication::processEvents();
+  std::vector<std::int32_t> atSelect;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    if (std::string(event.queryEventName()) == "SELECT") atSelect.push_back(checked());
+  };
+  auto& box = static_cast<ComboBoxDControl*>(flag)->box();
+  box.select(1);
+  component.whileRouted = nullptr;
+  EXPECT_EQ(atSelect, std::vector<std::int32_t>{0});
+  EXPECT_EQ(checked(), 1);
+
+  auto* line = qobject_cast<QComboBox*>(box.impl().widget.data())->lineEdit();
+  ASSERT_TRUE(line);
+  auto key = [&](int code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(line, &press);
+  };
+  IString typed("typed");
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  ASSERT_EQ(flag->setAttributeValue("TEXT", &textType, &typed), 0);
+  key(Qt::Key_Return, "\r");
+  EXPECT_EQ(queryText(flag, "TEXT"), "1");
+  key(Qt::Key_X, "x");
+  key(Qt::Key_Return, "\r");
+  EXPECT_EQ(queryText(flag, "TEXT"), "1x");
+
+  VUV_ATTR_TYPE numberType = controlkit::VUV_ULONG;
+  std::int32_t on = 1, size = 40;
+  ASSERT_EQ(flag->setAttributeValue("INTEGRALHT", &numberType, &on), 0);
+  auto* combo = qobject_cast<QComboBox*>(box.impl().widget.data());
+  const int before = combo->maxVisibleItems();
+  ASSERT_EQ(flag->setAttributeValue("FONTSIZE", &numberType, &size), 0);
+  EXPECT_LT(combo->maxVisibleItems(), before);
+  EXPECT_EQ(combo->maxVisibleItems(), std::max(1, combo->height() / std::max(1, combo->view()->sizeHintForRow(0))));
 }
 
 // Linked parts read an entry field's text as "STRING" and, when it is all

@@ -163,6 +163,10 @@ IContainerObject* objectOfItem(const QTreeWidgetItem* item) {
 class ContainerItemDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  int lineSpacing = 0;  // pixels below every row
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(0, lineSpacing);
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const auto* o =
         index.column() == 0 ? static_cast<const IContainerObject*>(index.data(kObjectRole).value<void*>()) : nullptr;
@@ -452,6 +456,25 @@ IContainerObject* IContainerControl::objectAt(const IPoint& point) const {
 }
 
 bool IContainerControl::enterFromKeyboard() const { return static_cast<ContainerTree*>(d_->tree)->enteringByKey; }
+
+IContainerControl& IContainerControl::setLineSpacing(unsigned long pixels) {
+  auto* rows = static_cast<ContainerItemDelegate*>(d_->tree->itemDelegate());
+  rows->lineSpacing = static_cast<int>(std::min(pixels, 1000ul));
+  // The rows take their new height.
+  d_->tree->doItemsLayout();
+  return *this;
+}
+
+unsigned long IContainerControl::lineSpacing() const {
+  return static_cast<unsigned long>(static_cast<ContainerItemDelegate*>(d_->tree->itemDelegate())->lineSpacing);
+}
+
+IContainerControl& IContainerControl::setTreeIndent(unsigned long pixels) {
+  d_->tree->setIndentation(static_cast<int>(std::min(pixels, 1000ul)));
+  return *this;
+}
+
+unsigned long IContainerControl::treeIndent() const { return static_cast<unsigned long>(d_->tree->indentation()); }
 
 IContainerControl::~IContainerControl() {
   endEdit();

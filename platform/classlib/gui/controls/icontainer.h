@@ -233,6 +233,13 @@ public:
   IContainerControl& setTitle(const IString& title);
   IString title() const;
 
+  // Pixels added below every row (0 at first), and how far each level of
+  // the tree stands in from the one above it; at most 1000 each.
+  IContainerControl& setLineSpacing(unsigned long pixels);
+  unsigned long lineSpacing() const;
+  IContainerControl& setTreeIndent(unsigned long pixels);
+  unsigned long treeIndent() const;
+
   struct Data;
 private:
   friend class IContainerObject;

@@ -1546,6 +1546,13 @@ class TickTextSlider : public QSlider {
   using QSlider::QSlider;
   std::map<int, QString> texts;
   static constexpr int kTickMarkLength = 5;
+  int incrementSpacing = 0;
+
+  int armWidth() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this).width();
+  }
 
   QRect textRect(int tick) const {
     QStyleOptionSlider option;
@@ -1607,6 +1614,17 @@ IString ISlider::tickText(unsigned long tick) const {
   const auto* w = widgetOf<TickTextSlider>(this);
   const auto it = w->texts.find(int(tick));
   return it == w->texts.end() ? IString() : fromQ(it->second);
+}
+ISlider& ISlider::setIncrementSpacing(unsigned long pixels) {
+  auto* w = widgetOf<TickTextSlider>(this);
+  w->incrementSpacing = int(std::min(pixels, 1000ul));
+  // The arm's positions lie over the width less the arm's own.
+  const long needed = w->incrementSpacing ? long(w->maximum() - w->minimum()) * w->incrementSpacing + w->armWidth() : 0;
+  w->setMinimumWidth(int(std::min(needed, long(QWIDGETSIZE_MAX))));
+  return *this;
+}
+unsigned long ISlider::incrementSpacing() const {
+  return static_cast<unsigned long>(widgetOf<TickTextSlider>(this)->incrementSpacing);
 }
 
 IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool vertical,

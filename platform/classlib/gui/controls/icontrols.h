@@ -556,6 +556,10 @@ public:
   // the tick's text away.
   ISlider& setTickText(unsigned long tick, const IString& text);
   IString tickText(unsigned long tick) const;
+  // The pixels each increment takes at least (0 at first: the scale spans
+  // the window): a window too short for them grows to what they need.
+  ISlider& setIncrementSpacing(unsigned long pixels);
+  unsigned long incrementSpacing() const;
 };
 
 // A scroll bar: a scroll box moving over a range of positions; the visible

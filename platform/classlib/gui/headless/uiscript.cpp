@@ -198,8 +198,8 @@ Line parseLine(int number, const std::string& text) {
   auto needs = [&](const char* what) {
     if (rest.empty()) fail(number, l.kind + " needs " + what);
   };
-  for (const char* kind : {"menu", "popup", "click", "double", "hover", "type", "key", "select", "expect-not",
-                           "expect", "wait", "shot", "dump", "quit", "drag", "drop", "move"}) {
+  for (const char* kind : {"menu", "popup", "click", "double", "middle", "hover", "type", "key", "select",
+                           "expect-not", "expect", "wait", "shot", "dump", "quit", "drag", "drop", "move"}) {
     if (!startsWord(text, kind, rest)) continue;
     l.kind = kind;
     break;
@@ -212,7 +212,8 @@ Line parseLine(int number, const std::string& text) {
       if (item.trimmed().isEmpty()) fail(number, "an empty item in '" + rest + "'");
       l.path.push_back(item.trimmed());
     }
-  } else if (l.kind == "click" || l.kind == "double" || (l.kind == "hover" && l.text.startsWith("AT "))) {
+  } else if (l.kind == "click" || l.kind == "double" || l.kind == "middle" ||
+             (l.kind == "hover" && l.text.startsWith("AT "))) {
     needs("a text or AT X Y IN NAME");
     const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
     if (words.size() >= 1 && words[0] == "AT") {
@@ -788,6 +789,14 @@ private:
         Qt::QueuedConnection);
   }
 
+  // The button a clicking line presses: none to hover.
+  static Qt::MouseButton buttonOf(const std::string& kind) {
+    if (kind.rfind("popup", 0) == 0) return Qt::RightButton;
+    if (kind.rfind("middle", 0) == 0) return Qt::MiddleButton;
+    if (kind.rfind("hover", 0) == 0) return Qt::NoButton;
+    return Qt::LeftButton;
+  }
+
   void click(const Target& t, Qt::MouseButton button, bool twice) {
     post([t, button, twice] {
       if (!t.widget) return;
@@ -806,13 +815,13 @@ private:
   Outcome play(const Line& line, std::string& why) {
     const std::string& k = line.kind;
     if (k == "menu") return playMenu(line, why);
-    if (k == "click" || k == "double" || k == "popup" || k == "hover") {
+    if (k == "click" || k == "double" || k == "middle" || k == "popup" || k == "hover") {
       std::optional<Target> t = findClickable(line.text, why);
       if (!t) return Outcome::retry;
-      click(*t, k == "popup" ? Qt::RightButton : k == "hover" ? Qt::NoButton : Qt::LeftButton, k == "double");
+      click(*t, buttonOf(k), k == "double");
       return Outcome::done;
     }
-    if (k == "click AT" || k == "double AT" || k == "hover AT") {
+    if (k == "click AT" || k == "double AT" || k == "middle AT" || k == "hover AT") {
       QWidget* control = namedControl(line.control);
       if (!control) {
         why = "no control named '" + utf8(line.control) + "' is shown";
@@ -825,7 +834,7 @@ private:
       Target t;
       t.widget = control;
       t.rect = QRect(line.x, line.y, 1, 1);
-      click(t, k == "hover AT" ? Qt::NoButton : Qt::LeftButton, k == "double AT");
+      click(t, buttonOf(k), k == "double AT");
       return Outcome::done;
     }
     if (k == "drag") {

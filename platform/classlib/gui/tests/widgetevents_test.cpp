@@ -76,12 +76,20 @@ TEST(WidgetEvents, MouseClicksAndMovesReachTheMouseHandler) {
   QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
   QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &down);
-  QApplication::sendEvent(w, &up);
-  QApplication::sendEvent(w, &move);
+  // The middle button is the third.
+  QMouseEvent middleDown(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
+                         Qt::NoModifier);
+  QMouseEvent middleTwice(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
+                          Qt::NoModifier);
+  QMouseEvent middleUp(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::MiddleButton, Qt::NoButton,
+                       Qt::NoModifier);
+  for (QMouseEvent* e : {&down, &up, &move, &middleDown, &middleTwice, &middleUp}) QApplication::sendEvent(w, e);
   const std::vector<std::tuple<int, int, long, long>> expected{
       {IMouseClickEvent::button2, IMouseClickEvent::down, 12, 34},
-      {IMouseClickEvent::button1, IMouseClickEvent::up, 12, 34}};
+      {IMouseClickEvent::button1, IMouseClickEvent::up, 12, 34},
+      {IMouseClickEvent::button3, IMouseClickEvent::down, 12, 34},
+      {IMouseClickEvent::button3, IMouseClickEvent::doubleClick, 12, 34},
+      {IMouseClickEvent::button3, IMouseClickEvent::up, 12, 34}};
   EXPECT_EQ(mouse.clicks, expected);
   EXPECT_EQ(mouse.moves, 1);
 }

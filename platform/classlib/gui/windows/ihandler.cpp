@@ -52,6 +52,8 @@ IMouseClickEvent::MouseButton IMouseClickEvent::mouseButton() const {
   switch (eventId()) {
     case IMessageId::button2Down: case IMessageId::button2Up: case IMessageId::button2DoubleClick:
       return button2;
+    case IMessageId::button3Down: case IMessageId::button3Up: case IMessageId::button3DoubleClick:
+      return button3;
     default:
       return button1;
   }
@@ -59,8 +61,9 @@ IMouseClickEvent::MouseButton IMouseClickEvent::mouseButton() const {
 
 IMouseClickEvent::MouseAction IMouseClickEvent::mouseAction() const {
   switch (eventId()) {
-    case IMessageId::button1Up: case IMessageId::button2Up: return up;
-    case IMessageId::button1DoubleClick: case IMessageId::button2DoubleClick: return doubleClick;
+    case IMessageId::button1Up: case IMessageId::button2Up: case IMessageId::button3Up: return up;
+    case IMessageId::button1DoubleClick: case IMessageId::button2DoubleClick: case IMessageId::button3DoubleClick:
+      return doubleClick;
     default: return down;
   }
 }
@@ -236,7 +239,7 @@ bool IMouseHandler::dispatchHandlerEvent(IEvent& event) {
   const unsigned long id = event.eventId();
   if (id == IMessageId::mouseMove)
     return callWith<IMouseEvent>(event, [&](IMouseEvent& e) { return mouseMoved(e); });
-  if (id >= IMessageId::button1Down && id <= IMessageId::button2DoubleClick)
+  if (id >= IMessageId::button1Down && id <= IMessageId::button3DoubleClick)
     return callWith<IMouseClickEvent>(event, [&](IMouseClickEvent& e) { return mouseClicked(e); });
   if (id == IMessageId::setCursor)
     return callWith<IMousePointerEvent>(event, [&](IMousePointerEvent& e) { return mousePointerChange(e); });

@@ -712,13 +712,17 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
       const QPoint pos = m->position().toPoint();
       const IEventData where(clamp16(pos.x()), clamp16(pos.y()));
       unsigned long id = IMessageId::mouseMove;
-      const bool second = m->button() == Qt::RightButton;
+      // The right button is the second, the middle one the third; any
+      // other reaches the handlers as the first.
+      const unsigned long offset = m->button() == Qt::RightButton    ? IMessageId::button2Down - IMessageId::button1Down
+                                   : m->button() == Qt::MiddleButton ? IMessageId::button3Down - IMessageId::button1Down
+                                                                     : 0;
       if (e->type() == QEvent::MouseButtonPress)
-        id = second ? IMessageId::button2Down : IMessageId::button1Down;
+        id = IMessageId::button1Down + offset;
       else if (e->type() == QEvent::MouseButtonRelease)
-        id = second ? IMessageId::button2Up : IMessageId::button1Up;
+        id = IMessageId::button1Up + offset;
       else if (e->type() == QEvent::MouseButtonDblClick)
-        id = second ? IMessageId::button2DoubleClick : IMessageId::button1DoubleClick;
+        id = IMessageId::button1DoubleClick + offset;
       IEvent ev(&w, id, modifierBits(m->modifiers(), false), where);
       const bool handled = w.dispatch(ev);
       if (id == IMessageId::mouseMove) {

@@ -58,6 +58,9 @@ constexpr unsigned long button1DoubleClick = 0x0203;
 constexpr unsigned long button2Down = 0x0204;
 constexpr unsigned long button2Up = 0x0205;
 constexpr unsigned long button2DoubleClick = 0x0206;
+constexpr unsigned long button3Down = 0x0207;
+constexpr unsigned long button3Up = 0x0208;
+constexpr unsigned long button3DoubleClick = 0x0209;
 // A paste into an edit control is due.
 constexpr unsigned long paste = 0x0302;
 constexpr unsigned long user = 0x0400;  // first id of the programs' own events
