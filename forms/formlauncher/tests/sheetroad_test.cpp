@@ -3,6 +3,7 @@
 // UI script: the tabs each kind of node gets and what its pages show.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -127,6 +128,48 @@ TEST(PropertiesRoad, DateTimeAndTimestampFieldsGetExactlyTheirTabs) {
     EXPECT_EQ(tabsOf(opened.run.out), c.tabs) << opened.run.out;
     EXPECT_EQ(opened.saved, c.source);
   }
+}
+
+// Where the dump shows the widget of `cls` with `text`: x, y, width, height
+// (all -1 when it is not there).
+struct Place {
+  int x = -1, y = -1, width = -1, height = -1;
+};
+Place placeOf(const std::string& out, const std::string& cls, const std::string& text) {
+  const std::regex line(cls + " \"[^\"]*\" \"" + text + "\" \\w+ (\\d+),(\\d+) (\\d+)x(\\d+)");
+  std::smatch m;
+  if (!std::regex_search(out, m, line)) return {};
+  return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+}
+
+// The Mapped values page of a date field with one pair: each heading stands
+// over its column of the list (within the list's border), and the list
+// shows eight pairs however much room the notebook gives.
+TEST(PropertiesRoad, TheMappedValuesHeadingsStandOverTheirColumns) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            DTFLD           L  B  5  2DATFMT(*ISO)\n"
+      "     A                                      MAPVAL(('1940-01-01' *BLANK))\n";
+  const Opened opened = openDesigner("sheet-mapval", "MV.dds", source,
+                                     toNotebookOf("MV.dds", "DTFLD", true) +
+                                         "click Mapped values\nwait 300\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  const Place program = placeOf(opened.run.out, "QLabel", "Program");
+  const Place system = placeOf(opened.run.out, "QLabel", "System");
+  const Place first = placeOf(opened.run.out, "QLabel", "1940-01-01");
+  const Place second = placeOf(opened.run.out, "QLabel", "\\*BLANK");
+  const Place list = placeOf(opened.run.out, "QScrollArea", "");
+  ASSERT_GE(first.x, 0) << opened.run.out;
+  ASSERT_GE(second.x, 0) << opened.run.out;
+  ASSERT_GE(list.height, 0) << opened.run.out;
+  EXPECT_LE(std::abs(program.x - first.x), 1) << opened.run.out;
+  EXPECT_LE(std::abs(system.x - second.x), 1) << opened.run.out;
+  EXPECT_LT(program.x + program.width, second.x + 2) << opened.run.out;
+  // Eight rows in sight, not a ninth.
+  EXPECT_GE(list.height, 8 * first.height) << opened.run.out;
+  EXPECT_LT(list.height, 9 * first.height) << opened.run.out;
+  EXPECT_EQ(opened.saved, source);
 }
 
 // The Colors page of a field with one colour: another colour chosen, Change

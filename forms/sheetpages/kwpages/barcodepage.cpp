@@ -137,7 +137,7 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword)
   widgets.push_back(types);
   // The type stands first; a type the field no longer allows is replaced
   // by the one chosen.
-  auto* type = new BARCODE_TokenListComponent(keyword, allowed);
+  auto* type = new kwBARCODE_Component(keyword, allowed);
   auto* typeGui = new BARCODE_Gui(type, fallback, token("CODE3OF9"));
   // The label is the page's: a static text of a GUI would show the value.
   frames.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),

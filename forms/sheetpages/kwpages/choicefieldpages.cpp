@@ -262,13 +262,13 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   };
   events[0] = new kwMouseEventList(this, 4, 2);
   addLabel(kEventText, 2, 2);
-  addWidget(choose(new MOUBTN_MouseComponent(keyword, 1), events[0]));
+  addWidget(choose(new kwMOUBTN_EventComponent(keyword, 1), events[0]));
   secondSelector = new kwComponentSelector(this, kSecondEventText, 2, 3, 1, 1, 0);
   events[1] = new kwMouseEventList(this, 4, 3);
-  addParameterGui(secondSelector, choose(new MOUBTN_MouseComponent(keyword, 2), events[1]));
+  addParameterGui(secondSelector, choose(new kwMOUBTN_EventComponent(keyword, 2), events[1]));
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 4, 4);
   addLabel(kEventIdText, 2, 4);
-  addWidget(choose(new MOUBTN_EventComponent(keyword, kwPosition{0}), keys));
+  addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
   addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
   setColumnWidth(4, 0, true);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
@@ -353,7 +353,7 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   // The command key the button stands for (no mouse event ids).
   keySelector = new kwComponentSelector(this, kCommandKeyText, 2, 5, 1, 1, 0);
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 6, 5);
-  auto* key = new PSHBTNCHC_Component(keyword, kwPosition{3});
+  auto* key = new kwPSHBTNCHC_CommandKeyComponent(keyword, kwPosition{3});
   auto* gui = new kwSelectionParameterGui(key, 1);
   gui->add(keys);
   key->setGui(gui);

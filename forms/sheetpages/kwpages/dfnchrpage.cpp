@@ -42,7 +42,7 @@ kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, kwRecordCont
       patternControl(pattern),
       code(*code.entry()),
       pattern(*pattern.entry()),
-      definitionWriter(std::make_unique<DFNCHR_Component>(nullptr, kDefinitionKind)) {
+      definitionWriter(std::make_unique<kwDFNCHR_Component>(nullptr, kDefinitionKind)) {
   for (int column = 1; column <= kColumns; ++column)
     for (int row = 1; row <= kDots; ++row) {
       dots.push_back(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), &grid, owner));

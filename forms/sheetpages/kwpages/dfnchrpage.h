@@ -17,7 +17,7 @@
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/win/exports.h"
 
-class DFNCHR_Component;
+class kwDFNCHR_Component;
 
 // The parameter GUI of DFNCHR: the container of the characters the keyword
 // defines (a row for each, its code and its pattern), the code and pattern
@@ -101,7 +101,7 @@ class kwDFNCHR_ParameterGui {
   kwHexStringValidation codeCheck{1, 2}, patternCheck{9, 2};
   kwHexLiteralConverter literal;
   // Writes a changed definition, a code and its pattern, into the keyword.
-  std::unique_ptr<DFNCHR_Component> definitionWriter;
+  std::unique_ptr<kwDFNCHR_Component> definitionWriter;
   Selection selection{*this};
   std::function<void()> shownHook;
   int showing = 0;

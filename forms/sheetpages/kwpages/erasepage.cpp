@@ -28,7 +28,7 @@ ERASE_KeywordPage::ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
                                                    kwResourceText(textId)));
     addToCell(labels.back().get(), column, 2);
   }
-  auto* component = new ERASE_Component(keyword, kRecordNameKind);
+  auto* component = new kwERASE_Component(keyword, kRecordNameKind);
   available = new kwERASE_AvailableListBox(this, 2, 3, 1, 5);
   chosen = new kwERASE_ListBox(this, 6, 3, 1, 5);
   add = new kwPushButton(IString(" >> "), this, 4, 4);

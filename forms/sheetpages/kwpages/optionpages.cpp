@@ -119,7 +119,7 @@ NumberOrTokenChoicePage::NumberOrTokenChoicePage(IWindow* parent, KeywordNode* k
 DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : NumberOrTokenChoicePage(parent, keyword, 28205, 1, 255) {
   widths = {{1, 7}, {3, 7}, {5, 7}, {7, 7}, {9, 7}};
-  auto* component = new DRAWER_Component(keyword);
+  auto* component = new kwDRAWER_Component(keyword);
   auto* drawer = new DRAWER_Gui(component);
   drawer->setValueChoice(valueButton({10549, "Drawer"}), spin);
   finish(component, drawer, {{10550, "*E1"}});

@@ -40,7 +40,7 @@ ND_Parm* KeyNumberComponent::createParameter() {
   return p;
 }
 
-ND_Parm* MOUBTN_MouseComponent::findParameter(int) {
+ND_Parm* kwMOUBTN_EventComponent::findParameter(int) {
   if (!keyword) return nullptr;
   int seen = 0;
   for (ND_Parm* p = keyword->findParameterOfKind(static_cast<par_type>(PAR_MOUSE_EVENT)); p; p = p->next)

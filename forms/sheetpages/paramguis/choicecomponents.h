@@ -76,9 +76,9 @@ class KeyNumberComponent : public kwValueComponent {
 
 // The first or second mouse event of MOUBTN (kind 91), the n-th of its
 // kind; a second one is created right behind the first.
-class MOUBTN_MouseComponent : public kwCodeComponent {
+class kwMOUBTN_EventComponent : public kwCodeComponent {
  public:
-  MOUBTN_MouseComponent(KeywordNode* keyword, int position)
+  kwMOUBTN_EventComponent(KeywordNode* keyword, int position)
       : kwCodeComponent(keyword, kwPosition{static_cast<unsigned char>(position)}, Code::mouseEvent) {}
   ND_Parm* findParameter(int exact) override;
 };

@@ -97,17 +97,17 @@ ND_Parm* kwCodeComponent::findOrCreateParameter() {
 
 // ---- BARCODE and DFNCHR --------------------------------------------------------------
 
-ND_Parm* BARCODE_TokenListComponent::findParameter(int) {
+ND_Parm* kwBARCODE_Component::findParameter(int) {
   ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(1)) : nullptr;
   return p && p->parmType == PAR_SPECIAL_VALUE ? p : nullptr;
 }
 
-void DFNCHR_Component::resetTexts() {
+void kwDFNCHR_Component::resetTexts() {
   codeText = kFirstCode;
   patternText = kEmptyPattern;
 }
 
-ND_Parm* DFNCHR_Component::createParameter() {
+ND_Parm* kwDFNCHR_Component::createParameter() {
   if (!keyword) return nullptr;
   IString code(codeText), pattern(patternText);
   if (kwValueConverter* c = gui ? gui->converter() : nullptr) {
@@ -120,7 +120,7 @@ ND_Parm* DFNCHR_Component::createParameter() {
   return p;
 }
 
-ND_Parm* DFNCHR_Component::createDefinition(ND_Parm* after, const IString& code, const IString& pattern) {
+ND_Parm* kwDFNCHR_Component::createDefinition(ND_Parm* after, const IString& code, const IString& pattern) {
   codeText = code;
   patternText = pattern;
   ND_Parm* p = createParameter();

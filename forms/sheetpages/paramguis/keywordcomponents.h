@@ -22,16 +22,16 @@ class kwTokenOrValueComponent : public kwValueComponent {
 };
 
 // HLPSHELF: *token or a shelf name (kind 14).
-class HLPSHELF_Component : public kwTokenOrValueComponent {
+class kwHLPSHELF_Component : public kwTokenOrValueComponent {
  public:
-  explicit HLPSHELF_Component(KeywordNode* keyword)
+  explicit kwHLPSHELF_Component(KeywordNode* keyword)
       : kwTokenOrValueComponent(keyword, static_cast<par_type>(14), false) {}
 };
 
 // DRAWER: *E1 or a drawer number (kind 67).
-class DRAWER_Component : public kwTokenOrValueComponent {
+class kwDRAWER_Component : public kwTokenOrValueComponent {
  public:
-  explicit DRAWER_Component(KeywordNode* keyword)
+  explicit kwDRAWER_Component(KeywordNode* keyword)
       : kwTokenOrValueComponent(keyword, static_cast<par_type>(67), true) {}
 };
 
@@ -50,20 +50,20 @@ class kwCodeComponent : public kwValueComponent {
   Code code;
 };
 
-// MOUBTN's event id: the command key the mouse event stands for.
-class MOUBTN_EventComponent : public kwCodeComponent {
+// MOUBTN's command key: the key the mouse event stands for.
+class kwMOUBTN_CommandKeyComponent : public kwCodeComponent {
  public:
-  MOUBTN_EventComponent(KeywordNode* keyword, kwPosition at) : kwCodeComponent(keyword, at, Code::commandKey) {}
+  kwMOUBTN_CommandKeyComponent(KeywordNode* keyword, kwPosition at) : kwCodeComponent(keyword, at, Code::commandKey) {}
 };
 // Shows the key of a choice; creates nothing until asked to.
-class PSHBTNCHC_Component : public kwCodeComponent {
+class kwPSHBTNCHC_CommandKeyComponent : public kwCodeComponent {
  public:
-  PSHBTNCHC_Component(KeywordNode* keyword, kwPosition at)
+  kwPSHBTNCHC_CommandKeyComponent(KeywordNode* keyword, kwPosition at)
       : kwCodeComponent(keyword, at, Code::choiceCommandKey) {}
 };
 
 // BARCODE's bar code type: a token in the first place, else no value.
-class BARCODE_TokenListComponent : public kwTokenListComponent {
+class kwBARCODE_Component : public kwTokenListComponent {
  public:
   using kwTokenListComponent::kwTokenListComponent;
   ND_Parm* findParameter(int exact) override;
@@ -71,11 +71,11 @@ class BARCODE_TokenListComponent : public kwTokenListComponent {
 
 // DFNCHR's definitions, each a character code followed by its dot
 // pattern; the GUI's add button creates them, a store writes nothing.
-class DFNCHR_Component : public kwParameterComponent {
+class kwDFNCHR_Component : public kwParameterComponent {
  public:
   static constexpr const char* kFirstCode = "01";
   static constexpr const char* kEmptyPattern = "000000000000000000";
-  DFNCHR_Component(KeywordNode* keyword, par_type kind, pngGui* gui = nullptr)
+  kwDFNCHR_Component(KeywordNode* keyword, par_type kind, pngGui* gui = nullptr)
       : kwParameterComponent(keyword, kind), gui(gui) {}
   int store(pngGui*) override { return 0; }
   // The code and the pattern of the texts at the head of the keyword;

@@ -46,7 +46,7 @@ void kwERASE_ParameterGui::buttonPressed(kwWidget* button) {
   showValidationError(chosen->count() ? 0 : kNoRecordChosen);
 }
 
-int ERASE_Component::store(pngGui*) {
+int kwERASE_Component::store(pngGui*) {
   if (!keyword || !gui) return 0;
   std::vector<IString> names;
   for (unsigned long i = 0; i < gui->chosenList()->count(); ++i) names.push_back(gui->chosenList()->list()->itemText(i));

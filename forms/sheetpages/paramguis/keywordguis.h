@@ -36,9 +36,9 @@ class kwERASE_ParameterGui : public kwParameterGui {
 };
 
 // Writes the chosen record names as the keyword's parameters, in order.
-class ERASE_Component : public kwParameterComponent {
+class kwERASE_Component : public kwParameterComponent {
  public:
-  ERASE_Component(KeywordNode* keyword, par_type kind) : kwParameterComponent(keyword, kind) {}
+  kwERASE_Component(KeywordNode* keyword, par_type kind) : kwParameterComponent(keyword, kind) {}
   void setGui(kwERASE_ParameterGui* g) {
     gui = g;
     add(g);

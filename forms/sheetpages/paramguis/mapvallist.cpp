@@ -286,7 +286,12 @@ void kwMAPVAL_DisplayList::startEdit() {
 void kwMAPVAL_DisplayList::placeInCell() {
   kwWidget::placeInCell();
   // Two columns beside the vertical scroll bar, six rows high.
-  control_->setMinimumSize(ISize(2 * columnWidth + 24, static_cast<unsigned long>(6 * rowHeight)));
+  control_->setMinimumSize(
+      ISize(2 * (columnWidth + kBorder) + scrollBarWidth(), static_cast<unsigned long>(6 * rowHeight)));
+}
+
+unsigned long kwMAPVAL_DisplayList::scrollBarWidth() const {
+  return static_cast<IViewPort*>(control_)->scrollBarExtents().width();
 }
 
 int kwMAPVAL_DisplayList::checkValue(kwValidation*) {

@@ -62,6 +62,12 @@ class PLAT_TEST_EXPORT kwMAPVAL_DisplayList : public kwWidget, public IMouseHand
   int rowsShown() const { return rowsInUse; }
   // The width of each of the two columns, in pixels.
   unsigned long cellWidth() const { return columnWidth; }
+  // The height of one pair's row, in pixels.
+  unsigned long pairHeight() const { return static_cast<unsigned long>(rowHeight); }
+  // The room the view port's vertical scroll bar takes beside the columns.
+  unsigned long scrollBarWidth() const;
+  // The port's border on each side, in pixels.
+  static constexpr unsigned long kBorder = 1;
   kwTextComboBox* inPlaceEditor() const { return editor.get(); }
   bool isEditing() const;
 

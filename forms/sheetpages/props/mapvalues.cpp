@@ -112,16 +112,28 @@ MapValuesPage::MapValuesPage(IWindow* parent, FieldNode* field)
   pairs->takeFormat(format);
   mapValuesGui = new kwMAPVAL_ParameterGui(component.get(), pairs, add, remove, check);
   component->add(mapValuesGui);
+  // The headings stand over the list's two columns: each as wide as its
+  // column (the first also over the port's border), the scroll bar's
+  // column after them.
+  const unsigned long headingHeight = firstHeading.minimumSize().height();
+  firstHeading.setMinimumSize(ISize(pairs->cellWidth() + kwMAPVAL_DisplayList::kBorder, headingHeight));
+  secondHeading.setMinimumSize(ISize(pairs->cellWidth(), headingHeight));
   setRowHeight(1, 7);
   setRowHeight(3, 3);
+  // Eight pairs in sight within the port's border.
+  setRowHeight(4, 8 * pairs->pairHeight() + 2 * kwMAPVAL_DisplayList::kBorder);
   setRowHeight(6, 7);
   setColumnWidth(1, 7);
   setColumnWidth(3, 3);
-  // The headings stand over the list's two columns.
-  setColumnWidth(4, pairs->cellWidth());
-  setColumnWidth(5, pairs->cellWidth());
+  setColumnWidth(4, 0);
+  setColumnWidth(5, 0);
+  setColumnWidth(6, pairs->scrollBarWidth() + kwMAPVAL_DisplayList::kBorder);
   setColumnWidth(7, 7);
   setColumnWidth(9, 7);
+  // Room the notebook gives beyond the page's cells stays right of and
+  // below them, so the list and its headings keep their sizes.
+  setColumnWidth(10, 0, true);
+  setRowHeight(7, 0, true);
   helpId_ = kMapValuesHelp;
 }
 

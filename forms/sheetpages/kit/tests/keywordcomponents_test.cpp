@@ -46,7 +46,7 @@ TEST_F(KeywordComponentTest, ADrawerIsATokenOrANumberInTheFirstPlace) {
   loadCorpus("prtf/PACKSLP.dds", kPrinter);
   {
     KeywordNode drawer(keyword(record("PSHDR"), TK_PRTF_DRAWER));
-    DRAWER_Component component(&drawer);
+    kwDRAWER_Component component(&drawer);
     auto* gui = new ChoiceGui(&component, new kwSpinControl(&canvas, 1, 255, 1, 1));
     component.setGui(gui);
     component.place();
@@ -103,7 +103,7 @@ TEST_F(KeywordComponentTest, APushButtonChoicesKeyIsReplacedInItsPlace) {
   const int ca03 = KeywordNode(exitChoice).findParameter(static_cast<unsigned short>(3))->parmValue.code;
   {
     KeywordNode choice(exitChoice);
-    PSHBTNCHC_Component key(&choice, kwPosition{3});
+    kwPSHBTNCHC_CommandKeyComponent key(&choice, kwPosition{3});
     auto* keys = new kwComboBox(&canvas, 1, 1);
     keys->addItem("CA03", ca03);
     keys->addItem("CA12", ca12);
@@ -117,7 +117,7 @@ TEST_F(KeywordComponentTest, APushButtonChoicesKeyIsReplacedInItsPlace) {
     // A choice without a key shows none and creates none.
     KeywordNode bare(first);
     bare.deleteParameter(static_cast<unsigned short>(3), 0);
-    PSHBTNCHC_Component none(&bare, kwPosition{3});
+    kwPSHBTNCHC_CommandKeyComponent none(&bare, kwPosition{3});
     auto* noKeys = new kwComboBox(&canvas, 1, 2);
     none.setGui(new kwChoiceParameterGui(&none, noKeys, nullptr, nullptr, nullptr));
     none.load(nullptr);
@@ -133,7 +133,7 @@ TEST_F(KeywordComponentTest, ABarCodeTypeIsATokenInTheFirstPlace) {
   {
     KeywordNode barcode(keyword(QryFldPtr(label, "ORDREF"), TK_PRTF_BARCODE));
     const tokens code3of9 = static_cast<tokens>(barcode.findParameter(static_cast<unsigned short>(1))->parmValue.token);
-    BARCODE_TokenListComponent type(&barcode, {postnet, code128, code3of9});
+    kwBARCODE_Component type(&barcode, {postnet, code128, code3of9});
     auto* list = new kwComboBox(&canvas, 1, 1);
     list->addItem("POSTNET", postnet);
     list->addItem("CODE128", code128);
@@ -163,7 +163,7 @@ TEST_F(KeywordComponentTest, ANewCharacterDefinitionGoesBehindTheCursoredOne) {
   KeywordNode dfnchr(kw);
   ChangeLog heard;
   KeywordNode watched(kw, &heard);
-  DFNCHR_Component definitions(&dfnchr, kw->firstParm->parmType);
+  kwDFNCHR_Component definitions(&dfnchr, kw->firstParm->parmType);
   ND_Parm* second = kw->firstParm->next->next;
   definitions.createDefinition(second, "X'44'", "X'3C3C3C3C3C3C3C3C00'");
   std::vector<std::string> chain;
@@ -175,8 +175,8 @@ TEST_F(KeywordComponentTest, ANewCharacterDefinitionGoesBehindTheCursoredOne) {
   EXPECT_EQ(heard.ids(), std::vector<unsigned>{1072});
   // The texts are back at their defaults: a plain creation writes them.
   definitions.createParameter();
-  EXPECT_EQ(parameterText(kw->firstParm), DFNCHR_Component::kFirstCode);
-  EXPECT_EQ(parameterText(kw->firstParm->next), DFNCHR_Component::kEmptyPattern);
+  EXPECT_EQ(parameterText(kw->firstParm), kwDFNCHR_Component::kFirstCode);
+  EXPECT_EQ(parameterText(kw->firstParm->next), kwDFNCHR_Component::kEmptyPattern);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(KeywordGuiTest, EraseMovesNamesUpToItsLimitAndWritesTheChosenOnes) {
   loadCorpus("dspf/PICKTKT.dds", kDisplay);
   {
     KeywordNode erase(keyword(record("PTLINES"), TK_ERASE));
-    ERASE_Component component(&erase, static_cast<par_type>(34));
+    kwERASE_Component component(&erase, static_cast<par_type>(34));
     auto* available = new kwERASE_AvailableListBox(&canvas, 1, 1);
     auto* chosen = new kwERASE_ListBox(&canvas, 3, 1);
     auto* add = new kwPushButton(" >> ", &canvas, 2, 1);
