@@ -351,6 +351,15 @@ TEST_F(QuadrupleTest, LocalsThatMayHoldMoreThanABooleanAreMarked) {
   EXPECT_TRUE(table[2].attrib & LREG_WRITTEN);
 }
 
+// The method's quadruples after the optimisation and the operand-stack
+// mapping that the transformation takes.
+void mapOperandStacks(FrontEndRun& run) {
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
+  ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+}
+
 // A dup, a dup_x2 or a swap becomes moves in fresh records and its own
 // record leaves the block; the other forms rewrite their own record into
 // their last move.
@@ -359,10 +368,7 @@ TEST_F(QuadrupleTest, OnlyTheWiderDupsRewriteTheirOwnRecord) {
   for (const char* name : {"fresh", "bump", "postIncrement"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(run.run(), 0);
-    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
-    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
     std::vector<std::pair<codeattribute*, bool>> shuffles;  // the record, whether it stays
     for (int b = 0; b < run.minfo.n_bb; ++b)
       for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
@@ -391,10 +397,7 @@ TEST_F(QuadrupleTest, EntryCopiesAndFirstRecordCarryStackIndexesZero) {
   for (const char* name : {"passBoth", "ownThis", "mixedArgs", "longPass"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(run.run(), 0);
-    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
-    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
     bbattribute* entry = run.minfo.bb_table[run.minfo.bb_table[run.minfo.bb_table[0]->fwd_entry[0]]->bb_id];
     ASSERT_GT(entry->n_code, 0);
     const codeattribute* first = entry->code[0];
@@ -424,10 +427,7 @@ TEST_F(QuadrupleTest, ArgumentEntriesNameTheirCopyRecords) {
   for (const char* name : {"passBoth", "ownThis", "mixedArgs", "nativeCall", "longPass"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(run.run(), 0);
-    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
-    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
     ASSERT_EQ(bytecode_transformation(&run.minfo), 0);
     for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
       bbattribute* bb = run.minfo.bb_table[b];
