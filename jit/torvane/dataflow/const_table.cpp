@@ -12,6 +12,7 @@ namespace torvane {
 namespace {
 
 constexpr uint16_t kFirstValueWords = 16;
+constexpr uint32_t kMaxValueWords = 0xFFFF;
 
 int wordsOf(int tag) { return tag == jvm::CONSTANT_Float ? 1 : 2; }
 
@@ -57,6 +58,9 @@ const uint32_t* const_table_enter(methodinformation* minfo, const_hash_table* ta
   const uint32_t* address = words;
   if (!(table->flags & CONST_TABLE_REFERS)) {
     if (table->n_words + n > table->max_words) {
+      // The word count is 16 bits: past the last doubling the table is
+      // full and the compile is given up as when work memory runs out.
+      if (table->max_words > kMaxValueWords / 2) jit_work_memory_exhausted();
       // Earlier arrays stay in the pool, so addresses given out keep their values.
       const uint16_t size = table->max_words == 0 ? kFirstValueWords : uint16_t(2 * table->max_words);
       auto* grown = static_cast<uint32_t*>(wmem_alloc(minfo->wsid, uint32_t(size) * sizeof(uint32_t)));

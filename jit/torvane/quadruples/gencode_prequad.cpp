@@ -701,6 +701,9 @@ int Transformation::block(int i, bbattribute* bb, bool isEntry) {
       u->tag = 0;
       u->byte1 = u->byte2 = 0;
     }
+    // The entry starts on empty stacks: the record and every argument copy
+    // made from it carry stack indexes 0, not the simulation's -1.
+    first->int_in = first->int_out = first->fp_in = first->fp_out = 0;
     bool registersOnly;
     argumentCopies(out, first, &registersOnly);
   }

@@ -226,3 +226,70 @@ TEST(ArraycopyInlineRun, TheOperandSetupIsTracedFromLevelThirtyWithTheRegisterSt
 }
 
 }  // namespace
+
+namespace {
+
+// The code trace of one compiled method's expansion: from its analysis
+// line to its "done:".
+std::string expansionOf(const std::string& code) {
+  const size_t from = code.find("gen inlined arraycopy: ");
+  if (from == std::string::npos) return {};
+  const size_t to = code.find("done:\n", from);
+  return code.substr(from, to == std::string::npos ? std::string::npos : to + 6 - from);
+}
+
+// The analysis line comes first; the general form then traces its operand
+// set-up steps and after them the parameter check (the short form, which
+// needs literal positions, says "very nice pattern !" instead).
+TEST(ArraycopyInlineRun, TheAnalysisLineLeadsTheSetupAndTheParameterCheck) {
+  const CompiledRun run = runCompiled(
+      "ArrayCopies", "6",
+      {{"DARU_COMPILEOPT", "NINLINING;NQMOVECOPY"}, {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "REGA"}});
+  EXPECT_TRUE(run.result.matches());
+  for (const char* method : {"ints", "upByOne", "shiftUp", "shiftInts", "halves"}) {
+    SCOPED_TRACE(method);
+    const std::string code = expansionOf(methodSection(run.gen, "ArrayCopies", method));
+    ASSERT_FALSE(code.empty());
+    const size_t firstLineEnd = code.find('\n') + 1;
+    EXPECT_EQ(code.compare(firstLineEnd, 34, "Setup srch, src_pos, and dsth ...\n"), 0) << code;
+    EXPECT_LT(code.find("done.\n"), code.find("parameter_check:\n"));
+    EXPECT_EQ(code.find("very nice pattern !"), std::string::npos);
+  }
+}
+
+// The jumps of the overlap test and of the byte copy's head and tail are
+// 8-bit; so is the jump over the forward copy, except over a byte or char
+// copy that aligns a destination of unknown place at run time. The copies
+// still give the runtime's results.
+TEST(ArraycopyInlineRun, ForwardJumpsOfTheExpansionAreShortWhereTheyFit) {
+  const CompiledRun run = runCompiled("ArrayCopies", "6", {{"DARU_COMPILEOPT", "NINLINING;NQMOVECOPY"}});
+  EXPECT_TRUE(run.result.matches());
+  EXPECT_EQ(run.result.compiled, recordedJavaOutput("ArrayCopies"));
+  const struct {
+    const char* method;
+    bool nearOverForward;
+  } cases[] = {{"shiftUp", true}, {"shiftChars", true}, {"shiftInts", false}, {"shiftLongs", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string code = expansionOf(methodSection(run.gen, "ArrayCopies", c.method));
+    const size_t from = code.find("overlap_area_check:\n");
+    ASSERT_NE(from, std::string::npos) << code;
+    std::istringstream lines(code.substr(from));
+    int conditional = 0, over = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("  j", 0) != 0) continue;
+      const bool isShort = line.find(" short") != std::string::npos;
+      if (line.rfind("  jmp", 0) == 0) {
+        ++over;
+        EXPECT_EQ(isShort, !c.nearOverForward) << line;
+      } else {
+        ++conditional;
+        EXPECT_TRUE(isShort) << line;
+      }
+    }
+    EXPECT_GE(conditional, 3);
+    EXPECT_EQ(over, 1);
+  }
+}
+
+}  // namespace

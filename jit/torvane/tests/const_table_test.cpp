@@ -5,9 +5,11 @@
 #include "jit/torvane/dataflow/const_table.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <csetjmp>
 #include <cstring>
 
 namespace {
@@ -48,6 +50,39 @@ TEST_F(ConstTableTest, ThePoolTableRefersToTheConstantPoolsOwnWords) {
   EXPECT_EQ(run.minfo.cp_const_table->n_words, floats + 2 * wide);
   EXPECT_EQ(run.minfo.lit_const_table->n_words, 0);
   EXPECT_EQ(run.minfo.cp_const_table->value_words, nullptr);
+}
+
+// The literal table holds at most 32768 words (its counts are 16 bits):
+// the value that would need more gives the compile up through the work
+// memory's long jump, and what was entered keeps its words.
+TEST_F(ConstTableTest, AFullLiteralTableGivesTheCompileUp) {
+  FrontEndRun run(method("floatArith"));
+  const_table_init(&run.minfo);
+  const_hash_table* lit = run.minfo.lit_const_table;
+  jmp_buf guard;
+  jmp_buf* const saved = threadMemory().longJumpTarget;
+  threadMemory().longJumpTarget = &guard;
+  volatile uint32_t entered = 0;
+  const uint32_t* volatile firstAddress = nullptr;
+  if (setjmp(guard) == 0) {
+    for (;;) {
+      const uint32_t words[2] = {0x40000000u, uint32_t(entered)};
+      const uint32_t* at = const_table_enter(&run.minfo, lit, jvm::CONSTANT_Double, words);
+      if (entered == 0) firstAddress = at;
+      entered = entered + 1;
+      if (entered > 16384u) break;  // the table took more than it holds
+    }
+  }
+  threadMemory().longJumpTarget = saved;
+  EXPECT_EQ(entered, 16384u);
+  EXPECT_EQ(lit->n_words, 32768);
+  EXPECT_EQ(lit->max_words, 32768);
+  const uint32_t first[2] = {0x40000000u, 0};
+  EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Double, first), firstAddress);
+  const uint32_t last[2] = {0x40000000u, 16383};
+  const uint32_t* lastAt = const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Double, last);
+  ASSERT_NE(lastAt, nullptr);
+  EXPECT_EQ(lastAt[1], 16383u);
 }
 
 TEST_F(ConstTableTest, TheLiteralTableGrowsWithoutMovingWhatItGaveOut) {

@@ -351,6 +351,15 @@ TEST_F(QuadrupleTest, LocalsThatMayHoldMoreThanABooleanAreMarked) {
   EXPECT_TRUE(table[2].attrib & LREG_WRITTEN);
 }
 
+// The method's quadruples after the optimisation and the operand-stack
+// mapping that the transformation takes.
+void mapOperandStacks(FrontEndRun& run) {
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
+  ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+}
+
 // A dup, a dup_x2 or a swap becomes moves in fresh records and its own
 // record leaves the block; the other forms rewrite their own record into
 // their last move.
@@ -359,10 +368,7 @@ TEST_F(QuadrupleTest, OnlyTheWiderDupsRewriteTheirOwnRecord) {
   for (const char* name : {"fresh", "bump", "postIncrement"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(run.run(), 0);
-    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
-    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
     std::vector<std::pair<codeattribute*, bool>> shuffles;  // the record, whether it stays
     for (int b = 0; b < run.minfo.n_bb; ++b)
       for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
@@ -384,6 +390,34 @@ TEST_F(QuadrupleTest, OnlyTheWiderDupsRewriteTheirOwnRecord) {
   EXPECT_GT(rewritten, 0);
 }
 
+// The entry block begins on empty stacks: its first record and the argument
+// copies made from it read stack indexes 0 after the transformation, not the
+// stack simulation's -1 for "none".
+TEST_F(QuadrupleTest, EntryCopiesAndFirstRecordCarryStackIndexesZero) {
+  for (const char* name : {"passBoth", "ownThis", "mixedArgs", "longPass"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
+    bbattribute* entry = run.minfo.bb_table[run.minfo.bb_table[run.minfo.bb_table[0]->fwd_entry[0]]->bb_id];
+    ASSERT_GT(entry->n_code, 0);
+    const codeattribute* first = entry->code[0];
+    ASSERT_EQ(bytecode_transformation(&run.minfo), 0);
+    int copies = 0;
+    for (int k = 0; k < entry->n_code; ++k) {
+      const codeattribute* c = entry->code[k];
+      const uint32_t opc = Get_OPC(c->op);
+      const bool copy = opc == OPC_ILOCALCOPY || opc == OPC_ALOCALCOPY || opc == OPC_LLOCALCOPY;
+      if (!copy && c != first) continue;
+      copies += copy;
+      EXPECT_EQ(c->int_in, 0) << k;
+      EXPECT_EQ(c->int_out, 0) << k;
+      EXPECT_EQ(c->fp_in, 0) << k;
+      EXPECT_EQ(c->fp_out, 0) << k;
+    }
+    EXPECT_GT(copies, 0);
+  }
+}
+
 // After the transformation every argument entry of a call names the record
 // made for it (its copy, or the no-operation of a long's or double's second
 // word) in the block's new array, with the entry's number in the copy's
@@ -393,10 +427,7 @@ TEST_F(QuadrupleTest, ArgumentEntriesNameTheirCopyRecords) {
   for (const char* name : {"passBoth", "ownThis", "mixedArgs", "nativeCall", "longPass"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(run.run(), 0);
-    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
-    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
     ASSERT_EQ(bytecode_transformation(&run.minfo), 0);
     for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
       bbattribute* bb = run.minfo.bb_table[b];

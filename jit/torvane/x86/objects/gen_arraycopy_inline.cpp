@@ -33,8 +33,10 @@ constexpr int32_t ARRAY_HEADER_SIZE = 8;
 // The downward copiers of 1, 2, 4 and 8 bytes: EBX the count, ESI and EDI
 // one past the ends of the two ranges.
 constexpr int kDownwardHelperSlot = 143;
-constexpr uint32_t kPositiveBits[5] = {0, MEMCOPY_SRC_POS_POSITIVE, 0, MEMCOPY_DST_POS_POSITIVE,
-                                       MEMCOPY_LENGTH_POSITIVE};
+constexpr uint32_t kPositiveBits[3] = {MEMCOPY_SRC_POS_POSITIVE, MEMCOPY_DST_POS_POSITIVE, MEMCOPY_LENGTH_POSITIVE};
+// The operand of each position record: source position, destination
+// position, length.
+constexpr int kPoslenOperand[3] = {1, 3, 4};
 
 // A position or the length: a literal, or the register it was loaded into.
 struct operand_place {
@@ -44,21 +46,21 @@ struct operand_place {
   bool nonNegative = false;
 };
 
-// Loads an operand into a register from its frame slot, or places a literal.
-operand_place place(instgenattribute* st, const oprnd& op, int reg, bool provenNonNegative) {
+// Places a non-negative literal; loads anything else (a local from its
+// frame slot, a negative literal as itself) into reg for the run-time tests.
+operand_place place(instgenattribute* st, const oprnd& op, int reg, const poslen_info& info) {
   operand_place p;
-  if (is_op_rawimmediate(op) && op.op_offset >= 0) {
+  p.nonNegative = info.sign == POSLEN_NON_NEGATIVE;
+  if (info.known && p.nonNegative) {
     p.literal = true;
-    p.value = op.op_offset;
-    p.nonNegative = true;
+    p.value = info.value;
     return p;
   }
   p.reg = reg;
-  if (is_op_rawimmediate(op))
-    _gen_move_gr_i4(st, reg, op.op_offset);
+  if (info.known)
+    _gen_move_gr_i4(st, reg, info.value);
   else
     gen_move_ireg_local(st, encoder_to_ireg(reg), op.op_offset, 0, 0);
-  p.nonNegative = provenNonNegative;
   return p;
 }
 
@@ -100,36 +102,38 @@ void count(instgenattribute* st, int dst, const operand_place& length) {
     _gen_move_gr_gr(st, dst, length.reg);
 }
 
-// The destination's or source's alignment in its words: known for a
-// literal position of 1- or 2-byte elements, always 0 for wider ones.
-const char* alignmentText(const operand_place& pos, int size) {
+const char* alignmentText(int align) {
   static const char* const kNames[] = {"align", "1-byte", "2-byte", "3-byte", "??????"};
-  if (size >= 4) return kNames[0];
-  if (!pos.literal) return kNames[4];
-  return kNames[(pos.value * size) & 3];
+  return kNames[align];
 }
-const char* signText(const operand_place& p) { return p.nonNegative ? ">=0" : "?"; }
+const char* signText(const poslen_info& p) {
+  static const char* const kNames[] = {">=0", "<0", "?"};
+  return kNames[p.sign];
+}
 
-void traceAnalysis(instgenattribute* st, int size, const operand_place& s, const operand_place& d,
-                   const operand_place& n) {
-  jit_pass_code_printf(st, "gen inlined arraycopy: sz=%d, sa=%s, da=%s, ", size, alignmentText(s, size),
-                       alignmentText(d, size));
-  if (s.literal)
+void traceAnalysis(instgenattribute* st, const arraycopy_info& info) {
+  const poslen_info& s = info.poslen_i[0];
+  const poslen_info& d = info.poslen_i[1];
+  const poslen_info& n = info.poslen_i[2];
+  jit_pass_code_printf(st, "gen inlined arraycopy: sz=%d, sa=%s, da=%s, ", 1 << info.element_sz_log2,
+                       alignmentText(info.src_align), alignmentText(info.dst_align));
+  if (s.known)
     jit_pass_code_printf(st, "s=%d, ", s.value);
   else
     jit_pass_code_printf(st, "s=v, ");
-  if (d.literal)
+  if (d.known)
     jit_pass_code_printf(st, "d=%d, ", d.value);
   else
     jit_pass_code_printf(st, "d=v, ");
-  if (n.literal)
+  if (n.known)
     jit_pass_code_printf(st, "l=%d", n.value);
   else
     jit_pass_code_printf(st, "l=v");
   jit_pass_code_printf(st, ", neg(%s,%s,%s)\n", signText(s), signText(d), signText(n));
 }
 
-// Forward jumps to one place, written when it is reached.
+// Short forward jumps to one place, written when it is reached; each
+// spans less than 128 bytes of the expansion.
 struct pending_jumps {
   uint8_t* at[4] = {};
   int n = 0;
@@ -138,14 +142,10 @@ struct pending_jumps {
     if (n < 4) at[n++] = p;
   }
   void land(instgenattribute* st) {
-    for (int k = 0; k < n; ++k) gen_land_jump(st, at[k]);
+    for (int k = 0; k < n; ++k) land_short_jump(st, at[k]);
     n = 0;
   }
 };
-
-// The destination's place in its word: known (0 to 3) for a literal
-// position, 4 when only the run time knows it.
-int alignment(const operand_place& pos, int size) { return pos.literal ? (pos.value * size) & 3 : 4; }
 
 // mov reg, [esi+disp] and mov [edi+disp], reg of one element or pair.
 void moveUnit(instgenattribute* st, int reg, int index, int32_t disp, int size) {
@@ -168,15 +168,15 @@ void copyNarrow(instgenattribute* st, int size, int align, const operand_place& 
   if (align == 4) {
     jit_pass_code_printf(st, "test_dst_info.align:\n");
     _gen_test_gr_i4(st, EDI, 3, SZ_DWORD);
-    toWords.add(gen_jump_ahead(st, JMP_EQ));
+    toWords.add(gen_short_jump_forward(st, JMP_EQ));
   }
   jit_pass_code_printf(st, "align_dst:\n");
   if (size == 1 && (align == 1 || align == 2 || align == 4)) {
     _gen_cmp_gr_i4(st, EBX, align == 2 ? 2 : 3);
-    toTail.add(gen_jump_ahead(st, JMP_LT));
+    toTail.add(gen_short_jump_forward(st, JMP_LT));
   } else if (align != 0) {
     _gen_test_gr_gr(st, EBX, EBX, SZ_DWORD);
-    toEnd.add(gen_jump_ahead(st, JMP_EQ));
+    toEnd.add(gen_short_jump_forward(st, JMP_EQ));
   }
   if (size == 1 && align == 1) {
     _gen_move_gr_mem(st, EAX, ESI, 0, 0, 0, SZ_BYTE, SEG_NONE);
@@ -216,7 +216,7 @@ void copyNarrow(instgenattribute* st, int size, int align, const operand_place& 
   jit_pass_code_printf(st, "DD_residue:\n");
   toTail.land(st);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EBX, 4 / size - 1, SZ_DWORD);
-  toEnd.add(gen_jump_ahead(st, JMP_EQ));
+  toEnd.add(gen_short_jump_forward(st, JMP_EQ));
   if (size == 1) {
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, ECX, ECX, SZ_DWORD);
     uint8_t* loop = code_position(st);
@@ -230,15 +230,72 @@ void copyNarrow(instgenattribute* st, int size, int align, const operand_place& 
   toEnd.land(st);
 }
 
+// The backward copy of a copy within one array whose destination lies
+// above the source and inside its range: EAX the array, ESI and EDI one
+// past the ends of the two ranges, EBX the count, through the downward
+// helper of the element size.
+void gen_copy_r(instgenattribute* st, const arraycopy_info& info, const operand_place& s, const operand_place& d,
+                const operand_place& n) {
+  const int size = 1 << info.element_sz_log2;
+  jit_pass_code_printf(st, "copy_r: \n");
+  elementAddress(st, ESI, EAX, s, size, &n);
+  elementAddress(st, EDI, EAX, d, size, &n);
+  count(st, EBX, n);
+  _gen_call_helper(st, kDownwardHelperSlot + info.element_sz_log2);
+}
+
 }  // namespace
 
-void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* list) {
+int setup_arraycopy_info(instgenattribute* st, codeattribute** quad, arraycopy_info* info) {
   const codeattribute* c = *quad;
-  const int log2size = int(quad_subopcode(c) & 3);
-  const int size = 1 << log2size;
-  JIT_CHECK(is_op_local(list[0]) && is_op_local(list[2]));
+  set_oprnd_list(st, quad, info->oprnd, 5);
+  JIT_CHECK(is_op_local(info->oprnd[0]) && is_op_local(info->oprnd[2]));
+  info->element_sz_log2 = int(quad_subopcode(c) & 3);
+  const int size = 1 << info->element_sz_log2;
+  for (int k = 0; k < 3; ++k) {
+    const oprnd& op = info->oprnd[kPoslenOperand[k]];
+    poslen_info& p = info->poslen_i[k];
+    if (is_op_rawimmediate(op)) {
+      p.known = 1;
+      p.sign = op.op_offset >= 0 ? POSLEN_NON_NEGATIVE : POSLEN_NEGATIVE;
+      p.value = op.op_offset;
+    } else {
+      p.known = 0;
+      p.sign = (c->op & kPositiveBits[k]) ? POSLEN_NON_NEGATIVE : POSLEN_NEG_UNKNOWN;
+      p.value = 0;
+    }
+  }
+  const poslen_info& s = info->poslen_i[0];
+  const poslen_info& d = info->poslen_i[1];
+  const poslen_info& n = info->poslen_i[2];
+  const auto fixed = [](const poslen_info& p) { return p.known && p.sign == POSLEN_NON_NEGATIVE; };
+  // No overlap test for a newly made destination, nor for known positions
+  // where the destination starts below the source or past its range.
+  const bool apart =
+      fixed(s) && fixed(d) && (s.value >= d.value || (fixed(n) && int64_t(s.value) + n.value <= d.value));
+  info->overlap = !c->operand && !apart;
+  const auto align = [&](const poslen_info& p) {
+    if (size >= 4) return 0;
+    return fixed(p) ? (p.value * size) & 3 : 4;
+  };
+  info->src_align = align(s);
+  info->dst_align = align(d);
+  return 0;
+}
+
+void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad) {
+  const codeattribute* c = *quad;
+  arraycopy_info info;
+  setup_arraycopy_info(st, quad, &info);
+  const oprnd* list = info.oprnd;
+  const int size = 1 << info.element_sz_log2;
+  traceAnalysis(st, info);
+  // Both positions known, words, no overlap: the short form of the tests
+  // and the copy, without the operand set-up's steps.
+  const bool shortForm = size >= 4 && info.poslen_i[0].known && info.poslen_i[1].known && !info.overlap;
+  if (shortForm) jit_pass_code_printf(st, "very nice pattern !\n");
   // The operand set-up's steps, for the register manager's trace level.
-  const bool setupTrace = gDebug.level > 29 && (gDebug.status & DEBUG_STATUS_REGA);
+  const bool setupTrace = !shortForm && gDebug.level > 29 && (gDebug.status & DEBUG_STATUS_REGA);
   if (setupTrace) jit_pass_code_printf(st, "Setup srch, src_pos, and dsth ...\n");
   // Every register written back and free: the expansion uses them all.
   _flush_int_regs(st, ALL_INT_REGS, 0, 1, 0, 0, st->curr_bbidx);
@@ -246,14 +303,13 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
   if (setupTrace) jit_pass_code_printf(st, "done. Make eax, edx, and ecx is_hot ...\n");
   gen_move_ireg_local(st, IREG_EAX, list[0].op_offset, 0, 0);
   gen_move_ireg_local(st, IREG_ECX, list[2].op_offset, 0, 0);
-  const operand_place s = place(st, list[1], EDX, c->op & kPositiveBits[1]);
-  const operand_place d = place(st, list[3], EBP, c->op & kPositiveBits[3]);
-  const operand_place n = place(st, list[4], EBX, c->op & kPositiveBits[4]);
+  const operand_place s = place(st, list[1], EDX, info.poslen_i[0]);
+  const operand_place d = place(st, list[3], EBP, info.poslen_i[1]);
+  const operand_place n = place(st, list[4], EBX, info.poslen_i[2]);
   if (setupTrace) jit_pass_code_printf(st, "done. Invalidate lastuse ops ...\n");
   for (int k = 0; k < 5; ++k) invalidate_lastuse_reg(st, list[k]);
   if (setupTrace) jit_pass_code_printf(st, "done.\n");
-  traceAnalysis(st, size, s, d, n);
-  jit_pass_code_printf(st, "parameter_check:\n");
+  if (!shortForm) jit_pass_code_printf(st, "parameter_check:\n");
   // The two lengths first: a null array faults here, before any test.
   _gen_move_gr_mm(st, ESI, EAX, 0, 0, 0);
   _gen_move_gr_mm(st, EDI, ECX, 0, 0, 0);
@@ -270,39 +326,34 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
   if (subtract(st, EDI, n)) throwIfNegative(st);
   if (subtract(st, EDI, d)) throwIfNegative(st);
   // Overlap: one array, destination above the source and within the
-  // source's range.
-  bool overlap = !c->operand;
-  if (overlap && s.literal && d.literal && (s.value >= d.value || (n.literal && int64_t(s.value) + n.value <= d.value)))
-    overlap = false;
+  // source's range. The backward copy is short: its jumps are 8-bit.
   uint8_t* forward[3] = {};
   uint8_t* done = nullptr;
-  if (overlap) {
+  // The jump over the forward copy: 8-bit unless the copy aligns a
+  // destination of unknown place in its word at run time.
+  const bool nearOverForward = size < 4 && info.dst_align == 4;
+  if (info.overlap) {
     jit_pass_code_printf(st, "overlap_area_check:\n");
     _gen_cmp_gr_gr(st, EAX, ECX);
-    forward[0] = gen_jump_ahead(st, JMP_NE);
+    forward[0] = gen_short_jump_forward(st, JMP_NE);
     // ESI := destination position - source position.
     if (d.literal)
       _gen_move_gr_i4(st, ESI, d.value);
     else
       _gen_move_gr_gr(st, ESI, d.reg);
     if (!subtract(st, ESI, s)) _gen_test_gr_gr(st, ESI, ESI, SZ_DWORD);
-    forward[1] = gen_jump_ahead(st, JMP_LE);
+    forward[1] = gen_short_jump_forward(st, JMP_LE);
     if (n.literal)
       _gen_cmp_gr_i4(st, ESI, n.value);
     else
       _gen_cmp_gr_gr(st, ESI, n.reg);
-    forward[2] = gen_jump_ahead(st, JMP_GE);
-    jit_pass_code_printf(st, "copy_r: \n");
-    elementAddress(st, ESI, EAX, s, size, &n);
-    elementAddress(st, EDI, EAX, d, size, &n);
-    count(st, EBX, n);
-    _gen_call_helper(st, kDownwardHelperSlot + log2size);
-    done = gen_jump_ahead(st, JMP_UNCOND);
+    forward[2] = gen_short_jump_forward(st, JMP_GE);
+    gen_copy_r(st, info, s, d, n);
+    done = nearOverForward ? gen_jump_ahead(st, JMP_UNCOND) : gen_short_jump_forward(st, JMP_UNCOND);
   }
   if (c->operand && (!s.literal || !d.literal))
     jit_pass_code_printf(st, "no overlap check only due to newed dst\n");
-  if (!overlap && size >= 4 && s.literal && d.literal) jit_pass_code_printf(st, "very nice pattern !\n");
-  for (uint8_t* f : forward) gen_land_jump(st, f);
+  for (uint8_t* f : forward) land_short_jump(st, f);
   jit_pass_code_printf(st, "register_setup:\n");
   elementAddress(st, EDI, ECX, d, size, nullptr);
   elementAddress(st, ESI, EAX, s, size, nullptr);
@@ -312,9 +363,12 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
     if (size == 8) _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, ECX, ECX, SZ_DWORD);
     _gen_rep_movs(st, 4);
   } else {
-    copyNarrow(st, size, alignment(d, size), n);
+    copyNarrow(st, size, info.dst_align, n);
   }
-  gen_land_jump(st, done);
+  if (nearOverForward)
+    gen_land_jump(st, done);
+  else
+    land_short_jump(st, done);
   jit_pass_code_printf(st, "done:\n");
   // The registers hold nothing the register manager knows of.
   _invalidate_int_cache_regs(st, 0);

@@ -70,7 +70,7 @@ int memoryCopy(quad_context& q) {
   if (!is_op_local(list[0]) || !is_op_local(list[2])) return QUAD_NOT_BUILT;
   for (const int k : {1, 3, 4})
     if (!is_op_local(list[k]) && !is_op_rawimmediate(list[k])) return QUAD_NOT_BUILT;
-  gen_inlined_arraycopy(q.st, q.quad, list);
+  gen_inlined_arraycopy(q.st, q.quad);
   return QUAD_GENERATED;
 }
 
