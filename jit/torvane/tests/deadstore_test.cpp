@@ -262,6 +262,34 @@ TEST_F(DeadStoreTest, SwitchedOffNothingChanges) {
   }
 }
 
+// DISABLE_DEADSTORE non-zero switches the pass off; the setting is read
+// when the pass first runs and kept for the process.
+// The setting comes before anything in the process can run the pass.
+class DeadStoreSwitchedOffTest : public DeadStoreTest {
+ protected:
+  void SetUp() override {
+    off.set("DISABLE_DEADSTORE", "1");
+    DeadStoreTest::SetUp();
+  }
+  ScopedEnv off;
+};
+
+TEST_F(DeadStoreSwitchedOffTest, TheEnvironmentSwitchTurnsThePassOffForTheProcess) {
+  for (const char* later : {"1", "0"}) {
+    SCOPED_TRACE(later);
+    off.set("DISABLE_DEADSTORE", later);
+    FrontEndRun run(method("overwritten"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    const std::string before = run.listing(dir.file("before.txt"));
+    dfa_attr dfa{};
+    const auto [result, trace] = eliminate(run, dfa);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(trace, "");
+    EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+  }
+}
+
 // After copy propagation and dead-store elimination (whose deleted field
 // loads leave explicit null checks), an explicit check goes when the next
 // dereference of the same local follows with nothing between that writes
