@@ -418,7 +418,7 @@ extern "C" int jit_catch_other_record(exception_record* r, void* registration, x
   committed_code* cc = find_committed_code(pointerAt(f, 8));
   if (!cc) return 1;
   methodblock* mb = cc->mb;
-  jit_code_printf("%%%%%% EXCEPTION_%s at %08x (ee=%x)\n", exception_code_name(r->ExceptionCode),
+  jit_code_printf("%%%%%% %s at %08x (ee=%x)\n", exception_code_name(r->ExceptionCode),
                   unsigned(uintptr_t(r->ExceptionAddress)), unsigned(uintptr_t(ee)));
   jit_code_printf("%%%%%% Filter %s.%s%s (ee=%x)\n", mb->fb.clazz->name, mb->fb.name, mb->fb.signature,
                   unsigned(uintptr_t(ee)));
