@@ -111,6 +111,40 @@ TEST_F(CatchTest, AFaultOrANullPointerThrowerIsCaughtByTheInterpretedCaller) {
   }
 }
 
+// Raised in code that had switched to rounding toward zero: the machine's
+// code the dispatch resumes in (the interpreted caller's handler, or the
+// caller the exception passes out to) runs with the control word 0x027F.
+TEST_F(CatchTest, TheInterpretedCallerResumesWithCompiledCodesControlWord) {
+  static const uint16_t kChop = 0x0E7F;
+  std::vector<uint8_t> chop = {0xD9, 0x2D};  // fldcw [kChop]
+  for (uint8_t b : le(uint32_t(uintptr_t(&kChop)))) chop.push_back(b);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> raise;
+  };
+  const Case cases[] = {
+      {"null load", {0x31, 0xC0, 0x8B, 0x00, 0xC3}},
+      {"thrower", throwerCall(57, 0, 0)},
+  };
+  uint16_t before = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(before));
+  for (const Case& c : cases) {
+    for (const char* caller : {"catchFault", "passFault"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + caller);
+      std::vector<uint8_t> bytes = chop;
+      bytes.insert(bytes.end(), c.raise.begin(), c.raise.end());
+      InstalledCode installed(faulty, bytes);
+      run(caller);
+      uint16_t after = 0;
+      __asm__ volatile("fnstcw %0" : "=m"(after));
+      __asm__ volatile("fldcw %0" : : "m"(before));
+      EXPECT_EQ(after, 0x027F);
+      vm.takePendingException();
+      expectThreadRestored();
+    }
+  }
+}
+
 // Compiled code of `faulty` that calls the thrower in `slot` with ECX and
 // EDX set: the exception passes out of passFault with its message.
 TEST_F(CatchTest, ThrowersRaiseTheirExceptionWithItsMessage) {
