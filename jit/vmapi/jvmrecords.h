@@ -469,6 +469,7 @@ struct x86_context {
   uint32_t ContextFlags;
   uint32_t Edi, Esi, Ebx, Edx, Ecx, Eax;
   uint32_t Ebp, Eip, EFlags, Esp;
+  uint32_t ControlWord;  // the x87 control word (low 16 bits)
 };
 
 enum exception_disposition : int {

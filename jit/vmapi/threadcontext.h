@@ -14,11 +14,13 @@
 
 namespace jvm {
 
-// Context flags: the control registers (EBP, EIP, EFLAGS, ESP) and the
-// integer registers (EDI, ESI, EBX, EDX, ECX, EAX).
+// Context flags: the control registers (EBP, EIP, EFLAGS, ESP), the
+// integer registers (EDI, ESI, EBX, EDX, ECX, EAX) and the floating-point
+// control word.
 constexpr uint32_t CONTEXT_i386 = 0x10000;
 constexpr uint32_t CONTEXT_CONTROL = CONTEXT_i386 | 0x1;
 constexpr uint32_t CONTEXT_INTEGER = CONTEXT_i386 | 0x2;
+constexpr uint32_t CONTEXT_FLOATING_POINT = CONTEXT_i386 | 0x8;
 
 constexpr uint32_t kSuspendFailed = 0xFFFFFFFFu;
 constexpr int kSuspendAnswerMs = 5000;

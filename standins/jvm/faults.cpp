@@ -35,7 +35,7 @@ thread_local PendingRaise tRaise;
 
 // The fault's registers, all of them, in the context its handlers see; the
 // accepting handler's context is written back the same way.
-constexpr uint32_t kAllRegisters = CONTEXT_CONTROL | CONTEXT_INTEGER;
+constexpr uint32_t kAllRegisters = CONTEXT_CONTROL | CONTEXT_INTEGER | CONTEXT_FLOATING_POINT;
 
 void toContext(const mcontext_t& m, x86_context* c) {
   c->ContextFlags = 0;

@@ -159,7 +159,22 @@ int SetThreadContext(thread_handle* h, const x86_context* c) {
   return withParkedContext(h, [&](mcontext_t& m) { writeRegisters(*c, flags, &m); }) ? 1 : 0;
 }
 
+namespace {
+
+// A signal frame's floating-point state: the fsave image, its status and
+// magic words, then the fxsave image when the magic word is 0.
+constexpr size_t kFsaveBytes = 108;
+constexpr size_t kFxsaveOffset = 112;
+constexpr size_t kFxsaveBytes = 512;
+enum FpImage : uint32_t { kNoFpImage, kFsaveImage, kFxsaveImage };
+
+bool hasFxsaveImage(const mcontext_t& m) { return (m.fpregs->status >> 16) == 0; }
+
+}  // namespace
+
 void readRegisters(const mcontext_t& m, uint32_t flags, x86_context* c) {
+  if ((flags & CONTEXT_FLOATING_POINT) == CONTEXT_FLOATING_POINT && m.fpregs)
+    c->ControlWord = uint32_t(m.fpregs->cw) & 0xFFFF;
   if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
     c->Ebp = uint32_t(m.gregs[REG_EBP]);
     c->Eip = uint32_t(m.gregs[REG_EIP]);
@@ -177,6 +192,13 @@ void readRegisters(const mcontext_t& m, uint32_t flags, x86_context* c) {
 }
 
 void writeRegisters(const x86_context& c, uint32_t flags, mcontext_t* m) {
+  if ((flags & CONTEXT_FLOATING_POINT) == CONTEXT_FLOATING_POINT && m->fpregs) {
+    // Both images carry the word; the resumption loads the fxsave one when
+    // there is one.
+    const uint16_t word = uint16_t(c.ControlWord);
+    m->fpregs->cw = word;
+    if (hasFxsaveImage(*m)) memcpy(reinterpret_cast<uint8_t*>(m->fpregs) + kFxsaveOffset, &word, sizeof word);
+  }
   if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
     m->gregs[REG_EBP] = greg_t(c.Ebp);
     m->gregs[REG_EIP] = greg_t(c.Eip);
@@ -196,13 +218,6 @@ void writeRegisters(const x86_context& c, uint32_t flags, mcontext_t* m) {
 }
 
 namespace {
-
-// A signal frame's floating-point state: the fsave image, its status and
-// magic words, then the fxsave image when the magic word is 0.
-constexpr size_t kFsaveBytes = 108;
-constexpr size_t kFxsaveOffset = 112;
-constexpr size_t kFxsaveBytes = 512;
-enum FpImage : uint32_t { kNoFpImage, kFsaveImage, kFxsaveImage };
 static_assert(kFsaveImage == 1 && kFxsaveImage == 2, "the kinds jvm_resume_words compares with");
 
 // The words the resume takes off the thread's stack, lowest first.
@@ -252,7 +267,7 @@ void resumeFromSignal(ucontext_t* context) {
   uint32_t kind = kNoFpImage;
   if (m.fpregs) {
     const auto* state = reinterpret_cast<const uint8_t*>(m.fpregs);
-    if ((m.fpregs->status >> 16) == 0) {
+    if (hasFxsaveImage(m)) {
       memcpy(fp, state + kFxsaveOffset, kFxsaveBytes);
       kind = kFxsaveImage;
     } else {

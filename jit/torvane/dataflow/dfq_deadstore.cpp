@@ -362,7 +362,16 @@ void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length,
   }
 }
 
+// The analyses' process-wide switch (the dataflow framework's; its header
+// clashes with the quadruple chains').
+int df_environment_switch(const char* name, int* cache);
+
+namespace {
+int gDisabled = -1;  // DISABLE_DEADSTORE, read at the pass's first run
+}  // namespace
+
 int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
+  if (df_environment_switch("DISABLE_DEADSTORE", &gDisabled) != 0) return 0;
   const int skipped = int(minfo->method_attrib & 0xFF);
   if ((compileOptWord(2) & OPT2_NQDEADSTORE) || skipped == kSkipSelectDeadStore || !Is_quadruple_minfo(minfo) ||
       minfo->nlocals <= 0)

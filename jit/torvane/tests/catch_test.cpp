@@ -111,6 +111,40 @@ TEST_F(CatchTest, AFaultOrANullPointerThrowerIsCaughtByTheInterpretedCaller) {
   }
 }
 
+// Raised in code that had switched to rounding toward zero: the machine's
+// code the dispatch resumes in (the interpreted caller's handler, or the
+// caller the exception passes out to) runs with the control word 0x027F.
+TEST_F(CatchTest, TheInterpretedCallerResumesWithCompiledCodesControlWord) {
+  static const uint16_t kChop = 0x0E7F;
+  std::vector<uint8_t> chop = {0xD9, 0x2D};  // fldcw [kChop]
+  for (uint8_t b : le(uint32_t(uintptr_t(&kChop)))) chop.push_back(b);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> raise;
+  };
+  const Case cases[] = {
+      {"null load", {0x31, 0xC0, 0x8B, 0x00, 0xC3}},
+      {"thrower", throwerCall(57, 0, 0)},
+  };
+  uint16_t before = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(before));
+  for (const Case& c : cases) {
+    for (const char* caller : {"catchFault", "passFault"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + caller);
+      std::vector<uint8_t> bytes = chop;
+      bytes.insert(bytes.end(), c.raise.begin(), c.raise.end());
+      InstalledCode installed(faulty, bytes);
+      run(caller);
+      uint16_t after = 0;
+      __asm__ volatile("fnstcw %0" : "=m"(after));
+      __asm__ volatile("fldcw %0" : : "m"(before));
+      EXPECT_EQ(after, 0x027F);
+      vm.takePendingException();
+      expectThreadRestored();
+    }
+  }
+}
+
 // Compiled code of `faulty` that calls the thrower in `slot` with ECX and
 // EDX set: the exception passes out of passFault with its message.
 TEST_F(CatchTest, ThrowersRaiseTheirExceptionWithItsMessage) {
@@ -260,14 +294,26 @@ void unlinkAndAnswer77(Code& c, uint8_t* handlerWord) {
 // record and answers 77; the stack-offset table gives the frame 24 bytes
 // at H, counted from F+24 (the word above the return slot of the
 // emitter's frames, whose record lies just below their return address), so
-// the dispatch resumes it with ESP = F.
+// the dispatch resumes it with ESP = F. With `raiseUnder` the body loads
+// that x87 control word before it raises, and the catch code stores the
+// word it runs with in `seen`.
 class CompiledCatcher {
  public:
-  CompiledCatcher(jvm::ExecEnv* ee, jvm::methodblock* mb, const char* caughtClass, bool byThrower) : mb_(mb) {
+  CompiledCatcher(jvm::ExecEnv* ee, jvm::methodblock* mb, const char* caughtClass, bool byThrower,
+                  const uint16_t* raiseUnder = nullptr, uint16_t* seen = nullptr)
+      : mb_(mb) {
     Code& c = code_;
     uint8_t* handlerWord = linkRegistration(c, ee);
+    if (raiseUnder) {
+      c.byte(0xD9), c.byte(0x2D);  // fldcw [raiseUnder]
+      c.word(uint32_t(uintptr_t(raiseUnder)));
+    }
     raiseInBody(c, byThrower);
     handler = c.here();
+    if (seen) {
+      c.byte(0xD9), c.byte(0x3D);  // fnstcw [seen]
+      c.word(uint32_t(uintptr_t(seen)));
+    }
     unlinkAndAnswer77(c, handlerWord);
     // One key, the handler's offset, with a frame of 5 + 1 words.
     table_ = {1, 1, 0, 0, 0, 0, 0, 0, uint8_t(handler - c.start()), 5};
@@ -309,6 +355,32 @@ TEST_F(CatchTest, ACompiledFrameWithAHandlerResumesInItsCatchCode) {
     EXPECT_FALSE(jvm::exceptionOccurred(vm.env()));
     vm.env()->jit_ee.exec_mode = jvm::EXECMODE_BYTECODE;
     expectThreadRestored();
+  }
+}
+
+// Raised while the code runs toward zero (a conversion's stretch) or at 24
+// bits, by a fault or by a thrower: the catch code runs with compiled code's
+// own control word, 0x027F.
+TEST_F(CatchTest, TheCatchCodeRunsWithCompiledCodesControlWord) {
+  jvm::methodblock* mb = vm.findMethod(calls, "catchFault", "()I");
+  ASSERT_GE(mb->exception_table_length, 1);
+  uint16_t before = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(before));
+  for (const uint16_t raiseUnder : {uint16_t(0x0E7F), uint16_t(0x007F), uint16_t(0x0C7F)}) {
+    for (bool byThrower : {false, true}) {
+      SCOPED_TRACE(testing::Message() << std::hex << raiseUnder << (byThrower ? " thrower" : " null load"));
+      uint16_t seen = 0;
+      CompiledCatcher method(vm.env(), mb, "java/lang/NullPointerException", byThrower, &raiseUnder, &seen);
+      vm.env()->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
+      EXPECT_EQ(torvane_test_run_code(method.start()), 77u);
+      uint16_t after = 0;
+      __asm__ volatile("fnstcw %0" : "=m"(after));
+      __asm__ volatile("fldcw %0" : : "m"(before));
+      vm.env()->jit_ee.exec_mode = jvm::EXECMODE_BYTECODE;
+      EXPECT_EQ(seen, 0x027F);
+      EXPECT_EQ(after, 0x027F);
+      expectThreadRestored();
+    }
   }
 }
 

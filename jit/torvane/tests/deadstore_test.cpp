@@ -63,6 +63,21 @@ class DeadStoreTest : public FrontEndFixtureTest {
     gDebug.status &= ~DEBUG_STATUS_DFAO;
     return {result, readText(dir.file("trace.txt"))};
   }
+  // The pass on `overwritten` (in quadruple form or not, with the skip
+  // bits given) answers 0, traces nothing and changes nothing.
+  void expectLeftAlone(bool quadruple, uint32_t skip) {
+    FrontEndRun run(method("overwritten"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    if (quadruple) run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    else run.minfo.method_attrib &= ~MATTR_QUADRUPLE;
+    run.minfo.method_attrib |= skip;
+    const std::string before = run.listing(dir.file("before.txt"));
+    dfa_attr dfa{};
+    const auto [result, trace] = eliminate(run, dfa);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(trace, "");
+    EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+  }
 };
 
 // Before and after the pass: an overwritten sum and a last write before the
@@ -244,21 +259,31 @@ TEST_F(DeadStoreTest, SwitchedOffNothingChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.option) parseCompileOpt(c.option);
-    FrontEndRun run(method("overwritten"));
-    ASSERT_EQ(run.toQuadruples(), 0);
-    if (c.quadruple) run.minfo.method_attrib |= MATTR_QUADRUPLE;
-    else run.minfo.method_attrib &= ~MATTR_QUADRUPLE;
-    run.minfo.method_attrib |= c.skip;
-    const std::string before = run.listing(dir.file("before.txt"));
-    dfa_attr dfa{};
-    const auto [result, trace] = eliminate(run, dfa);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(trace, "");
-    EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+    expectLeftAlone(c.quadruple, c.skip);
     if (c.option) {
       resetOptions();
       parseCompileOpt(kFrontEndOptions);
     }
+  }
+}
+
+// DISABLE_DEADSTORE non-zero switches the pass off; the setting is read
+// when the pass first runs and kept for the process, so it is set before
+// anything in the process can run the pass.
+class DeadStoreSwitchedOffTest : public DeadStoreTest {
+ protected:
+  void SetUp() override {
+    off.set("DISABLE_DEADSTORE", "1");
+    DeadStoreTest::SetUp();
+  }
+  ScopedEnv off;
+};
+
+TEST_F(DeadStoreSwitchedOffTest, TheEnvironmentSwitchTurnsThePassOffForTheProcess) {
+  for (const char* later : {"1", "0"}) {
+    SCOPED_TRACE(later);
+    off.set("DISABLE_DEADSTORE", later);
+    expectLeftAlone(true, 0);
   }
 }
 

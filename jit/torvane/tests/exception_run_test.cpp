@@ -65,8 +65,9 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
     // The handlers were entered in compiled code, the trace naming each
     // exception by its code.
     EXPECT_NE(run.gen.find("%%% caught by pc="), std::string::npos);
-    for (const char* code : {"%%% EXCEPTION_THROWN at", "%%% EXCEPTION_ARRAY_OUTOFBOUNDS at", "%%% EXCEPTION_DIV0 at"})
+    for (const char* code : {"%%% THROWN at", "%%% ARRAY_OUTOFBOUNDS at", "%%% DIV0 at"})
       EXPECT_NE(run.gen.find(code), std::string::npos) << code;
+    EXPECT_EQ(run.gen.find("%%% EXCEPTION_"), std::string::npos);
   }
 }
 

@@ -1,6 +1,7 @@
 // Exception dispatch in compiled code and the handler of compiled frames.
 #include "jit/torvane/vm/catch.h"
 
+#include "jit/torvane/vm/fpswitch.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/monitors.h"
@@ -365,6 +366,15 @@ int jit_exception_kind(uint32_t code, const void* address) {
   return EXC_UNKNOWN;
 }
 
+namespace {
+// The catching code runs with compiled code's own control word, whatever
+// precision or rounding the faulting stretch had switched to.
+void resumeWithCompiledControlWord(x86_context* c) {
+  c->ControlWord = jit_fp_control_words()[0];
+  c->ContextFlags |= jvm::CONTEXT_FLOATING_POINT;
+}
+}  // namespace
+
 extern "C" int jit_catch_handler_record(exception_record* r, void* registration, x86_context* c,
                                         catch_work_area* work) {
   int answer;
@@ -384,6 +394,7 @@ extern "C" int jit_catch_handler_record(exception_record* r, void* registration,
   if (mustMake) jit_make_exception(ee, v);
   ee->exceptionKind = 0;
   ee->jit_ee.exec_mode = jvm::EXECMODE_BYTECODE;
+  resumeWithCompiledControlWord(c);
   c->Eip = gInterface.xv[jvm::XV_INTERPRETER_RESUME];
   c->Esi = uint32_t(uintptr_t(position));
   c->Ebp = uint32_t(uintptr_t(f + 48));
@@ -404,6 +415,7 @@ extern "C" int jit_catch_plain_record(exception_record* r, void* registration, x
   releaseChain(f + 16, ee);
   jit_make_exception(ee, v);
   ee->jit_ee.exec_mode = jvm::EXECMODE_BYTECODE;
+  resumeWithCompiledControlWord(c);
   c->Eip = word(f, 0);
   c->Ebp = uint32_t(uintptr_t(f + 48));
   c->Esp = uint32_t(uintptr_t(f));
@@ -418,7 +430,7 @@ extern "C" int jit_catch_other_record(exception_record* r, void* registration, x
   committed_code* cc = find_committed_code(pointerAt(f, 8));
   if (!cc) return 1;
   methodblock* mb = cc->mb;
-  jit_code_printf("%%%%%% EXCEPTION_%s at %08x (ee=%x)\n", exception_code_name(r->ExceptionCode),
+  jit_code_printf("%%%%%% %s at %08x (ee=%x)\n", exception_code_name(r->ExceptionCode),
                   unsigned(uintptr_t(r->ExceptionAddress)), unsigned(uintptr_t(ee)));
   jit_code_printf("%%%%%% Filter %s.%s%s (ee=%x)\n", mb->fb.clazz->name, mb->fb.name, mb->fb.signature,
                   unsigned(uintptr_t(ee)));
@@ -436,6 +448,7 @@ extern "C" int jit_catch_other_record(exception_record* r, void* registration, x
   if (!jvm::exceptionOccurred(ee) || !ee->exc) jit_make_exception(ee, v);
   ee->exceptionKind = 0;
   ee->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
+  resumeWithCompiledControlWord(c);
   c->Eip = uint32_t(uintptr_t(handler));
   // The frame size counts from the caller's stack pointer, the word above
   // the return address at F+20.

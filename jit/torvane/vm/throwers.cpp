@@ -15,7 +15,7 @@ static_assert(offsetof(exception_record, NumberParameters) == 16);
 static_assert(offsetof(x86_context, Edi) == 4 && offsetof(x86_context, Esi) == 8 && offsetof(x86_context, Ebx) == 12);
 static_assert(offsetof(x86_context, Edx) == 16 && offsetof(x86_context, Ecx) == 20 && offsetof(x86_context, Eax) == 24);
 static_assert(offsetof(x86_context, Ebp) == 28 && offsetof(x86_context, Eip) == 32 && offsetof(x86_context, Esp) == 40);
-static_assert(sizeof(x86_context) == 44);
+static_assert(offsetof(x86_context, ControlWord) == 44 && sizeof(x86_context) == 48);
 struct code_name {
   uint32_t code;
   const char* name;
@@ -55,7 +55,7 @@ const char* exception_code_name(uint32_t code) {
 
 }  // namespace torvane
 
-// The area: exception record at ESP, context at ESP+80, 124 bytes. Above it
+// The area: exception record at ESP, context at ESP+80, 128 bytes. Above it
 // lies the return address into compiled code.
 asm(R"(
     .text
@@ -67,7 +67,7 @@ asm(R"(
 jit_thrower_addresses:
     .popsection
 
-    .equ THROW_AREA, 124
+    .equ THROW_AREA, 128
     .equ CTX, 80
 
     .macro THROWER name, code, athrow=0, listed=1
@@ -87,6 +87,8 @@ jit_thrower_addresses:
     mov [esp+CTX+20], ecx
     mov [esp+CTX+24], eax
     mov [esp+CTX+28], ebp
+    mov dword ptr [esp+CTX+44], 0
+    fnstcw word ptr [esp+CTX+44]
     .if \athrow
     # The object becomes the pending exception and goes on in ECX.
     mov edx, fs:[0]
@@ -126,6 +128,7 @@ throw_through_chain:
     pop eax
     mov fs:[0], eax
     mov ecx, esp
+    fldcw word ptr [ecx+CTX+44]
     mov edi, [ecx+CTX+4]
     mov esi, [ecx+CTX+8]
     mov ebx, [ecx+CTX+12]
