@@ -567,3 +567,31 @@ TEST_F(EditorRoad, TheNoServerQuestionCanBeAskedNeverToComeAgain) {
 }
 
 }  // namespace
+
+// A display file's line prompted: an indicator typed, then the condition
+// set to "*" and back to blank (comment mode and back, which reloads the
+// fields from the line): OK still writes the edited line into the source.
+TEST_F(EditorRoad, APromptedLineKeepsItsEditThroughTheConditionGoingToCommentAndBack) {
+  const fs::path source = account_.work() / "PROMPT.dds";
+  std::ofstream(source) << "     A          R REC1\n"
+                        << "     A            CUSNO          5Y 0O  3  2\n";
+  const testsupport::ScriptRun run = edit({"/ST", "DSPF", "PROMPT.dds"},
+                                          typed("ZOLSLX P") +
+                                              "expect Prompt - Display File\n"
+                                              "key Tab\n"
+                                              "type N03\n"
+                                              "key Shift+Tab\n"
+                                              "type *\n"
+                                              "key Backspace\n"
+                                              "click OK\n"
+                                              "expect CUSNO\n"
+                                              "click Cancel\n" +
+                                              typed("SAVE") + typed("QUIT") + "wait 10000\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::ifstream saved(source);
+  std::string first, second;
+  std::getline(saved, first);
+  std::getline(saved, second);
+  EXPECT_EQ(first.substr(0, first.find_last_not_of(' ') + 1), "     A N03      R REC1");
+  EXPECT_EQ(second, "     A            CUSNO          5Y 0O  3  2");
+}
