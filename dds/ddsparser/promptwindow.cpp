@@ -502,7 +502,6 @@ void PromptWindow::setStatementMode(bool on) {
 
 void PromptWindow::loadFieldsFromLine() {
   const std::string line = lineFieldText();
-  shown_ = line;
   loading_ = true;
   for (auto& [control, spec] : fields_) {
     const std::string cols = line.substr(spec.firstColumn - 1, spec.width);

@@ -567,3 +567,41 @@ TEST_F(EditorRoad, TheNoServerQuestionCanBeAskedNeverToComeAgain) {
 }
 
 }  // namespace
+
+// A display file's line prompted and edited, then OK: the edited line is
+// written into the source, whether typed into the line field itself or into
+// a column field before the condition went to "*" and back to blank (comment
+// mode and back, which reloads the fields from the line).
+TEST_F(EditorRoad, APromptedLineKeepsItsEditThroughOk) {
+  std::string toName;  // from column 1 of the line field to its column 19
+  for (int i = 0; i < 18; ++i) toName += "key Right\n";
+  const struct {
+    const char* what;
+    std::string steps;
+    const char* written;
+  } cases[] = {
+      {"the line field edited", "key Shift+Tab\nkey Home\n" + toName + "key Delete\ntype X\n",
+       "     A          R XEC1"},
+      {"an indicator typed, the condition to * and back", "key Tab\ntype N03\nkey Shift+Tab\ntype *\nkey Backspace\n",
+       "     A N03      R REC1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path source = account_.work() / "PROMPT.dds";
+    std::ofstream(source) << "     A          R REC1\n"
+                          << "     A            CUSNO          5Y 0O  3  2\n";
+    const testsupport::ScriptRun run = edit({"/ST", "DSPF", "PROMPT.dds"},
+                                            typed("ZOLSLX P") + "expect Prompt - Display File\n" + c.steps +
+                                                "click OK\n"
+                                                "expect CUSNO\n"
+                                                "click Cancel\n" +
+                                                typed("SAVE") + typed("QUIT") + "wait 10000\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::ifstream saved(source);
+    std::string first, second;
+    std::getline(saved, first);
+    std::getline(saved, second);
+    EXPECT_EQ(first.substr(0, first.find_last_not_of(' ') + 1), c.written);
+    EXPECT_EQ(second, "     A            CUSNO          5Y 0O  3  2");
+  }
+}
