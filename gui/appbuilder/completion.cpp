@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "gui/appbuilder/buildmessages.h"
 #include "gui/appbuilder/javatarget.h"
+#include "gui/kapedesign/buildflow.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
@@ -112,8 +113,7 @@ void copyToTestDirectory(BuildSettings& settings, CompletionUi& ui) {
 }
 
 void copyToSharedTestDirectory(BuildSettings& settings, CompletionUi& ui) {
-  std::error_code ignored;
-  if (!settings.sharedTestDir.empty() && fs::is_directory(settings.sharedTestDir, ignored))
+  if (!settings.sharedTestDir.empty() && WkfUtilities::wkfuValidateDirectory(settings.sharedTestDir.string()))
     copyTargetFilesTo(settings, ui, settings.sharedTestDir);
 }
 

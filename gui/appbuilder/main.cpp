@@ -198,9 +198,12 @@ int runBuilder(int argc, char** argv) {
   };
 
   settings.sharedTestDir = getVProfileObject()->getString("SharedTestDirectory", "");
-  if (!settings.sharedTestDir.empty() && !WkfUtilities::wkfuValidateDirectory(settings.sharedTestDir.string()) &&
-      !ui.question(kMsgSharedTestDirBad))
-    return kStopBeforeBuild;
+  // A shared test directory that cannot be used: the build goes on without
+  // it only when the user says so (always in batch mode).
+  if (!settings.sharedTestDir.empty() && !WkfUtilities::wkfuValidateDirectory(settings.sharedTestDir.string())) {
+    if (!ui.question(kMsgSharedTestDirBad)) return kStopBeforeBuild;
+    settings.sharedTestDir.clear();
+  }
 
   // One build of a project at a time: the block is made in one step, so two
   // builders started together never both go on.

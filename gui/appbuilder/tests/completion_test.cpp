@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include "gui/appbuilder/buildmessages.h"
 #include "gui/appbuilder/completion.h"
@@ -234,6 +235,27 @@ TEST(CompleteBuild, UserAndSharedTestDirectories) {
   EXPECT_EQ(project.read(project.dir.path() / "mytest" / "ORDERS.EXE"), "orders.EXE");
   EXPECT_EQ(project.read(project.dir.path() / "shared" / "ORDERS.EXE"), "orders.EXE");
   EXPECT_FALSE(fs::exists(project.settings.productDir / "TEST"));
+}
+
+// A shared test directory the user cannot write to is passed over: no
+// question per file and the delivered build keeps its success.
+TEST(CompleteBuild, SharedTestDirectoryThatCannotBeWrittenIsPassedOver) {
+  CompletionProject project;
+  const fs::path shared = project.dir.path() / "shared";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(shared.c_str(), W_OK) == 0) {
+    fs::permissions(shared, fs::perms::owner_all);
+    GTEST_SKIP() << shared << " stays writable for this user (root)";
+  }
+  project.settings.sharedTestDir = shared;
+  ScriptedUi ui;
+  project.complete(ui, 0);
+  fs::permissions(shared, fs::perms::owner_all);
+  EXPECT_EQ(ui.asked, std::vector<int>{});
+  EXPECT_EQ(project.settings.resultCode, 0);
+  EXPECT_TRUE(fs::is_empty(shared));
+  EXPECT_EQ(project.read(project.settings.targetDir / "ORDERS.EXE"), "orders.EXE");
 }
 
 // A result that cannot be replaced: batch mode stops the delivery with 1;
