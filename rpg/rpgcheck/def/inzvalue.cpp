@@ -333,6 +333,11 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   v->flags |= REFERENCED;
 }
 
+bool is_external_default_value(dict_entry* value) {
+  dict_entry* v = value ? resolve_alias_entry(value) : nullptr;
+  return v != nullptr && v->type == FIGURATIVE_NAME && entry_code(v) == kWordExtdft;
+}
+
 int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_structure, bool external,
                       const source_position& name_at, const source_position& value_at) {
   dict_entry* v = resolve_alias_entry(value);

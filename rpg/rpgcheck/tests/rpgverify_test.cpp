@@ -1162,6 +1162,35 @@ TEST(RpgverifyInputs, InitialValuesMustFitTheirFields) {
   EXPECT_EQ(got, expected) << run.texts;
 }
 
+// An externally described subfield's initial value is checked against the
+// type the description gives it, and a value that fits starts the field;
+// *EXTDFT there takes the description's default without a message.
+TEST(RpgverifyInputs, AnExternallyDescribedSubfieldsInitialValueIsChecked) {
+  const std::vector<std::string> description = {"     A          R VREC", "     A            VKEY           5A",
+                                                "     A            VAMT           7P 2",
+                                                "     A            VQTY           3P 0"};
+  const auto sub = [](const std::string& name, const std::string& keywords) {
+    return cols({{6, "D"}, {8, name}, {22, "E"}, {44, keywords}});
+  };
+  const std::vector<std::string> program = {
+      cols({{6, "D"}, {7, "REC"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(VFILE)"}}),
+      sub("VKEY", "INZ('ABCDEFG')"),
+      sub("VAMT", "INZ(1234567)"),
+      sub("VQTY", "INZ(*EXTDFT)"),
+      cols({{6, "D"}, {7, "REC2"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(VFILE) PREFIX(B_)"}}),
+      sub("BKEY", "EXTFLD(VKEY) INZ('AB')"),
+      sub("BAMT", "EXTFLD(VAMT) INZ(12345.67)"),
+      cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}),
+  };
+  const account_run run = verify_in_account(program, {{"VFILE.pf", description}}, {});
+  std::vector<std::string> got;
+  for (const auto& m : run.messages)
+    if (m.rfind("RNF7031", 0) != 0) got.push_back(m);
+  EXPECT_EQ(got, (std::vector<std::string>{"RNF3431@2:48", "RNF3431@3:48"})) << run.texts;
+  // The value that fits stands on the field's generated lines.
+  EXPECT_TRUE(std::regex_search(run.listing, std::regex(R"(D BKEY +5A +EXTFLD \(VKEY\) *\n +D +INZ \('AB'\))"))) << run.listing;
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
