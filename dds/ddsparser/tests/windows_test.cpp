@@ -116,11 +116,18 @@ TEST_F(ParserTest, ThePromptWindowEditsALineFieldByField) {
 // A checked field shows the check's colours while it is entered (an error
 // in the error colours); left without an error, or entered again with its
 // error mended, it takes its family's normal colours back.
-TEST_F(ParserTest, ALeftFieldWithoutAnErrorTakesItsNormalColoursBack) {
-  View* v = open(kScreen);
-  ASSERT_NE(v->doc->plugin, nullptr);
-  run(v, "P", v->doc->textLine(2));
-  PromptWindow* w = stateOf(v)->prompter;
+class PromptFieldTest : public ParserTest {
+protected:
+  // The prompt window on the screen's field line, or null.
+  PromptWindow* promptFieldLine() {
+    View* v = open(kScreen);
+    if (v->doc->plugin == nullptr || run(v, "P", v->doc->textLine(2)) != 1) return nullptr;
+    return stateOf(v)->prompter;
+  }
+};
+
+TEST_F(PromptFieldTest, ALeftFieldWithoutAnErrorTakesItsNormalColoursBack) {
+  PromptWindow* w = promptFieldLine();
   ASSERT_NE(w, nullptr);
   const auto focus = [](IWindow* f, unsigned long message) {
     f->sendEvent(message, IEventData(static_cast<unsigned short>(f->id()), 0), 0);
