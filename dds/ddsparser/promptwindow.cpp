@@ -126,10 +126,39 @@ bool overwriteSwitch(bool textFields) { return textFields ? textFieldsOverwrite 
 // ---------------------------------------------------------------------------
 // Fields
 
+namespace {
+
+// The normal colours of a family (character fields, text fields): the
+// last field built gives them.
+struct FamilyColours {
+  IColor text{IColor::black}, back{IColor::white};
+};
+
+template <class Control>
+FamilyColours& normalColours() {
+  static FamilyColours colours;
+  return colours;
+}
+
+}  // namespace
+
 template <class Control>
 PromptField<Control>::PromptField(PromptWindow* window, const FieldSpec& spec, IWindow* parent)
     : Control(spec.id, parent, window), spec_(spec) {
   state_.window = window;
+  normalColours<Control>() = {this->foregroundColor(), this->backgroundColor()};
+}
+
+template <class Control>
+void PromptField<Control>::showNormalColours() {
+  const FamilyColours& c = normalColours<Control>();
+  this->setForegroundColor(c.text);
+  this->setBackgroundColor(c.back);
+}
+
+template <class Control>
+void PromptField<Control>::setNormalColours(const IColor& text, const IColor& back) {
+  normalColours<Control>() = {text, back};
 }
 
 template <class Control>
@@ -145,10 +174,23 @@ unsigned long PromptField<Control>::check(const std::string& text) const {
 }
 
 template <class Control>
-void PromptField<Control>::validate(int what) {
-  state_.lastMessage = check(this->text().str());
-  state_.error = state_.lastMessage != 0;
+void PromptField<Control>::keepCheck(unsigned long message, const std::string& text, int what) {
+  state_.lastMessage = message;
+  state_.error = message != 0;
+  state_.checkedText = text;
   showError(what);
+}
+
+template <class Control>
+void PromptField<Control>::validate(int what) {
+  const std::string text = this->text().str();
+  keepCheck(check(text), text, what);
+}
+
+template <class Control>
+void PromptField<Control>::validateTyped() {
+  const std::string text = this->text().str();
+  keepCheck(check(lineText(text)), text, 0);
 }
 
 template <class Control>
@@ -214,8 +256,8 @@ struct PromptWindow::Handlers {
         window.lineFieldChanged();
       } else {
         window.storeFieldInLine(control);
-        if (auto* t = dynamic_cast<PromptTextField*>(control)) t->validate(0);
-        if (auto* c = dynamic_cast<PromptCharField*>(control)) c->validate(0);
+        if (auto* t = dynamic_cast<PromptTextField*>(control)) t->validateTyped();
+        if (auto* c = dynamic_cast<PromptCharField*>(control)) c->validateTyped();
       }
       return false;
     }
@@ -246,18 +288,35 @@ struct PromptWindow::Handlers {
       charFieldsOverwrite = false;
       textFieldsOverwrite = false;
       window.setOverwriteMark(false);
-      // A checked text field shows its own message again when it is entered.
+      // A checked text field shows its own message again when it is entered;
+      // a checked character field is checked again when it shows another
+      // text than it was checked with. Without an error either takes its
+      // family's normal colours.
       if (window.loading_) return false;
-      if (auto* t = dynamic_cast<PromptTextField*>(window.windowWithId(event.controlId()));
-          t && t->state().checkEnabled)
+      IWindow* control = window.windowWithId(event.controlId());
+      if (auto* t = dynamic_cast<PromptTextField*>(control); t && t->state().checkEnabled) {
+        if (!t->state().error) t->showNormalColours();
         t->validate(1);
+      }
+      if (auto* c = dynamic_cast<PromptCharField*>(control);
+          c && c->state().checkEnabled && c->text().str() != c->state().checkedText) {
+        c->validate(1);
+        if (!c->state().error) c->showNormalColours();
+      }
       return false;
     }
+    // A checked field left without an error drops the colours of its check.
     bool lostFocus(IControlEvent& event) override {
       if (window.loading_ || event.controlId() == kLineField) return false;
       IWindow* control = window.windowWithId(event.controlId());
-      if (auto* t = dynamic_cast<PromptTextField*>(control)) t->reformat(0);
-      if (auto* c = dynamic_cast<PromptCharField*>(control); c && c->state().checkEnabled) c->reformat(0);
+      if (auto* t = dynamic_cast<PromptTextField*>(control)) {
+        t->reformat(0);
+        if (t->state().checkEnabled && !t->state().error) t->showNormalColours();
+      }
+      if (auto* c = dynamic_cast<PromptCharField*>(control); c && c->state().checkEnabled) {
+        c->reformat(0);
+        if (!c->state().error) c->showNormalColours();
+      }
       return false;
     }
     PromptWindow& window;
@@ -609,6 +668,9 @@ void PromptWindow::applyStyleColours(QuilletCONTEXT* context) {
     }
     lineField_->setForegroundColor(text);
     lineField_->setBackgroundColor(back);
+    // A field the check no longer marks goes back to the style's colours.
+    PromptField<IComboBox>::setNormalColours(text, back);
+    PromptField<IEntryField>::setNormalColours(text, back);
   } catch (...) {
     // No usable style: the fields keep their colours.
   }

@@ -42,6 +42,9 @@ struct PromptFieldState {
   unsigned long shownMessage = 0;
   int overwrite = 1;
   int checkEnabled = 0;
+  // The text the field was last checked with: a character field that shows
+  // another is checked again when it is entered.
+  std::string checkedText;
 };
 
 // A group's heading or column-number text: the resource text without its
@@ -64,11 +67,18 @@ public:
   // The column check of the text: 0 or a DDS message number.
   virtual unsigned long check(const std::string& text) const;
   void validate(int what);
+  // The check while typing: of the text in the form the line takes it.
+  void validateTyped();
   void reformat(int what);
   // Shows the last message of the check, or clears it (see showFieldError).
   void showError(int what);
+  // The colours of the field's family when no check marks it.
+  void showNormalColours();
+  // The family's normal colours from now on (the fields' style colours).
+  static void setNormalColours(const IColor& text, const IColor& back);
 
 private:
+  void keepCheck(unsigned long message, const std::string& text, int what);
   FieldSpec spec_;
   PromptFieldState state_;
 };

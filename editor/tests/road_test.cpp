@@ -95,6 +95,33 @@ TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheE
   keep("messages-2.png", "road-editor-messages-2.png");
 }
 
+// A prompted line's fields are checked as they are typed, in the form the
+// line takes them: "n1" in the first indicator field is the line's "N01"
+// and draws no message; "1x" in the next one is no indicator and says so
+// while it is typed. Leaving the first field puts its line form back.
+TEST_F(EditorRoad, APromptFieldIsCheckedWhileTypedInTheFormTheLineTakes) {
+  const std::string member = "     A          R REC1\n"
+                             "     A            FLD1          10A  B  3  2\n";
+  std::ofstream(account_.work() / "T.dspf") << member;
+  const char* twoDigits = "The indicator must be two digits from 01 to 99.";
+  const testsupport::ScriptRun run = edit({"/ST", "DSPF", "T.dspf"},
+                                          typed("ZOLSLX P") +
+                                              "expect Prompt - Display File\n"
+                                              "key Tab\n"
+                                              "type n1\n"
+                                              "expect-not " + twoDigits + "\n"
+                                              "key Tab\n"
+                                              "expect N01      R REC1\n"
+                                              "type 1x\n"
+                                              "expect " + twoDigits + "\n"
+                                              "dump\n"
+                                              "click Cancel\n" +
+                                              typed("QUIT") + "wait 10000\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("\"     A N011x    R REC1"), std::string::npos) << run.out;
+  EXPECT_EQ(testsupport::readFile(account_.work() / "T.dspf"), member);
+}
+
 // The Parser menu's items switch the open display file's plug-in: each shows
 // the document's switch, and a choice is kept for the next session.
 TEST_F(EditorRoad, TheParserMenuSwitchesTheDocumentsPlugInAndKeepsTheChoice) {

@@ -113,6 +113,63 @@ TEST_F(ParserTest, ThePromptWindowEditsALineFieldByField) {
   EXPECT_EQ(v->doc->textLines().size(), 3u);
 }
 
+// A checked field shows the check's colours while it is entered (an error
+// in the error colours); left without an error, or entered again with its
+// error mended, it takes its family's normal colours back.
+class PromptFieldTest : public ParserTest {
+protected:
+  // The prompt window on the screen's field line, or null.
+  PromptWindow* promptFieldLine() {
+    View* v = open(kScreen);
+    if (v->doc->plugin == nullptr || run(v, "P", v->doc->textLine(2)) != 1) return nullptr;
+    return stateOf(v)->prompter;
+  }
+};
+
+TEST_F(PromptFieldTest, ALeftFieldWithoutAnErrorTakesItsNormalColoursBack) {
+  PromptWindow* w = promptFieldLine();
+  ASSERT_NE(w, nullptr);
+  const auto focus = [](IWindow* f, unsigned long message) {
+    f->sendEvent(message, IEventData(static_cast<unsigned short>(f->id()), 0), 0);
+  };
+  const auto colours = [](IWindow* f) { return std::make_pair(f->foregroundColor(), f->backgroundColor()); };
+  const auto errorColours = std::make_pair(IColor(IColor::blue), IColor(IColor::white));
+  const auto highlight = std::make_pair(IColor(IColor::yellow), IColor(IColor::white));
+
+  auto* line = fieldOf<PromptTextField>(w, 1085);
+  const auto normalText = colours(line);
+  focus(line, IMessageId::setFocus);
+  EXPECT_EQ(colours(line), highlight);
+  focus(line, IMessageId::killFocus);
+  EXPECT_EQ(colours(line), normalText);
+  // An error keeps its colours when the field is left and entered again.
+  focus(line, IMessageId::setFocus);
+  line->setText(" 28");
+  focus(line, IMessageId::killFocus);
+  EXPECT_EQ(colours(line), errorColours);
+  focus(line, IMessageId::setFocus);
+  EXPECT_EQ(colours(line), errorColours);
+  line->setText("  3");
+  focus(line, IMessageId::killFocus);
+  EXPECT_EQ(colours(line), normalText);
+
+  // So does a character field, its value typed in lower case.
+  auto* usage = fieldOf<PromptCharField>(w, 1081);
+  const auto normalChar = colours(usage);
+  focus(usage, IMessageId::setFocus);
+  EXPECT_EQ(colours(usage), normalChar);
+  usage->setText("Q");
+  focus(usage, IMessageId::killFocus);
+  EXPECT_EQ(colours(usage), errorColours);
+  EXPECT_NE(w->messageText(), "");
+  focus(usage, IMessageId::setFocus);
+  usage->setText("b");
+  EXPECT_EQ(w->messageText(), "");
+  focus(usage, IMessageId::killFocus);
+  EXPECT_EQ(colours(usage), normalChar);
+  ASSERT_TRUE(w->cancelCommand());
+}
+
 TEST_F(ParserTest, TypingAStarIntoTheConditionSwitchesToCommentMode) {
   View* v = open(kScreen);
   ASSERT_NE(v->doc->plugin, nullptr);

@@ -260,6 +260,8 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
 // allowed, no other value on a data structure; 2 for *LIKEDS on a structure.
 int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_structure, bool external,
                       const source_position& name_at, const source_position& value_at);
+// Whether an INZ value is *EXTDFT (the external description's default).
+bool is_external_default_value(dict_entry* value);
 
 // ---- Data structures -------------------------------------------------------
 

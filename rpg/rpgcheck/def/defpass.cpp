@@ -1449,6 +1449,10 @@ void define_subfield(std::uint32_t message) {
       e->field().owner = ds;
       parse_definition_keywords(kKindExternalSubfield);
       note_external_subfield(e, ds, at);
+      // An initial value of its own is checked once the description has
+      // given the field its type; *EXTDFT takes the description's default.
+      const definition_keyword_state& k = definition_keywords();
+      if (!(keyword_given(k, kKwInz) && is_external_default_value(k.values[kKwInz][0]))) field_inz(e, at);
       return;
     }
   }

@@ -26,7 +26,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr int kWordExtdft = 90;
 constexpr std::size_t kMaxName = 4096;
 // Columns (counted from 0) of a generated subfield line: the name (column 8)
 // and the INZ parameter (column 49).
@@ -509,9 +508,7 @@ int load_external_fields(dict_entry* ds, const source_position& name_at) {
     return 0;
   }
   // INZ(*EXTDFT) needs defaults in the description: the first field tells.
-  dict_entry* inz = keyword_given(k, kKwInz) ? k.values[kKwInz][0] : nullptr;
-  inz = inz ? resolve_alias_entry(inz) : nullptr;
-  if (inz != nullptr && inz->type == FIGURATIVE_NAME && entry_code(inz) == kWordExtdft) {
+  if (keyword_given(k, kKwInz) && is_external_default_value(k.values[kKwInz][0])) {
     s.inz_at = k.value_positions[kKwInz][0];
     if (s.fields->has_default) {
       s.external_defaults = true;

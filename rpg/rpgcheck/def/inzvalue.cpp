@@ -230,7 +230,9 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
       }
       switch (f.intfmt) {
         case FMT_FLOAT:
-          n = 1;
+          // A floating-point literal beyond the range of a 4-byte float is
+          // too long for one.
+          n = num.is_float && length == 4 && (literal_of(v).marks & kLitSingle) == 0 ? 9 : 1;
           break;
         case FMT_INTEGER:
         case FMT_UNSIGNED:
@@ -329,6 +331,11 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   }
   d->field().initial_value = v;
   v->flags |= REFERENCED;
+}
+
+bool is_external_default_value(dict_entry* value) {
+  dict_entry* v = value ? resolve_alias_entry(value) : nullptr;
+  return v != nullptr && v->type == FIGURATIVE_NAME && entry_code(v) == kWordExtdft;
 }
 
 int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_structure, bool external,

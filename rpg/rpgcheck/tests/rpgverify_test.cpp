@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -1119,6 +1120,75 @@ TEST(RpgverifyOutputs, CalculationsInsideStructuresAreIndentedByTheirLevel) {
     ASSERT_GT(line.size(), 98u) << line;
     EXPECT_EQ(line.substr(96, 3), l.level) << l.statement << ": " << line;
   }
+}
+
+// An initial value must fit the field it starts: a floating-point literal
+// beyond the range of a 4-byte float is too long for one (an 8-byte float
+// holds it), and a date beyond a two-digit year's window is no date of a
+// field with such a format.
+TEST(RpgverifyInputs, InitialValuesMustFitTheirFields) {
+  const struct {
+    const char* length;
+    const char* type;
+    std::string keywords;
+    const char* message;  // "" when the value fits
+  } cases[] = {
+      {"4", "F", "INZ(1.0E300)", "RNF3431"},
+      {"4", "F", "INZ(3.5E+38)", "RNF3431"},
+      {"4", "F", "INZ(-3.5E+38)", "RNF3431"},
+      {"4", "F", "INZ(3.4E+38)", ""},
+      {"4", "F", "INZ(1.5E3)", ""},
+      {"4", "F", "INZ(123456789)", ""},
+      {"8", "F", "INZ(1.0E300)", ""},
+      {"", "D", "DATFMT(*MDY) INZ(D'2050-01-01')", "RNF3492"},
+      {"", "D", "DATFMT(*MDY) INZ(D'2039-12-31')", ""},
+      {"", "D", "DATFMT(*ISO) INZ(D'2050-01-01')", ""},
+  };
+  std::vector<std::string> program, expected;
+  int line = 0;
+  for (const auto& c : cases) {
+    const std::string name = "V" + std::to_string(++line);
+    program.push_back(cols({{6, "D"}, {7, name}, {24, "S"}, {40 - static_cast<int>(std::strlen(c.length)), c.length},
+                            {40, c.type}, {44, c.keywords}}));
+    // The message stands at the value.
+    const std::size_t value_at = 44 + c.keywords.find("INZ(") + 4;
+    if (*c.message) expected.push_back(std::string(c.message) + "@" + std::to_string(line) + ":" + std::to_string(value_at));
+  }
+  program.push_back(cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}));
+  const account_run run = verify_in_account(program, {}, {});
+  std::vector<std::string> got;
+  for (const auto& m : run.messages)
+    if (m.rfind("RNF7031", 0) != 0) got.push_back(m);
+  EXPECT_EQ(got, expected) << run.texts;
+}
+
+// An externally described subfield's initial value is checked against the
+// type the description gives it, and a value that fits starts the field;
+// *EXTDFT there takes the description's default without a message.
+TEST(RpgverifyInputs, AnExternallyDescribedSubfieldsInitialValueIsChecked) {
+  const std::vector<std::string> description = {"     A          R VREC", "     A            VKEY           5A",
+                                                "     A            VAMT           7P 2",
+                                                "     A            VQTY           3P 0"};
+  const auto sub = [](const std::string& name, const std::string& keywords) {
+    return cols({{6, "D"}, {8, name}, {22, "E"}, {44, keywords}});
+  };
+  const std::vector<std::string> program = {
+      cols({{6, "D"}, {7, "REC"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(VFILE)"}}),
+      sub("VKEY", "INZ('ABCDEFG')"),
+      sub("VAMT", "INZ(1234567)"),
+      sub("VQTY", "INZ(*EXTDFT)"),
+      cols({{6, "D"}, {7, "REC2"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(VFILE) PREFIX(B_)"}}),
+      sub("BKEY", "EXTFLD(VKEY) INZ('AB')"),
+      sub("BAMT", "EXTFLD(VAMT) INZ(12345.67)"),
+      cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}),
+  };
+  const account_run run = verify_in_account(program, {{"VFILE.pf", description}}, {});
+  std::vector<std::string> got;
+  for (const auto& m : run.messages)
+    if (m.rfind("RNF7031", 0) != 0) got.push_back(m);
+  EXPECT_EQ(got, (std::vector<std::string>{"RNF3431@2:48", "RNF3431@3:48"})) << run.texts;
+  // The value that fits stands on the field's generated lines.
+  EXPECT_TRUE(std::regex_search(run.listing, std::regex(R"(D BKEY +5A +EXTFLD \(VKEY\) *\n +D +INZ \('AB'\))"))) << run.listing;
 }
 
 }  // namespace
