@@ -101,8 +101,9 @@ int BuildRunner::runLauncher(std::string& trace) {
         const std::size_t n = pipe.read(buffer, sizeof buffer);
         if (n == 0) break;
         say(trace, std::string(buffer, n));
-        continue;
       }
+      // The launcher's end is checked on every turn, so a leftover writer
+      // cannot hold the build open.
       if (!endedAt && !launcher->running()) endedAt = std::chrono::steady_clock::now();
       if (endedAt && std::chrono::steady_clock::now() - *endedAt >= kAfterLauncher) break;
     }

@@ -179,3 +179,18 @@ TEST(BuildRunner, EndsSoonAfterTheLauncherWhenAChildHoldsThePipe) {
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
   ::kill(std::stoi(plat::readFileBytes(project.dir.path() / "child.pid")), SIGKILL);
 }
+
+// A leftover child that keeps writing to the pipe does not hold the build
+// either: reading stops shortly after the launcher ends.
+TEST(BuildRunner, EndsSoonAfterTheLauncherWhenAChildKeepsWriting) {
+  RunnerProject project;
+  const auto began = std::chrono::steady_clock::now();
+  const RunOutcome outcome = runWith(
+      project, project.script("launcher",
+                              "(i=0; while [ $i -lt 250 ]; do echo tick; sleep 0.02; i=$((i+1)); done) &\n"
+                              "echo $! > child.pid\nexit 0\n"));
+  const auto took = std::chrono::steady_clock::now() - began;
+  ::kill(std::stoi(plat::readFileBytes(project.dir.path() / "child.pid")), SIGKILL);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_LT(took, std::chrono::milliseconds(1500));
+}
