@@ -132,6 +132,25 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
 }
 
+// A subroutine opening a component whose name begins with "." (cut to
+// nothing, so no language library is found) is told 31 and the application
+// runs on to its end.
+TEST_F(Road, ACallOfANameBeginningWithADotIsAnsweredAndTheRunGoesOn) {
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
+  write("ORDERS.act",
+        "     C     OKPRESS       BEGACT\n"
+        "     C                   CALL      '.SUB'\n"
+        "     C     'after'       DSPLY     *EXT\n"
+        "     C                   ENDACT\n");
+  const auto r = runEvents("click OK\nclick OK\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "EVENT NAME CREATE\nEVENT CITY CREATE\nEVENT OK CREATE\nEVENT LABEL CREATE\nEVENT MAIN CREATE\n"
+            "EVENT OK PRESS\nCALL '.SUB': 31\nafter\nEVENT NAME GOTFOCUS\nEVENT OK PRESS\nCALL '.SUB': 31\nafter\n"
+            "EVENT NAME DESTROY\nEVENT CITY DESTROY\nEVENT OK DESTROY\nEVENT LABEL DESTROY\nEVENT MAIN DESTROY\n");
+}
+
 // With a "kaperun.log" in the working folder the run traces every entry of
 // the language library: start and end in seconds since the process started
 // (the second of wall time the script waits counts, as processor time
