@@ -237,10 +237,15 @@ void check_array_records() {
       size += element_size(facts.alternating, partner.extfmt);
     const std::string name = name_of(array);
     const char* value = name.c_str();
-    if (size > record_length)
+    // An element that no record holds leaves the array without data to
+    // load; elements per record that no record holds are read one a record.
+    if (size > record_length) {
       issue_message(rpgmsg::kElementTooLong, array->def_col, array->def_len, array->def_stmt, 1, &value);
-    else if (size * std::max<std::uint32_t>(facts.perrcd, 1) > record_length)
+      drop_compile_time_kind(array);
+    } else if (size * std::max<std::uint32_t>(facts.perrcd, 1) > record_length) {
       issue_message(rpgmsg::kRecordTooShort, array->def_col, array->def_len, array->def_stmt, 1, &value);
+      read_one_per_record(array);
+    }
   }
 }
 

@@ -1191,6 +1191,35 @@ TEST(RpgverifyInputs, AnExternallyDescribedSubfieldsInitialValueIsChecked) {
   EXPECT_TRUE(std::regex_search(run.listing, std::regex(R"(D BKEY +5A +EXTFLD \(VKEY\) *\n +D +INZ \('AB'\))"))) << run.listing;
 }
 
+// A compile-time array whose elements per record do not fit the data
+// records is read one element a record; one whose element does not fit a
+// record takes no compile-time data, so its section is reported.
+TEST(RpgverifyInputs, ArraysThatDoNotFitTheirRecordsAreReadAsTheyCan) {
+  const std::string end = cols({{6, "C"}, {26, "SETON"}, {71, "LR"}});
+  const struct {
+    const char* what;
+    std::vector<std::string> program;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"elements per record beyond the record",
+       {cols({{6, "D"}, {7, "ARR"}, {24, "S"}, {39, "4"}, {44, "DIM(2) CTDATA PERRCD(30)"}}), end, "**CTDATA ARR",
+        "AAAABBBB", "CCCC"},
+       {"RNF7304@1"}},
+      {"an element longer than the record",
+       {cols({{6, "D"}, {7, "BIG"}, {24, "S"}, {37, "120"}, {40, "A"}, {44, "DIM(2) CTDATA"}}), end, "**CTDATA BIG",
+        std::string(100, 'X'), std::string(100, 'Y')},
+       {"RNF7305@1", "RNF8274@3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir("rpgarrays");
+    write_lines(dir.path() / "P.rpgle", c.program);
+    const program_run run = run_program({"P.rpgle"}, {dir.path()});
+    EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+    EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), c.expected);
+  }
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
