@@ -484,6 +484,30 @@ TEST(RpgverifyInputs, ACopyMemberIsReadOnlyFromARegularFile) {
   }
 }
 
+// A /COPY member that opens but cannot be read to its end (here the reading
+// process's own memory, whose first page is not mapped) ends the whole
+// source: what follows the directive is not checked as if the member had
+// been complete.
+TEST(RpgverifyInputs, AMemberThatCannotBeReadEndsTheSource) {
+  {
+    const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    char byte = 0;
+    const bool fails = fd >= 0 && ::pread(fd, &byte, 1, 0) < 0;
+    if (fd >= 0) ::close(fd);
+    if (!fails) GTEST_SKIP() << "/proc/self/mem cannot be opened or reads without error";
+  }
+  testsupport::TempDir dir("rpgcopy");
+  fs::create_directory(dir.path() / "qcpysrc");
+  fs::create_symlink("/proc/self/mem", dir.path() / "qcpysrc" / "consts.rpgle");
+  write_lines(dir.path() / "P.rpgle",
+              {"      /COPY QCPYSRC,CONSTS", cols({{6, "C"}, {26, "EVAL"}, {36, "Undefined = 1"}}), kProgram.back()});
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), std::vector<std::string>{"RNF0098@1"});
+  const std::string events = testsupport::readFile(dir.path() / "P.EVT");
+  EXPECT_NE(events.find("\nFILEEND 0 2 "), std::string::npos) << events;
+}
+
 // A data structure that would hold itself through LIKEDS, directly or through
 // other structures, is an error at the LIKEDS that closes the circle, and the
 // run goes on; names whose subfields are short or begin with TAB are told
