@@ -1215,6 +1215,20 @@ TEST(RpgverifyInputs, AnExternallyDescribedSubfieldsInitialValueIsChecked) {
   EXPECT_TRUE(std::regex_search(run.listing, std::regex(R"(D BKEY +5A +EXTFLD \(VKEY\) *\n +D +INZ \('AB'\))"))) << run.listing;
 }
 
+// A finding about the entry a file keyword names is written at the line of
+// the keyword, also a continuation line of the file statement.
+TEST(RpgverifyInputs, FileKeywordFindingsStandOnTheKeywordsLine) {
+  testsupport::TempDir dir("rpgkeyword");
+  write_lines(dir.path() / "P.rpgle",
+              {rpgtest::program_file("TRANS", "IF", "80", "DISK", "INFDS(Plain)"), cols({{6, "F"}, {44, "INFSR(ERRSR)"}}),
+               cols({{6, "D"}, {7, "Rec"}, {24, "DS"}}), cols({{6, "D"}, {8, "RecText"}, {38, "80"}}),
+               cols({{6, "D"}, {7, "Plain"}, {24, "S"}, {38, "10"}}),
+               rpgtest::calc("READ", "", "TRANS", "Rec", "", "", "    99"), kProgram.back()});
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF7002@1", "RNF7005@2"}));
+}
+
 // A compile-time array whose elements per record do not fit the data
 // records is read one element a record; one whose element does not fit a
 // record takes no compile-time data, so its section is reported.
