@@ -83,7 +83,8 @@ void check_device_keywords(dict_entry* file) {
   }
   if (d.saveds != nullptr) {
     dict_entry* ds = resolve_alias_entry(d.saveds);
-    if (!(is_defined(ds) && ds->type == FIELD_NAME && ds->field().shape == SHAPE_AGGREGATE)) report_at_keyword("RNF7101", file, kKwSaveds, ds);
+    if (!(is_defined(ds) && ds->type == FIELD_NAME && ds->field().shape == SHAPE_AGGREGATE))
+      report_at_keyword("RNF7101", file, kKwSaveds, ds);
   }
 }
 

@@ -1220,7 +1220,8 @@ TEST(RpgverifyInputs, AnExternallyDescribedSubfieldsInitialValueIsChecked) {
 TEST(RpgverifyInputs, FileKeywordFindingsStandOnTheKeywordsLine) {
   testsupport::TempDir dir("rpgkeyword");
   write_lines(dir.path() / "P.rpgle",
-              {rpgtest::program_file("TRANS", "IF", "80", "DISK", "INFDS(Plain)"), cols({{6, "F"}, {44, "INFSR(ERRSR)"}}),
+              {rpgtest::program_file("TRANS", "IF", "80", "DISK", "INFDS(Plain)"),
+               cols({{6, "F"}, {44, "INFSR(ERRSR)"}}),
                cols({{6, "D"}, {7, "Rec"}, {24, "DS"}}), cols({{6, "D"}, {8, "RecText"}, {38, "80"}}),
                cols({{6, "D"}, {7, "Plain"}, {24, "S"}, {38, "10"}}),
                rpgtest::calc("READ", "", "TRANS", "Rec", "", "", "    99"), kProgram.back()});
