@@ -170,6 +170,7 @@ class CopyPropa {
   bool classvar_ = false;  // the walk is the class-variable propagation
   std::vector<field_value> fields_;
   bool replaced_ = false;  // a field access was replaced or deleted
+  bool copiesLive_ = false;  // the class-variable walk recorded a copy since it last forgot all
   struct global_copy {
     uint32_t tag;
     int dest;
@@ -214,6 +215,7 @@ bool CopyPropa::continues(int b, int p) const {
 }
 
 void CopyPropa::forgetAll() {
+  copiesLive_ = false;
   for (local_record& r : tbl_) r = local_record{};
   for (std::vector<int>& d : dependents_) d.clear();
   if (!arraylen_.empty()) arraylen_.assign(arraylen_.size(), -1);
@@ -347,6 +349,7 @@ void CopyPropa::record(int d, const local_record& r) {
   tbl_[size_t(d)] = r;
   if (r.kind == tag_local) dependents_[r.value].push_back(d);
   recorded_ = true;
+  copiesLive_ = true;
 }
 
 void CopyPropa::destination(int b, int k, codeattribute* c) {
@@ -381,7 +384,12 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
   if (unitClass(src) == MC_LOCAL && IS_QUADRUPLE_SIMPLE_COPY(c->op) && operandForm(c) == OPERANDS_ONE) {
     if (src.data >= nlocal_ || unitType(src) != dtype) return;
     const int s = src.data;
-    if (s == d) return;
+    if (s == d) {
+      // The class-variable walk deletes a one-slot copy of a local into
+      // itself here, also while no copy is known.
+      if (classvar_ && width == 1) make_quadruple_nop(minfo_, b, k);
+      return;
+    }
     if (width == 2 && (s == d + 1 || s + 1 == d)) return;
     record(d, local_record{tag_local, uint32_t(s), b, k, dtype});
     if (!arraylen_.empty()) arraylen_[size_t(d)] = arraylen_[size_t(s)];
@@ -465,7 +473,10 @@ void CopyPropa::quadruple(int b, int k) {
   const uint32_t opc = opcodeOf(c);
   const uint32_t attrs = opc_attr_table[opc];
   bool folded = false;
-  if (operandForm(c) == OPERANDS_LIST) {
+  // The class-variable walk rewrites operands, constant evaluation
+  // included, only while it knows a copy.
+  const bool rewrite = !classvar_ || copiesLive_;
+  if (rewrite && operandForm(c) == OPERANDS_LIST) {
     // Copies only: a list's units share one immediate.
     for (unit* u = c->q.list; u; u = u->next) {
       if (unitClass(*u) != MC_LOCAL || u->data >= nlocal_) continue;
@@ -476,7 +487,7 @@ void CopyPropa::quadruple(int b, int k) {
       }
     }
     if (attrs & QATTR_COMPUTE) fold_cmove_const(minfo_, b, k);
-  } else if (operandForm(c) != OPERANDS_NONE) {
+  } else if (rewrite && operandForm(c) != OPERANDS_NONE) {
     // A known constant becomes a literal source only in plain moves, int
     // compares and int operations; elsewhere the source stays its local,
     // and the constant still counts for evaluation, which folds by the fact.
@@ -774,9 +785,11 @@ void CopyPropa::block(int b) {
     const int start = (dfa_->flags & DFA_BEFORE_SHRINKING) ? 0 : int(minfo_->mb_back_chain->nlocals);
     for (int i = start; i < nlocal_; ++i) forget(i, b);
   }
+  // The skip range is the local and final walks' own: the class-variable
+  // walk visits every block it makes prev.
   const copypropa_settings& s = copypropa_settings_get();
   const int skipCode = final_ ? SKIP_SELECT_BBCOPYFINAL : SKIP_SELECT_BBCOPYPROPA;
-  if ((minfo_->method_attrib & 0xFF) == uint32_t(skipCode) && s.skip_from >= 0 && b >= s.skip_from &&
+  if (!classvar_ && (minfo_->method_attrib & 0xFF) == uint32_t(skipCode) && s.skip_from >= 0 && b >= s.skip_from &&
       b <= s.skip_upto)
     return;
   for (int k = 0; k < bb->n_code; ++k) quadruple(b, k);

@@ -436,11 +436,13 @@ TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
     const char* option;
     bool worth;
     const char* golden;
+    bool skipRange = false;
   };
   const Case cases[] = {
       {"on", nullptr, true, "fields_classvar"},
       {"option", "NQCOPYPROPA_CLASSVAR", true, nullptr},
       {"not worth it", nullptr, false, nullptr},
+      {"block in the local walk's skip range", nullptr, true, "fields_classvar", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -453,9 +455,23 @@ TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
     propagate(run, dfa);
     EXPECT_TRUE(dfa.flags & 0x800);
     if (!c.worth) dfa.flags &= ~0x800u;
+    if (c.skipRange) {
+      // The fields all sit in block 2.
+      setenv("DARU_SKIPBBFROM", "2", 1);
+      setenv("DARU_SKIPBBUPTO", "2", 1);
+      gOptions.skipLevel = SKIP_SELECT_BBCOPYPROPA;
+      copypropa_settings_reset();
+      run.minfo.method_attrib = (run.minfo.method_attrib & ~0xFFu) | uint32_t(SKIP_SELECT_BBCOPYPROPA);
+    }
     const std::string before = run.listing(dir.file("before.txt"));
     const std::string text =
         withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+    if (c.skipRange) {
+      unsetenv("DARU_SKIPBBFROM");
+      unsetenv("DARU_SKIPBBUPTO");
+      gOptions.skipLevel = 0;
+      copypropa_settings_reset();
+    }
     const std::string after = run.listing(dir.file("after.txt"));
     EXPECT_FALSE(dfa.flags & 0x8000);
     if (c.option) {
@@ -470,6 +486,52 @@ TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
     EXPECT_NE(text.find("===== COPY PROPAGATION FOR CLASSVAR =====\n"), std::string::npos) << text;
     compareGolden(std::string(c.golden), text.substr(0, text.find("===== COPY PROPAGATION FOR CLASSVAR")));
     compareGolden(std::string(c.golden) + "_after", withoutAddresses(after));
+  }
+}
+
+// Along a chain of blocks a field stored from a local is known in the next
+// block, and no longer once that block writes the local: the third block's
+// load stays.
+TEST_F(CopyPropaTest, AWriteInAMiddleBlockKillsTheStoredFieldsValue) {
+  FrontEndRun run(method("fieldChain"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  propagate(run, dfa);
+  ASSERT_TRUE(dfa.flags & 0x800);
+  const std::string text =
+      withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+  EXPECT_EQ(text.substr(0, text.find("=====")), "fieldChain   3   1 : replace to load 7\n");
+  const std::string after = run.listing(dir.file("after.txt"));
+  EXPECT_TRUE(std::regex_search(after, std::regex(R"(\[   4\] \[ 0\]   1\(.*LI4  =.*LO6 +igetfield)"))) << after;
+}
+
+// The class-variable walk rewrites and evaluates quadruples only while it
+// knows a copy: at the start of a block that begins a new region an add of
+// two literals stays, where the local walk folds it.
+TEST_F(CopyPropaTest, TheFieldWalkEvaluatesOnlyWhileItKnowsACopy) {
+  for (const bool fieldWalk : {false, true}) {
+    SCOPED_TRACE(fieldWalk ? "field walk" : "local walk");
+    FrontEndRun run(method("fieldChain"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    ASSERT_TRUE(dfa.flags & 0x800);
+    // The join block's first quadruple, LI4 = 0, becomes LI4 = 0 + 5.
+    codeattribute* c = run.minfo.bb_table[5]->code[0];
+    ASSERT_EQ(Get_OPC(c->op), uint32_t(OPC_ICONST));
+    c->op = (c->op & ~0xFFu) | OPC_IOP2;
+    c->operand = SUBOP_ADD;
+    c->q.flags = uint16_t((c->q.flags & ~3u) | OPERANDS_TWO);
+    copypropa_set_unit(c->q.second, TP_INT, MC_POS_LITERAL, 5);
+    if (fieldWalk)
+      EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0);
+    else
+      propagate(run, dfa);
+    EXPECT_EQ(Get_OPC(c->op) == OPC_IOP2, fieldWalk) << run.listing(dir.file("after.txt"));
   }
 }
 
