@@ -695,7 +695,13 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     if (mp->attr & MILIST_RECURSIVE) {
       // A self call of the compiled method in tail position becomes a jump,
       // another one a copy of the method's body; a callee's stays a call.
-      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
+      // In an instance method only a call on the method's own receiver; a
+      // dispatched one asks for the method to be specialised by that
+      // receiver's class, where the call names the method itself.
+      const bool instance = !(mi->_mb->fb.access & jvm::ACC_STATIC);
+      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
+                         (!instance || self_call_on_receiver(mi, mp));
+      if (taken && (mp->attr & MILIST_SPECIALIZED)) mi->attr |= MISINFO_SPECIALIZE;
       const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
       setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
       if (taken) {
@@ -936,10 +942,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     stepDump(minfo);
     stepHeader(minfo, "recursive invocation unfolding");
     int32_t incUnfold = 0;
-    if (unfold_recursive_invocations(minfo, exitBb, &incUnfold) != 0) {
-      driverEnd(minfo, title);
-      return 1;
-    }
+    unfold_recursive_invocations(minfo, exitBb, &incUnfold);
     update_maxstack_nlocals(minfo, incUnfold);
     stepDump(minfo);
   }

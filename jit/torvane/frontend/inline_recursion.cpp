@@ -1,7 +1,9 @@
 // Tail calls of the compiled method turned into jumps (see inline_driver.h).
 #include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/inline_traits.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -40,9 +42,12 @@ void eliminateTailCall(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   bb->fwd_entry[0] = firstId;
   ++minfo->bb_table[firstId]->n_bwd_entry;
   int32_t n = generate_argument_stores(minfo, mp, 0, bb->code);
+  // The jump takes the operand stack back to the first block's depth.
   codeattribute* jump = new_cattr(minfo);
-  jump->op = OPC_GOTO;
+  jump->op = OPC_GOTO | 1u << 16;
   jump->word[1] = uint32_t(firstId);
+  jump->operand = uint16_t(firstId);
+  minfo->bb_table[firstId]->attr |= BBATTR_GOTO_STACK_BASE;
   bb->code[n++] = jump;
   JIT_CHECK(n <= room);
   bb->n_code = n;
@@ -68,7 +73,42 @@ void eliminateTailCall(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   }
 }
 
+// The self calls the two steps take: static calls of a static method, and
+// in an instance method calls (dispatched or not) on its own receiver.
+bool selfCallKind(const methodblock* self, const MIilistT* mp) {
+  const uint32_t op = mp->attr & MILIST_INVOKE_OP;
+  if (milist_callee_mb(mp) != self) return false;
+  if (self->fb.access & jvm::ACC_STATIC) return op == INVOKE_OP_STATIC || op == INVOKE_OP_STATIC_QUICK;
+  return op == INVOKE_OP_VIRTUAL || op == INVOKE_OP_VIRTUAL_QUICK || op == INVOKE_OP_VIRTUAL_QUICK_W ||
+         op == INVOKE_OP_NONVIRTUAL || op == INVOKE_OP_NONVIRTUAL_QUICK;
+}
+
+// A call inside a handler's range: an exception of the next level would be
+// caught in this level's frame, with the next level's arguments.
+bool callInTryRegion(const methodblock* mb, uint32_t pc) {
+  for (int i = 0; i < mb->exception_table_length; ++i)
+    if (pc >= mb->exception_table[i].start_pc && pc < mb->exception_table[i].end_pc) return true;
+  return false;
+}
+
+// Whether a classified self call is transformed now: in an instance method
+// only on the unchanged receiver, and a dispatched one only in the method
+// specialised by its receiver's class, where it names the method itself.
+bool selfCallTaken(const MIsinfoT* root, const MIilistT* mp) {
+  if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || (mp->attr & MILIST_INLINED))
+    return false;
+  if (root->_mb->fb.access & jvm::ACC_STATIC) return true;
+  if (!self_call_on_receiver(root, mp)) return false;
+  return !(mp->attr & MILIST_SPECIALIZED) || (root->attr & MISINFO_SPECIALIZATION_READY);
+}
+
 }  // namespace
+
+bool self_call_on_receiver(const MIsinfoT* root, const MIilistT* mp) {
+  const MIparamInfo* params = mp->param_info_milist;
+  return !(root->_mb->fb.access & jvm::ACC_STATIC) && !(root->attr & MISINFO_RECEIVER_STORED) && params &&
+         params->nparam_milist > 0 && params->a0 == 0 && (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);
+}
 
 int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp) {
   mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
@@ -76,14 +116,11 @@ int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp) {
   const uint32_t word1 = compileOptWord(1);
   if ((word1 & (OPT1_NINLINING | OPT1_NTAILREC)) || !(mp->attr & MILIST_RECURSIVE) || !(mp->attr & MILIST_TAIL_CALL))
     return 0;
-  const uint32_t op = mp->attr & MILIST_INVOKE_OP;
-  if ((op != INVOKE_OP_STATIC && op != INVOKE_OP_STATIC_QUICK) || milist_callee_mb(mp) != self) return 0;
-  if (self->compile_status & MB_RECURSIVE_DISABLE) return 0;
-  // A handler would run in the frame of another level; a monitor would be
-  // entered once for many levels.
-  if (!(self->fb.access & jvm::ACC_STATIC) || (self->fb.access & jvm::ACC_SYNCHRONIZED) ||
-      self->exception_table_length > 0 || caller->n_jsr > 0)
-    return 0;
+  if (!selfCallKind(self, mp) || (self->compile_status & MB_RECURSIVE_DISABLE)) return 0;
+  // A synchronized method holds its monitor from the prologue to the
+  // return, so the jump skips no exit. A jump out of a subroutine's body is
+  // not modelled by the block graph's subroutine walk.
+  if (callInTryRegion(self, mp->_pc) || caller->n_jsr > 0) return 0;
   mp->attr |= MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
   return 1;
 }
@@ -94,40 +131,46 @@ int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp) {
   if ((compileOptWord(1) & (OPT1_NINLINING | OPT1_NRECINLINING)) || !(mp->attr & MILIST_RECURSIVE) ||
       (mp->attr & MILIST_TAIL_CALL))
     return 0;
-  const uint32_t op = mp->attr & MILIST_INVOKE_OP;
-  if ((op != INVOKE_OP_STATIC && op != INVOKE_OP_STATIC_QUICK) || milist_callee_mb(mp) != self) return 0;
-  if (self->compile_status & MB_RECURSIVE_DISABLE) return 0;
-  if (!(self->fb.access & jvm::ACC_STATIC) || (self->fb.access & jvm::ACC_SYNCHRONIZED) ||
-      self->exception_table_length > 0 || caller->n_jsr > 0 || self->code_length > kInlineEnableBytes)
+  if (!selfCallKind(self, mp) || (self->compile_status & MB_RECURSIVE_DISABLE)) return 0;
+  if ((self->fb.access & jvm::ACC_SYNCHRONIZED) || self->exception_table_length > 0 || caller->n_jsr > 0 ||
+      self->code_length > kInlineEnableBytes)
     return 0;
   mp->attr |= MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
   return 1;
 }
 
-int unfold_recursive_invocations(methodinformation* minfo, bbattribute* exitBb, int32_t* incMaxstack) {
+void unfold_recursive_invocations(methodinformation* minfo, bbattribute* exitBb, int32_t* incMaxstack) {
   MIsinfoT* root = &miainfo_of(minfo)->misinfo;
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
-    if (milist_class(mp) != INLINE_CLASS_RECURSIVE || (mp->attr & MILIST_INLINED)) continue;
-    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING)) continue;
+    if (milist_class(mp) != INLINE_CLASS_RECURSIVE || !selfCallTaken(root, mp)) continue;
+    // A dispatched call on the receiver of the specialised method names the
+    // method itself.
+    if (mp->attr & MILIST_SPECIALIZED) {
+      bbattribute* invokeBb = expanded_call_block(minfo, mp);
+      codeattribute* call = invokeBb->code[mp->bc_index_pos_milist];
+      const uint32_t kind = opcodeKind(call->op);
+      JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W);
+      call->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
+      call->operand = 0;
+      call->q.imm = uint32_t(uintptr_t(root->_mb));
+    }
     // Each copy is made from the method's bytecode, so a copy never holds
-    // an earlier copy; its own self calls stay calls.
+    // an earlier copy; its own self calls stay calls. A copy that cannot
+    // be made leaves the call.
     const int32_t entry = minfo->n_bb;
     const int r = splice_body(minfo, mp, root, exitBb, incMaxstack);
-    if (r == 1) return 1;
-    if (r == 0 && inlineTrace(minfo))
+    if (inlineTrace(minfo))
       jit_fprintf(minfo->channels[CH_IL],
                   "\tRRRRRRRRRR Self recursive invocation unfolding: (%d,%d) -> [%d-%d] RRRRRRRRRR\n",
-                  int(mp->bb_index_pos_milist), int(mp->bc_index_pos_milist), int(entry), int(minfo->n_bb));
-    if (r == 0) mp->attr |= MILIST_INLINED;
+                  int(mp->bb_index_pos_milist), int(mp->bc_index_pos_milist), int(entry),
+                  int(r == 0 ? minfo->n_bb : entry));
   }
-  return 0;
 }
 
 void optimize_tail_recursion(methodinformation* minfo, bbattribute* exitBb) {
   MIsinfoT* root = &miainfo_of(minfo)->misinfo;
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
-    if (milist_class(mp) != INLINE_CLASS_TAIL || (mp->attr & MILIST_INLINED)) continue;
-    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING)) continue;
+    if (milist_class(mp) != INLINE_CLASS_TAIL || !selfCallTaken(root, mp)) continue;
     eliminateTailCall(minfo, mp, exitBb);
     jit_method_gen_printf(minfo, "tail call at bb %d: jumps to the first block\n", int(mp->bb_index_pos_milist));
   }

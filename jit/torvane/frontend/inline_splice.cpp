@@ -390,7 +390,11 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
               &extraStack, cmi == root ? nullptr : cmi->callees, mp, offset};
   const int failed = generate_cattr(g, first);
   minfo->n_bb = savedBb;
-  if (failed) return 1;
+  if (failed) {
+    counts.restore(minfo);
+    returnBb->n_bwd_entry = savedPreds;
+    return 1;
+  }
   JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
   for (int32_t k = first; k < first + count; ++k) {
     const bbattribute* bb = minfo->bb_table[k];
