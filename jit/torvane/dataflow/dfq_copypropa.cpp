@@ -405,6 +405,9 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
     case MC_NEG_LITERAL: record(d, local_record{tag_constant, uint32_t(-int32_t(src.data)), b, k, dtype}); break;
     case MC_IdxLITERAL:
     case MC_CONSTANT:
+      // The class-variable walk takes an immediate only from a copy or
+      // constant, not from a plain copy.
+      if (classvar_ && !opcHas(c->op, QATTR_COPY_OR_CONST)) break;
       if (dtype == TP_INT)
         record(d, local_record{tag_constant, c->q.imm, b, k, dtype});
       else if (dtype == TP_LONG || dtype == TP_FLOAT || dtype == TP_DOUBLE)
@@ -640,9 +643,8 @@ void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
   uintptr_t key = 0;
   if (!validLocal(c->q.destination) || !fieldOf(c, &objref, &key)) return;
   const uint16_t dtype = unitType(c->q.destination);
-  const auto known = std::find_if(fields_.begin(), fields_.end(), [&](const field_value& f) {
-    return f.objref == objref && f.key == key && f.type == dtype;
-  });
+  const auto known = std::find_if(fields_.begin(), fields_.end(),
+                                  [&](const field_value& f) { return f.objref == objref && f.key == key; });
   if (known == fields_.end()) return;
   const int d = c->q.destination.data;
   if (!known->constant) {
@@ -655,7 +657,7 @@ void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
     classvarTrace("load %d\n", b, k, int(known->value));
     c->op = opc_table_type[dtype & 7].xmove;
     c->operand = 0;
-    copypropa_set_unit(c->q.first, dtype, MC_LOCAL, uint16_t(known->value));
+    copypropa_set_unit(c->q.first, known->type, MC_LOCAL, uint16_t(known->value));
   } else {
     const int32_t v = int32_t(known->value);
     uint32_t opc = 0;
@@ -672,7 +674,7 @@ void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
     c->q.imm = uint32_t(v);
     c->q.flags2 = QUAD_CONSTANT;
     const uint16_t mc = v >= 0 && v <= 65535 ? MC_POS_LITERAL : v < 0 && v >= -65535 ? MC_NEG_LITERAL : MC_IdxLITERAL;
-    copypropa_set_unit(c->q.first, dtype, mc, mc == MC_IdxLITERAL ? 0xFFFF : uint16_t(v >= 0 ? v : -v));
+    copypropa_set_unit(c->q.first, known->type, mc, mc == MC_IdxLITERAL ? 0xFFFF : uint16_t(v >= 0 ? v : -v));
   }
   c->q.first.tag &= uint16_t(~UNIT_SINGLE_CHAIN);
   c->q.flags = uint16_t((c->q.flags & ~3u) | OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
@@ -695,7 +697,7 @@ bool CopyPropa::fieldStore(int b, int k, codeattribute* c) {
   const uint16_t type = unitType(v);
   if (validLocal(v)) {
     const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const field_value& f) {
-      return f.objref == objref && f.key == key && !f.constant && f.value == v.data && f.type == type;
+      return f.objref == objref && f.key == key && !f.constant && f.value == v.data;
     });
     if (same != fields_.end()) {
       replaced_ = true;
@@ -709,10 +711,7 @@ bool CopyPropa::fieldStore(int b, int k, codeattribute* c) {
   }
   std::erase_if(fields_, [&](const field_value& f) { return f.key == key && (f.objref < 0) == isStatic; });
   if (type == TP_FLOAT || type == TP_DOUBLE) return false;
-  const local_record& r = validLocal(v) ? tbl_[v.data] : local_record{};
-  if (r.kind == tag_constant && r.type == type)
-    fields_.push_back({objref, key, true, r.value, type});
-  else if (validLocal(v))
+  if (validLocal(v))
     fields_.push_back({objref, key, false, v.data, type});
   else if (unitClass(v) == MC_POS_LITERAL)
     fields_.push_back({objref, key, true, v.data, type});

@@ -426,10 +426,13 @@ TEST_F(DeadCodeTest, DeletionsGoWhereverTheDebugFileIsOpen) {
 
 // Class-variable propagation (no driver step runs it): a load of a field
 // just stored becomes a move from the stored local, a second store of the
-// same local is deleted, a static just given a constant loads as that
-// constant, and a store into the same field of another object (which may
-// be the same one) kills what was known of it. Nothing happens with the
-// pass's option, or when the local walk found one field access or none.
+// same local is deleted, a static just given a local holding a constant
+// loads as that local (then as the constant), a long field stored from a
+// local that is then overwritten stays a load, and a store into the same
+// field of another object (which may be the same one) kills what was known
+// of it. Nothing happens with the pass's option, or when the local walk
+// found one field access or none; the local walk's skip range does not
+// apply.
 TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
   struct Case {
     const char* what;
@@ -505,6 +508,24 @@ TEST_F(CopyPropaTest, AWriteInAMiddleBlockKillsTheStoredFieldsValue) {
   EXPECT_EQ(text.substr(0, text.find("=====")), "fieldChain   3   1 : replace to load 7\n");
   const std::string after = run.listing(dir.file("after.txt"));
   EXPECT_TRUE(std::regex_search(after, std::regex(R"(\[   4\] \[ 0\]   1\(.*LI4  =.*LO6 +igetfield)"))) << after;
+}
+
+// A field given a local's value loads as that local; a static given a
+// local known to hold 70000 is remembered as that local, not as the
+// constant, and so is forgotten when the local is written: its load stays.
+TEST_F(CopyPropaTest, AFieldStoredFromALocalLoadsAsTheLocal) {
+  FrontEndRun run(method("fieldConstants"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  propagate(run, dfa);
+  ASSERT_TRUE(dfa.flags & 0x800);
+  const std::string text =
+      withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+  EXPECT_EQ(text.substr(0, text.find("=====")), "fieldConstants   5   8 : replace to load 2\n");
+  const std::string after = run.listing(dir.file("after.txt"));
+  EXPECT_TRUE(std::regex_search(after, std::regex(R"(\[   5\] \[ 0\]   9\(.*LI4  =.*igetstatic +counter)"))) << after;
 }
 
 // The class-variable walk rewrites and evaluates quadruples only while it
