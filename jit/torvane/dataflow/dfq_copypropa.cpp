@@ -135,7 +135,20 @@ class CopyPropa {
     bool constant;  // value is an int constant, else a local
     uint32_t value;
     uint16_t type;
+    field_value* nextFree = nullptr;
   };
+  // The walk over the blocks; 1 when a field access was replaced or
+  // deleted.
+  int copy_propagation_classvar();
+  // A free record, from 256-byte blocks of the method's work pool (which
+  // ends the compile when it has no more).
+  field_value* alloc_classvar_node();
+  void remember(const field_value& v);
+  template <typename P>
+  void forgetFields(P pred);
+  void forgetAllFields() {
+    forgetFields([](const field_value&) { return true; });
+  }
   bool fieldOf(const codeattribute* c, int* objref, uintptr_t* key) const;
   void fieldLoad(int b, int k, codeattribute* c);
   bool fieldStore(int b, int k, codeattribute* c);
@@ -168,7 +181,8 @@ class CopyPropa {
   bool dropped_ = false;   // knowledge holding a record was dropped at a block boundary
   bool final_ = false;     // the walk is the global rewrite
   bool classvar_ = false;  // the walk is the class-variable propagation
-  std::vector<field_value> fields_;
+  std::vector<field_value*> fields_;
+  field_value* freeFields_ = nullptr;
   bool replaced_ = false;  // a field access was replaced or deleted
   bool copiesLive_ = false;  // the class-variable walk recorded a copy since it last forgot all
   struct global_copy {
@@ -468,7 +482,7 @@ void CopyPropa::quadruple(int b, int k) {
     const uint32_t o = opcodeOf(c);
     if (opcHas(c->op, QATTR_CALL) || o == OPC_MONITOR || o == OPC_SYNCENTER || o == OPC_SYNCEXIT ||
         (opcHas(c->op, QATTR_STORE) && !opcHas(c->op, QATTR_PUTFIELD | QATTR_PUTSTATIC)))
-      fields_.clear();
+      forgetAllFields();
     else if (fieldAccess)
       fieldLoad(b, k, c);
     if (removed(c)) return;
@@ -555,7 +569,7 @@ void CopyPropa::quadruple(int b, int k) {
   if (opcodeOf(c) == OPC_JSR) {
     for (uint32_t& w : kill_[size_t(b)]) w = ~0u;
     forgetAll();
-    fields_.clear();
+    forgetAllFields();
   } else if (validLocal(c->q.destination)) {
     const int d = c->q.destination.data;
     const uint16_t dtype = unitType(c->q.destination);
@@ -567,7 +581,7 @@ void CopyPropa::quadruple(int b, int k) {
       uintptr_t key = 0;
       // A field just loaded into d holds what d holds.
       if (opcHas(c->op, QATTR_GETFIELD | QATTR_GETSTATIC) && fieldOf(c, &objref, &key) && objref != d)
-        fields_.push_back({objref, key, false, uint32_t(d), dtype});
+        remember({objref, key, false, uint32_t(d), dtype});
       destination(b, k, c);
       return;
     }
@@ -643,9 +657,10 @@ void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
   uintptr_t key = 0;
   if (!validLocal(c->q.destination) || !fieldOf(c, &objref, &key)) return;
   const uint16_t dtype = unitType(c->q.destination);
-  const auto known = std::find_if(fields_.begin(), fields_.end(),
-                                  [&](const field_value& f) { return f.objref == objref && f.key == key; });
-  if (known == fields_.end()) return;
+  const auto at = std::find_if(fields_.begin(), fields_.end(),
+                               [&](const field_value* f) { return f->objref == objref && f->key == key; });
+  if (at == fields_.end()) return;
+  const field_value* known = *at;
   const int d = c->q.destination.data;
   if (!known->constant) {
     replaced_ = true;
@@ -689,15 +704,15 @@ bool CopyPropa::fieldStore(int b, int k, codeattribute* c) {
   int objref = 0;
   uintptr_t key = 0;
   if (!fieldOf(c, &objref, &key)) {
-    fields_.clear();
+    forgetAllFields();
     return false;
   }
   const bool isStatic = objref < 0;
   const unit& v = isStatic ? c->q.first : c->q.second;
   const uint16_t type = unitType(v);
   if (validLocal(v)) {
-    const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const field_value& f) {
-      return f.objref == objref && f.key == key && !f.constant && f.value == v.data;
+    const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const field_value* f) {
+      return f->objref == objref && f->key == key && !f->constant && f->value == v.data;
     });
     if (same != fields_.end()) {
       replaced_ = true;
@@ -709,25 +724,66 @@ bool CopyPropa::fieldStore(int b, int k, codeattribute* c) {
       return true;
     }
   }
-  std::erase_if(fields_, [&](const field_value& f) { return f.key == key && (f.objref < 0) == isStatic; });
+  forgetFields([&](const field_value& f) { return f.key == key && (f.objref < 0) == isStatic; });
   if (type == TP_FLOAT || type == TP_DOUBLE) return false;
   if (validLocal(v))
-    fields_.push_back({objref, key, false, v.data, type});
+    remember({objref, key, false, v.data, type});
   else if (unitClass(v) == MC_POS_LITERAL)
-    fields_.push_back({objref, key, true, v.data, type});
+    remember({objref, key, true, v.data, type});
   else if (unitClass(v) == MC_NEG_LITERAL)
-    fields_.push_back({objref, key, true, uint32_t(-int32_t(v.data)), type});
+    remember({objref, key, true, uint32_t(-int32_t(v.data)), type});
   return false;
 }
 
 // `local` is written: what it held as an object and as a field's value is
 // forgotten, and so is a two-slot value that covered it from below.
 void CopyPropa::forgetFieldsOf(int local) {
-  std::erase_if(fields_, [&](const field_value& f) {
+  forgetFields([&](const field_value& f) {
     if (f.objref == local) return true;
     if (f.constant) return false;
     return int(f.value) == local || (IS_2WORD(f.type) && int(f.value) + 1 == local);
   });
+}
+
+CopyPropa::field_value* CopyPropa::alloc_classvar_node() {
+  if (!freeFields_) {
+    constexpr size_t kBlock = 256;
+    auto* cells = static_cast<field_value*>(wmem_alloc(minfo_->wsid, kBlock));
+    for (size_t i = 0; i < kBlock / sizeof(field_value); ++i) {
+      cells[i].nextFree = freeFields_;
+      freeFields_ = &cells[i];
+    }
+  }
+  field_value* f = freeFields_;
+  freeFields_ = f->nextFree;
+  return f;
+}
+
+void CopyPropa::remember(const field_value& v) {
+  field_value* f = alloc_classvar_node();
+  *f = v;
+  fields_.push_back(f);
+}
+
+// The records pred names are forgotten; their cells go back to the free
+// list.
+template <typename P>
+void CopyPropa::forgetFields(P pred) {
+  std::erase_if(fields_, [&](field_value* f) {
+    if (!pred(static_cast<const field_value&>(*f))) return false;
+    f->nextFree = freeFields_;
+    freeFields_ = f;
+    return true;
+  });
+}
+
+int CopyPropa::copy_propagation_classvar() {
+  for (int i = 0; i < ndfs_; ++i) {
+    const int b = dfs_[i];
+    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
+    block(b);
+  }
+  return replaced_ ? 1 : 0;
 }
 
 int CopyPropa::runClassvar() {
@@ -745,13 +801,9 @@ int CopyPropa::runClassvar() {
   propagateConstants_ = (dfa_->flags & DFA_OPTIMISED) != 0;
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
   countPredecessors();
-  for (int i = 0; i < ndfs_; ++i) {
-    const int b = dfs_[i];
-    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
-    block(b);
-  }
-  if (changed_ || replaced_) dfa_->flags |= DFA_DEADSTORE_AGAIN;
-  if (replaced_) {
+  const int replaced = copy_propagation_classvar();
+  if (changed_ || replaced) dfa_->flags |= DFA_DEADSTORE_AGAIN;
+  if (replaced) {
     dfa_->flags &= ~DFA_COPYPROPA_AGAIN;
     if (copypropa_trace_on(minfo_)) {
       jit_fprintf(minfo_->channels[CH_DEBUG], "===== COPY PROPAGATION FOR CLASSVAR =====\n");
@@ -775,7 +827,7 @@ void CopyPropa::block(int b) {
     if (recorded_) dropped_ = true;
     recorded_ = false;
     forgetAll();
-    fields_.clear();
+    forgetAllFields();
     if (final_) seed(b);
   }
   weight_ = (bb->attr & BBATTR_WITHIN_LOOP) ? 10 : 1;
