@@ -850,13 +850,11 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
   const MIsinfoT* root = &mia->misinfo;
   *newBb = 0;
   *newExit = 0;
+  int32_t unfolded = 0;
   for (const MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
     if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++*newBb;
-    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) {
-      *newBb += 5 + int32_t(root->n_bb);
-      *newExit += int32_t(root->n_exit);
-    }
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) ++unfolded;
   }
   // Every expanded site of the call tree, the callees' own among them.
   for (int32_t k = 0; k < mia->n_tree; ++k) {
@@ -868,6 +866,11 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
       if (cmi) *newExit += int32_t(cmi->n_exit);
     }
   }
+  // Each unfolded call: an entry block and a copy of every block of the
+  // method as expanded, with its exits; the terminal block's own index.
+  const int32_t expandedBb = int32_t(root->n_bb) + *newBb + 1, expandedExit = int32_t(root->n_exit) + *newExit;
+  *newBb += unfolded * (expandedBb + 1) + 1;
+  *newExit += unfolded * expandedExit;
   // One copy of the method as it is now, behind the receiver's check.
   if (root->attr & MISINFO_SPECIALIZE) {
     *newBb += minfo->n_bb + 1;
@@ -941,9 +944,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     optimize_tail_recursion(minfo, exitBb);
     stepDump(minfo);
     stepHeader(minfo, "recursive invocation unfolding");
-    int32_t incUnfold = 0;
-    unfold_recursive_invocations(minfo, exitBb, &incUnfold);
-    update_maxstack_nlocals(minfo, incUnfold);
+    unfold_recursive_invocations(minfo, exitBb);
     stepDump(minfo);
   }
   if (root->attr & MISINFO_SPECIALIZATION_READY) {

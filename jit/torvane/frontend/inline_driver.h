@@ -138,9 +138,11 @@ void optimize_tail_recursion(methodinformation* minfo, struct bbattribute* exitB
 int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp);
 
 // Every classified self call becomes a jump into a copy of the method's
-// body, whose locals lie above the method's own; the copy's self calls stay
-// calls, and so does a call whose copy cannot be made.
-void unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* exitBb, int32_t* incMaxstack);
+// blocks as they stand (its callees already expanded), whose locals lie
+// above the method's own; the copy's self calls stay calls. The terminal
+// block (exitBb, put aside) gets the index one past the last block first.
+// The method's locals and operand stack double, once.
+void unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* exitBb);
 
 // A self call of an instance method made on its own receiver: argument 0
 // loaded from local 0, unchanged since, and the method never assigns it.
@@ -182,9 +184,8 @@ void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& co
 // a direct call of its target. The results of inline_direct_call.
 int bind_receiver_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
 
-// The direct splice with the body of cmi in place of the call of mp (the
-// callee's summary, or the compiled method's own for an unfolded self
-// call); results as inline_direct_call.
+// The direct splice with the body of cmi (the callee's summary) in place
+// of the call of mp; results as inline_direct_call.
 int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, struct bbattribute* exitBb,
                 int32_t* incMaxstack);
 

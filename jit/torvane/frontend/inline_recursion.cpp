@@ -1,5 +1,8 @@
-// Tail calls of the compiled method turned into jumps (see inline_driver.h).
+// Self calls of the compiled method: tail calls turned into jumps to its
+// start, other self calls into jumps into copies of its blocks (see
+// inline_driver.h).
 #include "jit/torvane/frontend/bytecode_irgen.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/inline_traits.h"
@@ -139,31 +142,128 @@ int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp) {
   return 1;
 }
 
-void unfold_recursive_invocations(methodinformation* minfo, bbattribute* exitBb, int32_t* incMaxstack) {
+namespace {
+
+// One copy of blocks 1..n-1 (the terminal block at n) for the call of mp:
+// an entry block of argument stores into the copy's locals (from
+// lvarOffset on), then the copies, whose returns jump to the call's
+// successor. Answers the copy's entry block; the successor's predecessor
+// count after the copy goes to *predsAfter, and the successor gets back
+// the count it had.
+int32_t unfoldRecursiveCall(methodinformation* minfo, MIilistT* mp, int32_t n, int32_t lvarOffset, bbattribute* exitBb,
+                            int32_t* predsAfter) {
   MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  JIT_CHECK(invokeBb->try_region_no == -1);
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  const int32_t noted = returnBb->n_bwd_entry;
+  const int32_t e = minfo->n_bb;
+  JIT_CHECK(e + n < minfo->bb_table_size);
+  JIT_CHECK(minfo->bb_table[0]->fwd_entry[0] == 1);
+  if (inlineTrace(minfo))
+    jit_fprintf(minfo->channels[CH_IL],
+                "\tRRRRRRRRRR Self recursive invocation unfolding: (%d,%d) -> [%d-%d] RRRRRRRRRR\n",
+                int(mp->bb_index_pos_milist), int(mp->bc_index_pos_milist), int(e), int(e + n));
+  const int32_t room = int32_t(mp->param_info_milist->nparam_milist) + 3;
+  bbattribute* entry = create_inlined_bbattr(minfo, e, root->_mb, 0, 1, room);
+  entry->try_region_no = invokeBb->try_region_no;
+  entry->block_nlocals = lvarOffset + minfo->bb_table[1]->block_nlocals;
+  entry->fwd_entry[0] = e + 1;
+  entry->n_code = generate_argument_stores(minfo, mp, lvarOffset, entry->code);
+  JIT_CHECK(entry->n_code <= room);
+  minfo->bb_table[e] = entry;
+  minfo->n_code += entry->n_code;
+
+  dup_shifts shifts{};
+  shifts.bb_offset = e;
+  shifts.lvar_offset = lvarOffset;
+  shifts.jsr_offset = minfo->n_jsr_entry;
+  shifts.sync_offset = minfo->n_syncpairs;
+  shifts.src_term_bb_index = n;
+  for (int32_t j = 1; j < n; ++j) {
+    const bbattribute* source = minfo->bb_table[j];
+    bbattribute* bb = duplicate_bbattr(e + j, source, shifts, invokeBb->attr, returnBb, exitBb, minfo);
+    bb->try_region_no = source->try_region_no;
+    bb->block_nlocals = lvarOffset + source->block_nlocals;
+    bb->n_inline_lvars = source->n_inline_lvars;
+    // The call lies outside loops: so does its copy of the body, until the
+    // loops are found again.
+    bb->loop_id = 0;
+    bb->attr &= ~uint32_t(BBATTR_WITHIN_LOOP);
+    minfo->bb_table[e + j] = bb;
+    if (!(bb->attr & BBATTR_UNREACHABLE_CODE)) minfo->n_code += bb->n_code;
+  }
+  // The copy of the successor has the predecessors the successor had.
+  minfo->bb_table[e + returnBb->bb_id]->n_bwd_entry = noted;
+  *predsAfter = returnBb->n_bwd_entry;
+  returnBb->n_bwd_entry = noted;
+  minfo->n_bb = e + n;
+  return e;
+}
+
+}  // namespace
+
+void unfold_recursive_invocations(methodinformation* minfo, bbattribute* exitBb) {
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  // The terminal block at the index one past the last block: its
+  // predecessors name it there, apart from every other block.
+  renumber_bbattr(minfo, exitBb, minfo->n_bb);
+  const int32_t n = minfo->n_bb;
+  const int32_t syncpairs = minfo->n_syncpairs, jsrs = minfo->n_jsr_entry, invokes = minfo->n_invoke,
+                unresolved = minfo->n_unresolve, objcache = minfo->n_objcache;
+  int32_t calls = 0;
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     if (milist_class(mp) != INLINE_CLASS_RECURSIVE || !selfCallTaken(root, mp)) continue;
+    ++calls;
     // A dispatched call on the receiver of the specialised method names the
     // method itself.
-    if (mp->attr & MILIST_SPECIALIZED) {
-      bbattribute* invokeBb = expanded_call_block(minfo, mp);
-      codeattribute* call = invokeBb->code[mp->bc_index_pos_milist];
-      const uint32_t kind = opcodeKind(call->op);
-      JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W);
-      call->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
-      call->operand = 0;
-      call->q.imm = uint32_t(uintptr_t(root->_mb));
-    }
-    // Each copy is made from the method's bytecode, so a copy never holds
-    // an earlier copy; its own self calls stay calls. A copy that cannot
-    // be made leaves the call.
-    const int32_t entry = minfo->n_bb;
-    const int r = splice_body(minfo, mp, root, exitBb, incMaxstack);
-    if (inlineTrace(minfo))
-      jit_fprintf(minfo->channels[CH_IL],
-                  "\tRRRRRRRRRR Self recursive invocation unfolding: (%d,%d) -> [%d-%d] RRRRRRRRRR\n",
-                  int(mp->bb_index_pos_milist), int(mp->bc_index_pos_milist), int(entry),
-                  int(r == 0 ? minfo->n_bb : entry));
+    if (!(mp->attr & MILIST_SPECIALIZED)) continue;
+    bbattribute* invokeBb = expanded_call_block(minfo, mp);
+    codeattribute* call = invokeBb->code[mp->bc_index_pos_milist];
+    const uint32_t kind = opcodeKind(call->op);
+    JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W);
+    call->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
+    call->operand = 0;
+    call->q.imm = uint32_t(uintptr_t(root->_mb));
+  }
+  if (calls == 0) return;
+  // Per call: the copy's entry block and the successor's predecessors after
+  // and before the copy.
+  auto* table = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(3 * calls) * sizeof(int32_t)));
+  int32_t k = 0;
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (milist_class(mp) != INLINE_CLASS_RECURSIVE || !selfCallTaken(root, mp)) continue;
+    const bbattribute* returnBb = minfo->bb_table[expanded_call_block(minfo, mp)->fwd_entry[0]];
+    table[3 * k + 2] = returnBb->n_bwd_entry;
+    table[3 * k] = unfoldRecursiveCall(minfo, mp, n, minfo->nlocals, exitBb, &table[3 * k + 1]);
+    // The next copy numbers its subroutines and locks above this one's.
+    minfo->n_syncpairs += syncpairs;
+    minfo->n_jsr_entry += jsrs;
+    minfo->n_invoke += invokes;
+    minfo->n_unresolve += unresolved;
+    minfo->n_objcache += objcache;
+    ++k;
+  }
+  // Every copy uses the locals above the method's own: one copy runs in a
+  // frame at a time.
+  minfo->nlocals *= 2;
+  minfo->maxstack *= 2;
+  k = 0;
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (milist_class(mp) != INLINE_CLASS_RECURSIVE || !selfCallTaken(root, mp)) continue;
+    bbattribute* invokeBb = expanded_call_block(minfo, mp);
+    bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+    codeattribute* call = invokeBb->code[mp->bc_index_pos_milist];
+    call->op = OPC_GOTO;
+    call->operand = 0;
+    call->word[1] = uint32_t(table[3 * k]);
+    invokeBb->fwd_entry[0] = table[3 * k];
+    returnBb->n_bwd_entry = table[3 * k + 1] - 1;
+    JIT_CHECK(returnBb->n_bwd_entry >= 0);
+    jit_method_gen_printf(minfo, "unfolded %s.%s%s at bb %d: bb %d-%d\n", root->_mb->fb.clazz->name,
+                          root->_mb->fb.name, root->_mb->fb.signature, int(invokeBb->bb_id), int(table[3 * k]),
+                          int(table[3 * k] + n - 1));
+    ++k;
   }
 }
 

@@ -194,6 +194,27 @@ TEST_F(InliningTest, OtherSelfCallsRunOneLevelInACopyOfTheBody) {
   }
 }
 
+// Two self calls of one method: each becomes a jump into a copy of the
+// method's blocks of its own, both made from the method's blocks (each copy
+// keeps the two calls, the originals are gone), every copy as many blocks
+// long as the method, and the locals doubled once.
+TEST_F(InliningTest, TwoSelfCallsGetACopyEachOfTheMethodsBlocks) {
+  options(std::string(kInlineFrontEnd) + ";NRECINLINING;NEXTTAILREC");
+  FrontEndRun plain(method("fib"));
+  ASSERT_EQ(plain.run(), 0);
+  ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+  options(std::string(kInlineFrontEnd) + ";NEXTTAILREC");
+  FrontEndRun run(method("fib"));
+  ASSERT_EQ(run.run(), 0);
+  const int32_t locals = run.minfo.nlocals;
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(calledNames(plain.minfo).count("fib"), 2u);
+  EXPECT_EQ(calledNames(run.minfo).count("fib"), 4u);
+  EXPECT_GE(reachableCode(run.minfo), 3 * reachableCode(plain.minfo));
+  EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+  EXPECT_GE(run.minfo.nlocals, 2 * locals);
+}
+
 // Without class hierarchy analysis (NCHA), a virtual call of a method that
 // a subclass overrides becomes a guard: the receiver's method at the
 // callee's slot against the callee, the inlined callee when they agree, the
@@ -403,7 +424,8 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
 // Self calls on the receiver of an instance method: the dispatched tail
 // call becomes a jump and the other one a copy of the body, in the method
 // specialised by its receiver's class; a subclass that overrides the method
-// still gets its own from the inherited body.
+// still gets its own from the inherited body. A static method's two self
+// calls get a copy each, as long as each other.
 TEST(InliningRun, SelfCallsOnTheReceiverBecomeJumpsAndCopies) {
   const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningLevelTwo}});
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
@@ -418,6 +440,15 @@ TEST(InliningRun, SelfCallsOnTheReceiverBecomeJumpsAndCopies) {
   };
   EXPECT_NE(tracesOf("countBy").find("tail call at bb "), std::string::npos);
   EXPECT_NE(tracesOf("walk").find("unfolded Inlining.walk(I)I at bb "), std::string::npos);
+  // Two self calls, a copy each, as long as each other.
+  EXPECT_NE(run.result.compiled.find("fib 610\n"), std::string::npos);
+  const std::string fib = tracesOf("fib");
+  const std::regex copy(R"(unfolded Inlining\.fib\(I\)I at bb \d+: bb (\d+)-(\d+)\n)");
+  std::vector<int> lengths;
+  for (auto it = std::sregex_iterator(fib.begin(), fib.end(), copy); it != std::sregex_iterator(); ++it)
+    lengths.push_back(std::stoi((*it)[2]) - std::stoi((*it)[1]));
+  ASSERT_EQ(lengths.size(), 2u) << fib;
+  EXPECT_EQ(lengths[0], lengths[1]);
   // Only a method of the class itself is specialised: the subclass's
   // bodies call the inherited ones.
   EXPECT_EQ(tracesOf("Deeper/walk").find("unfolded"), std::string::npos);
