@@ -85,6 +85,15 @@ class CopyPropaTest : public FrontEndFixtureTest {
     pass();
     return "";
   }
+  // The method's quadruples after the local walk, which finds more than one
+  // field access in them.
+  void afterLocalWalk(FrontEndRun& run, dfa_attr& dfa) {
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    ASSERT_TRUE(dfa.flags & 0x800);
+  }
   // The method's quadruples after the first copy propagation, with the
   // chains built afresh, as dead-code elimination meets them.
   void propagateAndChain(FrontEndRun& run, dfa_attr& dfa) {
@@ -492,40 +501,34 @@ TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
   }
 }
 
-// Along a chain of blocks a field stored from a local is known in the next
-// block, and no longer once that block writes the local: the third block's
-// load stays.
-TEST_F(CopyPropaTest, AWriteInAMiddleBlockKillsTheStoredFieldsValue) {
-  FrontEndRun run(method("fieldChain"));
-  ASSERT_EQ(run.toQuadruples(), 0);
-  run.minfo.method_attrib |= MATTR_QUADRUPLE;
-  dfa_attr dfa{};
-  dfa.flags = DFA_OPTIMISED;
-  propagate(run, dfa);
-  ASSERT_TRUE(dfa.flags & 0x800);
-  const std::string text =
-      withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
-  EXPECT_EQ(text.substr(0, text.find("=====")), "fieldChain   3   1 : replace to load 7\n");
-  const std::string after = run.listing(dir.file("after.txt"));
-  EXPECT_TRUE(std::regex_search(after, std::regex(R"(\[   4\] \[ 0\]   1\(.*LI4  =.*LO6 +igetfield)"))) << after;
-}
-
-// A field given a local's value loads as that local; a static given a
-// local known to hold 70000 is remembered as that local, not as the
-// constant, and so is forgotten when the local is written: its load stays.
-TEST_F(CopyPropaTest, AFieldStoredFromALocalLoadsAsTheLocal) {
-  FrontEndRun run(method("fieldConstants"));
-  ASSERT_EQ(run.toQuadruples(), 0);
-  run.minfo.method_attrib |= MATTR_QUADRUPLE;
-  dfa_attr dfa{};
-  dfa.flags = DFA_OPTIMISED;
-  propagate(run, dfa);
-  ASSERT_TRUE(dfa.flags & 0x800);
-  const std::string text =
-      withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
-  EXPECT_EQ(text.substr(0, text.find("=====")), "fieldConstants   5   8 : replace to load 2\n");
-  const std::string after = run.listing(dir.file("after.txt"));
-  EXPECT_TRUE(std::regex_search(after, std::regex(R"(\[   5\] \[ 0\]   9\(.*LI4  =.*igetstatic +counter)"))) << after;
+// What the class-variable walk replaces, and the load it leaves: along a
+// chain of blocks a field stored from a local is known in the next block,
+// and no longer once that block writes the local (the third block's load
+// stays); a static given a local known to hold 70000 is remembered as that
+// local, not as the constant, and so is forgotten when the local is
+// written (its load stays).
+TEST_F(CopyPropaTest, FieldsStoredFromLocalsAreKnownUntilTheLocalIsWritten) {
+  struct Case {
+    const char* method;
+    const char* replaced;
+    const char* kept;  // the load left, in the listing after the walk
+  };
+  const Case cases[] = {
+      {"fieldChain", "fieldChain   3   1 : replace to load 7\n", R"(\[   4\] \[ 0\]   1\(.*LI4  =.*LO6 +igetfield)"},
+      {"fieldConstants", "fieldConstants   5   8 : replace to load 2\n",
+       R"(\[   5\] \[ 0\]   9\(.*LI4  =.*igetstatic +counter)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    dfa_attr dfa{};
+    afterLocalWalk(run, dfa);
+    const std::string text =
+        withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+    EXPECT_EQ(text.substr(0, text.find("=====")), c.replaced);
+    const std::string after = run.listing(dir.file("after.txt"));
+    EXPECT_TRUE(std::regex_search(after, std::regex(c.kept))) << after;
+  }
 }
 
 // The class-variable walk rewrites and evaluates quadruples only while it
@@ -535,12 +538,8 @@ TEST_F(CopyPropaTest, TheFieldWalkEvaluatesOnlyWhileItKnowsACopy) {
   for (const bool fieldWalk : {false, true}) {
     SCOPED_TRACE(fieldWalk ? "field walk" : "local walk");
     FrontEndRun run(method("fieldChain"));
-    ASSERT_EQ(run.toQuadruples(), 0);
-    run.minfo.method_attrib |= MATTR_QUADRUPLE;
     dfa_attr dfa{};
-    dfa.flags = DFA_OPTIMISED;
-    propagate(run, dfa);
-    ASSERT_TRUE(dfa.flags & 0x800);
+    afterLocalWalk(run, dfa);
     // The join block's first quadruple, LI4 = 0, becomes LI4 = 0 + 5.
     codeattribute* c = run.minfo.bb_table[5]->code[0];
     ASSERT_EQ(Get_OPC(c->op), uint32_t(OPC_ICONST));
