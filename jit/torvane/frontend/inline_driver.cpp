@@ -695,7 +695,13 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     if (mp->attr & MILIST_RECURSIVE) {
       // A self call of the compiled method in tail position becomes a jump,
       // another one a copy of the method's body; a callee's stays a call.
-      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
+      // In an instance method only a call on the method's own receiver; a
+      // dispatched one asks for the method to be specialised by that
+      // receiver's class, where the call names the method itself.
+      const bool instance = !(mi->_mb->fb.access & jvm::ACC_STATIC);
+      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
+                         (!instance || self_call_on_receiver(mi, mp));
+      if (taken && (mp->attr & MILIST_SPECIALIZED)) mi->attr |= MISINFO_SPECIALIZE;
       const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
       setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
       if (taken) {
@@ -844,13 +850,11 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
   const MIsinfoT* root = &mia->misinfo;
   *newBb = 0;
   *newExit = 0;
+  int32_t unfolded = 0;
   for (const MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
     if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++*newBb;
-    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) {
-      *newBb += 5 + int32_t(root->n_bb);
-      *newExit += int32_t(root->n_exit);
-    }
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) ++unfolded;
   }
   // Every expanded site of the call tree, the callees' own among them.
   for (int32_t k = 0; k < mia->n_tree; ++k) {
@@ -862,6 +866,11 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
       if (cmi) *newExit += int32_t(cmi->n_exit);
     }
   }
+  // Each unfolded call: an entry block and a copy of every block of the
+  // method as expanded, with its exits; the terminal block's own index.
+  const int32_t expandedBb = int32_t(root->n_bb) + *newBb + 1, expandedExit = int32_t(root->n_exit) + *newExit;
+  *newBb += unfolded * (expandedBb + 1) + 1;
+  *newExit += unfolded * expandedExit;
   // One copy of the method as it is now, behind the receiver's check.
   if (root->attr & MISINFO_SPECIALIZE) {
     *newBb += minfo->n_bb + 1;
@@ -935,12 +944,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     optimize_tail_recursion(minfo, exitBb);
     stepDump(minfo);
     stepHeader(minfo, "recursive invocation unfolding");
-    int32_t incUnfold = 0;
-    if (unfold_recursive_invocations(minfo, exitBb, &incUnfold) != 0) {
-      driverEnd(minfo, title);
-      return 1;
-    }
-    update_maxstack_nlocals(minfo, incUnfold);
+    unfold_recursive_invocations(minfo, exitBb);
     stepDump(minfo);
   }
   if (root->attr & MISINFO_SPECIALIZATION_READY) {

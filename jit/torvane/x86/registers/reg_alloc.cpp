@@ -26,7 +26,7 @@ uint32_t quadRegisterByte(const instgenattribute* st) {
   if (b <= 0 || b >= st->minfo->n_bb - 1) return 0;
   const bbattribute* bb = st->BB_tbl[b];
   if (st->codeattr_idx < 0 || st->codeattr_idx >= bb->n_code || !bb->code) return 0;
-  return bb->code[st->codeattr_idx]->q.number;
+  return bb->code[st->codeattr_idx]->q.constrained_regs;
 }
 
 // Quadruples to the local's next use.
