@@ -877,6 +877,20 @@ TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-drags.png");
 }
 
+// The same window's entry field, saved without drop support: an item
+// dragged onto it from the list is refused, so the line of the drag fails,
+// the field routes no "DROP" and its text stays as it was.
+TEST_F(Road, AFieldSavedWithoutDropsRefusesADraggedText) {
+  useComponent("DRAGS");
+  auto start = account_.start(program_.string(), {});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "click FILL\nclick Bergen\ndrag CITIES to NAME\nclick SHOW\nquit\n");
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("ui-script: line 3: 'NAME' takes no drops"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("EVENT NAME DROP"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("VALUE NAME TEXT"), std::string::npos) << r.out;
+}
+
 // The form's check box linked to a check box defined after it: the link is
 // made once the window is built, so the later box follows the first one.
 TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
