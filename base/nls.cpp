@@ -116,7 +116,8 @@ std::optional<char> firstCharacter(const std::string& text, const std::string& c
   if (!utf8) return std::nullopt;
   if (utf8->empty()) return '\0';
   const unsigned char lead = static_cast<unsigned char>((*utf8)[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  const std::size_t length =
+      lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
   if (length == 0 || length > utf8->size()) return std::nullopt;
   for (std::size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>((*utf8)[i]) & 0xC0) != 0x80) return std::nullopt;
