@@ -742,6 +742,34 @@ TEST(KapedesignRoad, APastedTickTextOpensTheTickDialogWithItsNumber) {
                                                                       << run.out;
 }
 
+// The tick texts page after Delete and after an add cancelled: no item is
+// selected, and Change and Delete stay disabled until the user picks one.
+TEST(KapedesignRoad, DeletingATickTextLeavesNoneSelectedAndACancelledAddSelectsNone) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const auto add = [](const char* number, const char* text) {
+    return std::string("click Add...\nexpect Add a Tick Text - Settings\ntype ") + text +
+           "\nkey Shift+Tab\ntype " + number + "\nkey Enter\nexpect " + number + " - " + text + "\n";
+  };
+  auto designing = runInBackground(
+      account.designer("tickdelete"),
+      "expect Untitled\nwait 4000\nexpect Tick Texts\nclick Tick Texts\nwait 300\n" + add("10", "High") +
+          add("1", "Low") + add("5", "Mid") +
+          "click 5 - Mid\nclick Delete\nexpect-not 5 - Mid\nwait 300\ndump\n"
+          "click Add...\nexpect Add a Tick Text - Settings\nkey Escape\nexpect-not Add a Tick Text - Settings\n"
+          "click Tick Texts\nwait 300\ndump\nclick Cancel\nwait 500\nclick WIN000000B FrameWindowCanvas\n"
+          "menu Project > Exit\nexpect has changed. Save the changes?\nclick Do not save\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESSlider"}), "0\n11.12.13\n");
+  ASSERT_EQ(account.command({"part", "opensettings", "11.12.13"}), "0\n\n");
+  const ScriptRun run = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_EQ(count(run.out, "selected"), 0u) << run.out;
+  EXPECT_EQ(count(run.out, "\"Change...\" disabled"), 2u) << run.out;
+  EXPECT_EQ(count(run.out, "\"Delete\" disabled"), 2u) << run.out;
+}
+
 }  // namespace
 
 namespace {
