@@ -1194,10 +1194,15 @@ IBaseListControl& IBaseListControl::remove(unsigned long index) {
   checkIndex(this, index);
   const QSignalBlocker quiet(impl().widget);
   const QSignalBlocker quietEntry(editorOf(this));
-  if (auto* l = listOf(this))
+  if (auto* l = listOf(this)) {
+    // A list box keeps no current row in place of the one removed: the
+    // view would select the next row instead, so nothing stays selected.
+    if (l->currentRow() == int(index))
+      l->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     delete l->takeItem(int(index));
-  else
+  } else {
     comboOf(this)->removeItem(int(index));
+  }
   return *this;
 }
 
