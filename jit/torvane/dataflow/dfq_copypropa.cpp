@@ -123,6 +123,14 @@ class CopyPropa {
   void appendGlobalCopies(int b);
   void buildSets();
   bool solve();
+  // The steps by the form of the sets: the word form (up to 64 copies, one
+  // word) and the vector form run the same code.
+  void dump_gcopy_gen_kill_B();
+  void dump_gcopy_gen_kill_V();
+  bool solve_gcopy_flow_B() { return solve(); }
+  bool solve_gcopy_flow_V() { return solve(); }
+  void dump_gcopy_in_out_B();
+  void dump_gcopy_in_out_V();
   void seed(int b);
   void dumpSet(const std::vector<uint64_t>& set);
   void dumpSets(const char* header, int first, int second);
@@ -1001,6 +1009,13 @@ void CopyPropa::dumpSets(const char* header, int first, int second) {
   fflush(t);
 }
 
+constexpr const char* kGenKillHeader = "=== Dump COPY PROPAGATION GEN and KILL ===\n";
+constexpr const char* kInOutHeader = "=== Dump COPY PROPAGATION IN and OUT ===\n";
+void CopyPropa::dump_gcopy_gen_kill_B() { dumpSets(kGenKillHeader, GEN, KILL); }
+void CopyPropa::dump_gcopy_gen_kill_V() { dumpSets(kGenKillHeader, GEN, KILL); }
+void CopyPropa::dump_gcopy_in_out_B() { dumpSets(kInOutHeader, IN, OUT); }
+void CopyPropa::dump_gcopy_in_out_V() { dumpSets(kInOutHeader, IN, OUT); }
+
 void CopyPropa::finalPhase() {
   if (copypropa_settings_get().disable_copypropa_final) return;
   final_ = true;
@@ -1072,9 +1087,10 @@ int CopyPropa::run() {
         jit_fprintf(t, "%2d : BB%-3d %s%-3d %d\n", int(i), gcopy_[i].block, kTags[gcopy_[i].tag <= 4 ? gcopy_[i].tag : 0],
                     gcopy_[i].dest, int32_t(gcopy_[i].value));
     }
-    dumpSets("=== Dump COPY PROPAGATION GEN and KILL ===\n", GEN, KILL);
-    if (solve()) {
-      dumpSets("=== Dump COPY PROPAGATION IN and OUT ===\n", IN, OUT);
+    const bool wordForm = gcopy_.size() <= 64;
+    wordForm ? dump_gcopy_gen_kill_B() : dump_gcopy_gen_kill_V();
+    if (wordForm ? solve_gcopy_flow_B() : solve_gcopy_flow_V()) {
+      wordForm ? dump_gcopy_in_out_B() : dump_gcopy_in_out_V();
       finalPhase();
     }
   }

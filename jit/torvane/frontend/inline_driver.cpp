@@ -468,7 +468,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
 namespace {
 
 // Appends a method to the call tree; its node's index.
-int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32_t parent) {
+int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth) {
   miainfo* mia = miainfo_of(minfo);
   if (mia->n_tree == mia->tree_capacity) {
     const int32_t capacity = std::max<int32_t>(16, 2 * mia->tree_capacity);
@@ -478,7 +478,7 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32
     mia->tree = grown;
     mia->tree_capacity = capacity;
   }
-  mia->tree[mia->n_tree] = {mi, depth, parent, false, false};
+  mia->tree[mia->n_tree] = {mi, depth, false, false};
   return mia->n_tree++;
 }
 
@@ -487,8 +487,9 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32
 // methods keep the marks for every later compile: neither is expanded into
 // another method again, nor are their self calls transformed.
 bool inRecursionCycle(const miainfo* mia, int32_t node, methodblock* callee) {
-  for (int32_t k = node; k >= 0; k = mia->tree[k].parent) {
-    if (mia->tree[k].mi->_mb != callee) continue;
+  // The caller links lead from the record back to the compiled method's.
+  for (const MIsinfoT* mi = mia->tree[node].mi; mi; mi = misinfo_caller(mi)) {
+    if (mi->_mb != callee) continue;
     methodblock* caller = mia->tree[node].mi->_mb;
     mb_set_compile_status(callee, MB_INLINE_DISABLE | MB_RECURSIVE | MB_RECURSIVE_DISABLE);
     mb_clear_compile_status(callee, MB_INLINABLE);
@@ -532,7 +533,7 @@ void discoverCallTree(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
   mia->n_tree = 0;
-  addTreeNode(minfo, root, 0, -1);
+  addTreeNode(minfo, root, 0);
   InlineBudget budget{root->n_code, root->n_bb, root->_mb->maxstack, root->_mb->nlocals};
   traceBudget(minfo, "at start", budget);
   const int32_t depthLimit = inline_limit(kInlineDepth);
@@ -588,8 +589,8 @@ void discoverCallTree(methodinformation* minfo) {
       budget.add(cmi);
       mp->target = cmi;
       mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
-      cmi->callers = mi;
-      addTreeNode(minfo, cmi, depth + 1, k);
+      link_misinfo_caller(minfo, mi, cmi);
+      addTreeNode(minfo, cmi, depth + 1);
       if (budget.exceeded()) {
         stopped = true;
         if (inlineTrace(minfo))
@@ -685,12 +686,14 @@ void inheritCalleeFacts(miainfo* mia) {
         if (own->attr & MILIST_RECURSIVE) mp->attr &= ~MILIST_ENABLE_INLINING;
     }
     inheritTraversalSafety(mia, mi, mia->tree[k].depth);
+    mi->attr |= MISINFO_INHERITANCE_VISITED;
   }
 }
 
 // The classification of one method's sites; a block boundary after every
 // call that will be expanded.
 void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
+  mi->attr |= MISINFO_CLASSIFICATION_VISITED;
   for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
     if (mp->attr & MILIST_RECURSIVE) {
       // A self call of the compiled method in tail position becomes a jump,
@@ -762,6 +765,7 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
       if ((mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO &&
           make_param_record(minfo, mp)->nparam_milist > 0)
         trace_parameter_uses(mp, mi, mia);
+    mi->attr |= MISINFO_PARAMS_MADE;
   }
   // The compiled method's own self calls that it transforms: which
   // parameters they pass on unchanged.

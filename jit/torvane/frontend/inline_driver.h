@@ -38,6 +38,9 @@ constexpr uint32_t MISINFO_IN_SYNC_REGION = 0x100000;  // the code runs inside a
 constexpr uint32_t MISINFO_SPECIALIZE = 0x10;             // specialise the method by its receiver
 constexpr uint32_t MISINFO_RECEIVER_CALL_IN_LOOP = 0x20;  // a call on the receiver lies in a loop
 constexpr uint32_t MISINFO_SPECIALIZATION_READY = 0x2000000;  // the unspecialised copy is taken
+constexpr uint32_t MISINFO_INHERITANCE_VISITED = 0x1000;     // visited by the inheritance walk
+constexpr uint32_t MISINFO_CLASSIFICATION_VISITED = 0x2000;  // visited by the classification walk
+constexpr uint32_t MISINFO_PARAMS_MADE = 0x4000;             // its sites have their parameter records
 
 // Ordinary inlining, or inlining bound by the receiver's class.
 inline bool ordinary_class(uint32_t cls) { return cls >= INLINE_CLASS_IN_LOOP && cls <= INLINE_CLASS_RECEIVER_OUT_LOOP; }
@@ -47,8 +50,8 @@ inline bool ordinary_class(uint32_t cls) { return cls >= INLINE_CLASS_IN_LOOP &&
 // the positions of its own calls and their depth.
 struct inline_tree_node {
   MIsinfoT* mi;
-  int32_t depth;   // calls from the compiled method (0 for it)
-  int32_t parent;  // the caller's node, -1 for the compiled method
+  int32_t depth;   // calls from the compiled method (0 for it); the caller
+                   // is the record's caller link
   bool spliced;    // the body stands in the compiled method's blocks
   bool late;       // spliced by the virtual pass (its direct calls still wait)
 };

@@ -516,6 +516,16 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
   EXPECT_LT(tree, il.find("---------- result of code expansion size calculation"));
   EXPECT_NE(il.find("\nMMMMMMMMMM MIsinfoT: Inlining square (I)I\nattr:   0x", tree), std::string::npos);
   EXPECT_NE(il.find("callee:\n", tree), std::string::npos);
+  // Both records were visited by the inheritance and classification walks
+  // and had their sites' parameter records made.
+  for (const char* name : {"squares", "square"}) {
+    SCOPED_TRACE(name);
+    const std::string head = std::string("\nMMMMMMMMMM MIsinfoT: Inlining ") + name + " (I)I\nattr:   0x";
+    const size_t at = il.find(head, tree);
+    ASSERT_NE(at, std::string::npos);
+    const unsigned long attr = std::stoul(il.substr(at + head.size(), 8), nullptr, 16);
+    EXPECT_EQ(attr & 0x7000, 0x7000u) << std::hex << attr;
+  }
 }
 
 // The machine's fixture programs with inlining on give the output the

@@ -45,7 +45,7 @@ void registerLine(instgenattribute* st, FILE* f, const char* name, int r, const 
   statusLetters(s, r, letters);
   if (withAux && e.op_otype == OP_STACK)
     jit_pass_fprintf(st, f, "  %s[%2d] %s : [%c%c %d(%d)]", name, r, letters, shown(e.op_otype), shown(e.op_dtype),
-                     int(e.op_offset), int(e.vindex));
+                     int(e.op_offset), int(e.op_slot));
   else
     jit_pass_fprintf(st, f, "  %s[%2d] %s : [%c%c %2d]", name, r, letters, shown(e.op_otype), shown(e.op_dtype),
                      int(e.op_offset));
