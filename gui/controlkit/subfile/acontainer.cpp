@@ -1723,7 +1723,6 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
     // With the column's automatic selection the whole text is selected.
     if (spec.autoSelect) static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->selectAll();
     editRules_->handleEventsFor(lineEditor_.get());
-    subfile_->editorOpened(lineEditor_.get());
     next = lineEditor_.get();
     editKind_ = 1;
   }
@@ -1741,6 +1740,9 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
   editing_ = 1;
   placeEditor(topIndex);
   editorHandlers_->attach(current_);
+  // The subfile's own handlers of the line editor come after the grid's,
+  // so they see its keys and its focus first.
+  if (current_ == lineEditor_.get()) subfile_->editorOpened(lineEditor_.get());
   current_->show();
   current_->setFocus();
   ending_ = 0;

@@ -105,7 +105,9 @@ public:
   bool dispatchHandlerEvent(IEvent& event) override {
     const unsigned long id = event.eventId();
     if (editor_ && (id == IMessageId::setFocus || id == IMessageId::killFocus)) {
-      part_.focusChanged(event);
+      // An open edit ends with the editor's focus: the part hears of the
+      // loss as the editor closes, after the edited value.
+      if (id == IMessageId::setFocus || !part_.isEditing()) part_.focusChanged(event);
       return false;
     }
     if (id != IMessageId::keyDown && id != IMessageId::character) return false;
@@ -173,10 +175,13 @@ void VSubfile::attachOptionalHandlers() {
 }
 
 void VSubfile::editorOpened(IWindow* editor) {
-  if (!editor || editor_ == editor) return;
-  if (editor_) editorClosed(editor_);
+  if (!editor) return;
+  if (editor_ && editor_ != editor) editorClosed(editor_);
   editor_ = editor;
   editorKeys_[0] = editorKeys_[1] = RoutedKey{};
+  // Attached again, the handler is the editor's newest: it sees the keys
+  // before the grid's own handlers take them.
+  editorHandler_->stopHandlingEventsFor(editor);
   editorHandler_->handleEventsFor(editor);
 }
 

@@ -186,11 +186,12 @@ TEST_F(SubfilePart, TwoHundredRecordsEditedReadWhenChangedSortedAndDeleted) {
   }
   EXPECT_EQ(number("OPENEDIT"), 0);
   // The first editor brings the focus into the grid; the edits after it
-  // move it only within the grid.
+  // move it only within the grid. The part hears the Enter that ends each.
   std::vector<std::string> expectedTranscript{"Orders GOTFOCUS"};
   for (int n = 0; n < 10; ++n) {
     const std::string cell = std::to_string(n % 2 == 0 ? 4 : 2) + "," + std::to_string(edited[n]);
     expectedTranscript.push_back("Orders OPENEDIT " + cell);
+    expectedTranscript.push_back("Orders VKEYPRESS");
     expectedTranscript.push_back("Orders CHANGE " + cell);
   }
   EXPECT_EQ(component.transcript, expectedTranscript);
@@ -464,6 +465,15 @@ TEST_F(SubfilePart, FiresItsEventsForTheKeysMouseAndFocusOfTheGridAndItsEditor) 
       {"a key the editor leaves", [&] { key(editor(), Qt::Key_F5); }, {"Orders VKEYPRESS"}},
       {"focus out of the editor", [&] { elsewhere->setFocus(); }, {"Orders CHANGE 2,1", "Orders LOSTFOCUS"}},
       {"focus back", [&] { list->setFocus(); }, {"Orders GOTFOCUS"}},
+      {"editor opened again",
+       [&] {
+         setNumber("INDEX", 2), setNumber("COLNUMBER", 2), setNumber("OPENEDIT", 1);
+         editor()->setFocus();
+         key(editor(), Qt::Key_Y, "Y");
+       },
+       {"Orders OPENEDIT 2,2", "Orders KEYPRESS"}},
+      // The part hears the key before the grid cancels the edit with it.
+      {"Escape in the editor", [&] { key(editor(), Qt::Key_Escape); }, {"Orders VKEYPRESS"}},
       {"focus out of the list", [&] { elsewhere->setFocus(); }, {"Orders LOSTFOCUS"}},
   };
   for (const Step& step : steps) {
@@ -474,6 +484,9 @@ TEST_F(SubfilePart, FiresItsEventsForTheKeysMouseAndFocusOfTheGridAndItsEditor) 
   }
   setNumber("INDEX", 1);
   EXPECT_NE(text("READRCD").find("X"), std::string::npos);
+  setNumber("INDEX", 2);
+  EXPECT_EQ(text("READRCD"), recordText(2, "N2", "OSLO", 2));
+  EXPECT_EQ(number("OPENEDIT"), 0);
 }
 
 // The link rows stand behind the descriptor's 98 and are the part's own;
