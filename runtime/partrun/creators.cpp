@@ -218,17 +218,20 @@ void applyMenuColors(IMenu& menu, const ColorPiece& a, bool foreground, unsigned
                      foreground && a.defaultForeColor == 0 ? &fore : nullptr, submenu);
 }
 
+// Whether the finish registers the record's hover text: a frame has none.
+enum class HoverText { registered, none };
+
 // The steps every creator ends with.
 template <class Attrs>
 void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uint32_t allowLink, bool topLevel,
-            const CreateArguments& args) {
+            const CreateArguments& args, HoverText hoverText = HoverText::registered) {
   IWindow* w = part.window();
   if (a.defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a.backColor));
   if (a.defaultForeColor == 0) w->setForegroundColor(colorOfWord(a.foreColor));
   applyRecordFont(*w, a, args);
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
   if (!addLink.empty()) part.addLink(addLink);
-  if (!a.tipText.empty()) {
+  if (hoverText == HoverText::registered && !a.tipText.empty()) {
     IString tip = a.tipText;
     part.setTipText(w->handle(), tip, 1);
   }
@@ -268,11 +271,13 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
   convertPartStyle(*a, a->versionMajor, IString("KAPESFrameWindow"), style, extended);
   style &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
   extended &= ~static_cast<std::uint32_t>(IFrameWindow::visible);
-  // A frame off the task list is owned by a hidden tool window.
+  // A frame off the task list is owned by a hidden tool window, which
+  // keeps it off the list.
   std::unique_ptr<IFrameWindow> hider;
   CreateArguments owned = args;
   if (!(extended & kTaskListStyle)) {
-    hider = std::make_unique<IFrameWindow>(1000, nullptr, nullptr, IRectangle(), IFrameWindow::defaultStyle());
+    hider = std::make_unique<IFrameWindow>(1000, nullptr, nullptr, IRectangle(),
+                                           IFrameWindow::defaultStyle() | IFrameWindow::toolWindow);
     hider->hide();
     owned.ownerWindow = hider.get();
   }
@@ -296,7 +301,7 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
   if (hider) part->setTaskListHider(std::move(hider));
   if (a->termOnClose) part->setTerminateOnClose(1);
   if (a->center) part->centerWindow();
-  finish(*part, *a, IString(), 1, true, args);
+  finish(*part, *a, IString(), 1, true, args, HoverText::none);
   if (a->versionMajor >= 3) {
     part->attachHelpHandler();
     if (a->contextHelpButton) part->enableContextHelp();

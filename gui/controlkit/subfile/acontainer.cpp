@@ -339,6 +339,7 @@ public:
 protected:
   bool mouseClicked(IMouseClickEvent& event) override { return grid_.listClicked(event); }
   bool virtualKeyPress(IKeyboardEvent& event) override { return grid_.listKey(event); }
+  bool characterKeyPress(IKeyboardEvent& event) override { return grid_.listCharacter(event); }
 private:
   AContainerControl& grid_;
 };
@@ -1471,6 +1472,7 @@ bool AContainerControl::listClicked(IMouseClickEvent& event) {
       }
       if (!shift) anchor_ = n - 1;
       moveCaret(clickedRow_ - 1);
+      notifyList(IControlEvent::select);
     }
     return false;
   }
@@ -1488,9 +1490,12 @@ bool AContainerControl::listClicked(IMouseClickEvent& event) {
   return true;
 }
 
-// The caret's keys; the paging handler has sent their page events.
+// The caret's keys; the paging handler has sent their page events. With
+// single selection the caret carries the selection, so a move selects.
+// Enter is the list's enter action; the key goes on.
 bool AContainerControl::listKey(IKeyboardEvent& event) {
   if (event.isUpTransition()) return false;
+  const unsigned long before = caret_;
   switch (event.virtualKey()) {
     case IKeyboardEvent::pageDown:
     case IKeyboardEvent::pageUp: break;
@@ -1500,10 +1505,36 @@ bool AContainerControl::listKey(IKeyboardEvent& event) {
     case IKeyboardEvent::down:
       if (caret_ + 1 < objectCount()) moveCaret(static_cast<long>(caret_) + 1);
       break;
+    case IKeyboardEvent::newLine:
+      if (objectCount() > 0) notifyList(IControlEvent::enter);
+      return false;
     default:
       return false;
   }
+  if (caret_ != before && !subfile_->isMultSelect() && !subfile_->isExtSelect()) notifyList(IControlEvent::select);
   return true;
+}
+
+// Space selects the caret's row: it toggles with multiple selection and
+// selects that row alone with extended selection. The key goes on.
+bool AContainerControl::listCharacter(IKeyboardEvent& event) {
+  if (event.character() != ' ' || objectCount() == 0) return false;
+  const unsigned long n = caret_ + 1;
+  if (subfile_->isMultSelect()) {
+    subfile_->selectRecord(n, subfile_->recordAt(n)->selected ? 0 : 1);
+  } else {
+    if (subfile_->isExtSelect()) subfile_->selectRecord(0, 0);
+    subfile_->selectRecord(n, 1);
+    anchor_ = caret_;
+  }
+  repaint();
+  notifyList(IControlEvent::select);
+  return false;
+}
+
+void AContainerControl::notifyList(unsigned short code) {
+  sendEvent(IMessageId::command, IEventData(static_cast<unsigned short>(id()), code),
+            IEventData(static_cast<unsigned long>(list_->handle().asUnsigned())));
 }
 
 bool AContainerControl::defaultProcessing(IEvent& event) {
@@ -1692,7 +1723,6 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
     // With the column's automatic selection the whole text is selected.
     if (spec.autoSelect) static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->selectAll();
     editRules_->handleEventsFor(lineEditor_.get());
-    subfile_->editorOpened(lineEditor_.get());
     next = lineEditor_.get();
     editKind_ = 1;
   }
@@ -1710,6 +1740,9 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
   editing_ = 1;
   placeEditor(topIndex);
   editorHandlers_->attach(current_);
+  // The subfile's own handlers of the line editor come after the grid's,
+  // so they see its keys and its focus first.
+  if (current_ == lineEditor_.get()) subfile_->editorOpened(lineEditor_.get());
   current_->show();
   current_->setFocus();
   ending_ = 0;

@@ -523,6 +523,10 @@ private:
   bool pasteIntoEditor();
   bool listClicked(IMouseClickEvent& event);
   bool listKey(IKeyboardEvent& event);
+  bool listCharacter(IKeyboardEvent& event);
+  // Tells the grid window, as a list tells its owner, of a selection the
+  // user made or of the enter action (IControlEvent::select or ::enter).
+  void notifyList(unsigned short code);
   void moveCaret(long row);
   // Scrolls just enough to show the row (from 0).
   void showRow(unsigned long row);

@@ -862,6 +862,50 @@ TEST_F(GridWindowTest, SelectionSwitchesSetTheModeAndSingleLeavesExtendedOn) {
   EXPECT_EQ(grid->selectionList().str(), "000002000003000004");
 }
 
+// What the grid tells its own window of the user's selections and of the
+// enter action, as a list tells its owner, and what Space selects in each
+// mode.
+TEST_F(GridWindowTest, TheUsersSelectionsAndTheEnterKeyAreToldToTheGridWindow) {
+  struct Told : IHandler {
+    std::vector<unsigned short> codes;
+    bool dispatchHandlerEvent(IEvent& e) override {
+      if (e.eventId() == IMessageId::command && IControlEvent(e).controlId() == 7)
+        codes.push_back(IControlEvent(e).notificationCode());
+      return false;
+    }
+  } told;
+  told.handleEventsFor(grid.get());
+  constexpr unsigned short select = IControlEvent::select, enter = IControlEvent::enter;
+  const struct {
+    const char* what;
+    ASubfile::SELECTION mode;
+    std::function<void()> act;
+    std::vector<unsigned short> codes;
+    const char* selected;  // the selection list afterwards
+  } steps[] = {
+      {"click", ASubfile::single, [&] { click(list(), cell(2, 1)); }, {select}, "000003"},
+      {"Down", ASubfile::single, [&] { key(list(), Qt::Key_Down); }, {select}, "000004"},
+      {"Up on the first row", ASubfile::single,
+       [&] { click(list(), cell(0, 1)), told.codes.clear(), key(list(), Qt::Key_Up); }, {}, "000001"},
+      {"Return", ASubfile::single, [&] { key(list(), Qt::Key_Return); }, {enter}, "000001"},
+      {"Down, multiple", ASubfile::multiple, [&] { key(list(), Qt::Key_Down); }, {}, "000001"},
+      {"Space, multiple", ASubfile::multiple, [&] { key(list(), Qt::Key_Space, {}, " "); }, {select},
+       "000001000002"},
+      {"Space again, multiple", ASubfile::multiple, [&] { key(list(), Qt::Key_Space, {}, " "); }, {select},
+       "000001"},
+      {"Space, extended", ASubfile::extended, [&] { key(list(), Qt::Key_Down), key(list(), Qt::Key_Space, {}, " "); },
+       {select}, "000003"},
+  };
+  for (const auto& step : steps) {
+    sf.setSelectionMode(step.mode);
+    told.codes.clear();
+    step.act();
+    EXPECT_EQ(told.codes, step.codes) << step.what;
+    EXPECT_EQ(grid->selectionList().str(), step.selected) << step.what;
+  }
+  told.stopHandlingEventsFor(grid.get());
+}
+
 TEST_F(GridWindowTest, AFontSetByAreaKeepsItsDefaultMarkUntilMarkedOtherwise) {
   IFont face("Monospace", 15);
   grid->setFont(face, 1);

@@ -599,6 +599,23 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
 }
 
+// The user's mouse and keys on a filled subfile: the pointer comes in, the
+// click on a cell brings the focus and selects, Down selects the next
+// record, Enter is the enter action, a letter a key press; the program
+// hears each as the subfile's event.
+TEST_F(Road, TheSubfilesFocusSelectionAndEnterReachTheProgram) {
+  useComponent("SFLORDERS");
+  const auto r = runScript("click FILL\nexpect CUST002\nclick CUST002\nkey Down\nkey Enter\ntype x\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string subfileEvents;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("EVENT ORDERS ", 0) == 0 && line != "EVENT ORDERS MOUSEMOVE" && line != "EVENT ORDERS CREATE" &&
+        line != "EVENT ORDERS DESTROY")
+      subfileEvents += line.substr(13) + "\n";
+  EXPECT_EQ(subfileEvents, "MOUSEENTER\nGOTFOCUS\nSELECT\nSELECT\nENTER\nVKEYPRESS\nKEYPRESS\n") << r.out;
+}
+
 // The columns of a subfile as parts: each keeps its user data and none
 // hears a create or destroy of its own.
 TEST_F(Road, ASubfilesColumnsKeepUserDataAndHearNoCreateOrDestroy) {

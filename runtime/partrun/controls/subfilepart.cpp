@@ -1,5 +1,6 @@
 #include "runtime/partrun/controls/subfilepart.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QWidget>
 #include <algorithm>
@@ -43,6 +44,18 @@ public:
       part_.grid_->refresh(IWindow::immediate);
       return false;
     }
+    if (id == IMessageId::setFocus || id == IMessageId::killFocus) {
+      part_.focusChanged(event);
+      return false;
+    }
+    if (id == IMessageId::command) {
+      // The list's selection and its enter action.
+      IControlEvent control(event);
+      if (control.controlId() != part_.grid_->id()) return false;
+      if (control.notificationCode() == IControlEvent::select) return part_.selected(event);
+      if (control.notificationCode() == IControlEvent::enter) routeNamed(part_, "ENTER", event);
+      return false;
+    }
     if (!navigation) return false;
     if (id == kMouseExitEvent) return routeNamed(part_, "MOUSEEXIT", event) == 1;
     if (id < controlkit::GridEvent::pageUp || id > controlkit::GridEvent::columnSelect) return false;
@@ -60,13 +73,16 @@ private:
   VSubfile& part_;
 };
 
-// The list window: selections, pop-up requests and the help key.
+// The list window: its focus, pop-up requests and the help key.
 class VSubfile::ListHandler : public IHandler {
 public:
   explicit ListHandler(VSubfile& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     const unsigned long id = event.eventId();
-    if (id == IMessageId::button1Up) return part_.selected(event);
+    if (id == IMessageId::setFocus || id == IMessageId::killFocus) {
+      part_.focusChanged(event);
+      return false;
+    }
     if (id == IMessageId::button2Up && popUps) return part_.popUp(event);
     if (isHelpKey(event)) {
       part_.helpRequested();
@@ -78,6 +94,39 @@ public:
 
 private:
   VSubfile& part_;
+};
+
+// KEYPRESS and VKEYPRESS of the grid or of an open cell editor; the
+// editor's handler also follows its focus. A key the editor leaves goes on
+// to the grid, whose handler does not route it a second time.
+class VSubfile::KeyHandler : public IHandler {
+public:
+  KeyHandler(VSubfile& part, bool editor) : part_(part), editor_(editor), keys_(part.router(), kKeyEvents) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    const unsigned long id = event.eventId();
+    if (editor_ && (id == IMessageId::setFocus || id == IMessageId::killFocus)) {
+      // An open edit ends with the editor's focus: the part hears of the
+      // loss as the editor closes, after the edited value.
+      if (id == IMessageId::setFocus || !part_.isEditing()) part_.focusChanged(event);
+      return false;
+    }
+    if (id != IMessageId::keyDown && id != IMessageId::character) return false;
+    if (!part_.optionalAttached_) return false;
+    RoutedKey& slot = part_.editorKeys_[id == IMessageId::character ? 1 : 0];
+    const RoutedKey key{id, event.parameter1().asUnsignedLong(), event.parameter2().asUnsignedLong()};
+    if (editor_) {
+      slot = key;
+    } else if (slot.id == key.id && slot.parameter1 == key.parameter1 && slot.parameter2 == key.parameter2) {
+      slot = RoutedKey{};
+      return false;
+    }
+    return keys_.dispatchHandlerEvent(event);
+  }
+
+private:
+  VSubfile& part_;
+  bool editor_;
+  PartEventHandler keys_;
 };
 
 VSubfile::VSubfile(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
@@ -102,9 +151,14 @@ VSubfile::VSubfile(TControl* descriptor, PartObject* partObject, const IString& 
   gridHandler_->handleEventsFor(grid_.get());
   listHandler_ = std::make_unique<ListHandler>(*this);
   listHandler_->handleEventsFor(grid_->listWindow());
+  keyHandler_ = std::make_unique<KeyHandler>(*this, false);
+  editorHandler_ = std::make_unique<KeyHandler>(*this, true);
 }
 
 VSubfile::~VSubfile() {
+  if (editor_) editorHandler_->stopHandlingEventsFor(editor_);
+  editor_ = nullptr;
+  keyHandler_->stopHandlingEventsFor(grid_.get());
   listHandler_->stopHandlingEventsFor(grid_->listWindow());
   gridHandler_->stopHandlingEventsFor(grid_.get());
   // The grid goes before the records it shows.
@@ -116,22 +170,61 @@ void VSubfile::attachOptionalHandlers() {
   optionalAttached_ = true;
   gridHandler_->navigation = true;
   listHandler_->popUps = true;
-  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents);
+  keyHandler_->handleEventsFor(grid_.get());
+  attachEventHandler(kMoveEvents | kEnterEvents);
 }
 
+void VSubfile::editorOpened(IWindow* editor) {
+  if (!editor) return;
+  if (editor_ && editor_ != editor) editorClosed(editor_);
+  editor_ = editor;
+  editorKeys_[0] = editorKeys_[1] = RoutedKey{};
+  // Attached again, the handler is the editor's newest: it sees the keys
+  // before the grid's own handlers take them.
+  editorHandler_->stopHandlingEventsFor(editor);
+  editorHandler_->handleEventsFor(editor);
+}
+
+void VSubfile::editorClosed(IWindow* editor) {
+  if (!editor || editor != editor_) return;
+  editorHandler_->stopHandlingEventsFor(editor);
+  editor_ = nullptr;
+  editorKeys_[0] = editorKeys_[1] = RoutedKey{};
+  // The editor closes as it loses the focus: the grid lost it too when the
+  // focus went elsewhere.
+  if (grid_ && gridFocused_ && !focusInsideGrid()) focusChanged(IEvent(editor, IMessageId::killFocus, 0, 0));
+}
+
+bool VSubfile::focusInsideGrid() const {
+  const QWidget* now = QApplication::focusWidget();
+  const QWidget* grid = grid_ ? grid_->impl().widget.data() : nullptr;
+  return now && grid && (now == grid || grid->isAncestorOf(now));
+}
+
+void VSubfile::focusChanged(const IEvent& event) {
+  if (!grid_) return;
+  const bool gained = event.eventId() == IMessageId::setFocus;
+  // A move between the list and a cell editor is no change of the grid's.
+  if (gained == gridFocused_ || (!gained && focusInsideGrid())) return;
+  gridFocused_ = gained;
+  if (optionalAttached_) routeNamed(*this, gained ? "GOTFOCUS" : "LOSTFOCUS", event);
+}
+
+// The grid tells of a selection the user made. A click names its column
+// and row; without a column (the keyboard, a click past the last column)
+// the record is the one with the caret.
 bool VSubfile::selected(IEvent& event) {
   if (selecting_) return false;
   selecting_ = true;
-  IMouseEvent mouse(event);
-  const int column = grid_->columnNumberAt(mouse.mousePosition());
-  const int row = grid_->objectIndexAt(mouse.mousePosition());
-  unsigned long record = static_cast<unsigned long>(row);
-  if (column == 0) record = row > 0 ? static_cast<unsigned long>(row) : grid_->caretIndex() + 1;
+  const int column = grid_->listViewColumnClicked();
+  const int row = column == 0 ? grid_->getListFocusIdx() : grid_->listViewIndexClicked();
+  const auto record = static_cast<unsigned long>(std::max(row, 0));
   if (record > 0 && record <= recordCount()) {
     controlkit::VSubfileEvent select("SELECT", IEvent(grid_.get(), event.eventId(), static_cast<unsigned long>(column),
                                                       record));
     routeEvent(select);
   }
+  grid_->resetListViewClickedIndexColumn();
   selecting_ = false;
   return false;
 }

@@ -54,15 +54,23 @@ public:
   void cellChanged(unsigned long column, unsigned long record) override;
   void pasteRefused() override;
   void showErrorMessage(const IString& text) override;
+  // An open cell editor's keys and focus are the part's as well.
+  void editorOpened(IWindow* editor) override;
+  void editorClosed(IWindow* editor) override;
 
 private:
   class GridHandler;
   class ListHandler;
+  class KeyHandler;
   std::int32_t setColor(const char* name, void* value);
   std::int32_t queryColor(const char* name, void* value);
   bool selected(IEvent& event);
   bool popUp(IEvent& event);
   void helpRequested();
+  // The focus moved to or from one of the grid's windows: GOTFOCUS and
+  // LOSTFOCUS once as the grid as a whole gains or loses it.
+  void focusChanged(const IEvent& event);
+  bool focusInsideGrid() const;
 
   std::int32_t version_;
   std::uint32_t currentRow_ = 0, currentColumn_ = 0;
@@ -72,6 +80,16 @@ private:
   std::unique_ptr<controlkit::AContainerControl> grid_;
   std::unique_ptr<GridHandler> gridHandler_;
   std::unique_ptr<ListHandler> listHandler_;
+  std::unique_ptr<KeyHandler> keyHandler_, editorHandler_;
+  IWindow* editor_ = nullptr;
+  // The last key the editor's handler routed, which the grid's handler
+  // then sees again as the editor passes it on: one slot a kind (key down,
+  // character).
+  struct RoutedKey {
+    unsigned long id = 0, parameter1 = 0, parameter2 = 0;
+  };
+  RoutedKey editorKeys_[2];
+  bool gridFocused_ = false;
   bool optionalAttached_ = false;
   bool selecting_ = false;
 };

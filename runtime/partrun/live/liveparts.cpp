@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -23,8 +24,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/iexception.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/live/framehelp.h"
 #include "runtime/partrun/live/parthelpers.h"
@@ -188,6 +191,21 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
   setOwnWindow(frame_.get());
   handler_->handleEventsFor(frame_.get());
   setTitleText(title);
+  loadResources(s.id);
+}
+
+void FrameWindowDControl::loadResources(std::uint32_t id) {
+  // A resource that cannot be read leaves the frame without it.
+  auto load = [&](std::uint32_t bit, const std::function<void(const IResourceId&)>& take) {
+    if (!(extendedStyle_ & bit)) return;
+    try {
+      take(IResourceId(id, IApplication::current().userResourceLibrary()));
+    } catch (const IAccessError&) {
+    }
+  };
+  load(kIconStyle, [&](const IResourceId& icon) { frame_->setIcon(icon); });
+  load(kAcceleratorStyle,
+       [&](const IResourceId& table) { accelerator_ = std::make_unique<IAccelerator>(table, frame_.get()); });
 }
 
 FrameWindowDControl::~FrameWindowDControl() {

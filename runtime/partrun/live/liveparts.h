@@ -10,6 +10,7 @@
 #include "gui/controlkit/media/agraphicbutton.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/imenu.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/live/dragdrop.h"
@@ -91,9 +92,14 @@ public:
   // The hidden window that owns a frame kept off the task list; the part owns it.
   void setTaskListHider(std::unique_ptr<IFrameWindow> hider);
   IFrameWindow* taskListHider() const { return taskListHider_.get(); }
+  // The accelerator table of the frame's id, when its style asks for it.
+  IAccelerator* accelerator() const { return accelerator_.get(); }
 
 private:
   class FrameEventHandler;
+  // The icon and the accelerator table of the frame's id that the
+  // extended style asks for, from the application's resources.
+  void loadResources(std::uint32_t id);
   // What the frame's rectangle holds above its window: its title bar, if any.
   std::int32_t titleBarHeight() const;
   // TOP, REFRESH, the mouse pointer and its file, the icon file.
@@ -103,6 +109,7 @@ private:
   std::unique_ptr<IFrameWindow> frame_;
   std::unique_ptr<FrameEventHandler> handler_;
   std::unique_ptr<FrameServices> services_;
+  std::unique_ptr<IAccelerator> accelerator_;
   std::int32_t terminateOnClose_ = 0;
   // The size before the resize while RESIZE is handled.
   std::optional<ISize> sizeBeforeResize_;

@@ -4,15 +4,18 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QWindow>
 
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -20,6 +23,9 @@
 #include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/live/partstyle.h"
 #include "runtime/partrun/tests/runtimedouble.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/resourcefile.h"
+#include "platform/win/resourcescript.h"
 
 namespace partrun {
 namespace {
@@ -137,11 +143,60 @@ TEST_F(FrameServicesTest, FrameOffTheTaskListIsOwnedByAHiddenToolWindow) {
             kToolWindowExtended | kContextHelpExtended);
   EXPECT_NE(part.style() & IFrameWindow::contextHelpButton, 0u);
   EXPECT_TRUE(part.services().contextHelp());
+  // The owner is a tool window and the frame its transient window, which
+  // keeps the frame off the task list; the frame itself stays a window.
+  QWidget* hider = part.taskListHider()->impl().widget;
+  QWidget* unlisted = part.window()->impl().widget;
+  EXPECT_EQ(hider->windowType(), Qt::Tool);
+  EXPECT_EQ(unlisted->windowType(), Qt::Window);
+  ASSERT_NE(unlisted->windowHandle(), nullptr);
+  EXPECT_EQ(unlisted->windowHandle()->transientParent(), hider->windowHandle());
+  part.window()->show();
+  EXPECT_FALSE(hider->isVisible());
 
-  // With the task-list style the frame has no hidden owner.
+  // With the task-list style the frame has no hidden owner and is listed.
   FrameWindowDControl& listed = makeFrame(frameRecord("0 0 1 1", "0 0 0"));
   EXPECT_EQ(listed.taskListHider(), nullptr);
   EXPECT_FALSE(listed.services().contextHelp());
+  QWidget* shown = listed.window()->impl().widget;
+  listed.window()->show();
+  EXPECT_EQ(shown->windowType(), Qt::Window);
+  ASSERT_NE(shown->windowHandle(), nullptr);
+  EXPECT_EQ(shown->windowHandle()->transientParent(), nullptr);
+}
+
+// The icon and the accelerator table of the frame's id come from the
+// application's resources when the frame's style asks for them, and only
+// then.
+TEST_F(FrameServicesTest, TheIconAndAcceleratorsOfTheFramesIdAreLoadedWhenItsStyleAsks) {
+  const testsupport::TempDir dir("frameres");
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "frame.ico").string()), "ICO"));
+  const std::string library = (dir.path() / "FRAME.res").string();
+  plat::writeResourceFile(library, plat::compileResourceScript("ICON 1 \"frame.ico\"\nACCELERATORS 1 {\n  \"Ctrl+K\" 11\n}\n",
+                                                               "FRAME.rc", dir.path()));
+  IApplication::current().setUserResourceLibrary(library.c_str());
+  const struct {
+    const char* what;
+    const char* styles;
+    bool icon, accelerators;
+  } cases[] = {
+      {"icon and accelerator styles", "0 0 1 7", true, true},
+      {"icon style", "0 0 1 3", true, false},
+      {"neither", "0 0 1 1", false, false},
+  };
+  for (const auto& c : cases) {
+    FrameWindowDControl& part = makeFrame(frameRecord(c.styles, "0 0 0"));
+    auto* frameWindow = static_cast<IFrameWindow*>(part.window());
+    EXPECT_EQ(frameWindow->hasIcon(), c.icon) << c.what;
+    EXPECT_EQ(!frameWindow->impl().widget->windowIcon().isNull(), c.icon) << c.what;
+    ASSERT_EQ(part.accelerator() != nullptr, c.accelerators) << c.what;
+    if (c.accelerators) {
+      EXPECT_EQ(part.accelerator()->commandFor("Ctrl+K"), 11u) << c.what;
+    }
+  }
+  IApplication::current().setUserResourceLibrary(nullptr);
 }
 
 TEST_F(FrameServicesTest, TipsShowOverTheirWindowAndFollowShowTips) {

@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,10 +185,13 @@ TEST_F(SubfilePart, TwoHundredRecordsEditedReadWhenChangedSortedAndDeleted) {
     }
   }
   EXPECT_EQ(number("OPENEDIT"), 0);
-  std::vector<std::string> expectedTranscript;
+  // The first editor brings the focus into the grid; the edits after it
+  // move it only within the grid. The part hears the Enter that ends each.
+  std::vector<std::string> expectedTranscript{"Orders GOTFOCUS"};
   for (int n = 0; n < 10; ++n) {
     const std::string cell = std::to_string(n % 2 == 0 ? 4 : 2) + "," + std::to_string(edited[n]);
     expectedTranscript.push_back("Orders OPENEDIT " + cell);
+    expectedTranscript.push_back("Orders VKEYPRESS");
     expectedTranscript.push_back("Orders CHANGE " + cell);
   }
   EXPECT_EQ(component.transcript, expectedTranscript);
@@ -386,7 +391,8 @@ TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
   // Beyond the last column of the second row: the record, no column.
   const IRectangle last = subfile->grid().getCellRect(3, 0);
   click(QPoint(int(last.maxX() + 30), int(last.minY() + 3)));
-  EXPECT_EQ(component.transcript, (std::vector<std::string>{"Orders SELECT 3,2", "Orders SELECT 0,1"}));
+  EXPECT_EQ(component.transcript,
+            (std::vector<std::string>{"Orders GOTFOCUS", "Orders SELECT 3,2", "Orders SELECT 0,1"}));
 
   // A second subfile part linked to this one hears of all 12 cells in row
   // order, then reads the position one past the last.
@@ -410,6 +416,77 @@ TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
   value = IString("kept");
   EXPECT_EQ(subfile->queryLinkAttributeValue("STRING", &wrong, &value), 0);
   EXPECT_EQ(value.str(), "kept");
+}
+
+// What the user does to the grid, one step after another, and the part
+// events each step fires: focus from outside and back, the keyboard's
+// selection and enter action, the pointer coming in, and the keys and the
+// focus of an open cell editor.
+TEST_F(SubfilePart, FiresItsEventsForTheKeysMouseAndFocusOfTheGridAndItsEditor) {
+  for (int i = 1; i <= 3; ++i) setText("ADDRCD", recordText(i, "N" + std::to_string(i), "OSLO", i));
+  QWidget* top = frame->window()->impl().widget->window();
+  auto* elsewhere = new QLineEdit(top);
+  elsewhere->setGeometry(0, 320, 80, 18);
+  elsewhere->show();
+  QApplication::setActiveWindow(top);
+  elsewhere->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(elsewhere->hasFocus());
+  QWidget* list = subfile->grid().listWindow()->impl().widget;
+  auto key = [](QWidget* to, int code, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+  };
+  auto moveOver = [list](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(list->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list, &move);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> fired;
+  };
+  const Step steps[] = {
+      {"focus into the list", [&] { list->setFocus(); }, {"Orders GOTFOCUS"}},
+      {"Down", [&] { key(list, Qt::Key_Down); }, {"Orders SELECT 0,2"}},
+      {"Space", [&] { key(list, Qt::Key_Space, " "); }, {"Orders SELECT 0,2", "Orders KEYPRESS"}},
+      {"Up", [&] { key(list, Qt::Key_Up); }, {"Orders SELECT 0,1"}},
+      {"Return", [&] { key(list, Qt::Key_Return); }, {"Orders ENTER", "Orders VKEYPRESS"}},
+      {"pointer comes in", [&] { moveOver(QPoint(20, 5)); }, {"Orders MOUSEENTER", "Orders MOUSEMOVE"}},
+      {"pointer moves on", [&] { moveOver(QPoint(30, 6)); }, {"Orders MOUSEMOVE"}},
+      {"editor opened: the focus stays in the grid",
+       [&] {
+         setNumber("INDEX", 1), setNumber("COLNUMBER", 2), setNumber("OPENEDIT", 1);
+         editor()->setFocus();
+       },
+       {"Orders OPENEDIT 2,1"}},
+      {"a character in the editor", [&] { key(editor(), Qt::Key_X, "X"); }, {"Orders KEYPRESS"}},
+      {"a key the editor leaves", [&] { key(editor(), Qt::Key_F5); }, {"Orders VKEYPRESS"}},
+      {"focus out of the editor", [&] { elsewhere->setFocus(); }, {"Orders CHANGE 2,1", "Orders LOSTFOCUS"}},
+      {"focus back", [&] { list->setFocus(); }, {"Orders GOTFOCUS"}},
+      {"editor opened again",
+       [&] {
+         setNumber("INDEX", 2), setNumber("COLNUMBER", 2), setNumber("OPENEDIT", 1);
+         editor()->setFocus();
+         key(editor(), Qt::Key_Y, "Y");
+       },
+       {"Orders OPENEDIT 2,2", "Orders KEYPRESS"}},
+      // The part hears the key before the grid cancels the edit with it.
+      {"Escape in the editor", [&] { key(editor(), Qt::Key_Escape); }, {"Orders VKEYPRESS"}},
+      {"focus out of the list", [&] { elsewhere->setFocus(); }, {"Orders LOSTFOCUS"}},
+  };
+  for (const Step& step : steps) {
+    component.transcript.clear();
+    step.act();
+    QApplication::processEvents();
+    EXPECT_EQ(component.transcript, step.fired) << step.what;
+  }
+  setNumber("INDEX", 1);
+  EXPECT_NE(text("READRCD").find("X"), std::string::npos);
+  setNumber("INDEX", 2);
+  EXPECT_EQ(text("READRCD"), recordText(2, "N2", "OSLO", 2));
+  EXPECT_EQ(number("OPENEDIT"), 0);
 }
 
 // The link rows stand behind the descriptor's 98 and are the part's own;

@@ -115,6 +115,7 @@ IFrameWindow::IFrameWindow(FrameTag, unsigned long id, IWindow* parent, IWindow*
     if (style & minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
     if (style & maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
     if (style & contextHelpButton) flags |= Qt::WindowContextHelpButtonHint;
+    if (style & toolWindow) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     if (style & noSystemFrame) flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
     f.window->setWindowFlags(flags);
   }

@@ -20,7 +20,10 @@ public:
                          contextHelpButton = 0x1000,
                          // A bare window of its own drawing: no system frame,
                          // no task list entry, never the keyboard's.
-                         noSystemFrame = 0x2000;
+                         noSystemFrame = 0x2000,
+                         // A window of tools: no task list entry; the
+                         // windows it owns are kept off the task list too.
+                         toolWindow = 0x4000;
   static Style defaultStyle();
   static void setDefaultStyle(Style style);
   // The style of a dialog frame: a title, a system menu, a dialog border.

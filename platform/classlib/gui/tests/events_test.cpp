@@ -4,7 +4,11 @@
 #include <atomic>
 #include <thread>
 
+#include <QWidget>
+#include <QWindow>
+
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/ithread.h"
 #include "recorders.h"
 
@@ -201,6 +205,35 @@ TEST(WindowHandles, StayTheSameAndNameOnlyLiveWindows) {
   EXPECT_EQ(IWindow::windowWithHandle(stale), nullptr);
   EXPECT_FALSE(stale.postEvent(kUserEvent));
   EXPECT_THROW(stale.sendEvent(kUserEvent), IAccessError);
+}
+
+// A window owned by a tool window is its transient window, off the task
+// list with it; owned by another window, or by none, it is listed again.
+TEST(WindowOwners, AToolWindowsOwnedFramesAreItsTransientWindows) {
+  IFrameWindow tools(1000, nullptr, nullptr, IRectangle(), IFrameWindow::defaultStyle() | IFrameWindow::toolWindow);
+  IFrameWindow plain(IString("plain"), 2);
+  IFrameWindow owned(3, nullptr, &tools);
+  QWidget* toolWidget = tools.impl().widget;
+  QWidget* ownedWidget = owned.impl().widget;
+  EXPECT_EQ(toolWidget->windowType(), Qt::Tool);
+  EXPECT_EQ(ownedWidget->windowType(), Qt::Window);
+  const struct {
+    const char* what;
+    IWindow* owner;
+    bool transient;
+  } steps[] = {{"another owner", &plain, false}, {"the tool window again", &tools, true}, {"no owner", nullptr, false}};
+  ASSERT_NE(ownedWidget->windowHandle(), nullptr);
+  EXPECT_EQ(ownedWidget->windowHandle()->transientParent(), toolWidget->windowHandle()) << "made owned";
+  for (const auto& step : steps) {
+    owned.setOwner(step.owner);
+    EXPECT_EQ(ownedWidget->windowHandle()->transientParent(), step.transient ? toolWidget->windowHandle() : nullptr)
+        << step.what;
+  }
+  // A frame owned by a plain window is listed as it was.
+  IFrameWindow listed(4, nullptr, &plain);
+  listed.show();
+  ASSERT_NE(listed.impl().widget->windowHandle(), nullptr);
+  EXPECT_EQ(listed.impl().widget->windowHandle()->transientParent(), nullptr);
 }
 
 TEST(Timers, WindowTimerAndCallbackTimerTick) {

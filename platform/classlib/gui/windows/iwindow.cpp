@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QThread>
 #include <QTimerEvent>
 #include <QWhatsThis>
@@ -157,6 +158,31 @@ IWindow::IWindow(const std::function<QWidget*(QWidget* container)>& makeWidget, 
 
 QWidget* IWindow::ownWidget() const { return impl_->widget.data(); }
 
+namespace {
+
+bool isToolWindow(const IWindow* window) {
+  const QWidget* widget = window ? window->impl().widget.data() : nullptr;
+  return widget && widget->isWindow() && widget->windowType() == Qt::Tool;
+}
+
+// A window of the desktop owned by a tool window is kept off the task list
+// with it: the owner becomes its transient parent, as window managers list
+// no transient window. Another owner takes that link away again.
+void followOwner(IWindow& window, IWindow* before, IWindow* owner) {
+  QWidget* widget = window.impl().widget.data();
+  if (!widget || !widget->isWindow() || widget->windowType() == Qt::Tool) return;
+  if (isToolWindow(owner)) {
+    widget->winId();
+    owner->impl().widget->winId();
+    widget->windowHandle()->setTransientParent(owner->impl().widget->windowHandle());
+  } else if (isToolWindow(before) && widget->windowHandle() &&
+             widget->windowHandle()->transientParent() == before->impl().widget->windowHandle()) {
+    widget->windowHandle()->setTransientParent(nullptr);
+  }
+}
+
+}  // namespace
+
 void WindowAccess::attach(IWindow& window, QWidget* widget, WindowKind kind, unsigned long id,
                           IWindow* parent, IWindow* owner, const IRectangle& rect) {
   IWindow::Impl& d = *window.impl_;
@@ -172,6 +198,7 @@ void WindowAccess::attach(IWindow& window, QWidget* widget, WindowKind kind, uns
   widget->setMouseTracking(true);
   if (rect.width() > 0 || rect.height() > 0)
     widget->setGeometry(int(rect.minX()), int(rect.minY()), int(rect.width()), int(rect.height()));
+  followOwner(window, nullptr, owner);
   std::lock_guard lock(tableMutex);
   d.handle = nextHandle();
   while (handleTable.count(d.handle)) d.handle = nextHandle();
@@ -227,7 +254,9 @@ IWindow& IWindow::setHelpId(unsigned long panel) {
 IWindow* IWindow::parent() const { return impl_->parent; }
 IWindow* IWindow::owner() const { return impl_->owner; }
 IWindow& IWindow::setOwner(IWindow* owner) {
+  IWindow* before = impl_->owner;
   impl_->owner = owner;
+  followOwner(*this, before, owner);
   return *this;
 }
 IWindow& IWindow::setParent(IWindow* parent) {
