@@ -19,6 +19,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "editor/editor.h"
 #include "editor/iquillet.h"
 
@@ -34,7 +36,7 @@ EditWindow::EditWindow() {
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(2, 2, 2, 2);
-  quillet_ = std::make_unique<IQuilletWindow>(1, nullptr);
+  quillet_ = std::make_unique<IQuilletWindow>(1, nullptr, nullptr, true);  // the pop-up menu is this window's
   area_ = quillet_->area();
   area_->setParent(central);
   commandLine_ = new QLineEdit(central);
@@ -145,8 +147,8 @@ void EditWindow::buildMenus() {
     const std::string init = Editor::instance().query(nullptr, nullptr, "POPUPINIT");
     if (!init.empty()) runCommand(QString::fromStdString(init));
     QMenu popup(this);
-    fillMenu(&popup, "POPUPMENU.");
-    if (!popup.isEmpty()) popup.exec(area_->mapToGlobal(at));
+    fillPopUp(&popup, "POPUPMENU.");
+    if (!popup.isEmpty()) popup.exec(area_->viewport()->mapToGlobal(at));
   });
 }
 
@@ -176,30 +178,47 @@ QKeySequence keyOf(const std::string& name) {
 
 }  // namespace
 
-void EditWindow::fillMenu(QMenu* menu, const std::string& prefix) {
+namespace {
+
+// The entries directly below a prefix ("ACTIONBAR.LP_OPTIONS."), in the order defined.
+std::vector<editor::MenuEntry> entriesBelow(const std::string& prefix) {
   std::vector<editor::MenuEntry> entries;
+  const std::string key = editor::upper(prefix);
   for (const editor::MenuEntry& m : Editor::instance().menus) {
     const std::string path = editor::upper(m.path);
-    if (path.rfind(editor::upper(prefix), 0) == 0 && path.find('.', prefix.size()) == std::string::npos)
-      entries.push_back(m);
+    if (path.rfind(key, 0) == 0 && path.find('.', key.size()) == std::string::npos) entries.push_back(m);
   }
-  for (const editor::MenuEntry& m : entries) {
+  return entries;
+}
+
+// The menu's own name, the last word of its prefix: "ACTIONBAR.LP_OPTIONS." -> "LP_OPTIONS".
+std::string nameOf(const std::string& prefix) {
+  const std::string path = prefix.substr(0, prefix.size() - 1);
+  return path.substr(path.rfind('.') + 1);
+}
+
+bool isSeparatorEntry(const editor::MenuEntry& m, std::size_t prefixSize) {
+  return editor::upper(m.path.substr(prefixSize)) == "SEPARATOR";
+}
+bool isCascade(const editor::MenuEntry& m, std::size_t prefixSize) {
+  return m.command == ";" && !isSeparatorEntry(m, prefixSize);
+}
+
+}  // namespace
+
+void EditWindow::addEntries(QMenu* menu, const std::string& prefix,
+                            const std::function<QMenu*(const std::string&)>& cascadeOf, QList<QPointer<QAction>>& made) {
+  for (const editor::MenuEntry& m : entriesBelow(prefix)) {
     const std::string item = m.path.substr(prefix.size());
     QAction* before = nullptr;
     const QList<QAction*> existing = menu->actions();
     if (m.position >= 0 && m.position < existing.size()) before = existing[m.position];
     QAction* action;
-    if (editor::upper(item) == "SEPARATOR") {
+    if (isSeparatorEntry(m, prefix.size())) {
       action = new QAction(menu);
       action->setSeparator(true);
-    } else if (m.command == ";") {
-      auto* cascade = new QMenu(menuText(item), menu);
-      fillMenu(cascade, m.path + ".");
-      const std::string init = Editor::instance().query(nullptr, nullptr, "SUBMENUINIT.");
-      if (!init.empty())
-        connect(cascade, &QMenu::aboutToShow, this, [this, init] { runCommand(QString::fromStdString(init)); });
-      action = cascade->menuAction();
-      extensionObjects_ << cascade;
+    } else if (isCascade(m, prefix.size())) {
+      action = cascadeOf(m.path + ".")->menuAction();
     } else {
       action = new QAction(menuText(item), menu);
       const QString command = QString::fromStdString(m.command);
@@ -210,55 +229,127 @@ void EditWindow::fillMenu(QMenu* menu, const std::string& prefix) {
       }
     }
     menu->insertAction(before, action);
-    if (!action->menu()) extensionObjects_ << action;
+    made << action;
   }
 }
 
+// A cascade runs the editor's "SUBMENUINIT." command before it shows; what
+// that command changes is shown by the refresh it causes.
+void EditWindow::runSubmenuInit() {
+  const std::string init = Editor::instance().query(nullptr, nullptr, "SUBMENUINIT.");
+  if (!init.empty()) runCommand(QString::fromStdString(init));
+}
+
+void EditWindow::fillPopUp(QMenu* menu, const std::string& prefix) {
+  QList<QPointer<QAction>> made;
+  addEntries(menu, prefix, [this, menu](const std::string& path) {
+    auto* cascade = new QMenu(menuText(nameOf(path)), menu);
+    fillPopUp(cascade, path);
+    // Filled again after its hook ran: the pop-up is not one of the window's kept menus.
+    connect(cascade, &QMenu::aboutToShow, this, [this, cascade, path] {
+      runSubmenuInit();
+      for (QAction* a : cascade->actions()) {
+        cascade->removeAction(a);
+        if (a->parent() == cascade) delete a;
+      }
+      fillPopUp(cascade, path);
+    });
+    return cascade;
+  }, made);
+}
+
+// Every menu the extensions' entries make is kept while its prefix has
+// entries: a change replaces only the actions of the menus whose own entries
+// changed, so a menu that is open, or a cascade whose hook is running just
+// before it shows, stays the same object.
 void EditWindow::buildExtensionMenus() {
   Editor& e = Editor::instance();
-  std::string state;
-  for (const editor::MenuEntry& m : e.menus)
-    state += m.path + '\n' + std::to_string(m.position) + m.command + (m.checked ? "+" : "-") + '\n';
-  for (const auto& [key, command] : e.keys) state += key + '=' + command + '\n';
-  for (const editor::ToolButton& b : e.toolButtons) state += b.name + '\t' + b.help + '\t' + b.command + '\n';
-  if (state == menuState_) return;
-  menuState_ = state;
-  // Newest first, so a cascade goes before the menu that holds it.
-  for (auto it = extensionObjects_.rbegin(); it != extensionObjects_.rend(); ++it) delete it->data();
-  extensionObjects_.clear();
   // Top menus: the File and Edit menus are the editor's own; others are made.
-  std::vector<std::string> tops;
+  std::vector<std::string> wanted;  // the prefixes of the menus, parents first
   for (const editor::MenuEntry& m : e.menus) {
     if (editor::upper(m.path).rfind("ACTIONBAR.", 0) != 0) continue;
     const std::string rest = m.path.substr(10);
-    const std::string top = rest.substr(0, rest.find('.'));
-    if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+    const std::string top = "ACTIONBAR." + rest.substr(0, rest.find('.')) + ".";
+    const auto same = [&](const std::string& w) { return editor::upper(w) == editor::upper(top); };
+    if (std::none_of(wanted.begin(), wanted.end(), same)) wanted.push_back(top);
   }
-  for (const std::string& top : tops) {
-    QMenu* menu;
-    if (editor::upper(top) == "LP_FILE") {
-      menu = fileMenu_;
-    } else if (editor::upper(top) == "LP_EDIT") {
-      menu = editMenu_;
-    } else {
-      menu = menuBar()->addMenu(menuText(top));
-      extensionObjects_ << menu;
+  for (std::size_t i = 0; i < wanted.size(); ++i)
+    for (const editor::MenuEntry& m : entriesBelow(wanted[i]))
+      if (isCascade(m, wanted[i].size())) wanted.push_back(m.path + ".");
+  std::set<std::string> keys;  // the upper-case prefixes
+  for (const std::string& w : wanted) keys.insert(editor::upper(w));
+  // Menus whose entries are gone: the menu that held them is filled again below.
+  for (auto it = extensionMenus_.begin(); it != extensionMenus_.end();) {
+    if (keys.count(it->first) && it->second.menu) {
+      ++it;
+      continue;
     }
-    fillMenu(menu, "ACTIONBAR." + top + ".");
+    if (it->second.menu && it->second.menu != fileMenu_ && it->second.menu != editMenu_) {
+      menuBar()->removeAction(it->second.menu->menuAction());
+      it->second.menu->deleteLater();
+    } else {
+      for (const QPointer<QAction>& a : it->second.made)
+        if (a && !a->menu()) delete a.data();
+    }
+    it = extensionMenus_.erase(it);
+  }
+  for (const std::string& prefix : wanted) {
+    const std::string key = editor::upper(prefix);
+    ExtensionMenu& kept = extensionMenus_[key];
+    if (kept.menu) continue;
+    if (key == "ACTIONBAR.LP_FILE.") {
+      kept.menu = fileMenu_;
+    } else if (key == "ACTIONBAR.LP_EDIT.") {
+      kept.menu = editMenu_;
+    } else {
+      kept.menu = new QMenu(menuText(nameOf(prefix)), this);
+      if (std::count(prefix.begin(), prefix.end(), '.') == 2) {
+        menuBar()->addMenu(kept.menu);
+      } else {
+        connect(kept.menu, &QMenu::aboutToShow, this, [this] { runSubmenuInit(); });
+      }
+    }
+  }
+  for (const std::string& prefix : wanted) {
+    ExtensionMenu& kept = extensionMenus_[editor::upper(prefix)];
+    std::string signature;
+    for (const editor::MenuEntry& m : entriesBelow(prefix))
+      signature += m.path + '\n' + std::to_string(m.position) + m.command + (m.checked ? "+" : "-") + '\n';
+    if (signature == kept.signature &&
+        std::none_of(kept.made.begin(), kept.made.end(), [](const QPointer<QAction>& a) { return a.isNull(); }))
+      continue;
+    kept.signature = signature;
+    for (const QPointer<QAction>& a : kept.made) {
+      if (!a) continue;
+      if (a->menu())
+        kept.menu->removeAction(a);  // a cascade's own action stays with it
+      else
+        delete a.data();
+    }
+    kept.made.clear();
+    const auto cascadeOf = [this](const std::string& path) { return extensionMenus_[editor::upper(path)].menu.data(); };
+    addEntries(kept.menu, prefix, cascadeOf, kept.made);
   }
   // Their tool-bar buttons follow the editor's own.
-  if (!e.toolButtons.empty()) extensionObjects_ << toolBar_->addSeparator();
+  std::string state;
+  for (const auto& [key, command] : e.keys) state += key + '=' + command + '\n';
+  for (const editor::ToolButton& b : e.toolButtons) state += b.name + '\t' + b.help + '\t' + b.command + '\n';
+  if (state == keyState_) return;
+  keyState_ = state;
+  for (auto it = keyObjects_.rbegin(); it != keyObjects_.rend(); ++it) delete it->data();
+  keyObjects_.clear();
+  if (!e.toolButtons.empty()) keyObjects_ << toolBar_->addSeparator();
   for (const editor::ToolButton& b : e.toolButtons) {
     const QString command = QString::fromStdString(b.command);
     QAction* action = toolBar_->addAction(QString::fromStdString(b.name), this, [this, command] { runCommand(command); });
     if (!b.help.empty()) action->setToolTip(QString::fromStdString(b.help));
-    extensionObjects_ << action;
+    keyObjects_ << action;
   }
   for (const auto& [key, command] : e.keys) {
     auto* shortcut = new QShortcut(keyOf(key), this);
     const QString text = QString::fromStdString(command);
     connect(shortcut, &QShortcut::activated, this, [this, text] { runCommand(text); });
-    extensionObjects_ << shortcut;
+    keyObjects_ << shortcut;
   }
 }
 

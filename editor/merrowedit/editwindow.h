@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "editor/editarea.h"
@@ -48,7 +49,13 @@ private:
   void buildMenus();
   // The entries and keys that extensions defined, made again when they change.
   void buildExtensionMenus();
-  void fillMenu(QMenu* menu, const std::string& prefix);
+  // The entries directly below the prefix into the menu, at their positions;
+  // `cascadeOf` gives the menu of a cascade's prefix. The actions put in
+  // (a cascade's own action too) are added to `made`.
+  void addEntries(QMenu* menu, const std::string& prefix, const std::function<QMenu*(const std::string&)>& cascadeOf,
+                  QList<QPointer<QAction>>& made);
+  void fillPopUp(QMenu* menu, const std::string& prefix);
+  void runSubmenuInit();
 
   std::unique_ptr<IQuilletWindow> quillet_;
   EditArea* area_;
@@ -57,8 +64,16 @@ private:
   // The parser switches: checked as the current view's plug-in says.
   std::vector<std::pair<QAction*, unsigned short>> switchActions_;
   void showSwitches(editor::View* view);
-  QList<QPointer<QObject>> extensionObjects_;  // actions, menus and keys, in the order made
-  std::string menuState_;
+  // A menu of the extensions' entries (or the File or Edit menu holding
+  // some), with the entries it was last filled with and the actions put in.
+  struct ExtensionMenu {
+    QPointer<QMenu> menu;
+    std::string signature;
+    QList<QPointer<QAction>> made;
+  };
+  std::map<std::string, ExtensionMenu> extensionMenus_;  // by the upper-case prefix of their entries
+  QList<QPointer<QObject>> keyObjects_;  // tool-bar buttons and keys, in the order made
+  std::string keyState_;
   int listener_ = 0;
   QLineEdit* commandLine_;
   QLabel* messageLine_;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <regex>
+#include <sstream>
 
 #include "platform/testsupport/scriptrun.h"
 #include "standins/host/hostprograms.h"
@@ -395,6 +396,69 @@ TEST_F(EditorRoad, AHostMemberSavedFromTheMenuOrTheButtonReachesTheHost) {
     EXPECT_EQ(lines->front().text, expected);
   }
   served.stop();
+}
+
+// The items of each pop-up a dump shows ("QMenu" at the start of a line),
+// "|" between them, a checked one marked "*".
+std::vector<std::string> popUps(const std::string& out) {
+  std::vector<std::string> menus;
+  std::istringstream lines(out);
+  const std::regex item(R"re(  - menu "(.*)"( checked)?)re");
+  bool inMenu = false;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (line.rfind("QMenu ", 0) == 0) {
+      menus.emplace_back();
+      inMenu = true;
+    } else if (inMenu && std::regex_match(line, m, item)) {
+      menus.back() += (menus.back().empty() ? "" : "|") + m[1].str() + (m[2].matched ? "*" : "");
+    } else {
+      inMenu = false;
+    }
+  }
+  return menus;
+}
+
+// The workbench's cascades and the text's pop-up menu with a host system
+// defined: each shows its entries as it opens, a chosen entry runs its
+// command (the check mark goes to the workstation), and the pop-up keeps
+// the workbench's own entry beside the host systems, shown after shown.
+TEST_F(EditorRoad, TheWorkbenchCascadesAndThePopUpShowTheirEntriesAndRunThem) {
+  testsupport::ServedHost served(account_, kStage / "bin", {});
+  ASSERT_EQ(served.problems(), "");
+  std::ofstream(account_.work() / "one.txt") << "hello\n";
+  const std::string close = "key Escape\nkey Escape\n";
+  const testsupport::ScriptRun run = edit(
+      {}, typed("MERROW L one.txt") +
+              "expect hello\n"
+              "menu Options > Host systems\ndump\n" + close +
+              "menu Windows > Servers\ndump\n" + close +
+              "menu Options > Associations\ndump\n" + close +
+              "menu Options > Host systems > LOCAL\n"
+              "menu Options > Host systems\ndump\n" + close +
+              "popup hello\ndump\nkey Escape\n"
+              "popup hello\ndump\nkey Escape\n"
+              "quit\n");
+  served.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string withTheWorkstation = "Use document in command shell|LOCAL*|DEVHOST";
+  EXPECT_EQ(popUps(run.out), (std::vector<std::string>{"LOCAL|DEVHOST*", "Active servers|Manage servers",
+                                                       "Network drives", "LOCAL*|DEVHOST", withTheWorkstation,
+                                                       withTheWorkstation}))
+      << run.out;
+}
+
+// With the macro path on the settings folder's MACROS, the Actions menu
+// holds Extras, which runs its macro (this editor has none: it says so).
+TEST_F(EditorRoad, TheExtrasEntryIsThereWhenTheMacroPathIsTheSettingsFoldersMacros) {
+  std::ofstream(account_.work() / "one.txt") << "hello\n";
+  const std::string macros = (account_.home() / ".config" / "ostrin" / "MACROS").string();
+  const testsupport::ScriptRun run = edit({}, typed("SET LPATH " + macros) + typed("MERROW L one.txt") +
+                                                  "expect hello\n"
+                                                  "menu Actions > Extras\n"
+                                                  "expect MACRO EXTRAS\n"
+                                                  "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
 }
 
 TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) {

@@ -205,6 +205,46 @@ TEST_F(WindowTest, MenusAndKeysThatExtensionsDefine) {
   EXPECT_EQ(window.toolBar()->actions().size(), buttons - 2);  // the button and its separator
 }
 
+// A cascade's hook runs as the cascade is about to show and may change its
+// entries: the cascade and the menu that holds it stay the same objects
+// (both are being shown), and the cascade shows what the hook left.
+TEST_F(WindowTest, ACascadeShowsTheEntriesItsHookMakesAndStaysTheSameMenu) {
+  merrowedit::EditWindow window;
+  ed().open("/tmp/m.txt", {"one"}, "");
+  ASSERT_EQ(EditInvokeCommand(nullptr, nullptr, "SET ACTIONBAR.LP_OPTIONS.Quiet_exit", "MSG toggled"), kEditOk);
+  ASSERT_EQ(EditInvokeCommand(nullptr, nullptr, "SET ACTIONBAR.LP_OPTIONS.Host_systems.", ";"), kEditOk);
+  ASSERT_EQ(EditInvokeCommand(nullptr, nullptr, "SET",
+                              "SUBMENUINIT. SET ACTIONBAR.LP_OPTIONS.Host_systems.LOCAL MSG chose local"),
+            kEditOk);
+  window.refresh();
+  window.show();
+  QPointer<QMenu> options = window.menuBar()->actions().back()->menu();
+  ASSERT_FALSE(options.isNull());
+  ASSERT_EQ(options->actions().size(), 2);
+  QPointer<QMenu> cascade = options->actions()[1]->menu();
+  ASSERT_FALSE(cascade.isNull());
+  EXPECT_TRUE(cascade->actions().isEmpty());
+  options->popup(QPoint(10, 10));
+  cascade->popup(QPoint(60, 30));
+  QApplication::processEvents();
+  ASSERT_FALSE(cascade.isNull());
+  ASSERT_FALSE(options.isNull());
+  EXPECT_TRUE(cascade->isVisible());
+  ASSERT_EQ(cascade->actions().size(), 1);
+  EXPECT_EQ(cascade->actions()[0]->text(), "LOCAL");
+  EXPECT_EQ(options->actions()[1]->menu(), cascade.data());
+  cascade->actions()[0]->trigger();
+  EXPECT_EQ(ed().messageLine(), "chose local");
+  cascade->hide();
+  options->hide();
+  // Shown again: the hook changes nothing, the entry is the same action.
+  QAction* local = cascade->actions()[0];
+  cascade->popup(QPoint(60, 30));
+  QApplication::processEvents();
+  EXPECT_EQ(cascade->actions(), QList<QAction*>{local});
+  cascade->hide();
+}
+
 TEST_F(WindowTest, TheViewsWindowIsAClassLibraryWindowPlugInsFind) {
   merrowedit::EditWindow window;
   ed().open((dirs.path() / "W.IRP").string(), {"     A          R RECORD", "     A            FIELD1"}, "");

@@ -282,7 +282,11 @@ namespace {
 // refused before anything is asked. With `fields` a file ends in "/" too:
 // "<SYS>LIB/FILE/" lists the file's record formats, "<SYS>LIB/FILE/REC/"
 // the record's fields (no ending: a field is chosen, not listed).
-std::string listHostNames(const std::string& text, std::vector<std::string>& entries, bool fields) {
+// In the list mode the settings choose the listing: a member type lists
+// only members of that type, an object type other than "*FILE" asks for
+// objects of that type, and a file listed as an object is a choice (no "(").
+std::string listHostNames(const std::string& text, std::vector<std::string>& entries, bool fields,
+                          const Settings* listing = nullptr) {
   static const std::regex hostName("[A-Z@#$][A-Z0-9@#$_.]{0,9}");
   static const std::regex pattern("([A-Z@#$][A-Z0-9@#$_.]{0,8})?\\*?");
   const std::size_t close = text.find('>');
@@ -330,10 +334,16 @@ std::string listHostNames(const std::string& text, std::vector<std::string>& ent
     const std::string lib = rest.substr(0, slash), file = rest.substr(slash + 1);
     if (!std::regex_match(lib, hostName)) return "Not a library name: " + lib;
     if (!std::regex_match(file, pattern)) return "Not a file name: " + file;
-    request = lib + "/" + generic(file) + " OBJTYPE(*FILE)";
+    std::string type = "*FILE";
+    if (listing && listing->listing == Settings::objects) {
+      const IString asked = !listing->limitType.empty() ? listing->limitType : listing->objectType;
+      if (!asked.empty()) type = IString::upperCase(asked).str();
+    }
+    if (!std::regex_match(type, std::regex("\\*[A-Z]{1,9}"))) return "Not an object type: " + type;
+    request = lib + "/" + generic(file) + " OBJTYPE(" + type + ")";
     flags = kObjectList;
     prefix = lib + "/";
-    suffix = fields ? "/" : "(";
+    suffix = fields ? "/" : listing && listing->listing == Settings::objects ? "" : "(";
   } else {
     const std::string lib = rest.substr(0, slash), file = rest.substr(slash + 1, open - slash - 1);
     std::string member = rest.substr(open + 1);
@@ -342,6 +352,11 @@ std::string listHostNames(const std::string& text, std::vector<std::string>& ent
     if (!std::regex_match(file, hostName)) return "Not a file name: " + file;
     if (!std::regex_match(member, pattern)) return "Not a member name: " + member;
     request = "LIB(" + lib + ") FILE(" + file + ") MBR(" + generic(member) + ")";
+    if (listing && listing->listing == Settings::members && !listing->memberType.empty()) {
+      const std::string type = IString::upperCase(listing->memberType).str();
+      if (!std::regex_match(type, hostName)) return "Not a member type: " + type;
+      request += " MBRTYPE(" + type + ")";
+    }
     flags = kMemberList;
     prefix = lib + "/" + file + "(";
     suffix = ")";
@@ -444,7 +459,7 @@ void IFileTarsinDialog::build(IWindow*) {
       client->addToCell(line, 2, row++, 5, 1);
     }
   }
-  if (fileDialog) {
+  {
     // The host's libraries, files and members below the typed name.
     auto* list = new IPushButton(kListButton, client, client, IRectangle(), "List host names");
     own(list);
@@ -518,7 +533,9 @@ void IFileTarsinDialog::build(IWindow*) {
 void IFileTarsinDialog::listHost() {
   if (!parts_->hostList) return;
   std::vector<std::string> entries;
-  const std::string message = listHostNames(parts_->name->text().str(), entries, settings_->mode == Settings::fields);
+  const bool listMode = settings_->mode == Settings::list;
+  const std::string message = listHostNames(parts_->name->text().str(), entries, settings_->mode == Settings::fields,
+                                            listMode ? settings_ : nullptr);
   parts_->hostList->removeAll();
   for (const std::string& e : entries) parts_->hostList->addAsLast(IString(e.c_str()));
   parts_->listMessage->setText(IString(message.c_str()));
@@ -531,7 +548,9 @@ void IFileTarsinDialog::pick(const IString& entry) {
     return;
   }
   parts_->name->setText(entry);
-  if (settings_->mode == Settings::fields) listHost();
+  // A library or file picked while browsing lists what it holds.
+  const bool level = !text.empty() && (text.back() == '/' || text.back() == '(');
+  if (settings_->mode == Settings::fields || (settings_->mode == Settings::list && level)) listHost();
 }
 
 IFileTarsinDialog::~IFileTarsinDialog() {

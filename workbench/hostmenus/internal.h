@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,9 @@ struct State {
   std::array<std::string, 7> helpLibraries;
   // The editors whose host-system menu and hooks are installed.
   std::vector<QuilletCONTEXT*> menusInstalled;
+  // The host-system entries the host-system menu put in, by item prefix
+  // ("POPUPMENU." or the Options cascade's): only these go when their system does.
+  std::map<std::string, std::set<std::string>> hostSystemItems;
 };
 State& state();
 

@@ -2,8 +2,10 @@
 // installed after every open, and the host-system entries that follow the
 // defined host systems each time the menu opens.
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
+#include "platform/win/paths.h"
 #include "workbench/hostmenus/internal.h"
 
 namespace hostmenus {
@@ -22,6 +24,17 @@ struct OpenEntry {
   int help;
   int position;
 };
+
+// The same folder, in this system's path form and without regard to case: a
+// backslash of either text is a "/"; doubled and trailing separators do not count.
+bool isMacroFolder(const std::string& lpath, const std::string& folder) {
+  auto form = [](const std::string& path) {
+    std::string p = std::filesystem::path(plat::toLinuxPath(path)).lexically_normal().string();
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+  };
+  return !lpath.empty() && plat::equalsNoCase(form(lpath), form(folder));
+}
 
 constexpr unsigned long kWindowsCascade = 372, kHostSystemsCascade = 1328, kQuietExit = 355;
 
@@ -64,7 +77,7 @@ void installOpenMenus(QuilletCONTEXT* ctx) {
   defineMenuItem(ctx, "ACTIONBAR.LP_FILE", 347, "MACRO RUNJAVA QuilletIFSFileCommand SAVEPROMPT", 16159, 9);
   char iniDir[261] = {};
   UtilGetIniDir(iniDir, sizeof iniDir - 1);
-  if (upper(queryParameter(ctx, "LPATH")) == upper(std::string(iniDir) + "\\MACROS"))
+  if (isMacroFolder(queryParameter(ctx, "LPATH"), std::string(iniDir) + "\\MACROS"))
     defineMenuItem(ctx, "ACTIONBAR.LP_ACTIONS", 345, "MACRO EXTRAS PROMPT", 0, 2);
   invoke(ctx, "SET ACTIONBAR.LP_OPTIONS.LP_ASSOCIATIONS", ";");
   defineMenuItem(ctx, "ACTIONBAR.LP_OPTIONS.LP_ASSOCIATIONS", 351, "MERROW Y NETDRIVES", 16092, -1);
@@ -125,18 +138,21 @@ int hostSystemMenu(QuilletCONTEXT* ctx, const std::string& text) {
   if (popup && !take("SEPARATOR")) invoke(ctx, "SET", "POPUPMENU.SEPARATOR ; ");
   if (!take("LOCAL")) invoke(ctx, "SET", itemPrefix + "LOCAL MERROW < LOCAL");
   check("LOCAL");
+  // Other entries of the list (the pop-up's own, another extension's) stay.
+  std::set<std::string>& added = state().hostSystemItems[itemPrefix];
   for (const std::string& item : items) {
     auto it = std::find(systems.begin(), systems.end(), item);
     if (it != systems.end()) {
       systems.erase(it);
       check(item);
-    } else {
+    } else if (added.erase(item)) {
       invoke(ctx, "SET", itemPrefix + item);  // a system no longer defined
     }
   }
   for (const std::string& system : systems) {
     invoke(ctx, "SET", itemPrefix + system + " MERROW < " + system);
     check(system);
+    added.insert(system);
   }
   return 0;
 }

@@ -1,9 +1,10 @@
 // openhelper: stand-in for the workstation's host list and file dialogs.
-// The real dialogs browse the host's libraries, objects, members and change-
-// management items; here the user types the name, which starts at the name
-// the settings give, and the file dialogs list the host's libraries, files
-// and members below a typed "<SYSTEM>" name. The settings are kept as given so that a caller can see
-// what it asked for. Beside the list dialog: the file dialogs of the editor
+// The dialogs browse the host: the name starts at the one the settings give,
+// and the list dialog and the file dialogs list the host's libraries, files
+// and members below a typed "<SYSTEM>" name (the list dialog as its settings
+// choose: members of a type, objects of a type); change-management names are
+// typed. The settings are kept as given so that a caller can see what it
+// asked for. Beside the list dialog: the file dialogs of the editor
 // (open, browse, get, save as), the new-file dialog, the properties dialog
 // and the dialogs of the file-pattern and source-type associations.
 #pragma once

@@ -280,7 +280,11 @@ TEST_F(HostMenusMembers, AFileServerPathToAMemberOfADefinedSystemOpensTheMember)
 
 TEST_F(HostMenusMembers, ThePopUpListsTheDefinedHostSystemsAndChecksTheCurrentOne) {
   ASSERT_EQ(ed().command("MERROW Z INIT"), 0);
-  ed().command("SET POPUPMENU.OLDSYS MERROW < OLDSYS");  // a system no longer defined
+  // Entries of the pop-up that are not host systems: the workbench's own
+  // and one of another extension.
+  ed().command("SET POPUPMENU.Use_document_in_command_shell MACRO MTFSDOC USEDOC PROMPT");
+  ed().command("SET POPUPMENU.Mine MACRO MINE");
+  ASSERT_EQ(hosttest::registerDaemonServer("OLDSYS"), 0);
   ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);
   auto item = [&](const std::string& name) -> const editor::MenuEntry* {
     for (const editor::MenuEntry& m : ed().menus)
@@ -292,7 +296,16 @@ TEST_F(HostMenusMembers, ThePopUpListsTheDefinedHostSystemsAndChecksTheCurrentOn
   EXPECT_TRUE(item(kServer)->checked);  // the first defined system is the current one
   ASSERT_NE(item("LOCAL"), nullptr);
   EXPECT_FALSE(item("LOCAL")->checked);
+  ASSERT_NE(item("OLDSYS"), nullptr);
+  EXPECT_EQ(item("OLDSYS")->command, "MERROW < OLDSYS");
+  // A system no longer defined goes with the next refresh; the others stay.
+  NylExitProc("OLDSYS");
+  ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);
   EXPECT_EQ(item("OLDSYS"), nullptr);
+  EXPECT_NE(item(kServer), nullptr);
+  ASSERT_NE(item("Use_document_in_command_shell"), nullptr);
+  EXPECT_EQ(item("Use_document_in_command_shell")->command, "MACRO MTFSDOC USEDOC PROMPT");
+  ASSERT_NE(item("Mine"), nullptr);
   // Choosing the workstation moves the check mark.
   ed().command("MERROW < LOCAL");
   ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);

@@ -207,6 +207,38 @@ TEST_F(HostMenusEntry, TheDebugMenuTheMacroPathAndTheProductReport) {
   MerrowProfile().deleteElementWithKey("MERROWINIDIR", "Environment");
 }
 
+// The Extras entry is there when the editor's macro path is the MACROS
+// folder of the settings folder, written as this system writes paths.
+TEST_F(HostMenusEntry, TheExtrasEntryFollowsAMacroPathOfTheSettingsFoldersMacros) {
+  const std::filesystem::path settings = dirs.path() / "settings";
+  testsupport::ScopedEnv iniDir("MERROWINIDIR", settings.string());
+  const std::filesystem::path file = dirs.path() / "ORDERS.RPGLE";
+  std::ofstream(file) << "     C                   RETURN\n";
+  const struct {
+    std::string lpath;
+    bool extras;
+  } cases[] = {
+      {(settings / "MACROS").string(), true},
+      {(settings / "macros").string() + "/", true},  // letter case and a last "/" do not count
+      {settings.string() + "\\MACROS", true},
+      {(settings / "OTHER").string(), false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lpath);
+    ed().command("SET ACTIONBAR.LP_ACTIONS.Extras");
+    ed().command("SET LPATH " + c.lpath);
+    ASSERT_GE(ed().command("MERROW L " + file.string()), 0) << ed().messageLine();
+    const editor::MenuEntry* extras = entry("ACTIONBAR.LP_ACTIONS.Extras");
+    ASSERT_EQ(extras != nullptr, c.extras);
+    if (extras) {
+      EXPECT_EQ(extras->command, "MACRO EXTRAS PROMPT");
+      EXPECT_EQ(extras->position, 2);
+    }
+    ASSERT_EQ(ed().command("QUIT"), kEditOk);  // the next open sets the entries up again
+  }
+}
+
 TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorkstation) {
   const std::filesystem::path file = dirs.path() / "ORDERS.RPGLE";
   std::ofstream(file) << "     C                   RETURN\n";

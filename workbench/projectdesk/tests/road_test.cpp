@@ -528,6 +528,41 @@ TEST_F(OrganizerRoad, TheAddDialogsOfferTheHostsServersAndAChangedFilterKeepsIts
             std::string::npos);
 }
 
+// The List button of an Add dialog browses the host: the members of a file
+// of the stand-in host are listed, one picked, and OK fills the dialog's
+// server, file, library and member from it.
+TEST_F(OrganizerRoad, TheListOfAnAddDialogListsTheHostsMembersAndThePickedOneFillsTheFields) {
+  const fs::path source = account_.work() / "prog.rpgle";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin",
+                               {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()},
+                                {"MYLIB/QRPGLESRC(PROG2)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+  const testsupport::ScriptRun run = desk({},
+                                          "menu Project > New...\n"
+                                          "type LST\n"
+                                          "click OK\n"
+                                          "expect Local directory\n"
+                                          "click OK\n"
+                                          "expect LST - Project Organizer\n"
+                                          "menu Filters > Add members...\n"
+                                          "click List...\n"
+                                          "expect Choose from the Host\n"
+                                          "type <DEVHOST>MYLIB/QRPGLESRC(\n"
+                                          "click List host names\n"
+                                          "expect <DEVHOST>MYLIB/QRPGLESRC(PROG1)\n"
+                                          "double <DEVHOST>MYLIB/QRPGLESRC(PROG2)\n"
+                                          "click OK\n"
+                                          "expect-not Choose from the Host\n"
+                                          "dump\n"
+                                          "click Cancel\n"
+                                          "quit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  for (const char* field : {"<DEVHOST>", "QRPGLESRC", "MYLIB", "PROG2"})
+    EXPECT_NE(run.out.find(std::string("QLineEdit \"\" \"") + field + "\""), std::string::npos) << field << run.out;
+}
+
 // The window's keys act wherever the focus is but in the command box, whose
 // keys are its own while it has the focus.
 TEST_F(OrganizerRoad, TheWindowsKeysRestWhileTheCommandBoxHasTheFocus) {
