@@ -61,18 +61,48 @@ void BuildRunner::say(std::string& trace, const std::string& text) {
   listener_.buildOutput(text);
 }
 
-void BuildRunner::run() {
-  std::string trace;
+// The project's own trace, unless another build holds it or it stands as
+// something else than a file (a folder): then the fallback trace.
+void BuildRunner::chooseTraceFile(std::string& trace) {
+  const fs::path own = settings_.projectFile(".TRC");
+  traceHold_ = plat::LockFile::takeExclusive(own.string() + ".lock");
   std::error_code error;
-  const fs::path events = settings_.projectFile(".EVT");
-  if (fs::remove(events, error), error)
-    say(trace, events.string() + ": cannot delete the earlier events file: " + error.message() + "\n");
-  const int result = runLauncher(trace);
+  const fs::file_status status = fs::status(own, error);
+  const bool replaceable = !fs::exists(status) || fs::is_regular_file(status);
+  if (traceHold_ && replaceable) return;
+  traceFile_ = settings_.projectDir / kFallbackTrace;
+  say(trace, own.string() + (traceHold_ ? " is not a file" : " is held by another build") + ": the trace is " +
+                 traceFile_.string() + "\n");
+}
+
+// A trace that cannot be written goes to the fallback trace; one that cannot
+// be written there either is told.
+void BuildRunner::writeTrace(const std::string& trace) {
+  try {
+    plat::replaceFile(traceFile_, trace);
+    return;
+  } catch (const plat::Error& e) {
+    listener_.buildOutput(std::string(e.what()) + "\n");
+    if (traceFile_.filename() == kFallbackTrace) return;
+  }
+  traceFile_ = settings_.projectDir / kFallbackTrace;
+  listener_.buildOutput("the trace is " + traceFile_.string() + "\n");
   try {
     plat::replaceFile(traceFile_, trace);
   } catch (const plat::Error& e) {
     listener_.buildOutput(std::string(e.what()) + "\n");
   }
+}
+
+void BuildRunner::run() {
+  std::string trace;
+  chooseTraceFile(trace);
+  std::error_code error;
+  const fs::path events = settings_.projectFile(".EVT");
+  if (fs::remove(events, error), error)
+    say(trace, events.string() + ": cannot delete the earlier events file: " + error.message() + "\n");
+  const int result = runLauncher(trace);
+  writeTrace(trace);
   done_.store(true);
   listener_.buildEnded(result);
 }

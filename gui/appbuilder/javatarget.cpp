@@ -159,7 +159,7 @@ void publishApplet(BuildSettings& settings, CompletionUi& ui, const CompletionTo
     }
   }
   // The archive holds the files by their names in the target directory.
-  runBuildTool(settings, ui, tools.jar.string(), arguments, true, settings.targetDir, false);
+  runBuildTool(settings, ui, tools.jar.string(), arguments, true, settings.targetDir, false, tools.waitLimit);
 }
 
 }  // namespace
