@@ -345,7 +345,9 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
   // A conversion that fails is told in the build's output; the result
   // stays the build's.
   runBuildTool(settings, ui, tools.rexx.string(),
-               {tools.eventsScript.string(), "\"" + traceFile.string() + "\"", settings.fileStub,
+               {tools.eventsScript.string(), "\"" + traceFile.string() + "\"",
+                settings.fileStub.find_first_of(" \t") == std::string::npos ? settings.fileStub
+                                                                             : "\"" + settings.fileStub + "\"",
                 earlierErrors ? "1" : "0", events.string()},
                true, {}, false, tools.waitLimit);
   settings.resultCode = result;

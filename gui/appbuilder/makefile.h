@@ -63,8 +63,13 @@ std::string escapeMakeValue(std::string_view text);
 // A file name as one word of a rule line: also blanks, ":" and "%" escaped.
 std::string escapeMakeWord(std::string_view text);
 
-// The makefile's text from the template's text. Clears the settings'
-// help-compiler-missing when no help is built (Java, non-GUI, "/NOHELP").
+// The makefile's text from the template's text. Each placeholder is filled
+// for where it stands: on a rule line as a word (escapeMakeWord), in an
+// assignment or a directive as a value (escapeMakeValue), in a recipe as the
+// shell's one word or, within the recipe's quotes, as their text ("$"
+// doubled for make). The dependency lists go in as the words they are.
+// Clears the settings' help-compiler-missing when no help is built (Java,
+// non-GUI, "/NOHELP").
 std::string makefileText(BuildSettings& settings, const std::string& templateText,
                          const DependencyLists& dependencies);
 

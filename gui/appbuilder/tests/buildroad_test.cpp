@@ -374,4 +374,42 @@ TEST_F(BuildRoad, TheEventsConversionEndsOnATraceThatIsNoFile) {
   }
 }
 
+// A project whose file stub holds a blank builds with the installed
+// template, and the delivered application runs under its name.
+TEST_F(BuildRoad, AStubWithABlankBuildsAndRuns) {
+  for (const char* ext : {".DUV", ".WZN", ".WZF", ".ODF"}) {
+    fs::rename(project() / (std::string("ORDERS") + ext), project() / (std::string("MY APP") + ext));
+  }
+  write("my app.ivg", "stub=MY APP\ntitle=My app\nbuildoptions=/GL 10\n");
+  auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(),
+                              {(project() / "my app.ivg").string(), "/B"});
+  start.timeoutSeconds = 120;
+  const auto built = testsupport::runScript(start, "");
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_EQ(built.err.find("A program of the build failed"), std::string::npos) << built.err;
+  const fs::path target = project() / "RT_WIN32";
+  for (const char* name : {"MY APP.DUV", "MY APP.act", "libMY APP.so", "MY APP.HLP"})
+    EXPECT_TRUE(fs::is_regular_file(target / name)) << name;
+  EXPECT_FALSE(fs::exists(project() / "MY APP.TRC"));
+  EXPECT_FALSE(fs::exists(project() / "MAKEFILE"));
+  EXPECT_FALSE(fs::exists(project() / "_TMP_"));
+
+  std::ofstream(account_.path() / "events") << "text NAME Al\nclick OK\n";
+  auto run = account_.start((target / "MY APP").string(), {"--events", (account_.path() / "events").string()});
+  run.workingDirectory = target;
+  const auto app = testsupport::runScript(run, "");
+  EXPECT_EQ(app.status, 0) << app.err;
+  EXPECT_NE(app.out.find("pressed\n"), std::string::npos) << app.out;
+
+  // A failed build of it gets its errors through the events conversion.
+  std::string wrong = kSource;
+  wrong.insert(wrong.find("     C     'pressed'"), "     C     'NOSUCH'      SETATR    'TEXT'        'x'\n");
+  write("MY APP.WZN", wrong);
+  const auto failed = testsupport::runScript(start, "");
+  EXPECT_NE(failed.status, 0);
+  EXPECT_EQ(failed.err.find("rexx ended"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("its errors are in " + (project() / "MY APP.EVT").string()), std::string::npos)
+      << failed.err;
+}
+
 }  // namespace

@@ -178,6 +178,30 @@ TEST(MakefileEscape, HostileValuesReachMakeAsText) {
   for (const char* made : {"made1", "made2", "made3", "made4"}) EXPECT_FALSE(fs::exists(dir.path() / made)) << made;
 }
 
+// A value is filled for where the template puts it: a rule's word, a
+// variable's value, a recipe's word and the text within a recipe's double
+// or single quotes each reach make and the shell as the text itself.
+TEST(MakefileEscape, EachPlaceholderIsFilledForItsPlace) {
+  testsupport::TempDir dir("appbuilder");
+  BuildSettings s = guiApplication(dir.path());
+  fs::create_directories(s.runtimeDir / "system");
+  plat::replaceFile(s.runtimeDir / "system" / "makefile.tem",
+                    "export STUB := #FILESTUB#\nexport TITLE := #HELPWINTITLE#\n"
+                    "show: ./#FILESTUB#.duv ; @printf '<%s>' #HELPWINTITLE#\n"
+                    "\t@printf '[%s]' #HELPWINTITLE# \"#HELPWINTITLE#\" '#HELPWINTITLE#' x#HELPWINTITLE#y "
+                    "\"$$STUB\" \"$$TITLE\"\n"
+                    "%.duv:\n\t@printf '{%s}' \"$*\"\n");
+  s.fileStub = "my app";
+  const std::string title = "a b'c\"d$e`f\\g#h;:=%\\";
+  s.helpTitle = title;
+  appbuilder::writeMakefile(s, {});
+  const auto [status, output] = runMake(dir.path(), {"show"});
+  EXPECT_EQ(status, 0) << output << plat::readFileBytes(dir.path() / "MAKEFILE");
+  EXPECT_EQ(output, "{MY APP}<" + title + ">[" + title + "][" + title + "][" + title + "][x" + title + "y][MY APP][" +
+                        title + "]")
+      << plat::readFileBytes(dir.path() / "MAKEFILE");
+}
+
 TEST(MakefileWrite, UnreadableTemplateIsAnErrorAndWritesNothing) {
   testsupport::TempDir dir("appbuilder");
   BuildSettings s = guiApplication(dir.path());
