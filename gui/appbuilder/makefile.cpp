@@ -105,7 +105,10 @@ void scanDependencies(const LineRecognizer& recognizer, const fs::path& file, co
 }
 
 DependencyLists collectDependencies(const BuildSettings& settings) {
-  const std::string projectWord = escapeMakeWord(settings.projectArgument);
+  // make runs in the project directory: the project file by its absolute
+  // path, whatever directory the argument was relative to.
+  const std::string projectWord =
+      escapeMakeWord(settings.projectPath.empty() ? settings.projectArgument : settings.projectPath.string());
   DependencyLists lists;
 
   std::vector<fs::path> helpFiles;

@@ -52,8 +52,8 @@ struct DependencyLists {
 
 // Scans stub.IPF and stub.WZN in the project directory. Each file is one
 // word written for make (blanks, "$" and "#" escaped) and a blank; the
-// project file ends both lists. The program list is empty when the source
-// copies a remote member or no file was found.
+// project file (its absolute path) ends both lists. The program list is
+// empty when the source copies a remote member or no file was found.
 DependencyLists collectDependencies(const BuildSettings& settings);
 
 // A text escaped for a make variable's value: "$" doubled, "#" escaped, a

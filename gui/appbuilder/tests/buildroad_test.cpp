@@ -412,4 +412,19 @@ TEST_F(BuildRoad, AStubWithABlankBuildsAndRuns) {
       << failed.err;
 }
 
+// A project argument relative to the folder the builder starts in, as a
+// shell gives it, builds: make, in the project directory, finds the project
+// file by its absolute path.
+TEST_F(BuildRoad, ARelativeProjectArgumentBuilds) {
+  writeProjectFile("/GL 10");
+  auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(), {"Order entry/orders.ivg", "/B"});
+  start.workingDirectory = account_.work();
+  start.timeoutSeconds = 120;
+  const auto built = testsupport::runScript(start, "");
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so", "ORDERS.HLP"})
+    EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / name)) << name;
+  expectTidy();
+}
+
 }  // namespace
