@@ -261,7 +261,6 @@ TEST(AppletPages, FailuresLeaveTheResultAlone) {
   EXPECT_NE(ui.reports.find("ended with 3"), std::string::npos) << ui.reports;
 }
 
-// A class move that fails is not reported and leaves the result alone.
 // A class that cannot be moved is told in the build's output and stays in
 // the project directory; the build's result is left alone.
 TEST(JavaTarget, FailedClassMovesAreToldNotCounted) {
