@@ -24,6 +24,9 @@ constexpr plat::Timeout kReadPoll{50};
 // on its way; a child of the launcher that keeps the pipe open longer does
 // not hold the build.
 constexpr std::chrono::milliseconds kAfterLauncher{300};
+// How long a launcher that closed its output may still run, first on its
+// own, then after the stop request, before it is ended.
+constexpr plat::Timeout kAfterOutput{3000};
 
 }  // namespace
 
@@ -140,7 +143,17 @@ int BuildRunner::runLauncher(std::string& trace) {
   } catch (const plat::Error& e) {
     say(trace, std::string(e.what()) + "\n");
   }
-  const int exitCode = launcher->wait().value_or(kBuildToolFailed);
+  std::optional<int> ended = launcher->wait(kAfterOutput);
+  if (!ended) {
+    requestStop();
+    ended = launcher->wait(kAfterOutput);
+  }
+  if (!ended) {
+    say(trace, launcher_.filename().string() + " closed its output and did not end: it was ended\n");
+    launcher->kill(kBuildToolFailed);
+    ended = launcher->wait();
+  }
+  const int exitCode = ended.value_or(kBuildToolFailed);
   const int result = static_cast<int>(buildResult(block_).load());
   // A launcher that failed before it wrote a result is a failed build too.
   if (result == 0 && exitCode != 0) {

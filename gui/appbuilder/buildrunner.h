@@ -45,7 +45,9 @@ public:
   // Starts the thread. The events file of an earlier build is deleted, the
   // environment of the build set, the launcher started in the project
   // directory; the run ends by itself 300 ms after the launcher has ended
-  // even when a child of it still holds the pipe.
+  // even when a child of it still holds the pipe. A launcher that closed the
+  // pipe gets 3 s to end, then the stop request and 3 s more, then it is
+  // ended.
   void start();
   // The stop request for the launcher (word 0 of the build block).
   void requestStop();
