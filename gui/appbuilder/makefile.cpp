@@ -270,7 +270,8 @@ std::string fillPlaceholders(std::string_view text, const std::vector<Placeholde
       out += *found->text;
     } else {
       const std::size_t lineEnd = text.find('\n', i);
-      const std::string_view line = text.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart);
+      const std::string_view line =
+          text.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart);
       out += escapeFor(*found->text, contextAt(line, i - lineStart));
     }
     i += found->name.size();

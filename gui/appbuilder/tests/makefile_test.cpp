@@ -30,6 +30,12 @@ BuildSettings guiApplication(const fs::path& projectDir) {
   return s;
 }
 
+// The run-time directory's template of `s` with `text`.
+void installTemplate(const BuildSettings& s, const std::string& text) {
+  fs::create_directories(s.runtimeDir / "system");
+  plat::replaceFile(s.runtimeDir / "system" / "makefile.tem", text);
+}
+
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
 // Runs make in `dir` and gives its exit status and output.
@@ -160,12 +166,11 @@ TEST(MakefileEscape, ValuesAndWords) {
 TEST(MakefileEscape, HostileValuesReachMakeAsText) {
   testsupport::TempDir dir("appbuilder");
   BuildSettings s = guiApplication(dir.path());
-  fs::create_directories(s.runtimeDir / "system");
-  plat::replaceFile(s.runtimeDir / "system" / "makefile.tem",
-                    "export BUILD_OPTIONS := #OPTIONS#\nexport HELPTITLE := #HELPWINTITLE#\n"
-                    "export MSGFILE := #MSGFILE#\n"
-                    "all:\n\t@:\n"
-                    "show:\n\t@printf '[%s][%s][%s]\\n' \"$$BUILD_OPTIONS\" \"$$HELPTITLE\" \"$$MSGFILE\"\n");
+  installTemplate(s,
+                  "export BUILD_OPTIONS := #OPTIONS#\nexport HELPTITLE := #HELPWINTITLE#\n"
+                  "export MSGFILE := #MSGFILE#\n"
+                  "all:\n\t@:\n"
+                  "show:\n\t@printf '[%s][%s][%s]\\n' \"$$BUILD_OPTIONS\" \"$$HELPTITLE\" \"$$MSGFILE\"\n");
   s.options = "/GL $(shell touch made1) x\nevil:\n\ttouch made2\n# c";
   s.helpTitle = "Help $$(touch made3) \\";
   s.messageFile = "LIB/MSG`touch made4`#";
@@ -184,13 +189,12 @@ TEST(MakefileEscape, HostileValuesReachMakeAsText) {
 TEST(MakefileEscape, EachPlaceholderIsFilledForItsPlace) {
   testsupport::TempDir dir("appbuilder");
   BuildSettings s = guiApplication(dir.path());
-  fs::create_directories(s.runtimeDir / "system");
-  plat::replaceFile(s.runtimeDir / "system" / "makefile.tem",
-                    "export STUB := #FILESTUB#\nexport TITLE := #HELPWINTITLE#\n"
-                    "show: ./#FILESTUB#.duv ; @printf '<%s>' #HELPWINTITLE#\n"
-                    "\t@printf '[%s]' #HELPWINTITLE# \"#HELPWINTITLE#\" '#HELPWINTITLE#' x#HELPWINTITLE#y "
-                    "\"$$STUB\" \"$$TITLE\"\n"
-                    "%.duv:\n\t@printf '{%s}' \"$*\"\n");
+  installTemplate(s,
+                  "export STUB := #FILESTUB#\nexport TITLE := #HELPWINTITLE#\n"
+                  "show: ./#FILESTUB#.duv ; @printf '<%s>' #HELPWINTITLE#\n"
+                  "\t@printf '[%s]' #HELPWINTITLE# \"#HELPWINTITLE#\" '#HELPWINTITLE#' x#HELPWINTITLE#y "
+                  "\"$$STUB\" \"$$TITLE\"\n"
+                  "%.duv:\n\t@printf '{%s}' \"$*\"\n");
   s.fileStub = "my app";
   const std::string title = "a b'c\"d$e`f\\g#h;:=%\\";
   s.helpTitle = title;

@@ -201,7 +201,8 @@ TEST(BuildRunner, ALauncherThatClosesItsOutputAndHangsIsEnded) {
   RunnerProject project;
   const auto began = std::chrono::steady_clock::now();
   const RunOutcome outcome =
-      runWith(project, project.script("launcher", "echo $$ > launcher.pid\necho closing\nexec >&- 2>&-\nexec sleep 60\n"));
+      runWith(project,
+              project.script("launcher", "echo $$ > launcher.pid\necho closing\nexec >&- 2>&-\nexec sleep 60\n"));
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(15));
   EXPECT_EQ(outcome.result, appbuilder::kBuildToolFailed);
   EXPECT_NE(outcome.output.find("closing\nlauncher closed its output and did not end: it was ended\n"),
