@@ -68,14 +68,17 @@ void BuildRunner::say(std::string& trace, const std::string& text) {
 // something else than a file (a folder): then the fallback trace.
 void BuildRunner::chooseTraceFile(std::string& trace) {
   const fs::path own = settings_.projectFile(".TRC");
-  traceHold_ = plat::LockFile::takeExclusive(own.string() + ".lock");
+  const fs::path hold = own.string() + ".lock";
+  traceHold_ = plat::LockFile::takeExclusive(hold.string());
   std::error_code error;
   const fs::file_status status = fs::status(own, error);
   const bool replaceable = !fs::exists(status) || fs::is_regular_file(status);
   if (traceHold_ && replaceable) return;
   traceFile_ = settings_.projectDir / kFallbackTrace;
-  say(trace, own.string() + (traceHold_ ? " is not a file" : " is held by another build") + ": the trace is " +
-                 traceFile_.string() + "\n");
+  const char* why = traceHold_ ? " is not a file"
+                    : fs::exists(hold, error) ? " is held by another build"
+                                              : " cannot be held";
+  say(trace, own.string() + why + ": the trace is " + traceFile_.string() + "\n");
 }
 
 // A trace that cannot be written goes to the fallback trace; one that cannot
