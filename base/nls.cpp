@@ -5,7 +5,9 @@
 
 #include "platform/classlib/idate.h"
 #include "platform/classlib/itime.h"
+#include "platform/codepage/codepage.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <string>
 
 using namespace toolbase;
@@ -72,20 +75,64 @@ std::string expandFormat(const std::string& format, const UserLocale& locale) {
   return out;
 }
 
-// The directive letters of a format in order, and its first literal character.
-void scanFormat(const std::string& format, std::string& directives, char& separator) {
-  separator = '\0';
+// The directive letters of a format in order, and the format from its first
+// literal character on.
+void scanFormat(const std::string& format, std::string& directives, std::string& literal) {
+  literal.clear();
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && i + 1 < format.size()) {
       directives += format[++i];
-    } else if (separator == '\0') {
-      separator = format[i];
+    } else if (literal.empty()) {
+      literal = format.substr(i);
     }
   }
 }
 
-bool isPlainSeparator(char c) {
-  return c != '\0' && static_cast<unsigned char>(c) < 0x80;
+// A locale's text in UTF-8: its items come in the locale's own character set.
+std::optional<std::string> toUtf8(const std::string& text, const std::string& codeset) {
+  if (codeset == "UTF-8" || text.empty()) return text;
+  iconv_t cd = ::iconv_open("UTF-8", codeset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(text.size() * 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* to = out.data();
+  std::size_t outLeft = out.size();
+  const std::size_t done = ::iconv(cd, &in, &inLeft, &to, &outLeft);
+  ::iconv_close(cd);
+  if (done == static_cast<std::size_t>(-1) && to == out.data()) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The first character of a locale's text as the one byte the workstation's
+// code page gives it ('\0' for an empty text), so that half a character is
+// never kept. A character the page lacks becomes `missing`, except the narrow
+// no-break space (the digit-group separator of several locales), which
+// becomes the page's no-break space. None when the text cannot be read.
+std::optional<char> firstCharacter(const std::string& text, const std::string& codeset,
+                                   std::optional<char> missing) {
+  const std::optional<std::string> utf8 = toUtf8(text, codeset);
+  if (!utf8) return std::nullopt;
+  if (utf8->empty()) return '\0';
+  const unsigned char lead = static_cast<unsigned char>((*utf8)[0]);
+  const std::size_t length =
+      lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || length > utf8->size()) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>((*utf8)[i]) & 0xC0) != 0x80) return std::nullopt;
+  const std::string character = utf8->substr(0, length);
+  if (character == "\u202F") return '\xA0';
+  const codepage::WorkstationLine one = codepage::utf8ToWorkstation(character, false, '\0', '\0', '?');
+  if (one.text.size() != 1) return std::nullopt;
+  if (one.badCount != 0) return missing;
+  return one.text[0];
+}
+
+// A date or time separator is a plain character other than the NUL (one the
+// page lacks is not read, rather than shown as "?" in every date).
+bool isPlainSeparator(const std::optional<char>& c) {
+  return c && *c != '\0' && static_cast<unsigned char>(*c) < 0x80;
 }
 
 std::string formatted(const char* format, const std::tm& when) {
@@ -102,9 +149,10 @@ int readCountryInfo(_CTRYINFO& info) {
   info.country = std::atoi(locale.item(_NL_TELEPHONE_INT_PREFIX).c_str());
   info.localeId = static_cast<std::uint32_t>(locale.number(_NL_ADDRESS_COUNTRY_NUM));
 
+  const std::string codeset = locale.item(CODESET);
   std::string directives;
-  char separator;
-  scanFormat(expandFormat(locale.item(D_FMT), locale), directives, separator);
+  std::string literal;
+  scanFormat(expandFormat(locale.item(D_FMT), locale), directives, literal);
   const std::size_t day = directives.find_first_of("de");
   const std::size_t month = directives.find_first_of("mbB");
   const std::size_t year = directives.find_first_of("yYC");
@@ -116,20 +164,27 @@ int readCountryInfo(_CTRYINFO& info) {
   } else {
     all = false;
   }
-  if (isPlainSeparator(separator)) info.dateSeparator = separator;
+  const std::optional<char> dateSeparator = firstCharacter(literal, codeset, std::nullopt);
+  if (isPlainSeparator(dateSeparator)) info.dateSeparator = *dateSeparator;
   else all = false;
 
   directives.clear();
-  scanFormat(expandFormat(locale.item(T_FMT), locale), directives, separator);
+  scanFormat(expandFormat(locale.item(T_FMT), locale), directives, literal);
   info.timeFormat = directives.find_first_of("Ilp") != std::string::npos ? 0 : 1;
-  if (isPlainSeparator(separator)) info.timeSeparator = separator;
+  const std::optional<char> timeSeparator = firstCharacter(literal, codeset, std::nullopt);
+  if (isPlainSeparator(timeSeparator)) info.timeSeparator = *timeSeparator;
   else all = false;
 
   // The currency string starts with where the symbol goes (+ - .).
   const std::string currency = locale.item(CRNCYSTR);
-  info.currencySymbol = currency.size() > 1 ? currency[1] : '\0';
-  info.thousandsSeparator = locale.item(THOUSEP).c_str()[0];
-  info.decimalSeparator = locale.item(RADIXCHAR).c_str()[0];
+  const std::optional<char> symbol =
+      firstCharacter(currency.size() > 1 ? currency.substr(1) : "", codeset, '?');
+  const std::optional<char> thousands = firstCharacter(locale.item(THOUSEP), codeset, '?');
+  const std::optional<char> decimal = firstCharacter(locale.item(RADIXCHAR), codeset, '?');
+  if (symbol) info.currencySymbol = *symbol;
+  if (thousands) info.thousandsSeparator = *thousands;
+  if (decimal) info.decimalSeparator = *decimal;
+  if (!symbol || !thousands || !decimal) all = false;
   return all ? 1 : 0;
 }
 

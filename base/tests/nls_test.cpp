@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <regex>
 #include <string>
 
@@ -16,13 +17,14 @@ namespace {
 // own (LOCPATH), so the tests need no locale installed on the machine.
 class NlsTest : public ToolbaseTest {
 protected:
-  // Compiles the locale (language_TERRITORY) unless it is there; false when it cannot be.
-  static bool buildLocale(const std::string& name) {
+  // Compiles the locale (language_TERRITORY in the character set) unless it
+  // is there; false when it cannot be.
+  static bool buildLocale(const std::string& name, const std::string& charset) {
     if (!locales_) locales_ = new testsupport::TempDir("toolbase");
-    const std::filesystem::path target = locales_->path() / (name + ".UTF-8");
+    const std::filesystem::path target = locales_->path() / (name + "." + charset);
     if (std::filesystem::exists(target)) return true;
     const std::string command =
-        "localedef -i " + name + " -f UTF-8 " + target.string() + " >/dev/null 2>&1";
+        "localedef -i " + name + " -f " + charset + " " + target.string() + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
   }
   static void TearDownTestSuite() {
@@ -31,10 +33,10 @@ protected:
     locales_ = nullptr;
   }
   // Returns false (and skips the test) when the locale cannot be built here.
-  bool useLocale(const std::string& name) {
-    if (!buildLocale(name)) return false;
+  bool useLocale(const std::string& name, const std::string& charset = "UTF-8") {
+    if (!buildLocale(name, charset)) return false;
     set("LOCPATH", locales_->path().string());
-    set("LC_ALL", name + ".UTF-8");
+    set("LC_ALL", name + "." + charset);
     return true;
   }
 
@@ -91,3 +93,38 @@ TEST_F(NlsTest, ZeroDateAndMidnightMeanNow) {
 }
 
 }  // namespace
+
+// The currency symbol and the separators are one character of the
+// workstation's code page, never the first byte of a longer character.
+TEST_F(NlsTest, MoneyAndNumberCharactersAreWholeCharactersOfTheWorkstationPage) {
+  struct Case {
+    const char* locale;
+    const char* charset;
+    int answer;
+    char currency, thousands, decimal;
+  };
+  const Case cases[] = {
+      {"en_GB", "UTF-8", 1, '\xA3', ',', '.'},       // pound sign, two bytes in UTF-8
+      {"en_GB", "ISO-8859-1", 1, '\xA3', ',', '.'},  // the same from a one-byte locale
+      {"de_DE", "UTF-8", 1, '\x80', '.', ','},       // euro sign, three bytes
+      {"fr_CA", "UTF-8", 1, '$', '\xA0', ','},       // narrow no-break space between digit groups
+      {"ja_JP", "UTF-8", 0, '?', ',', '.'},          // fullwidth yen is not in the page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + "." + c.charset);
+    if (!useLocale(c.locale, c.charset)) {
+      std::cout << "skipped " << c.locale << "." << c.charset << ": localedef cannot build it\n";
+      continue;
+    }
+    _CTRYINFO info{};
+    EXPECT_EQ(getCountryInfo(info), c.answer);
+    EXPECT_EQ(info.currencySymbol, c.currency);
+    EXPECT_EQ(info.thousandsSeparator, c.thousands);
+    EXPECT_EQ(info.decimalSeparator, c.decimal);
+  }
+  // A year-month-day locale whose digit groups take a character longer than
+  // one byte still has its dates in its own order.
+  if (useLocale("fr_CA")) {
+    EXPECT_EQ(getNLSDate(IDate(2026, 3, 7)).str(), "2026-03-07");
+  }
+}

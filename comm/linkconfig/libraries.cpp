@@ -42,6 +42,11 @@ void prepareArea() {
   setInt(kLibraryAreaReady, 1);
 }
 
+// A slot holds a server name of up to 8 characters; a longer one is refused
+// rather than cut, so that two names alike in their first 8 characters never
+// share a slot and a store never answers 0 for a name it cannot find again.
+bool fitsSlot(const std::string& server) { return server.size() < kSlotNameWidth; }
+
 int findSlot(const std::string& server) {
   for (int i = 0; i < kUsedLibrarySlots; ++i)
     if (slotName(i) == server) return i;
@@ -123,6 +128,7 @@ int ccSetCurrentLibrary(const char* server, const char* library) {
     const std::string name(server ? server : "");
     const std::string lib(library ? library : "");
     if (lib.empty()) return kSuccess;
+    if (!fitsSlot(name)) return kFailure;
     prepareArea();
     if (name == kAllServers) {
       if (slotLibrary(0) != lib) messageForActiveServers();
@@ -166,9 +172,9 @@ int ccGetCurrentLibrary(const char* server, char* buffer, int length) {
 
 int ccSetLibraryList(const char* server, const char* list, int count) {
   return guarded("ccSetLibraryList", [&] {
-    if (count < 0) return kFailure;
-    prepareArea();
     const std::string name(server ? server : "");
+    if (count < 0 || !fitsSlot(name)) return kFailure;
+    prepareArea();
     const std::vector<std::string> names = unpackNames(list, count);
     if (name == kAllServers) {
       if (joined(names, " ") == joined(slotNames(0), " ") && slotName(0) == kAllServers) return kSuccess;

@@ -19,6 +19,7 @@ std::string builderText(int number) {
       {kMsgFileOperationFailed, "A result of the build could not be delivered:"},
       {kMsgLauncherFailed, "The build tool could not be run:"},
       {kMsgToolFailed, "A program of the build failed:"},
+      {kMsgBuildNotStarted, "The build cannot start: %1"},
       {kTextHelpCache, "The help is built from the cache directory."},
       {kTextHelpRefresh, "The help cache is refreshed."},
       {kTextStopButton, "Stop build"},

@@ -19,6 +19,7 @@ inline constexpr int kMsgSucceededWithoutHelp = 8242;
 inline constexpr int kMsgFileOperationFailed = 8243;
 inline constexpr int kMsgLauncherFailed = 8244;
 inline constexpr int kMsgToolFailed = 8245;
+inline constexpr int kMsgBuildNotStarted = 8246;  // a file the make needs was not written
 inline constexpr int kTextHelpCache = 8016;
 inline constexpr int kTextHelpRefresh = 8017;
 inline constexpr int kTextStopButton = 8107;

@@ -276,9 +276,11 @@ int runBuilder(int argc, char** argv) {
     settings.helpCompilerMissing = !helpCompilerInstalled();
     writeMakefile(settings, dependencies);
   } catch (const std::exception& e) {
-    reportFailure(settings, ui, e.what());
+    // A file the make needs could not be written: the build cannot start,
+    // and the user is told so before anything else runs.
+    ui.message(kMsgBuildNotStarted, e.what());
     removeTempDirectory(settings, ui);
-    return settings.resultCode;
+    return kStopBeforeBuild;
   }
 
   const CompletionTools tools = installedCompletionTools();

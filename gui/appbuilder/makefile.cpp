@@ -8,6 +8,7 @@
 #include <vector>
 #include <system_error>
 #include "gui/appbuilder/buildmessages.h"
+#include "platform/win/error.h"
 #include "platform/win/filedata.h"
 
 namespace appbuilder {
@@ -330,7 +331,13 @@ std::string makefileText(BuildSettings& settings, const std::string& templateTex
 }
 
 void writeMakefile(BuildSettings& settings, const DependencyLists& dependencies) {
-  const std::string templateText = plat::readFileBytes(settings.runtimeDir / "system" / "makefile.tem");
+  // A template that cannot be read leaves the makefile its first line: the
+  // make then fails under the status window, where the user reads why.
+  std::string templateText;
+  try {
+    templateText = plat::readFileBytes(settings.runtimeDir / "system" / "makefile.tem");
+  } catch (const plat::Error&) {
+  }
   plat::replaceFile(settings.projectDir / "MAKEFILE", makefileText(settings, templateText, dependencies));
 }
 

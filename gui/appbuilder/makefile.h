@@ -74,8 +74,9 @@ std::string makefileText(BuildSettings& settings, const std::string& templateTex
                          const DependencyLists& dependencies);
 
 // Reads the template from the run-time directory and writes MAKEFILE into
-// the project directory. Throws plat::Error when the template cannot be read
-// or the makefile cannot be written.
+// the project directory; a template that cannot be read counts as empty, so
+// the makefile holds the first line only. Throws plat::Error when the
+// makefile cannot be written.
 void writeMakefile(BuildSettings& settings, const DependencyLists& dependencies);
 
 }  // namespace appbuilder

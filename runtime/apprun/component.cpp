@@ -14,6 +14,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/trace.h"
 #include "runtime/apprun/componentpart.h"
 #include "runtime/apprun/eventtrace.h"
 #include "runtime/apprun/exchange.h"
@@ -50,6 +51,19 @@ public:
 
 EventWatcher eventWatcher = nullptr;
 
+// One step of a component's end: an exception out of it is traced and the
+// end goes on, so no exception leaves the destructor.
+template <typename Step>
+void endStep(const std::string& component, const char* what, Step step) noexcept {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    plat::trace("component " + component + ": " + what + " failed: " + e.what());
+  } catch (...) {
+    plat::trace("component " + component + ": " + what + " failed");
+  }
+}
+
 }  // namespace
 
 void setEventWatcher(EventWatcher watcher) { eventWatcher = watcher; }
@@ -69,11 +83,11 @@ Component::~Component() {
   state_ = Closing;
   for (Component* child : children_) delete child;
   children_.clear();
-  if (rootPart_) rootPart_->sendEventToTree(controlkit::kPartDestroying);
-  if (library_) library_->closingComponentObjects();
+  if (rootPart_) endStep(name_, "destroy events", [&] { rootPart_->sendEventToTree(controlkit::kPartDestroying); });
+  if (library_) endStep(name_, "closing its objects", [&] { library_->closingComponentObjects(); });
   exchange_.reset();
   rootPart_.reset();
-  if (library_) library_->terminatingComponent();
+  if (library_) endStep(name_, "its termination", [&] { library_->terminatingComponent(); });
   componentPart_.reset();
 }
 

@@ -84,7 +84,8 @@ double seconds() { return sinceBoot() - kProcessStart; }
 
 LanguageLibrary::LanguageLibrary(const std::string& name, const std::vector<std::filesystem::path>& folders)
     : name_(name) {
-  if (name.empty()) return;
+  // No file is named after an empty name: that library cannot be loaded.
+  if (name.empty()) throw ComponentRtExLangDLL("langdll", __LINE__, 0);
   // Only from the application's own folder or the install tree.
   std::string file = "lib" + name + ".so";
   for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

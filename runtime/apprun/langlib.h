@@ -41,8 +41,9 @@ inline constexpr const char* kLanguageTraceFile = "kaperun.log";
 
 class PLAT_TEST_EXPORT LanguageLibrary {
 public:
-  // Loads lib<name>.so from `folders`. An empty name binds nothing; every
-  // call then raises reason 1.
+  // Loads lib<name>.so from `folders` and binds its entries. Raises reason 0
+  // when the library cannot be loaded (also for an empty name) and reason 1
+  // when an entry is missing.
   LanguageLibrary(const std::string& name, const std::vector<std::filesystem::path>& folders);
   LanguageLibrary(const LanguageLibrary&) = delete;
   LanguageLibrary& operator=(const LanguageLibrary&) = delete;

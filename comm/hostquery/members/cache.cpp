@@ -430,15 +430,12 @@ extern "C" int QreCacheTEUpdate(uint8_t kind, const char* name, const char* valu
 }
 
 namespace hq {
-namespace {
 
 void logWithFile(const char* text, const std::string& file) {
   std::string line = text;
   if (const std::size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, file);
   logError(line);
 }
-
-}  // namespace
 
 CacheStep cacheStep(const char* server, uint8_t kind, uint32_t options, const char* hostFile, const void* key,
                     uint16_t keyLength) {

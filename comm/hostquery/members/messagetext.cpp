@@ -13,8 +13,6 @@
 namespace {
 
 using hq::kOptionsSent;
-using hq::kCacheOption;
-using hq::kRefreshCache;
 using hq::kCacheBadRecord;
 using hq::kCacheBadData;
 constexpr uint16_t kMessageReplyCapacity = 0xFFFF;
@@ -35,66 +33,44 @@ bool takeText(const std::vector<unsigned char>& reply, std::size_t& at, std::str
   return true;
 }
 
-constexpr std::size_t kCachePathSize = 323;
+constexpr uint8_t kMessageTextCacheKind = 1;
+
+// The log texts of a message text's cache entry, by path: channel, server.
+const hq::CachedRecordTexts kMessageTextCache[2] = {
+    {"QREMSGTEXT: LSF FOPEN (READ) FAIL FOR %s.", "QREMSGTEXT: LSF FREAD, BAD RECORD FROM %s.",
+     "QREMSGTEXT: LSF FREAD, BAD DATA FROM %s.", "QREMSGTEXT: LSF FREAD, BAD DATA SIZE FROM %s.", "QREMSGTEXT:",
+     "QREMSGTEXT: LSF FOPEN (WRITE) FAIL FOR %s.", "QREMSGTEXT: LSF FWRITE ERROR, (MESSAGE) RECORD TO %s.",
+     "QREMSGTEXT: LSF FWRITE ERROR, (MESSAGE) TEXT TO %s."},
+    {"NYLMSGTEXT: LSF FOPEN (READ) FAIL FOR %s.", "NYLMSGTEXT: LSF FREAD, BAD RECORD FROM %s.",
+     "NYLMSGTEXT: LSF FREAD, BAD DATA FROM %s.", "NYLMSGTEXT: LSF FREAD, BAD DATA SIZE FROM %s.", "NYLMSGTEXT:",
+     "NYLMSGTEXT: LSF FOPEN (WRITE) FAIL FOR %s.", "NYLMSGTEXT: LSF FWRITE ERROR, (MESSAGE) RECORD TO %s.",
+     "NYLMSGTEXT: LSF FWRITE ERROR, (MESSAGE) TEXT TO %s."}};
 
 // The cached text of a message: one record, the text without its zero.
-int16_t readCachedText(const char* path, char* buffer, uint16_t size, const char* who) {
-  std::FILE* in = std::fopen(path, "rb");
+int16_t readCachedText(const std::string& path, char* buffer, uint16_t size, const hq::CachedRecordTexts& texts) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
-    hq::logError(std::string(who) + " LSF FOPEN (READ) FAIL FOR " + path + ".");
+    hq::logWithFile(texts.openRead, path);
     return QRERC_CACHE_IOERROR;
   }
   uint16_t length = static_cast<uint16_t>(size - 1);
   const int rc = cacheRecordIO(in, 0, buffer, &length);
   std::fclose(in);
   if (rc == kCacheBadRecord || rc == kCacheBadData) {
-    hq::logError(std::string(who) + (rc == kCacheBadRecord ? " LSF FREAD, BAD RECORD FROM " : " LSF FREAD, BAD DATA FROM ") +
-                 path + ".");
+    hq::logWithFile(rc == kCacheBadRecord ? texts.badRecord : texts.badData, path);
     return QRERC_CACHE_IOERROR;
   }
   buffer[rc == 0 ? length : 0] = '\0';
   return static_cast<int16_t>(rc);
 }
 
-int16_t writeCachedText(const char* path, const char* text, const char* who) {
-  markCacheVersion(path, who);  // a missing mark does not change the code
-  // The entry is replaced whole: a failed write leaves the one before.
-  plat::ReplacingFile entry(path);
-  std::FILE* out = entry.stream();
-  if (!out) {
-    hq::logError(std::string(who) + " LSF FOPEN (WRITE) FAIL FOR " + path + ".");
-    return QRERC_CACHE_IOERROR;
-  }
-  std::string copy = text;
-  uint16_t length = static_cast<uint16_t>(copy.size());
-  const int rc = cacheRecordIO(out, 1, copy.data(), &length);
-  if (rc == kCacheBadRecord || rc == kCacheBadData || (rc == 0 && !entry.commit())) {
-    hq::logError(std::string(who) +
-                 (rc == kCacheBadRecord ? " LSF FWRITE ERROR, (MESSAGE) RECORD TO " : " LSF FWRITE ERROR, (MESSAGE) TEXT TO ") +
-                 path + ".");
-    return QRERC_CACHE_IOERROR;
-  }
-  if (rc != 0) return static_cast<int16_t>(rc);
-  QreCacheCtlUpdate();
-  return 0;
-}
-
 int16_t messageText(const char* server, const char* message, uint32_t options, char* buffer,
                     uint16_t size, bool serverPath) {
   if (!message || !buffer || size == 0) return QRERC_PARM_MISSING;
-  const char* who = serverPath ? "NYLMSGTEXT:" : "QREMSGTEXT:";
-  char cachePath[kCachePathSize] = {};
-  bool fill = false;
-  if (options & kCacheOption) {
-    uint16_t code = 0;
-    const int usable = QreCacheExist(server, 1, options, message, nullptr, 0, cachePath, sizeof cachePath, &code);
-    if (!usable && code) return static_cast<int16_t>(code);
-    if (usable) {
-      fill = ((options & kRefreshCache) || code == QRERC_CACHE_NF_CREATED) && server && *server;
-      // The host is not asked for a text the cache holds.
-      if (!fill) return readCachedText(cachePath, buffer, size, who);
-    }
-  }
+  const hq::CachedRecordTexts& texts = kMessageTextCache[serverPath ? 1 : 0];
+  // The host is not asked for a text the cache holds.
+  const hq::CacheStep cached = hq::cacheStep(server, kMessageTextCacheKind, options, message, nullptr);
+  if (cached.served) return !cached.found ? cached.code : readCachedText(cached.entry, buffer, size, texts);
   if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
   hq::OneShotRequest call(server, "NYLMSGTEXT", options, serverPath, hq::kFileRequestLogName);
   if (int16_t rc = call.prepared()) return rc;
@@ -143,7 +119,7 @@ int16_t messageText(const char* server, const char* message, uint32_t options, c
   std::memcpy(buffer, lines.data(), kept);
   buffer[kept] = '\0';
   if (kept < lines.size()) return QRERC_TRUNCATED;
-  return fill ? writeCachedText(cachePath, buffer, who) : int16_t{0};
+  return cached.fill ? hq::writeCachedRecord(cached.entry, buffer, std::strlen(buffer), texts) : int16_t{0};
 }
 
 }  // namespace

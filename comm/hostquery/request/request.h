@@ -174,6 +174,9 @@ private:
 
 // Appends one line to the request error log.
 void logError(const std::string& text);
+// Appends the text to the request error log with its one "%s" replaced by
+// the file's name.
+void logWithFile(const char* text, const std::string& file);
 // The cache step of a request that the cache may answer (option 0x10):
 // nothing to do (not `found`, not `served`), fill the entry (`found`,
 // `fill` set: option 0x80 or an entry just made, for a host server), answer

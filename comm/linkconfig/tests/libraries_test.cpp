@@ -120,3 +120,24 @@ TEST_F(Libraries, ServerOrderKeepsActiveServersNamedFirst) {
   EXPECT_EQ(ccGetMerrowServerOrder(buffer, 5, &count), 130);
   EXPECT_EQ(count, 0);
 }
+
+// A name longer than a slot's 8 characters is refused by both setters and
+// takes no slot: the area still holds 20 servers afterwards.
+TEST_F(Libraries, AServerNameLongerThanASlotIsRefusedAndTakesNoSlot) {
+  const std::string list = packed({"LIBX"});
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ccSetCurrentLibrary("LONGSERVER9", "LIBX"), 133);
+    EXPECT_EQ(ccSetLibraryList("LONGSERVER9", list.data(), 1), 133);
+  }
+  int rc = 0;
+  currentLibrary("LONGSERVER9", &rc);
+  EXPECT_EQ(rc, 1025);
+  currentLibrary("LONGSERV", &rc);
+  EXPECT_EQ(rc, 1025);
+
+  ASSERT_EQ(ccSetCurrentLibrary("EIGHTCHR", "LIB8"), 0);
+  EXPECT_EQ(currentLibrary("EIGHTCHR"), "LIB8");
+  for (int i = 1; i < 20; ++i)
+    ASSERT_EQ(ccSetCurrentLibrary(("S" + std::to_string(i)).c_str(), "LIB"), 0) << i;
+  EXPECT_EQ(ccSetCurrentLibrary("S20", "LIB"), 133);
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testsupport/scriptrun.h"
@@ -65,6 +66,7 @@ protected:
     auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(), arguments);
     start.timeoutSeconds = 120;
     if (!path.empty()) start.environment.push_back({"PATH", path});
+    start.environment.insert(start.environment.end(), environment_.begin(), environment_.end());
     if (!script.empty()) {
       std::ofstream(account_.path() / "build.ui") << script;
       start.environment.push_back({"OSTRIN_UI_SCRIPT", (account_.path() / "build.ui").string()});
@@ -91,6 +93,7 @@ protected:
   }
 
   testsupport::FreshAccount account_{"buildroad"};
+  std::vector<std::pair<std::string, std::string>> environment_;  // set for every build
 };
 
 TEST_F(BuildRoad, ACompileErrorFailsTheBuildThenTheMendedProjectIsDeliveredAndRuns) {
@@ -425,6 +428,48 @@ TEST_F(BuildRoad, ARelativeProjectArgumentBuilds) {
   for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so", "ORDERS.HLP"})
     EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / name)) << name;
   expectTidy();
+}
+
+// A run-time directory without the makefile template: the makefile is its
+// first line only, and the make fails on it under the status window, which
+// shows its output and offers its errors (declined here: OK would start the
+// editor on them); from a shell the builder ends with the make's failure.
+TEST_F(BuildRoad, AMissingTemplateFailsTheMakeInTheStatusWindow) {
+  writeProjectFile("/GL 10");
+  const fs::path runtime = account_.path() / "emptyrun";
+  fs::create_directories(runtime / "system");
+  environment_.push_back({"TOLQARUNDIR", runtime.string()});
+
+  const auto batch = build({"/B"});
+  EXPECT_EQ(batch.status, 2) << batch.out << batch.err;
+  EXPECT_NE(batch.err.find("appbuilder: the build failed with 2"), std::string::npos) << batch.err;
+  EXPECT_FALSE(fs::exists(project() / "RT_WIN32" / "ORDERS.act"));
+  expectTidy();
+
+  const auto shown = build({}, "expect No rule to make target\nshot " + picture("buildroad-notemplate.png").string() +
+                                   "\nexpect The build has failed. Select OK to see the errors.\nclick Cancel\n");
+  EXPECT_EQ(shown.status, 2) << shown.out << shown.err;
+  expectTidy();
+}
+
+// A makefile that cannot be written (a folder in its place) stops the
+// builder before the make, with a message box outside batch mode and the
+// same text on standard error in it.
+TEST_F(BuildRoad, AMakefileThatCannotBeWrittenStopsTheBuilder) {
+  writeProjectFile("/GL 10");
+  fs::create_directories(project() / "MAKEFILE" / "inside");
+  const std::string text = "The build cannot start: cannot write " + (project() / "MAKEFILE").string();
+
+  const auto batch = build({"/B"});
+  EXPECT_EQ(batch.status, 1) << batch.out << batch.err;
+  EXPECT_NE(batch.err.find("appbuilder: Application build of Orders " + text), std::string::npos) << batch.err;
+  EXPECT_NE(batch.err.find("(8100-8246)"), std::string::npos) << batch.err;
+
+  const auto shown = build({}, "expect " + text + "\nclick OK\n");
+  EXPECT_EQ(shown.status, 1) << shown.out << shown.err;
+  EXPECT_TRUE(fs::is_directory(project() / "MAKEFILE" / "inside"));
+  EXPECT_FALSE(fs::exists(project() / "_TMP_"));
+  EXPECT_FALSE(fs::exists(project() / "RT_WIN32" / "ORDERS.act"));
 }
 
 }  // namespace

@@ -206,11 +206,40 @@ TEST(MakefileEscape, EachPlaceholderIsFilledForItsPlace) {
       << plat::readFileBytes(dir.path() / "MAKEFILE");
 }
 
-TEST(MakefileWrite, UnreadableTemplateIsAnErrorAndWritesNothing) {
+// Without a readable template (none, or a folder in its place) the makefile
+// is its first line, the placeholders filled; make then fails on it and says
+// which target has no rule.
+TEST(MakefileWrite, UnreadableTemplateGivesTheFirstLineOnlyAndTheMakeFails) {
   testsupport::TempDir dir("appbuilder");
-  BuildSettings s = guiApplication(dir.path());
-  EXPECT_THROW(appbuilder::writeMakefile(s, {}), plat::Error);
-  EXPECT_FALSE(fs::exists(dir.path() / "MAKEFILE"));
+  const fs::path p = dir.path();
+  BuildSettings s = guiApplication(p);
+  for (const bool folderInPlace : {false, true}) {
+    SCOPED_TRACE(folderInPlace ? "a folder in its place" : "no template");
+    if (folderInPlace) fs::create_directories(s.runtimeDir / "system" / "makefile.tem");
+    appbuilder::writeMakefile(s, {});
+    EXPECT_EQ(plat::readFileBytes(p / "MAKEFILE"),
+              "all: ./ORDERS.duv  ./ORDERS.rc  COMPILE  ./_TMP_/ORDERS.exe  ./_TMP_/ORDERS.hlp  \n");
+    const auto [status, output] = runMake(p, {});
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(output.find("No rule to make target"), std::string::npos) << output;
+  }
+}
+
+// A makefile that cannot be written is an error naming it; what stood in its
+// place stays.
+TEST(MakefileWrite, AFailedWriteIsAnError) {
+  testsupport::TempDir dir("appbuilder");
+  const fs::path p = dir.path();
+  BuildSettings s = guiApplication(p);
+  fs::create_directories(p / "MAKEFILE" / "inside");
+  try {
+    appbuilder::writeMakefile(s, {});
+    ADD_FAILURE() << "no error";
+  } catch (const plat::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot write " + (p / "MAKEFILE").string()), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(fs::is_directory(p / "MAKEFILE" / "inside"));
 }
 
 TEST(Dependencies, CopyScanReadsEachFileOnceInFirstReachedOrder) {

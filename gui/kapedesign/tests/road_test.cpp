@@ -715,31 +715,55 @@ TEST(KapedesignRoad, DistributeInParentFromThePartsMenuCentresAButton) {
 
 namespace {
 
+// The designer's run of `steps` on the tick texts page of a slider made
+// on command in a new project's window; the notebook is cancelled and the
+// designer ends without saving.
+ScriptRun onTickTextsPage(const std::string& name, const std::string& steps) {
+  DesignerAccount account;
+  auto designing = runInBackground(
+      account.designer(name),
+      "expect Untitled\nwait 4000\nexpect Tick Texts\nclick Tick Texts\nwait 300\n" + steps +
+          "click Cancel\nwait 500\nclick WIN000000B FrameWindowCanvas\n"
+          "menu Project > Exit\nexpect has changed. Save the changes?\nclick Do not save\n");
+  EXPECT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.command({"project", "saveas", (account.work() / "shop.ivg").string()}), "0\n1\n");
+  EXPECT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  EXPECT_EQ(account.command({"part", "createchild", "11.12 KAPESSlider"}), "0\n11.12.13\n");
+  EXPECT_EQ(account.command({"part", "opensettings", "11.12.13"}), "0\n\n");
+  return designing.get();
+}
+
+// The steps adding a tick through the tick text dialog.
+std::string addTick(const char* number, const char* text) {
+  return std::string("click Add...\nexpect Add a Tick Text - Settings\ntype ") + text + "\nkey Shift+Tab\ntype " +
+         number + "\nkey Enter\nexpect " + number + " - " + text + "\n";
+}
+
 // A slider's tick texts page: a tick added through its dialog, copied with
 // Ctrl+Insert and pasted with Shift+Insert, which opens the dialog with the
 // pasted text as the number.
 TEST(KapedesignRoad, APastedTickTextOpensTheTickDialogWithItsNumber) {
-  DesignerAccount account;
-  const std::string shop = (account.work() / "shop.ivg").string();
   const std::string shot = picture("kapedesign-tick-pasted.png");
-  auto designing = runInBackground(
-      account.designer("ticks"),
-      "expect Untitled\nwait 4000\nexpect Tick Texts\nclick Tick Texts\nwait 300\nclick Add...\n"
-      "expect Add a Tick Text - Settings\ntype High\nkey Shift+Tab\ntype 1\nkey Enter\n"
-      "expect 1 - High\nclick 1 - High\n"
-      "key Ctrl+Insert\nkey Shift+Insert\nexpect Add a Tick Text - Settings\nwait 300\ndump\nshot " + shot +
-          "\nkey Escape\nwait 300\nclick Cancel\nwait 500\nclick WIN000000B FrameWindowCanvas\n"
-          "menu Project > Exit\nexpect has changed. Save the changes?\n"
-          "click Do not save\n");
-  ASSERT_TRUE(account.waitForDesigner());
-  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
-  ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
-  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESSlider"}), "0\n11.12.13\n");
-  ASSERT_EQ(account.command({"part", "opensettings", "11.12.13"}), "0\n\n");
-  const ScriptRun run = designing.get();
+  const ScriptRun run = onTickTextsPage(
+      "ticks", addTick("1", "High") + "click 1 - High\nkey Ctrl+Insert\nkey Shift+Insert\n"
+               "expect Add a Tick Text - Settings\nwait 300\ndump\nshot " + shot + "\nkey Escape\nwait 300\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_NE(run.out.find("\"1 - High\" enabled"), std::string::npos) << "the number field holds the pasted text\n"
                                                                       << run.out;
+}
+
+// The tick texts page after Delete and after an add cancelled: no item is
+// selected, and Change and Delete stay disabled until the user picks one.
+TEST(KapedesignRoad, DeletingATickTextLeavesNoneSelectedAndACancelledAddSelectsNone) {
+  const ScriptRun run = onTickTextsPage(
+      "tickdelete", addTick("10", "High") + addTick("1", "Low") + addTick("5", "Mid") +
+                        "click 5 - Mid\nclick Delete\nexpect-not 5 - Mid\nwait 300\ndump\n"
+                        "click Add...\nexpect Add a Tick Text - Settings\nkey Escape\n"
+                        "expect-not Add a Tick Text - Settings\nclick Tick Texts\nwait 300\ndump\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_EQ(count(run.out, "selected"), 0u) << run.out;
+  EXPECT_EQ(count(run.out, "\"Change...\" disabled"), 2u) << run.out;
+  EXPECT_EQ(count(run.out, "\"Delete\" disabled"), 2u) << run.out;
 }
 
 }  // namespace

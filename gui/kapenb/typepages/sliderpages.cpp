@@ -332,13 +332,16 @@ private:
     if (change) splitTickItem(std::string(l->itemText(selected)), number, text);
     TickTextDialog dialog(notebook_, slider_, change ? kChangeTitle : kAddTitle, currentList(),
                           replaced(text, ' ', kBlankMark), number);
-    if (dialog.run() == 1) {
+    const bool ok = dialog.run() == 1;
+    if (ok) {
       if (change) l->remove(selected);
       l->addAsLast(IString(tickItem(dialog.number(), dialog.text()).c_str()));
       fillTickList(currentList());
       store();
     }
-    select(selected == IBaseListControl::notFound ? 0 : selected);
+    // A cancelled add leaves the selection as it was; a change selects the
+    // place of the changed item either way.
+    if (ok || change) select(selected == IBaseListControl::notFound ? 0 : selected);
     updateTickButtons();
     l->setFocus();
   }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "gui/partcanvas/glass/glassmonitor.h"
@@ -40,6 +41,61 @@ TEST(GlassMonitor, AWindowBuiltAnewStaysUnderTheGlasses) {
   EXPECT_EQ(cancel->get_pIWindowMonitor(f.ev()), &watch);
   EXPECT_EQ(monitorObjectOfPWindow(cancel, f.ev()), nullptr);
   cancel->set_pIWindowMonitor(f.ev(), nullptr);
+}
+
+// A container built anew: its selected child's watcher hears the child's
+// window go while that window still stands, and the glass lets go of it
+// (no drop target left on it) before taking the new one.
+TEST(GlassMonitor, AContainerBuiltAnewTellsTheGlassesOfItsChildren) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  ormel::Environment* ev = f.ev();
+  IGlass* okGlass = f.glass("OKButton");
+  PWindow* ok = okGlass->part();
+  PWindow* client = f.glass("Client")->part();
+  ASSERT_EQ(ok->get_pPWParentNoExceptions(ev), client);
+  editor.selectGlass(okGlass, 1);
+  QApplication::processEvents();
+
+  // Hears what the part model tells the child and hands it on to the glass.
+  struct Relay : canvastest::IdleMonitor {
+    IWindowMonitor* glass = nullptr;
+    ormel::Environment* ev = nullptr;
+    std::vector<std::string> heard;
+    QPointer<QWidget> going;
+    bool stoodWhileGoing = false, droppableAfterGoing = true;
+    void liveWindowGoing(PWindow* part) override {
+      heard.push_back("going");
+      going = part->get_pIWindow(ev);
+      stoodWhileGoing = !going.isNull();
+      glass->liveWindowGoing(part);
+      droppableAfterGoing = going && going->acceptDrops();
+    }
+    void liveWindowBuilt(PWindow* part, QWidget* window) override {
+      heard.push_back("built");
+      glass->liveWindowBuilt(part, window);
+    }
+  } relay;
+  relay.glass = ok->get_pIWindowMonitor(ev);
+  relay.ev = ev;
+  ASSERT_NE(relay.glass, nullptr);
+  const QPointer<QWidget> before = ok->get_pIWindow(ev);
+  ASSERT_TRUE(before && before->acceptDrops());
+  ok->set_pIWindowMonitor(ev, &relay);
+  client->destroyThenRecreateIWindow(ev, false);
+  ok->set_pIWindowMonitor(ev, relay.glass);
+  QApplication::processEvents();
+
+  EXPECT_EQ(relay.heard, (std::vector<std::string>{"going", "built"}));
+  EXPECT_TRUE(relay.stoodWhileGoing);
+  EXPECT_FALSE(relay.droppableAfterGoing) << "the glass let go of the old window";
+  EXPECT_TRUE(before.isNull());
+  QWidget* after = ok->get_pIWindow(ev);
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(after->acceptDrops()) << "the new window takes the drops";
+  EXPECT_EQ(f.glass("OKButton"), okGlass);
+  EXPECT_TRUE(editor.selection().contains(okGlass));
+  EXPECT_EQ(editor.glassAt(f.centre("OKButton")), okGlass);
 }
 
 // The part model sized a part's live window itself: reported with `record`

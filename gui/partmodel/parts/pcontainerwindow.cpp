@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "gui/controlkit/components/beancenter.h"
 #include "gui/controlkit/components/ocxpart.h"
@@ -11,6 +12,8 @@
 #include "gui/partmodel/partsequence.h"
 
 namespace {
+
+constexpr const char* kContainerModule = "control\\common\\pcontwin";
 
 enum ContainerReason : unsigned long {
   kMoveEmpty = 11,
@@ -25,8 +28,8 @@ ormel::ClassInfo pContainerWindowInfo() {
   ormel::ClassInfo info{"PContainerWindow", kPartModule, &PTextWindowNewClass, nullptr, nullptr, nullptr, nullptr,
                         {}, {}, kTextWindowMinorVersion};
   info.introduced = {
-      {"_get_controls", nullptr},
-      {"_set_controls", nullptr},
+      ORMEL_METHOD(PContainerWindow, _get_controls),
+      ORMEL_METHOD(PContainerWindow, _set_controls),
       ORMEL_METHOD(PContainerWindow, deleteChildPWindowWithIndex),
       ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithID),
       ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithName),
@@ -58,9 +61,35 @@ ORMEL_DEFINE_CLASS(PContainerWindow, PContainerWindow, kPartModule, pContainerWi
 
 PContainerWindow::~PContainerWindow() {
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  deleteIWindow(ev);  // the children's live windows go with this one
+  deleteLiveWindows(ev, false);  // the children's live windows go with this one
   for (PWindow* child : children_) ormel::ormelFree(child, ev);
   children_.clear();
+}
+
+std::vector<PWindow*> PContainerWindow::_get_controls(Environment*) const {
+  ormel::ormelTraceMethod(kContainerModule, __LINE__, "PContainerWindow", "_get_controls");
+  return children_;
+}
+
+void PContainerWindow::_set_controls(Environment*, std::vector<PWindow*> controls) {
+  ormel::ormelTraceMethod(kContainerModule, __LINE__, "PContainerWindow", "_set_controls");
+  children_ = std::move(controls);
+  shallowCursor_ = deepCursor_ = -1;
+  deepInside_ = false;
+  deepChild_ = nullptr;
+}
+
+void PContainerWindow::deleteIWindow(Environment* ev) { deleteLiveWindows(ev, true); }
+
+void PContainerWindow::deleteLiveWindows(Environment* ev, bool withChildren) {
+  PWindow* parent = get_pPWParentNoExceptions(ev);
+  if ((!parent || parent == unattached<PWindow>()) && get_pIWindow(ev))
+    OmnuiControls::instance()->hideIWindow(ev, this, true);
+  // From the last child: the live menu items and subfile columns are found
+  // by their places, which the ones before keep.
+  if (withChildren)
+    for (auto child = children_.rbegin(); child != children_.rend(); ++child) (*child)->deleteIWindow(ev);
+  PTextWindow::deleteIWindow(ev);
 }
 
 PWindow* PContainerWindow::getNextShallowPWindow(Environment*, bool next, unsigned long) {

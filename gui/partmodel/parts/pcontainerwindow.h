@@ -49,6 +49,11 @@ public:
   // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
   const char* defaultChildClass(Environment* ev) override;
   const std::vector<PWindow*>& children() const { return children_; }
+  // The children as a list of their own: the parts are shared, not copied.
+  std::vector<PWindow*> _get_controls(Environment* ev) const;
+  // Takes the list as the children; parts it no longer holds stay the
+  // caller's. The walks start again.
+  void _set_controls(Environment* ev, std::vector<PWindow*> controls);
   // Sets the designer flags a new child takes from this container; the
   // document's manager runs it as it attaches a new part.
   virtual void initializeChildAttributes(Environment*, PWindow*) {}
@@ -73,12 +78,20 @@ public:
   const std::vector<std::string>& registeredNames() const { return names_; }
 
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
+  // The children's live windows go first, the last child first, each
+  // telling its own watcher; a top part is hidden before, so that its parts
+  // do not vanish one by one.
+  void deleteIWindow(Environment* ev) override;
   // The container's resource script, then each child's in child order.
   bool generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) override;
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
 
 private:
+  // `withChildren` false: the children's windows go with this one unseen,
+  // as when the container itself is freed.
+  void deleteLiveWindows(Environment* ev, bool withChildren);
+
   std::vector<PWindow*> children_;
   std::vector<std::string> names_;
   long shallowCursor_ = -1;

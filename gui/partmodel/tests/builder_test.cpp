@@ -293,6 +293,44 @@ TEST(BuilderTexts, StringsAreReadFromTheNamedLibraryForEachCall) {
   OmnuiControls::setModuleCode(oldCode);
 }
 
+// A top part's live window going: the window is hidden first, then each
+// child's watcher hears its own window go, the last child first.
+TEST(BuilderStyles, AFramesWindowGoesHiddenWithItsChildrenFirst) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->setSize(env(), 300, 200);
+  PWindow* first = newPart("KAPESPushButton", 2, frame.get());
+  PWindow* second = newPart("KAPESCheckBox", 3, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  frame->get_pIWindow(env())->show();
+  std::vector<std::string> heard;
+  struct Watch : CountingMonitor {
+    std::vector<std::string>* heard;
+    const char* name;
+    PContainerWindow* frame;
+    void liveWindowGoing(PWindow* part) override {
+      QWidget* top = frame->get_pIWindow(env());
+      heard->push_back(std::string(name) + (part->get_pIWindow(env()) ? " standing" : " gone") +
+                       (top && top->isVisible() ? " frame shown" : " frame hidden"));
+    }
+  };
+  Watch firstWatch, secondWatch;
+  firstWatch.heard = secondWatch.heard = &heard;
+  firstWatch.name = "first";
+  secondWatch.name = "second";
+  firstWatch.frame = secondWatch.frame = frame.get();
+  first->set_pIWindowMonitor(env(), &firstWatch);
+  second->set_pIWindowMonitor(env(), &secondWatch);
+  frame->deleteIWindow(env());
+  EXPECT_EQ(heard, (std::vector<std::string>{"second standing frame hidden", "first standing frame hidden"}));
+  EXPECT_EQ(frame->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(first->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(second->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  first->set_pIWindowMonitor(env(), nullptr);
+  second->set_pIWindowMonitor(env(), nullptr);
+}
+
 TEST(BuilderStyles, ShownControlsWithChangedWordsAreRebuiltInTheirPlace) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));

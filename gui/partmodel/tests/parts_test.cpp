@@ -686,6 +686,38 @@ TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
   EXPECT_STREQ(ormel::ormelCall<const char*>(get, field.get(), env()), "5");
 }
 
+// A container's children read and set as one list through the class
+// record: the parts are shared, the set list is the new order, and both
+// accessors write their trace lines.
+TEST_F(Parts, AContainersChildrenAreReadAndSetAsOneList) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PWindow* first = newPart("KAPESPushButton", 2, frame.get());
+  PWindow* second = newPart("KAPESCheckBox", 3, frame.get());
+  const ormel::Method get = ormel::ormelResolveByName(frame.get(), "_get_controls");
+  const ormel::Method set = ormel::ormelResolveByName(frame.get(), "_set_controls");
+  ASSERT_NE(get, nullptr);
+  ASSERT_NE(set, nullptr);
+  const ormel::TraceSink old = ormel::ormelSetTraceSink([](const char* text) { tracedLines += text; });
+  tracedLines.clear();
+  ormel::Ormel_TraceLevel = 1;
+  std::vector<PWindow*> controls = ormel::ormelCall<std::vector<PWindow*>>(get, frame.get(), env());
+  EXPECT_EQ(controls, (std::vector<PWindow*>{first, second}));
+  ormel::ormelCall<void>(set, frame.get(), env(), std::vector<PWindow*>{second, first});
+  ormel::Ormel_TraceLevel = 0;
+  ormel::ormelSetTraceSink(old);
+  EXPECT_EQ(frame->getNthChildPWindow(env(), 0), second);
+  EXPECT_EQ(frame->getIndexOfPWindow(env(), first), 1);
+  EXPECT_EQ(frame->getNextShallowPWindow(env(), false, 0), second) << "a walk starts from the new first child";
+  const auto line = [](const char* method) {
+    return std::to_string(sourceLineOf("parts/pcontainerwindow.cpp", std::string("\"PContainerWindow\", \"") + method));
+  };
+  EXPECT_EQ(tracedLines, "\"control\\common\\pcontwin\": " + line("_get_controls") +
+                             ":\tIn PContainerWindow:_get_controls \n"
+                             "\"control\\common\\pcontwin\": " + line("_set_controls") +
+                             ":\tIn PContainerWindow:_set_controls \n");
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}
+
 // A notebook page stands in a notebook only and holds one part at most,
 // which may stand on a canvas (or is one), may be a client area and is no
 // notebook.

@@ -32,7 +32,6 @@ class ConstraintPropagation {
   int run();
 
  private:
-  void block(int b, uint8_t* cur, const uint8_t* exit);
   void merge(const bbattribute* bb);
   // The trace text is made only for an open debug trace.
   bool traced() const { return minfo_->channels[CH_DEBUG] != nullptr; }
@@ -114,93 +113,6 @@ void ConstraintPropagation::merge(const bbattribute* bb) {
   }
 }
 
-void ConstraintPropagation::block(int b, uint8_t* cur, const uint8_t* exit) {
-  memcpy(cur, exit, size_t(n_));
-  uint8_t used = ConstraintPropa_Q_UsedRegs(minfo_, exit);
-  bbattribute* bb = minfo_->bb_table[b];
-  for (int j = bb->n_code - 1; j >= 0; --j) {
-    codeattribute* c = bb->code[j];
-    quadruple& q = c->q;
-    if (q.flags & QUAD_REMOVED) continue;
-    unit& dest = q.destination;
-    if (unitClass(dest) == MC_LOCAL) {
-      const int d = dest.data;
-      const bool pair = unitType(dest) == TP_LONG;
-      JIT_CHECK(d + (pair ? 1 : 0) < n_);
-      if (ConstraintPropa_Q_IsCopyAtLastUse(c)) {
-        unit& src = q.first;
-        if (unitClass(src) == MC_LOCAL && pair && unitType(src) == TP_LONG) {
-          cur[src.data] = cur[d];
-          cur[src.data + 1] = cur[d + 1];
-          src.byte1 = dest.byte1 = cur[d];
-          src.byte2 = dest.byte2 = cur[d + 1];
-        } else if (unitClass(src) == MC_LOCAL && unitType(src) == unitType(dest)) {
-          cur[src.data] = cur[d];
-          src.byte1 = dest.byte1 = cur[d];
-        }
-      } else if (ConstraintPropa_Q_ReadsLocal(d, c)) {
-        dest.byte1 = cur[d];
-        if (pair) dest.byte2 = cur[d + 1];
-      } else {
-        for (int k = 0; k < (pair ? 2 : 1); ++k) {
-          uint8_t& w = cur[d + k];
-          if (required(w)) used = uint8_t(used & ~w);
-          (k ? dest.byte2 : dest.byte1) = w;
-          w = 0;
-        }
-      }
-    }
-    if (is_call_quadruple(c)) ConstraintPropa_Q_Clobber(minfo_, kCallerSaved, used, cur);
-    const uint16_t form = q.flags & 3;
-    auto source = [&](unit& u, uint8_t avoid) {
-      if (unitClass(u) != MC_LOCAL) return;
-      const bool pair = unitType(u) == TP_LONG;
-      for (int k = 0; k < (pair ? 2 : 1); ++k) {
-        const int x = u.data + k;
-        JIT_CHECK(x < n_);
-        uint8_t& byte = k ? u.byte2 : u.byte1;
-        if (u.tag & UNIT_REGISTER_REQUIRED) {
-          ConstraintPropa_Q_Clobber(minfo_, uint8_t(byte & kAllRegisters), used, cur);
-          const uint8_t colour = uint8_t(byte | COLOUR_REQUIRED);
-          if (required(cur[x])) used = uint8_t(used & ~cur[x]);
-          cur[x] = colour;
-          used = uint8_t(used | colour);
-          byte = colour;
-        } else if (cur[x]) {
-          byte = cur[x];
-        } else {
-          const uint8_t colour = uint8_t(kAllRegisters & ~used & ~avoid);
-          cur[x] = colour;
-          byte = colour;
-        }
-      }
-    };
-    switch (form) {
-      case OPERANDS_ONE:
-        source(q.first, 0);
-        if (Get_OPC(c->op) == OPC_ANEWARRAY && unitClass(q.first) == MC_LOCAL && unitType(q.first) != TP_LONG) {
-          cur[q.first.data] = kCallerSaved;
-          q.first.byte1 = kCallerSaved;
-        }
-        break;
-      case OPERANDS_TWO: {
-        source(q.first, 0);
-        const bool divide = Get_OPC(c->op) == OPC_IOP2 && c->operand == kDivide && unitClass(q.first) == MC_LOCAL &&
-                            unitType(q.first) != TP_LONG && (q.first.tag & UNIT_REGISTER_REQUIRED);
-        if (divide) ConstraintPropa_Q_Clobber(minfo_, kEdx, used, cur);
-        source(q.second, divide && unitType(q.second) != TP_LONG ? kEdx : 0);
-        break;
-      }
-      case OPERANDS_LIST:
-        for (unit* u = q.list; u; u = u->next) source(*u, 0);
-        break;
-      default: break;
-    }
-    if (Get_OPC(c->op) == OPC_MEMCOPY) ConstraintPropa_Q_Clobber(minfo_, kStringMove, used, cur);
-    q.number = uint8_t(used & kAllRegisters);
-  }
-}
-
 int ConstraintPropagation::run() {
   jit_method_debug_printf(minfo_, "Entering Register Constraint Back Propagation\n");
   if (minfo_->n_bb == 0) {
@@ -256,7 +168,7 @@ int ConstraintPropagation::run() {
         trace(label, entry_[t]);
       }
       trace("IN:        ", merged_);
-      block(b, entry_[b], merged_);
+      ConstraintPropa_Q_Block(minfo_, b, entry_[b], merged_);
       trace("OUT:       ", entry_[b]);
     }
   }
@@ -265,21 +177,113 @@ int ConstraintPropagation::run() {
     if (!entry_[b] || bb->n_bwd_entry < 2) continue;
     auto* copy = static_cast<uint8_t*>(wmem_alloc(minfo_->wsid, uint32_t(n_)));
     memcpy(copy, entry_[b], size_t(n_));
-    bb->colour_array = copy;
+    bb->entry_color_locals = copy;
   }
   jit_wmem_destroy(pool);
   jit_method_debug_printf(minfo_, "Leaving Register Constraint Back Propagation\n");
   return 0;
 }
 
-void clearClaims(methodinformation* minfo) {
-  for (int b = 1; b < minfo->n_bb - 1; ++b) {
-    bbattribute* bb = minfo->bb_table[b];
-    for (int j = 0; j < bb->n_code; ++j) bb->code[j]->q.number = bb->code[j]->q.number2 = 0;
+}  // namespace
+
+// The backward transfer of block b: from the colours at its exit to those
+// at its entry (cur), writing the operands' bytes and the claimed registers
+// of each quadruple.
+void ConstraintPropa_Q_Block(methodinformation* minfo, int b, uint8_t* cur, const uint8_t* exit) {
+  const int n = minfo->nlocals;
+  memcpy(cur, exit, size_t(n));
+  uint8_t used = ConstraintPropa_Q_UsedRegs(minfo, exit);
+  bbattribute* bb = minfo->bb_table[b];
+  for (int j = bb->n_code - 1; j >= 0; --j) {
+    codeattribute* c = bb->code[j];
+    quadruple& q = c->q;
+    if (q.flags & QUAD_REMOVED) continue;
+    unit& dest = q.destination;
+    if (unitClass(dest) == MC_LOCAL) {
+      const int d = dest.data;
+      const bool pair = unitType(dest) == TP_LONG;
+      JIT_CHECK(d + (pair ? 1 : 0) < n);
+      if (ConstraintPropa_Q_IsCopyAtLastUse(c)) {
+        unit& src = q.first;
+        if (unitClass(src) == MC_LOCAL && pair && unitType(src) == TP_LONG) {
+          cur[src.data] = cur[d];
+          cur[src.data + 1] = cur[d + 1];
+          src.byte1 = dest.byte1 = cur[d];
+          src.byte2 = dest.byte2 = cur[d + 1];
+        } else if (unitClass(src) == MC_LOCAL && unitType(src) == unitType(dest)) {
+          cur[src.data] = cur[d];
+          src.byte1 = dest.byte1 = cur[d];
+        }
+      } else if (ConstraintPropa_Q_ReadsLocal(d, c)) {
+        dest.byte1 = cur[d];
+        if (pair) dest.byte2 = cur[d + 1];
+      } else {
+        for (int k = 0; k < (pair ? 2 : 1); ++k) {
+          uint8_t& w = cur[d + k];
+          if (required(w)) used = uint8_t(used & ~w);
+          (k ? dest.byte2 : dest.byte1) = w;
+          w = 0;
+        }
+      }
+    }
+    if (is_call_quadruple(c)) ConstraintPropa_Q_Clobber(minfo, kCallerSaved, used, cur);
+    const uint16_t form = q.flags & 3;
+    auto source = [&](unit& u, uint8_t avoid) {
+      if (unitClass(u) != MC_LOCAL) return;
+      const bool pair = unitType(u) == TP_LONG;
+      for (int k = 0; k < (pair ? 2 : 1); ++k) {
+        const int x = u.data + k;
+        JIT_CHECK(x < n);
+        uint8_t& byte = k ? u.byte2 : u.byte1;
+        if (u.tag & UNIT_REGISTER_REQUIRED) {
+          ConstraintPropa_Q_Clobber(minfo, uint8_t(byte & kAllRegisters), used, cur);
+          const uint8_t colour = uint8_t(byte | COLOUR_REQUIRED);
+          if (required(cur[x])) used = uint8_t(used & ~cur[x]);
+          cur[x] = colour;
+          used = uint8_t(used | colour);
+          byte = colour;
+        } else if (cur[x]) {
+          byte = cur[x];
+        } else {
+          const uint8_t colour = uint8_t(kAllRegisters & ~used & ~avoid);
+          cur[x] = colour;
+          byte = colour;
+        }
+      }
+    };
+    switch (form) {
+      case OPERANDS_ONE:
+        source(q.first, 0);
+        if (Get_OPC(c->op) == OPC_ANEWARRAY && unitClass(q.first) == MC_LOCAL && unitType(q.first) != TP_LONG) {
+          cur[q.first.data] = kCallerSaved;
+          q.first.byte1 = kCallerSaved;
+        }
+        break;
+      case OPERANDS_TWO: {
+        source(q.first, 0);
+        const bool divide = Get_OPC(c->op) == OPC_IOP2 && c->operand == kDivide && unitClass(q.first) == MC_LOCAL &&
+                            unitType(q.first) != TP_LONG && (q.first.tag & UNIT_REGISTER_REQUIRED);
+        if (divide) ConstraintPropa_Q_Clobber(minfo, kEdx, used, cur);
+        source(q.second, divide && unitType(q.second) != TP_LONG ? kEdx : 0);
+        break;
+      }
+      case OPERANDS_LIST:
+        for (unit* u = q.list; u; u = u->next) source(*u, 0);
+        break;
+      default: break;
+    }
+    if (Get_OPC(c->op) == OPC_MEMCOPY) ConstraintPropa_Q_Clobber(minfo, kStringMove, used, cur);
+    q.constrained_regs = uint8_t(used & kAllRegisters);
   }
 }
 
-}  // namespace
+void ConstraintPropa_Q_Clear(methodinformation* minfo) {
+  for (int b = 0; b < minfo->n_bb; ++b) {
+    bbattribute* bb = minfo->bb_table[b];
+    for (int j = 0; j < bb->n_code; ++j) bb->code[j]->q.constrained_regs = bb->code[j]->q.number2 = 0;
+  }
+}
+
 
 uint8_t ConstraintPropa_Q_UsedRegs(const methodinformation* minfo, const uint8_t* colours) {
   uint8_t used = 0;
@@ -329,7 +333,7 @@ bool ConstraintPropa_Q_IsCopyAtLastUse(const codeattribute* c) {
 int ConstraintPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   if ((compileOptWord(2) & OPT2_NQCONSTRAINTPROPA) ||
       (minfo->method_attrib & 0xFF) == SKIP_SELECT_CONSTRAINT_PROPA || !Is_quadruple_minfo(minfo)) {
-    clearClaims(minfo);
+    ConstraintPropa_Q_Clear(minfo);
     return 0;
   }
   return ConstraintPropagation(minfo).run();

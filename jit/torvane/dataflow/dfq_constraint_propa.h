@@ -5,8 +5,8 @@
 // A colour is a set of registers (eax 0x01, edx 0x02, ecx 0x04, ebx 0x08,
 // ebp 0x10, esi 0x20, edi 0x40), required with 0x80, else a preference.
 // Results: colours in the operands' register bytes, the registers claimed
-// at each quadruple (quadruple::number) and the colours at the entry of
-// every block with several predecessors (bbattribute::colour_array).
+// at each quadruple (quadruple::constrained_regs) and the colours at the entry of
+// every block with several predecessors (bbattribute::entry_color_locals).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,11 @@ constexpr uint32_t SKIP_SELECT_CONSTRAINT_PROPA = 16;
 
 // 0, or 1 without memory. Switched off, it clears every quadruple's bytes.
 int ConstraintPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+// The backward transfer of block b: entry receives the colours at its
+// entry from those at its exit.
+void ConstraintPropa_Q_Block(methodinformation* minfo, int b, uint8_t* entry, const uint8_t* exit);
+// Both claimed-register bytes of every quadruple of every block become 0.
+void ConstraintPropa_Q_Clear(methodinformation* minfo);
 // The OR of the required colours of an array of nlocals colours.
 uint8_t ConstraintPropa_Q_UsedRegs(const methodinformation* minfo, const uint8_t* colours);
 // Registers r destroyed: a required colour loses them and, left empty,

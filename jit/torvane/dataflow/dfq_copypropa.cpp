@@ -123,6 +123,14 @@ class CopyPropa {
   void appendGlobalCopies(int b);
   void buildSets();
   bool solve();
+  // The steps by the form of the sets: the word form (up to 64 copies, one
+  // word) and the vector form run the same code.
+  void dump_gcopy_gen_kill_B();
+  void dump_gcopy_gen_kill_V();
+  bool solve_gcopy_flow_B() { return solve(); }
+  bool solve_gcopy_flow_V() { return solve(); }
+  void dump_gcopy_in_out_B();
+  void dump_gcopy_in_out_V();
   void seed(int b);
   void dumpSet(const std::vector<uint64_t>& set);
   void dumpSets(const char* header, int first, int second);
@@ -135,7 +143,20 @@ class CopyPropa {
     bool constant;  // value is an int constant, else a local
     uint32_t value;
     uint16_t type;
+    field_value* nextFree = nullptr;
   };
+  // The walk over the blocks; 1 when a field access was replaced or
+  // deleted.
+  int copy_propagation_classvar();
+  // A free record, from 256-byte blocks of the method's work pool (which
+  // ends the compile when it has no more).
+  field_value* alloc_classvar_node();
+  void remember(const field_value& v);
+  template <typename P>
+  void forgetFields(P pred);
+  void forgetAllFields() {
+    forgetFields([](const field_value&) { return true; });
+  }
   bool fieldOf(const codeattribute* c, int* objref, uintptr_t* key) const;
   void fieldLoad(int b, int k, codeattribute* c);
   bool fieldStore(int b, int k, codeattribute* c);
@@ -168,8 +189,10 @@ class CopyPropa {
   bool dropped_ = false;   // knowledge holding a record was dropped at a block boundary
   bool final_ = false;     // the walk is the global rewrite
   bool classvar_ = false;  // the walk is the class-variable propagation
-  std::vector<field_value> fields_;
+  std::vector<field_value*> fields_;
+  field_value* freeFields_ = nullptr;
   bool replaced_ = false;  // a field access was replaced or deleted
+  bool copiesLive_ = false;  // the class-variable walk recorded a copy since it last forgot all
   struct global_copy {
     uint32_t tag;
     int dest;
@@ -214,6 +237,7 @@ bool CopyPropa::continues(int b, int p) const {
 }
 
 void CopyPropa::forgetAll() {
+  copiesLive_ = false;
   for (local_record& r : tbl_) r = local_record{};
   for (std::vector<int>& d : dependents_) d.clear();
   if (!arraylen_.empty()) arraylen_.assign(arraylen_.size(), -1);
@@ -347,6 +371,7 @@ void CopyPropa::record(int d, const local_record& r) {
   tbl_[size_t(d)] = r;
   if (r.kind == tag_local) dependents_[r.value].push_back(d);
   recorded_ = true;
+  copiesLive_ = true;
 }
 
 void CopyPropa::destination(int b, int k, codeattribute* c) {
@@ -381,7 +406,12 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
   if (unitClass(src) == MC_LOCAL && IS_QUADRUPLE_SIMPLE_COPY(c->op) && operandForm(c) == OPERANDS_ONE) {
     if (src.data >= nlocal_ || unitType(src) != dtype) return;
     const int s = src.data;
-    if (s == d) return;
+    if (s == d) {
+      // The class-variable walk deletes a one-slot copy of a local into
+      // itself here, also while no copy is known.
+      if (classvar_ && width == 1) make_quadruple_nop(minfo_, b, k);
+      return;
+    }
     if (width == 2 && (s == d + 1 || s + 1 == d)) return;
     record(d, local_record{tag_local, uint32_t(s), b, k, dtype});
     if (!arraylen_.empty()) arraylen_[size_t(d)] = arraylen_[size_t(s)];
@@ -397,6 +427,9 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
     case MC_NEG_LITERAL: record(d, local_record{tag_constant, uint32_t(-int32_t(src.data)), b, k, dtype}); break;
     case MC_IdxLITERAL:
     case MC_CONSTANT:
+      // The class-variable walk takes an immediate only from a copy or
+      // constant, not from a plain copy.
+      if (classvar_ && !opcHas(c->op, QATTR_COPY_OR_CONST)) break;
       if (dtype == TP_INT)
         record(d, local_record{tag_constant, c->q.imm, b, k, dtype});
       else if (dtype == TP_LONG || dtype == TP_FLOAT || dtype == TP_DOUBLE)
@@ -457,7 +490,7 @@ void CopyPropa::quadruple(int b, int k) {
     const uint32_t o = opcodeOf(c);
     if (opcHas(c->op, QATTR_CALL) || o == OPC_MONITOR || o == OPC_SYNCENTER || o == OPC_SYNCEXIT ||
         (opcHas(c->op, QATTR_STORE) && !opcHas(c->op, QATTR_PUTFIELD | QATTR_PUTSTATIC)))
-      fields_.clear();
+      forgetAllFields();
     else if (fieldAccess)
       fieldLoad(b, k, c);
     if (removed(c)) return;
@@ -465,7 +498,10 @@ void CopyPropa::quadruple(int b, int k) {
   const uint32_t opc = opcodeOf(c);
   const uint32_t attrs = opc_attr_table[opc];
   bool folded = false;
-  if (operandForm(c) == OPERANDS_LIST) {
+  // The class-variable walk rewrites operands, constant evaluation
+  // included, only while it knows a copy.
+  const bool rewrite = !classvar_ || copiesLive_;
+  if (rewrite && operandForm(c) == OPERANDS_LIST) {
     // Copies only: a list's units share one immediate.
     for (unit* u = c->q.list; u; u = u->next) {
       if (unitClass(*u) != MC_LOCAL || u->data >= nlocal_) continue;
@@ -476,7 +512,7 @@ void CopyPropa::quadruple(int b, int k) {
       }
     }
     if (attrs & QATTR_COMPUTE) fold_cmove_const(minfo_, b, k);
-  } else if (operandForm(c) != OPERANDS_NONE) {
+  } else if (rewrite && operandForm(c) != OPERANDS_NONE) {
     // A known constant becomes a literal source only in plain moves, int
     // compares and int operations; elsewhere the source stays its local,
     // and the constant still counts for evaluation, which folds by the fact.
@@ -541,7 +577,7 @@ void CopyPropa::quadruple(int b, int k) {
   if (opcodeOf(c) == OPC_JSR) {
     for (uint32_t& w : kill_[size_t(b)]) w = ~0u;
     forgetAll();
-    fields_.clear();
+    forgetAllFields();
   } else if (validLocal(c->q.destination)) {
     const int d = c->q.destination.data;
     const uint16_t dtype = unitType(c->q.destination);
@@ -553,7 +589,7 @@ void CopyPropa::quadruple(int b, int k) {
       uintptr_t key = 0;
       // A field just loaded into d holds what d holds.
       if (opcHas(c->op, QATTR_GETFIELD | QATTR_GETSTATIC) && fieldOf(c, &objref, &key) && objref != d)
-        fields_.push_back({objref, key, false, uint32_t(d), dtype});
+        remember({objref, key, false, uint32_t(d), dtype});
       destination(b, k, c);
       return;
     }
@@ -629,10 +665,10 @@ void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
   uintptr_t key = 0;
   if (!validLocal(c->q.destination) || !fieldOf(c, &objref, &key)) return;
   const uint16_t dtype = unitType(c->q.destination);
-  const auto known = std::find_if(fields_.begin(), fields_.end(), [&](const field_value& f) {
-    return f.objref == objref && f.key == key && f.type == dtype;
-  });
-  if (known == fields_.end()) return;
+  const auto at = std::find_if(fields_.begin(), fields_.end(),
+                               [&](const field_value* f) { return f->objref == objref && f->key == key; });
+  if (at == fields_.end()) return;
+  const field_value* known = *at;
   const int d = c->q.destination.data;
   if (!known->constant) {
     replaced_ = true;
@@ -644,7 +680,7 @@ void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
     classvarTrace("load %d\n", b, k, int(known->value));
     c->op = opc_table_type[dtype & 7].xmove;
     c->operand = 0;
-    copypropa_set_unit(c->q.first, dtype, MC_LOCAL, uint16_t(known->value));
+    copypropa_set_unit(c->q.first, known->type, MC_LOCAL, uint16_t(known->value));
   } else {
     const int32_t v = int32_t(known->value);
     uint32_t opc = 0;
@@ -661,7 +697,7 @@ void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
     c->q.imm = uint32_t(v);
     c->q.flags2 = QUAD_CONSTANT;
     const uint16_t mc = v >= 0 && v <= 65535 ? MC_POS_LITERAL : v < 0 && v >= -65535 ? MC_NEG_LITERAL : MC_IdxLITERAL;
-    copypropa_set_unit(c->q.first, dtype, mc, mc == MC_IdxLITERAL ? 0xFFFF : uint16_t(v >= 0 ? v : -v));
+    copypropa_set_unit(c->q.first, known->type, mc, mc == MC_IdxLITERAL ? 0xFFFF : uint16_t(v >= 0 ? v : -v));
   }
   c->q.first.tag &= uint16_t(~UNIT_SINGLE_CHAIN);
   c->q.flags = uint16_t((c->q.flags & ~3u) | OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
@@ -676,15 +712,15 @@ bool CopyPropa::fieldStore(int b, int k, codeattribute* c) {
   int objref = 0;
   uintptr_t key = 0;
   if (!fieldOf(c, &objref, &key)) {
-    fields_.clear();
+    forgetAllFields();
     return false;
   }
   const bool isStatic = objref < 0;
   const unit& v = isStatic ? c->q.first : c->q.second;
   const uint16_t type = unitType(v);
   if (validLocal(v)) {
-    const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const field_value& f) {
-      return f.objref == objref && f.key == key && !f.constant && f.value == v.data && f.type == type;
+    const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const field_value* f) {
+      return f->objref == objref && f->key == key && !f->constant && f->value == v.data;
     });
     if (same != fields_.end()) {
       replaced_ = true;
@@ -696,28 +732,66 @@ bool CopyPropa::fieldStore(int b, int k, codeattribute* c) {
       return true;
     }
   }
-  std::erase_if(fields_, [&](const field_value& f) { return f.key == key && (f.objref < 0) == isStatic; });
+  forgetFields([&](const field_value& f) { return f.key == key && (f.objref < 0) == isStatic; });
   if (type == TP_FLOAT || type == TP_DOUBLE) return false;
-  const local_record& r = validLocal(v) ? tbl_[v.data] : local_record{};
-  if (r.kind == tag_constant && r.type == type)
-    fields_.push_back({objref, key, true, r.value, type});
-  else if (validLocal(v))
-    fields_.push_back({objref, key, false, v.data, type});
+  if (validLocal(v))
+    remember({objref, key, false, v.data, type});
   else if (unitClass(v) == MC_POS_LITERAL)
-    fields_.push_back({objref, key, true, v.data, type});
+    remember({objref, key, true, v.data, type});
   else if (unitClass(v) == MC_NEG_LITERAL)
-    fields_.push_back({objref, key, true, uint32_t(-int32_t(v.data)), type});
+    remember({objref, key, true, uint32_t(-int32_t(v.data)), type});
   return false;
 }
 
 // `local` is written: what it held as an object and as a field's value is
 // forgotten, and so is a two-slot value that covered it from below.
 void CopyPropa::forgetFieldsOf(int local) {
-  std::erase_if(fields_, [&](const field_value& f) {
+  forgetFields([&](const field_value& f) {
     if (f.objref == local) return true;
     if (f.constant) return false;
     return int(f.value) == local || (IS_2WORD(f.type) && int(f.value) + 1 == local);
   });
+}
+
+CopyPropa::field_value* CopyPropa::alloc_classvar_node() {
+  if (!freeFields_) {
+    constexpr size_t kBlock = 256;
+    auto* cells = static_cast<field_value*>(wmem_alloc(minfo_->wsid, kBlock));
+    for (size_t i = 0; i < kBlock / sizeof(field_value); ++i) {
+      cells[i].nextFree = freeFields_;
+      freeFields_ = &cells[i];
+    }
+  }
+  field_value* f = freeFields_;
+  freeFields_ = f->nextFree;
+  return f;
+}
+
+void CopyPropa::remember(const field_value& v) {
+  field_value* f = alloc_classvar_node();
+  *f = v;
+  fields_.push_back(f);
+}
+
+// The records pred names are forgotten; their cells go back to the free
+// list.
+template <typename P>
+void CopyPropa::forgetFields(P pred) {
+  std::erase_if(fields_, [&](field_value* f) {
+    if (!pred(static_cast<const field_value&>(*f))) return false;
+    f->nextFree = freeFields_;
+    freeFields_ = f;
+    return true;
+  });
+}
+
+int CopyPropa::copy_propagation_classvar() {
+  for (int i = 0; i < ndfs_; ++i) {
+    const int b = dfs_[i];
+    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
+    block(b);
+  }
+  return replaced_ ? 1 : 0;
 }
 
 int CopyPropa::runClassvar() {
@@ -735,13 +809,9 @@ int CopyPropa::runClassvar() {
   propagateConstants_ = (dfa_->flags & DFA_OPTIMISED) != 0;
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
   countPredecessors();
-  for (int i = 0; i < ndfs_; ++i) {
-    const int b = dfs_[i];
-    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
-    block(b);
-  }
-  if (changed_ || replaced_) dfa_->flags |= DFA_DEADSTORE_AGAIN;
-  if (replaced_) {
+  const int replaced = copy_propagation_classvar();
+  if (changed_ || replaced) dfa_->flags |= DFA_DEADSTORE_AGAIN;
+  if (replaced) {
     dfa_->flags &= ~DFA_COPYPROPA_AGAIN;
     if (copypropa_trace_on(minfo_)) {
       jit_fprintf(minfo_->channels[CH_DEBUG], "===== COPY PROPAGATION FOR CLASSVAR =====\n");
@@ -765,7 +835,7 @@ void CopyPropa::block(int b) {
     if (recorded_) dropped_ = true;
     recorded_ = false;
     forgetAll();
-    fields_.clear();
+    forgetAllFields();
     if (final_) seed(b);
   }
   weight_ = (bb->attr & BBATTR_WITHIN_LOOP) ? 10 : 1;
@@ -774,9 +844,11 @@ void CopyPropa::block(int b) {
     const int start = (dfa_->flags & DFA_BEFORE_SHRINKING) ? 0 : int(minfo_->mb_back_chain->nlocals);
     for (int i = start; i < nlocal_; ++i) forget(i, b);
   }
+  // The skip range is the local and final walks' own: the class-variable
+  // walk visits every block it makes prev.
   const copypropa_settings& s = copypropa_settings_get();
   const int skipCode = final_ ? SKIP_SELECT_BBCOPYFINAL : SKIP_SELECT_BBCOPYPROPA;
-  if ((minfo_->method_attrib & 0xFF) == uint32_t(skipCode) && s.skip_from >= 0 && b >= s.skip_from &&
+  if (!classvar_ && (minfo_->method_attrib & 0xFF) == uint32_t(skipCode) && s.skip_from >= 0 && b >= s.skip_from &&
       b <= s.skip_upto)
     return;
   for (int k = 0; k < bb->n_code; ++k) quadruple(b, k);
@@ -937,6 +1009,13 @@ void CopyPropa::dumpSets(const char* header, int first, int second) {
   fflush(t);
 }
 
+constexpr const char* kGenKillHeader = "=== Dump COPY PROPAGATION GEN and KILL ===\n";
+constexpr const char* kInOutHeader = "=== Dump COPY PROPAGATION IN and OUT ===\n";
+void CopyPropa::dump_gcopy_gen_kill_B() { dumpSets(kGenKillHeader, GEN, KILL); }
+void CopyPropa::dump_gcopy_gen_kill_V() { dumpSets(kGenKillHeader, GEN, KILL); }
+void CopyPropa::dump_gcopy_in_out_B() { dumpSets(kInOutHeader, IN, OUT); }
+void CopyPropa::dump_gcopy_in_out_V() { dumpSets(kInOutHeader, IN, OUT); }
+
 void CopyPropa::finalPhase() {
   if (copypropa_settings_get().disable_copypropa_final) return;
   final_ = true;
@@ -1008,9 +1087,10 @@ int CopyPropa::run() {
         jit_fprintf(t, "%2d : BB%-3d %s%-3d %d\n", int(i), gcopy_[i].block, kTags[gcopy_[i].tag <= 4 ? gcopy_[i].tag : 0],
                     gcopy_[i].dest, int32_t(gcopy_[i].value));
     }
-    dumpSets("=== Dump COPY PROPAGATION GEN and KILL ===\n", GEN, KILL);
-    if (solve()) {
-      dumpSets("=== Dump COPY PROPAGATION IN and OUT ===\n", IN, OUT);
+    const bool wordForm = gcopy_.size() <= 64;
+    wordForm ? dump_gcopy_gen_kill_B() : dump_gcopy_gen_kill_V();
+    if (wordForm ? solve_gcopy_flow_B() : solve_gcopy_flow_V()) {
+      wordForm ? dump_gcopy_in_out_B() : dump_gcopy_in_out_V();
       finalPhase();
     }
   }

@@ -192,7 +192,7 @@ int QuadruplePhase::run() {
   if (mark_fix_sp_calls(minfo_)) return fail(QFAIL_LAST_CALL);
   if (optimised()) CallDom_Q_DataFlow(minfo_, &dfa_);
   DelayedIndex_Q_Optimize(minfo_, &dfa_);
-  for (int b = 1; b <= minfo_->n_bb - 2; ++b) minfo_->bb_table[b]->colour_array = nullptr;
+  for (int b = 1; b <= minfo_->n_bb - 2; ++b) minfo_->bb_table[b]->entry_color_locals = nullptr;
   if (ConstraintPropa_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_COPYPROPA_LAST);
   jit_wpool_release(minfo_->wsid_local);
   dump_method_info(minfo_, minfo_->channels[CH_GEN]);

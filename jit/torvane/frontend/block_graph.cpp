@@ -47,7 +47,7 @@ void dfs_walk(methodinformation* minfo, int32_t start, uint64_t* visited, int32_
   for (;;) {
     int32_t next, position, mode;
     if (current.block != terminal &&
-        next_search_successor(minfo, visited, current.block, current.position, current.mode, &next, &position, &mode)) {
+        next_dfs_successor(minfo, visited, current.block, current.position, current.mode, &next, &position, &mode)) {
       JIT_CHECK(sp < minfo->n_bb);
       stack[sp++] = {current.block, position, mode};
       enter(next);
@@ -71,7 +71,7 @@ void removeFromLinkTable(bbattribute* terminal, int32_t block) {
 
 }  // namespace
 
-int next_search_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
+int next_dfs_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
                        int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode) {
   const bbattribute* bb = minfo->bb_table[block];
   const int32_t terminal = minfo->n_bb - 1;

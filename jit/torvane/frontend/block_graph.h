@@ -22,7 +22,7 @@ int rebuild_bb_cfg(methodinformation* minfo);
 // The next successor of a block to search, below position: loop exits, the
 // successor the search-order flag puts last and method-leaving successors
 // first (mode 1), then any unvisited one (mode 2). 0 when none is left.
-int next_search_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
+int next_dfs_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
                           int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode);
 
 // Loop-table upkeep while blocks are removed.

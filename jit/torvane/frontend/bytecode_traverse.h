@@ -61,12 +61,20 @@ uint32_t bv_count(const uint64_t* v, uint32_t n);
 
 // ------------------------------------------------------------ bytecode summary
 struct MIilistT;
+struct MIsinfoT;
+
+// A link of a record's caller list: every link names the record through
+// which the analysis first reached the method.
+struct MIcallerLink {
+  MIcallerLink* next;
+  MIsinfoT* caller;
+};
 
 // The bytecode summary of one method (the inliner's words are kept for it).
 struct MIsinfoT {
   uint32_t attr;
   methodblock* _mb;
-  void* callers;
+  MIcallerLink* callers;
   uint32_t n_code;
   uint32_t ncode_ext_misinfo;
   uint32_t n_new;

@@ -9,6 +9,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -86,6 +87,97 @@ void set_milist_position(MIilistT* mp, const pc2bb_table* pc2bb) {
     JIT_CHECK(from.bb_no <= at.bb_no);
     pos.bc_idx_param_bc_milist = from.bb_no == at.bb_no ? int16_t(from.offset) : int16_t(-1);
   }
+}
+
+void link_misinfo_caller(methodinformation* minfo, MIsinfoT* caller, MIsinfoT* callee) {
+  for (const MIcallerLink* l = callee->callers; l; l = l->next)
+    if (l->caller != caller) return;
+  auto* link = static_cast<MIcallerLink*>(wmem_alloc(minfo->wsid, sizeof(MIcallerLink)));
+  JIT_CHECK(link);
+  link->next = callee->callers;
+  link->caller = caller;
+  callee->callers = link;
+}
+
+namespace {
+
+// The words of a site's conversion tables: one per argument word of the
+// callee and one for the locals behind them; none without tables.
+uint32_t conversionWords(const MIilistT* mp) {
+  const MIparamInfo* p = mp->param_info_milist;
+  if (!p || !p->param_conv_attr_milist) return 0;
+  const methodblock* callee = milist_callee_mb(mp);
+  JIT_CHECK(callee);
+  return uint32_t(callee->args_size) + 1;
+}
+
+template <typename T>
+T* takeSlice(T*& cursor, uint32_t n) {
+  T* slice = cursor;
+  cursor += n;
+  return slice;
+}
+
+}  // namespace
+
+MIilistT* duplicate_milist(const MIsinfoT* callee, methodinformation* minfo) {
+  uint32_t n = 0, nparam = 0, nentries = 0, nconv = 0, nconst = 0;
+  for (const MIilistT* mp = callee->callees; mp; mp = mp->next) {
+    ++n;
+    if (!mp->param_info_milist) continue;
+    ++nparam;
+    nentries += mp->param_info_milist->nparam_milist;
+    nconv += conversionWords(mp);
+    if (mp->param_info_milist->param_conv_const_milist) nconst += conversionWords(mp);
+  }
+  if (n == 0) return nullptr;
+  // Six shared pieces (and the pushed constants of the conversion, when a
+  // site has them); each copy takes the next slice of each.
+  auto piece = [&](uint32_t bytes) -> void* {
+    if (bytes == 0) return nullptr;
+    void* p = wmem_alloc(minfo->wsid, bytes);
+    JIT_CHECK(p);
+    return p;
+  };
+  auto* records = static_cast<MIilistT*>(piece(n * uint32_t(sizeof(MIilistT))));
+  auto* params = static_cast<MIparamInfo*>(piece(nparam * uint32_t(sizeof(MIparamInfo))));
+  auto* attrs = static_cast<uint16_t*>(piece(nentries * 2));
+  auto* positions = static_cast<MIparamPos*>(piece(nentries * uint32_t(sizeof(MIparamPos))));
+  auto* convAttrs = static_cast<uint8_t*>(piece(nconv));
+  auto* convTable = static_cast<int32_t*>(piece(nconv * 4));
+  auto* convConsts = static_cast<codeattribute**>(piece(nconst * uint32_t(sizeof(codeattribute*))));
+  MIilistT* rec = records;
+  MIilistT* prev = nullptr;
+  for (const MIilistT* mp = callee->callees; mp; mp = mp->next) {
+    MIilistT* copy = takeSlice(rec, 1);
+    *copy = *mp;
+    copy->next = nullptr;
+    if (prev) prev->next = copy;
+    prev = copy;
+    const MIparamInfo* from = mp->param_info_milist;
+    if (!from) continue;
+    MIparamInfo* to = takeSlice(params, 1);
+    *to = MIparamInfo{};
+    to->nparam_milist = from->nparam_milist;
+    to->a0 = from->a0;
+    to->param_attr_info_milist = takeSlice(attrs, from->nparam_milist);
+    to->param_pos_info_milist = takeSlice(positions, from->nparam_milist);
+    std::copy_n(from->param_attr_info_milist, from->nparam_milist, to->param_attr_info_milist);
+    std::copy_n(from->param_pos_info_milist, from->nparam_milist, to->param_pos_info_milist);
+    copy->param_info_milist = to;
+    const uint32_t words = conversionWords(mp);
+    if (words == 0) continue;
+    to->param_conv_attr_milist = takeSlice(convAttrs, words);
+    to->param_conv_tbl_milist = takeSlice(convTable, words);
+    std::copy_n(from->param_conv_attr_milist, words, to->param_conv_attr_milist);
+    std::copy_n(from->param_conv_tbl_milist, words, to->param_conv_tbl_milist);
+    if (from->param_conv_const_milist) {
+      to->param_conv_const_milist = takeSlice(convConsts, words);
+      std::copy_n(from->param_conv_const_milist, words, to->param_conv_const_milist);
+    }
+  }
+  JIT_CHECK(rec == records + n);
+  return records;
 }
 
 MIparamInfo* make_param_record(methodinformation* minfo, MIilistT* mp) {

@@ -132,6 +132,18 @@ void set_milist_position(MIilistT* mp, const pc2bb_table* pc2bb);
 // (its type code) and one unknown position per parameter, a0 -1.
 MIparamInfo* make_param_record(methodinformation* minfo, MIilistT* mp);
 
+// Puts one more link to caller at the head of callee's caller list when the
+// list is empty or names only that caller; leaves a list naming another
+// caller unchanged, so that the links of all records form a tree.
+void link_misinfo_caller(methodinformation* minfo, MIsinfoT* caller, MIsinfoT* callee);
+// The record through which the analysis first reached mi, or none.
+inline MIsinfoT* misinfo_caller(const MIsinfoT* mi) { return mi->callers ? mi->callers->caller : nullptr; }
+
+// A private copy of callee's call-site list from the method's work memory,
+// in list order: every record with its parameter record, the targets
+// shared; none for an empty list.
+MIilistT* duplicate_milist(const MIsinfoT* callee, methodinformation* minfo);
+
 // Writes a call-site list; nothing when the stream is null.
 void dump_milist(const MIilistT* list, int depth, FILE* stream);
 // Writes the conversion table of a site, when it has one.

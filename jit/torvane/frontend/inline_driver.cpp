@@ -468,7 +468,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
 namespace {
 
 // Appends a method to the call tree; its node's index.
-int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32_t parent) {
+int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth) {
   miainfo* mia = miainfo_of(minfo);
   if (mia->n_tree == mia->tree_capacity) {
     const int32_t capacity = std::max<int32_t>(16, 2 * mia->tree_capacity);
@@ -478,7 +478,7 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32
     mia->tree = grown;
     mia->tree_capacity = capacity;
   }
-  mia->tree[mia->n_tree] = {mi, depth, parent, false, false};
+  mia->tree[mia->n_tree] = {mi, depth, false, false};
   return mia->n_tree++;
 }
 
@@ -487,8 +487,9 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32
 // methods keep the marks for every later compile: neither is expanded into
 // another method again, nor are their self calls transformed.
 bool inRecursionCycle(const miainfo* mia, int32_t node, methodblock* callee) {
-  for (int32_t k = node; k >= 0; k = mia->tree[k].parent) {
-    if (mia->tree[k].mi->_mb != callee) continue;
+  // The caller links lead from the record back to the compiled method's.
+  for (const MIsinfoT* mi = mia->tree[node].mi; mi; mi = misinfo_caller(mi)) {
+    if (mi->_mb != callee) continue;
     methodblock* caller = mia->tree[node].mi->_mb;
     mb_set_compile_status(callee, MB_INLINE_DISABLE | MB_RECURSIVE | MB_RECURSIVE_DISABLE);
     mb_clear_compile_status(callee, MB_INLINABLE);
@@ -532,7 +533,7 @@ void discoverCallTree(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
   mia->n_tree = 0;
-  addTreeNode(minfo, root, 0, -1);
+  addTreeNode(minfo, root, 0);
   InlineBudget budget{root->n_code, root->n_bb, root->_mb->maxstack, root->_mb->nlocals};
   traceBudget(minfo, "at start", budget);
   const int32_t depthLimit = inline_limit(kInlineDepth);
@@ -588,8 +589,8 @@ void discoverCallTree(methodinformation* minfo) {
       budget.add(cmi);
       mp->target = cmi;
       mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
-      cmi->callers = mi;
-      addTreeNode(minfo, cmi, depth + 1, k);
+      link_misinfo_caller(minfo, mi, cmi);
+      addTreeNode(minfo, cmi, depth + 1);
       if (budget.exceeded()) {
         stopped = true;
         if (inlineTrace(minfo))
@@ -685,17 +686,25 @@ void inheritCalleeFacts(miainfo* mia) {
         if (own->attr & MILIST_RECURSIVE) mp->attr &= ~MILIST_ENABLE_INLINING;
     }
     inheritTraversalSafety(mia, mi, mia->tree[k].depth);
+    mi->attr |= MISINFO_INHERITANCE_VISITED;
   }
 }
 
 // The classification of one method's sites; a block boundary after every
 // call that will be expanded.
 void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
+  mi->attr |= MISINFO_CLASSIFICATION_VISITED;
   for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
     if (mp->attr & MILIST_RECURSIVE) {
       // A self call of the compiled method in tail position becomes a jump,
       // another one a copy of the method's body; a callee's stays a call.
-      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
+      // In an instance method only a call on the method's own receiver; a
+      // dispatched one asks for the method to be specialised by that
+      // receiver's class, where the call names the method itself.
+      const bool instance = !(mi->_mb->fb.access & jvm::ACC_STATIC);
+      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
+                         (!instance || self_call_on_receiver(mi, mp));
+      if (taken && (mp->attr & MILIST_SPECIALIZED)) mi->attr |= MISINFO_SPECIALIZE;
       const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
       setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
       if (taken) {
@@ -756,6 +765,7 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
       if ((mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO &&
           make_param_record(minfo, mp)->nparam_milist > 0)
         trace_parameter_uses(mp, mi, mia);
+    mi->attr |= MISINFO_PARAMS_MADE;
   }
   // The compiled method's own self calls that it transforms: which
   // parameters they pass on unchanged.
@@ -844,13 +854,11 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
   const MIsinfoT* root = &mia->misinfo;
   *newBb = 0;
   *newExit = 0;
+  int32_t unfolded = 0;
   for (const MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
     if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++*newBb;
-    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) {
-      *newBb += 5 + int32_t(root->n_bb);
-      *newExit += int32_t(root->n_exit);
-    }
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) ++unfolded;
   }
   // Every expanded site of the call tree, the callees' own among them.
   for (int32_t k = 0; k < mia->n_tree; ++k) {
@@ -862,6 +870,11 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
       if (cmi) *newExit += int32_t(cmi->n_exit);
     }
   }
+  // Each unfolded call: an entry block and a copy of every block of the
+  // method as expanded, with its exits; the terminal block's own index.
+  const int32_t expandedBb = int32_t(root->n_bb) + *newBb + 1, expandedExit = int32_t(root->n_exit) + *newExit;
+  *newBb += unfolded * (expandedBb + 1) + 1;
+  *newExit += unfolded * expandedExit;
   // One copy of the method as it is now, behind the receiver's check.
   if (root->attr & MISINFO_SPECIALIZE) {
     *newBb += minfo->n_bb + 1;
@@ -935,12 +948,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     optimize_tail_recursion(minfo, exitBb);
     stepDump(minfo);
     stepHeader(minfo, "recursive invocation unfolding");
-    int32_t incUnfold = 0;
-    if (unfold_recursive_invocations(minfo, exitBb, &incUnfold) != 0) {
-      driverEnd(minfo, title);
-      return 1;
-    }
-    update_maxstack_nlocals(minfo, incUnfold);
+    unfold_recursive_invocations(minfo, exitBb);
     stepDump(minfo);
   }
   if (root->attr & MISINFO_SPECIALIZATION_READY) {

@@ -38,6 +38,9 @@ constexpr uint32_t MISINFO_IN_SYNC_REGION = 0x100000;  // the code runs inside a
 constexpr uint32_t MISINFO_SPECIALIZE = 0x10;             // specialise the method by its receiver
 constexpr uint32_t MISINFO_RECEIVER_CALL_IN_LOOP = 0x20;  // a call on the receiver lies in a loop
 constexpr uint32_t MISINFO_SPECIALIZATION_READY = 0x2000000;  // the unspecialised copy is taken
+constexpr uint32_t MISINFO_INHERITANCE_VISITED = 0x1000;     // visited by the inheritance walk
+constexpr uint32_t MISINFO_CLASSIFICATION_VISITED = 0x2000;  // visited by the classification walk
+constexpr uint32_t MISINFO_PARAMS_MADE = 0x4000;             // its sites have their parameter records
 
 // Ordinary inlining, or inlining bound by the receiver's class.
 inline bool ordinary_class(uint32_t cls) { return cls >= INLINE_CLASS_IN_LOOP && cls <= INLINE_CLASS_RECEIVER_OUT_LOOP; }
@@ -47,8 +50,8 @@ inline bool ordinary_class(uint32_t cls) { return cls >= INLINE_CLASS_IN_LOOP &&
 // the positions of its own calls and their depth.
 struct inline_tree_node {
   MIsinfoT* mi;
-  int32_t depth;   // calls from the compiled method (0 for it)
-  int32_t parent;  // the caller's node, -1 for the compiled method
+  int32_t depth;   // calls from the compiled method (0 for it); the caller
+                   // is the record's caller link
   bool spliced;    // the body stands in the compiled method's blocks
   bool late;       // spliced by the virtual pass (its direct calls still wait)
 };
@@ -119,9 +122,10 @@ constexpr int32_t kSyncSaveSlots = 2;
 int32_t splice_local_offset(const methodinformation* minfo, const MIilistT* mp);
 
 // The first stage for a self call of the compiled method: 1 when it may be
-// turned into a jump back to the method's start (a static, unsynchronized
-// method without handlers or subroutines whose call is followed by its
-// return), 0 when it stays a call.
+// turned into a jump back to the method's start (a call followed by its
+// return, outside any handler's range, in a method without subroutines;
+// in an instance method the call is taken later only on its own
+// receiver), 0 when it stays a call.
 int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp);
 
 // Every classified tail call of the compiled method becomes the stores of
@@ -132,14 +136,20 @@ void optimize_tail_recursion(methodinformation* minfo, struct bbattribute* exitB
 
 // The first stage for a self call that is not a tail call: 1 when one
 // level of the recursion may run without the call (a copy of the method's
-// body in its place; the method static, unsynchronized, without handlers
-// or subroutines, of at most kInlineEnableBytes), 0 when it stays a call.
+// body in its place; the method unsynchronized, without handlers or
+// subroutines, of at most kInlineEnableBytes), 0 when it stays a call.
 int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp);
 
 // Every classified self call becomes a jump into a copy of the method's
-// body, whose locals lie above the method's own; the copy's self calls stay
-// calls. 0 on success, 1 on failure.
-int unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* exitBb, int32_t* incMaxstack);
+// blocks as they stand (its callees already expanded), whose locals lie
+// above the method's own; the copy's self calls stay calls. The terminal
+// block (exitBb, put aside) gets the index one past the last block first.
+// The method's locals and operand stack double, once.
+void unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* exitBb);
+
+// A self call of an instance method made on its own receiver: argument 0
+// loaded from local 0, unchanged since, and the method never assigns it.
+bool self_call_on_receiver(const MIsinfoT* root, const MIilistT* mp);
 
 // Extended tail recursion: 1 when the block returns the self call's result
 // combined by one or two additions or subtractions (x p f(...), f(...) s v,
@@ -177,9 +187,8 @@ void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& co
 // a direct call of its target. The results of inline_direct_call.
 int bind_receiver_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
 
-// The direct splice with the body of cmi in place of the call of mp (the
-// callee's summary, or the compiled method's own for an unfolded self
-// call); results as inline_direct_call.
+// The direct splice with the body of cmi (the callee's summary) in place
+// of the call of mp; results as inline_direct_call.
 int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, struct bbattribute* exitBb,
                 int32_t* incMaxstack);
 

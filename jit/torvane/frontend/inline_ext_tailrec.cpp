@@ -225,6 +225,8 @@ int is_ext_tail_recursion_shape(const bbattribute* bb) {
 
 MIilistT* find_ext_tail_recursion_call(methodinformation* minfo, const bbattribute* exitBb) {
   MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  // An instance method's self calls are left to the other two steps.
+  if (!(root->_mb->fb.access & jvm::ACC_STATIC)) return nullptr;
   MIilistT* found = nullptr;
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     if (milist_class(mp) == INLINE_CLASS_TAIL && (mp->attr & MILIST_CANDIDATE)) return nullptr;

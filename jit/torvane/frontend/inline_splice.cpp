@@ -383,14 +383,16 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
   const TranslationCounts counts(minfo);
   minfo->n_bb = first + count + 1;
   // A callee's own call sites take the positions of their calls in the new
-  // blocks, where a deeper splice finds them; an unfolded copy of the
-  // compiled method keeps the sites on the method's own blocks.
-  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  // blocks, where a deeper splice finds them.
   cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
-              &extraStack, cmi == root ? nullptr : cmi->callees, mp, offset};
+              &extraStack, cmi->callees, mp, offset};
   const int failed = generate_cattr(g, first);
   minfo->n_bb = savedBb;
-  if (failed) return 1;
+  if (failed) {
+    counts.restore(minfo);
+    returnBb->n_bwd_entry = savedPreds;
+    return 1;
+  }
   JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
   for (int32_t k = first; k < first + count; ++k) {
     const bbattribute* bb = minfo->bb_table[k];
@@ -583,7 +585,7 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
   const int32_t offset = splice_local_offset(minfo, mp);
   const int32_t reserved = offset - invokeBb->block_nlocals;
   const int32_t exitId = minfo->n_bb;
-  if (cmi != &miainfo_of(minfo)->misinfo) makeConversionTable(minfo, mp, invokeBb);
+  makeConversionTable(minfo, mp, invokeBb);
   const SyncFrame sync = syncFrameOf(minfo, mp, imb, invokeBb->block_nlocals, offset);
   bbattribute* target = returnBb;
   if (sync.kind) {
@@ -614,7 +616,7 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
   invokeBb->fwd_entry[0] = first;
   invokeBb->n_inline_lvars =
       int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, reserved + calleeLocalSlots(mp, imb)));
-  traceSplice(minfo, cmi == &miainfo_of(minfo)->misinfo ? "unfolded" : sync.kind ? "inlined synchronized" : "inlined",
+  traceSplice(minfo, sync.kind ? "inlined synchronized" : "inlined",
               imb, invokeBb->bb_id, sync.kind ? exitId : first, offset);
   traceConversion(minfo, mp);
   return 0;

@@ -521,7 +521,7 @@ void search_loop_entries(methodinformation* minfo, int32_t start, uint64_t* visi
   for (;;) {
     int32_t next, nextPosition, nextMode;
     if (current != terminal &&
-        next_search_successor(minfo, visited, current, position, mode, &next, &nextPosition, &nextMode)) {
+        next_dfs_successor(minfo, visited, current, position, mode, &next, &nextPosition, &nextMode)) {
       JIT_CHECK(sp < minfo->n_bb);
       searchStack[3 * sp] = current;
       searchStack[3 * sp + 1] = nextPosition;

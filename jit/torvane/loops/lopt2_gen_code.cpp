@@ -734,7 +734,7 @@ bbattribute* new_bbattr_of_pdgn(const pdgn* n, methodinformation* minfo) {
     bb->nonnull_out = 0;
     bb->reg_info = nullptr;
     bb->reg_info_word2 = nullptr;
-    bb->colour_array = nullptr;
+    bb->entry_color_locals = nullptr;
     bb->compact_locals = nullptr;
   }
   bb->mcontext = n->mb;

@@ -37,7 +37,7 @@ int athrow_path_analysis(methodinformation* minfo, dfa_attr*) {
     if (minfo->bb_table[b]->attr2 & BBATTR2_HAS_CALL) sets[b].gen |= kPassesCall;
   }
   sets[n - 1].out = 0;
-  JIT_CHECK(minfo->dfs_list[0] == 0);
+  JIT_CHECK_TEXT(minfo->dfs_list[0] == 0, "dfs_minfo(minfo)[0] == 0");
   for (bool changed = true; changed;) {
     changed = false;
     for (int k = minfo->n_dfs_list - 1; k >= 1; --k) {

@@ -234,8 +234,8 @@ struct quadruple {
   unit first;
   unit second;
   unit* list;
-  uint8_t number;       // constrained_regs: the registers required colours hold here
-  uint8_t number2;      // cleared with it
+  uint8_t constrained_regs;  // the registers required colours hold here
+  uint8_t number2;           // cleared with it
 };
 constexpr uint16_t QUAD_REMOVED = 0x100;
 
@@ -305,7 +305,7 @@ struct bbattribute {
   uint16_t n_bb_const;
   int32_t n_bb_invoke;
   int32_t n_inline_sites;  // calls in the block that inlining may expand
-  void* colour_array;  // the register colours a block with several predecessors starts from
+  void* entry_color_locals;  // the register colours a block with several predecessors starts from
   // Liveness on quadruples: the slots live at the block's entry and exit
   // (sets of dfq_livevar.h), and the most live at once inside it.
   uint64_t* entry_live_locals;

@@ -909,7 +909,7 @@ void quadrupleColumn(methodinformation* minfo, FILE* stream, codeattribute** slo
     put("  --- removed ---", 0);
   } else {
     char number[8];
-    snprintf(number, sizeof number, "[%02x] ", q.number);
+    snprintf(number, sizeof number, "[%02x] ", q.constrained_regs);
     put(number, 0);
     putUnit(q.destination);
     put(unitClass(q.destination) != MC_NOT_USE ? "=" : " ", 0);

@@ -248,6 +248,82 @@ TEST_F(CallSitesTest, ParameterRecordsCarryTypeCodesAndTheDumpShowsThem) {
   EXPECT_EQ(empty->param_conv_tbl_milist[0], -1);
 }
 
+// An inlined instance's own call sites: a copy of every record and its
+// parameter record, the targets shared, the copies independent.
+TEST_F(CallSitesTest, ACallSiteListIsCopiedWholeAndIndependently) {
+  FrontEndRun run(method("nested"));
+  const std::vector<MIilistT*> sites = sitesOf(run);
+  ASSERT_EQ(sites.size(), 2u);
+  MIsinfoT* mi = &run.minfo.mia->misinfo;
+  // The first site with a parameter record and conversion tables, the
+  // second an interface call bound to its implementation, without one.
+  MIparamInfo* params = make_param_record(&run.minfo, sites[0]);
+  ASSERT_EQ(params->nparam_milist, 2);
+  params->a0 = 3;
+  params->param_pos_info_milist[1] = {4, 0, 2};
+  const int words = milist_callee_mb(sites[0])->args_size + 1;
+  params->param_conv_attr_milist = static_cast<uint8_t*>(wmem_alloc(run.minfo.wsid, uint32_t(words)));
+  params->param_conv_tbl_milist = static_cast<int32_t*>(wmem_alloc(run.minfo.wsid, uint32_t(words) * 4));
+  for (int i = 0; i < words; ++i) {
+    params->param_conv_attr_milist[i] = CONV_CALLER_LOCAL;
+    params->param_conv_tbl_milist[i] = 10 + i;
+  }
+  sites[1]->param_info_milist = nullptr;
+  sites[1]->attr |= MILIST_KIND_INTERFACE << MILIST_KIND_SHIFT;
+  sites[1]->intf_mb = method("max");
+
+  auto dumped = [&](const MIilistT* list) {
+    const std::string path = dir.file("list.txt");
+    FILE* stream = fopen(path.c_str(), "w");
+    dump_milist(list, 0, stream);
+    for (; list; list = list->next) dump_conversion_table(list, stream);
+    fclose(stream);
+    return readText(path);
+  };
+  MIilistT* copy = duplicate_milist(mi, &run.minfo);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->next, nullptr);
+  EXPECT_EQ(copy->next->next, nullptr);
+  EXPECT_EQ(dumped(copy), dumped(mi->callees));
+  EXPECT_NE(dumped(copy).find("lvar_conv_table"), std::string::npos);
+  EXPECT_NE(copy, sites[0]);
+  EXPECT_EQ(copy->target, sites[0]->target);
+  EXPECT_EQ(copy->next->param_info_milist, nullptr);
+  EXPECT_EQ(copy->next->intf_mb, method("max"));
+  // The copies are the transformations' own to mark and rewrite.
+  MIparamInfo* own = copy->param_info_milist;
+  ASSERT_NE(own, params);
+  own->param_attr_info_milist[0] |= PARAM_LOADED;
+  own->param_pos_info_milist[1].pc_idx_param_bc_milist = 9;
+  own->param_conv_tbl_milist[0] = 99;
+  copy->attr |= MILIST_INLINED;
+  EXPECT_EQ(params->param_attr_info_milist[0] & PARAM_LOADED, 0);
+  EXPECT_EQ(params->param_pos_info_milist[1].pc_idx_param_bc_milist, 4);
+  EXPECT_EQ(params->param_conv_tbl_milist[0], 10);
+  EXPECT_FALSE(sites[0]->attr & MILIST_INLINED);
+  // Nothing to copy: no list.
+  MIsinfoT bare{};
+  EXPECT_EQ(duplicate_milist(&bare, &run.minfo), nullptr);
+}
+
+// Caller links name one caller only: the first stays, another is refused,
+// and the walk back over them ends at a record without callers.
+TEST_F(CallSitesTest, CallerLinksKeepTheFirstCaller) {
+  FrontEndRun run(method("nested"));
+  ASSERT_EQ(run.run(), 0);
+  MIsinfoT root{}, first{}, other{}, callee{};
+  link_misinfo_caller(&run.minfo, &root, &first);
+  link_misinfo_caller(&run.minfo, &first, &callee);
+  link_misinfo_caller(&run.minfo, &other, &callee);
+  link_misinfo_caller(&run.minfo, &first, &callee);
+  int links = 0;
+  for (const MIcallerLink* l = callee.callers; l; l = l->next, ++links) EXPECT_EQ(l->caller, &first);
+  EXPECT_EQ(links, 2);
+  std::vector<const MIsinfoT*> chain;
+  for (const MIsinfoT* mi = &callee; mi; mi = misinfo_caller(mi)) chain.push_back(mi);
+  EXPECT_EQ(chain, (std::vector<const MIsinfoT*>{&callee, &first, &root}));
+}
+
 TEST(StackEffectTable, CountsWordsAndLeavesOperandDependentEntriesOpen) {
   const struct {
     int op;

@@ -85,6 +85,15 @@ class CopyPropaTest : public FrontEndFixtureTest {
     pass();
     return "";
   }
+  // The method's quadruples after the local walk, which finds more than one
+  // field access in them.
+  void afterLocalWalk(FrontEndRun& run, dfa_attr& dfa) {
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    ASSERT_TRUE(dfa.flags & 0x800);
+  }
   // The method's quadruples after the first copy propagation, with the
   // chains built afresh, as dead-code elimination meets them.
   void propagateAndChain(FrontEndRun& run, dfa_attr& dfa) {
@@ -426,21 +435,26 @@ TEST_F(DeadCodeTest, DeletionsGoWhereverTheDebugFileIsOpen) {
 
 // Class-variable propagation (no driver step runs it): a load of a field
 // just stored becomes a move from the stored local, a second store of the
-// same local is deleted, a static just given a constant loads as that
-// constant, and a store into the same field of another object (which may
-// be the same one) kills what was known of it. Nothing happens with the
-// pass's option, or when the local walk found one field access or none.
+// same local is deleted, a static just given a local holding a constant
+// loads as that local (then as the constant), a long field stored from a
+// local that is then overwritten stays a load, and a store into the same
+// field of another object (which may be the same one) kills what was known
+// of it. Nothing happens with the pass's option, or when the local walk
+// found one field access or none; the local walk's skip range does not
+// apply.
 TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
   struct Case {
     const char* what;
     const char* option;
     bool worth;
     const char* golden;
+    bool skipRange = false;
   };
   const Case cases[] = {
       {"on", nullptr, true, "fields_classvar"},
       {"option", "NQCOPYPROPA_CLASSVAR", true, nullptr},
       {"not worth it", nullptr, false, nullptr},
+      {"block in the local walk's skip range", nullptr, true, "fields_classvar", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -453,9 +467,23 @@ TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
     propagate(run, dfa);
     EXPECT_TRUE(dfa.flags & 0x800);
     if (!c.worth) dfa.flags &= ~0x800u;
+    if (c.skipRange) {
+      // The fields all sit in block 2.
+      setenv("DARU_SKIPBBFROM", "2", 1);
+      setenv("DARU_SKIPBBUPTO", "2", 1);
+      gOptions.skipLevel = SKIP_SELECT_BBCOPYPROPA;
+      copypropa_settings_reset();
+      run.minfo.method_attrib = (run.minfo.method_attrib & ~0xFFu) | uint32_t(SKIP_SELECT_BBCOPYPROPA);
+    }
     const std::string before = run.listing(dir.file("before.txt"));
     const std::string text =
         withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+    if (c.skipRange) {
+      unsetenv("DARU_SKIPBBFROM");
+      unsetenv("DARU_SKIPBBUPTO");
+      gOptions.skipLevel = 0;
+      copypropa_settings_reset();
+    }
     const std::string after = run.listing(dir.file("after.txt"));
     EXPECT_FALSE(dfa.flags & 0x8000);
     if (c.option) {
@@ -470,6 +498,60 @@ TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
     EXPECT_NE(text.find("===== COPY PROPAGATION FOR CLASSVAR =====\n"), std::string::npos) << text;
     compareGolden(std::string(c.golden), text.substr(0, text.find("===== COPY PROPAGATION FOR CLASSVAR")));
     compareGolden(std::string(c.golden) + "_after", withoutAddresses(after));
+  }
+}
+
+// What the class-variable walk replaces, and the load it leaves: along a
+// chain of blocks a field stored from a local is known in the next block,
+// and no longer once that block writes the local (the third block's load
+// stays); a static given a local known to hold 70000 is remembered as that
+// local, not as the constant, and so is forgotten when the local is
+// written (its load stays).
+TEST_F(CopyPropaTest, FieldsStoredFromLocalsAreKnownUntilTheLocalIsWritten) {
+  struct Case {
+    const char* method;
+    const char* replaced;
+    const char* kept;  // the load left, in the listing after the walk
+  };
+  const Case cases[] = {
+      {"fieldChain", "fieldChain   3   1 : replace to load 7\n", R"(\[   4\] \[ 0\]   1\(.*LI4  =.*LO6 +igetfield)"},
+      {"fieldConstants", "fieldConstants   5   8 : replace to load 2\n",
+       R"(\[   5\] \[ 0\]   9\(.*LI4  =.*igetstatic +counter)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    dfa_attr dfa{};
+    afterLocalWalk(run, dfa);
+    const std::string text =
+        withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+    EXPECT_EQ(text.substr(0, text.find("=====")), c.replaced);
+    const std::string after = run.listing(dir.file("after.txt"));
+    EXPECT_TRUE(std::regex_search(after, std::regex(c.kept))) << after;
+  }
+}
+
+// The class-variable walk rewrites and evaluates quadruples only while it
+// knows a copy: at the start of a block that begins a new region an add of
+// two literals stays, where the local walk folds it.
+TEST_F(CopyPropaTest, TheFieldWalkEvaluatesOnlyWhileItKnowsACopy) {
+  for (const bool fieldWalk : {false, true}) {
+    SCOPED_TRACE(fieldWalk ? "field walk" : "local walk");
+    FrontEndRun run(method("fieldChain"));
+    dfa_attr dfa{};
+    afterLocalWalk(run, dfa);
+    // The join block's first quadruple, LI4 = 0, becomes LI4 = 0 + 5.
+    codeattribute* c = run.minfo.bb_table[5]->code[0];
+    ASSERT_EQ(Get_OPC(c->op), uint32_t(OPC_ICONST));
+    c->op = (c->op & ~0xFFu) | OPC_IOP2;
+    c->operand = SUBOP_ADD;
+    c->q.flags = uint16_t((c->q.flags & ~3u) | OPERANDS_TWO);
+    copypropa_set_unit(c->q.second, TP_INT, MC_POS_LITERAL, 5);
+    if (fieldWalk)
+      EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0);
+    else
+      propagate(run, dfa);
+    EXPECT_EQ(Get_OPC(c->op) == OPC_IOP2, fieldWalk) << run.listing(dir.file("after.txt"));
   }
 }
 

@@ -463,7 +463,7 @@ TEST_F(DataflowTest, RegisterWishesFlowBackToTheDefinitions) {
       --def;
     ASSERT_GE(def, 0);
     EXPECT_EQ(bb->code[def]->q.destination.byte1, COLOUR_REQUIRED | eax);
-    for (int j = def; j < rem; ++j) EXPECT_TRUE(bb->code[j]->q.number & eax) << j;
+    for (int j = def; j < rem; ++j) EXPECT_TRUE(bb->code[j]->q.constrained_regs & eax) << j;
   }
   {
     FrontEndRun run(method("sum"));
@@ -472,7 +472,7 @@ TEST_F(DataflowTest, RegisterWishesFlowBackToTheDefinitions) {
     ASSERT_EQ(ConstraintPropa_Q_Optimize(&run.minfo, nullptr), 0);
     for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
       SCOPED_TRACE(b);
-      EXPECT_EQ(run.minfo.bb_table[b]->colour_array != nullptr, run.minfo.bb_table[b]->n_bwd_entry >= 2);
+      EXPECT_EQ(run.minfo.bb_table[b]->entry_color_locals != nullptr, run.minfo.bb_table[b]->n_bwd_entry >= 2);
     }
   }
   {
@@ -491,9 +491,9 @@ TEST_F(DataflowTest, RegisterWishesFlowBackToTheDefinitions) {
     parseCompileOpt((std::string(kFrontEndOptions) + ";NQCONSTRAINTPROPA").c_str());
     FrontEndRun run(method("intArith"));
     ASSERT_EQ(run.toQuadruples(), 0);
-    for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) run.minfo.bb_table[2]->code[j]->q.number = 0x55;
+    for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) run.minfo.bb_table[2]->code[j]->q.constrained_regs = 0x55;
     ASSERT_EQ(ConstraintPropa_Q_Optimize(&run.minfo, nullptr), 0);
-    for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) EXPECT_EQ(run.minfo.bb_table[2]->code[j]->q.number, 0);
+    for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) EXPECT_EQ(run.minfo.bb_table[2]->code[j]->q.constrained_regs, 0);
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(GenOperandsTest, IntegerUnitsOfEveryClass) {
   }
   oprnd arg{};
   set_int_oprnd(&st, quadSlot(), &arg, makeUnit(TP_INT, MC_ARGUMENT, 0x0401));
-  EXPECT_EQ(arg.vindex, 4) << "the frame slot is the high byte";
+  EXPECT_EQ(arg.op_slot, 4) << "the frame slot is the high byte";
 }
 
 TEST_F(GenOperandsTest, LongHalvesAreIntWords) {
@@ -130,7 +130,7 @@ TEST_F(GenOperandsTest, LongHalvesAreIntWords) {
   set_long_oprnd(&st, quadSlot(), &low, &high, makeUnit(TP_LONG, MC_ARGUMENT, 0x0201));
   EXPECT_EQ(low.op_offset, 2);
   EXPECT_EQ(high.op_offset, 1);
-  EXPECT_EQ(low.vindex, 3);
+  EXPECT_EQ(low.op_slot, 3);
 }
 
 TEST_F(GenOperandsTest, FloatLiteralsAtTheRangeEdgeAreNoted) {
@@ -149,6 +149,23 @@ TEST_F(GenOperandsTest, FloatLiteralsAtTheRangeEdgeAreNoted) {
   EXPECT_EQ(op.op_otype, OP_STACK);
   EXPECT_EQ(op.op_dtype, DATA_DOUBLE);
   EXPECT_EQ(op.op_offset, 3);
+}
+
+// A literal double must be typed as one: an untyped unit in a literal class
+// is an internal error rather than a double read from its word.
+TEST_F(GenOperandsTest, LiteralDoubleNeedsItsType) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the emulator cannot exec the test program again
+  static const uint32_t one[2] = {0x3FF00000u, 0};
+  quad.q.imm = uint32_t(uintptr_t(one));
+  for (const uint16_t mc : {uint16_t(MC_IdxLITERAL), uint16_t(MC_CONSTANT)}) {
+    SCOPED_TRACE(mc);
+    oprnd op{};
+    set_fp_oprnd(&st, quadSlot(), &op, makeUnit(TP_DOUBLE, mc, 0xFFFF), 0);
+    EXPECT_EQ(op.op_dtype, DATA_DOUBLE);
+    EXPECT_EQ(op.op_offset, int32_t(uintptr_t(one)));
+    EXPECT_DEATH(set_fp_oprnd(&st, quadSlot(), &op, makeUnit(TP_NOTYPE, mc, 0xFFFF), 0),
+                 "dtype == DATA_FLOAT \\|\\| type == TP_DOUBLE");
+  }
 }
 
 // A negative literal 0 is -0.0, which the shared constant 0.0 is not: it

@@ -6,6 +6,8 @@
 #include "frontend_run.h"
 #include "jit/torvane/frontend/call_sites.h"
 #include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/opb_codes.h"
 #include "torvane_fixture.h"
 
@@ -118,17 +120,18 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
 }
 
 // Self calls followed by their return become stores into the parameters
-// and a jump to the first block (no call left); self calls whose result is
-// combined (with NEXTTAILREC, which keeps them out of accumulator loops),
-// and those of a synchronized method, stay calls. With the option NTAILREC
-// every self call stays.
+// and a jump to the first block that takes the operand stack back to that
+// block's depth (no call left), also in a synchronized method, which holds
+// its monitor until the return; self calls whose result is combined (with
+// NEXTTAILREC, which keeps them out of accumulator loops) stay calls. With
+// the option NTAILREC every self call stays.
 TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
   struct Case {
     const char* method;
     bool jumps;
   };
   const Case cases[] = {
-      {"gcd", true},       {"sumDown", true},   {"countDown", true}, {"lockedGcd", false},
+      {"gcd", true},       {"sumDown", true},   {"countDown", true}, {"lockedGcd", true},
       {"plusRest", false}, {"restMinus", false}, {"alternate", false}, {"twoBases", false},
       {"sharedReturn", false},
   };
@@ -143,6 +146,17 @@ TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
       EXPECT_EQ(calledNames(run.minfo).count(c.method), jumps ? 0u : 1u);
       EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
       if (jumps) {
+        int stackResets = 0;
+        for (int b = 0; b < run.minfo.n_bb; ++b) {
+          const bbattribute* bb = run.minfo.bb_table[b];
+          for (int k = 0; k < bb->n_code; ++k) {
+            const codeattribute* ca = bb->code[k];
+            if (Get_OPC(ca->op) != OPC_GOTO || opcodeKind(ca->op) != 1) continue;
+            ++stackResets;
+            EXPECT_TRUE(run.minfo.bb_table[ca->operand]->attr & BBATTR_GOTO_STACK_BASE) << ca->operand;
+          }
+        }
+        EXPECT_EQ(stackResets, 1);
         compareGolden(std::string("inline_") + c.method + "_tail", run.listing(dir.file("after.txt")));
         FrontEndRun quads(method(c.method));
         ASSERT_EQ(quads.toQuadruples(), 0);
@@ -178,6 +192,27 @@ TEST_F(InliningTest, OtherSelfCallsRunOneLevelInACopyOfTheBody) {
       compareGolden("inline_plusRest_unfolded_quad", quads.listing(dir.file("quad.txt")));
     }
   }
+}
+
+// Two self calls of one method: each becomes a jump into a copy of the
+// method's blocks of its own, both made from the method's blocks (each copy
+// keeps the two calls, the originals are gone), every copy as many blocks
+// long as the method, and the locals doubled once.
+TEST_F(InliningTest, TwoSelfCallsGetACopyEachOfTheMethodsBlocks) {
+  options(std::string(kInlineFrontEnd) + ";NRECINLINING;NEXTTAILREC");
+  FrontEndRun plain(method("fib"));
+  ASSERT_EQ(plain.run(), 0);
+  ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+  options(std::string(kInlineFrontEnd) + ";NEXTTAILREC");
+  FrontEndRun run(method("fib"));
+  ASSERT_EQ(run.run(), 0);
+  const int32_t locals = run.minfo.nlocals;
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(calledNames(plain.minfo).count("fib"), 2u);
+  EXPECT_EQ(calledNames(run.minfo).count("fib"), 4u);
+  EXPECT_GE(reachableCode(run.minfo), 3 * reachableCode(plain.minfo));
+  EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+  EXPECT_GE(run.minfo.nlocals, 2 * locals);
 }
 
 // Without class hierarchy analysis (NCHA), a virtual call of a method that
@@ -386,6 +421,39 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;
 }
 
+// Self calls on the receiver of an instance method: the dispatched tail
+// call becomes a jump and the other one a copy of the body, in the method
+// specialised by its receiver's class; a subclass that overrides the method
+// still gets its own from the inherited body. A static method's two self
+// calls get a copy each, as long as each other.
+TEST(InliningRun, SelfCallsOnTheReceiverBecomeJumpsAndCopies) {
+  const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningLevelTwo}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("receiver 50 5670 7003 -16\n"), std::string::npos) << run.result.compiled;
+  // A method's own traces stand between the previous method's code and
+  // its last pass.
+  auto tracesOf = [&](const std::string& name) {
+    const size_t pass = run.gen.find("Entering 2th pass: Inlining/" + name + " ");
+    if (pass == std::string::npos) return std::string();
+    const size_t from = run.gen.rfind("register_committed_code0", pass);
+    return run.gen.substr(from == std::string::npos ? 0 : from, pass - (from == std::string::npos ? 0 : from));
+  };
+  EXPECT_NE(tracesOf("countBy").find("tail call at bb "), std::string::npos);
+  EXPECT_NE(tracesOf("walk").find("unfolded Inlining.walk(I)I at bb "), std::string::npos);
+  // Two self calls, a copy each, as long as each other.
+  EXPECT_NE(run.result.compiled.find("fib 610\n"), std::string::npos);
+  const std::string fib = tracesOf("fib");
+  const std::regex copy(R"(unfolded Inlining\.fib\(I\)I at bb \d+: bb (\d+)-(\d+)\n)");
+  std::vector<int> lengths;
+  for (auto it = std::sregex_iterator(fib.begin(), fib.end(), copy); it != std::sregex_iterator(); ++it)
+    lengths.push_back(std::stoi((*it)[2]) - std::stoi((*it)[1]));
+  ASSERT_EQ(lengths.size(), 2u) << fib;
+  EXPECT_EQ(lengths[0], lengths[1]);
+  // Only a method of the class itself is specialised: the subclass's
+  // bodies call the inherited ones.
+  EXPECT_EQ(tracesOf("Deeper/walk").find("unfolded"), std::string::npos);
+}
+
 // An unfolded self call names its call and the blocks of its copy.
 TEST(InliningRun, TheTraceShowsAnUnfoldedSelfCall) {
   TempDir dir;
@@ -448,6 +516,16 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
   EXPECT_LT(tree, il.find("---------- result of code expansion size calculation"));
   EXPECT_NE(il.find("\nMMMMMMMMMM MIsinfoT: Inlining square (I)I\nattr:   0x", tree), std::string::npos);
   EXPECT_NE(il.find("callee:\n", tree), std::string::npos);
+  // Both records were visited by the inheritance and classification walks
+  // and had their sites' parameter records made.
+  for (const char* name : {"squares", "square"}) {
+    SCOPED_TRACE(name);
+    const std::string head = std::string("\nMMMMMMMMMM MIsinfoT: Inlining ") + name + " (I)I\nattr:   0x";
+    const size_t at = il.find(head, tree);
+    ASSERT_NE(at, std::string::npos);
+    const unsigned long attr = std::stoul(il.substr(at + head.size(), 8), nullptr, 16);
+    EXPECT_EQ(attr & 0x7000, 0x7000u) << std::hex << attr;
+  }
 }
 
 // The machine's fixture programs with inlining on give the output the

@@ -323,7 +323,7 @@ TEST_F(ListingTest, QuadrupleColumnPadsRemovesAndCutsLongLists) {
   add.op = op(OPC_IOP2);
   add.operand = 1;
   add.q.flags = OPERANDS_TWO | 0x1000;
-  add.q.number = 0x2A;
+  add.q.constrained_regs = 0x2A;
   add.q.destination = makeUnit(MC_REGISTER, TP_INT, 1);
   add.q.first = makeUnit(MC_LOCAL, TP_INT, 2);
   add.q.second = makeUnit(MC_POS_LITERAL, TP_INT, 7);

@@ -128,6 +128,16 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
     EXPECT_EQ(calls, "CCCC");
     EXPECT_FALSE(run.minfo.bb_table[2]->attr2 & BBATTR2_ENDS_WITH_ATHROW);
   }
+  {
+    // A depth-first list that does not start at the entry block is an
+    // internal error with its own wording.
+    GTEST_FLAG_SET(death_test_style, "fast");  // the emulator cannot exec the test program again
+    FrontEndRun run(method("describe"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_GE(run.minfo.n_dfs_list, 2);
+    std::swap(run.minfo.dfs_list[0], run.minfo.dfs_list[1]);
+    EXPECT_DEATH(athrow_path_analysis(&run.minfo, nullptr), "dfs_minfo\\(minfo\\)\\[0\\] == 0");
+  }
 }
 
 // The property words of the opcodes the later passes test most, the

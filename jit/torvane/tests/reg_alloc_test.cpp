@@ -157,7 +157,7 @@ TEST_F(RegAllocTest, AUseCountNeverWrapsToUnused) {
 }
 
 TEST_F(RegAllocTest, FreeRegisterSearchFollowsTheQuadruplesPreference) {
-  code.q.number = 0x06;  // the quadruple's byte: EDX and ECX
+  code.q.constrained_regs = 0x06;  // the quadruple's byte: EDX and ECX
   for (int r : {IREG_EAX, IREG_EBX, IREG_EBP, IREG_ESI, IREG_EDI}) holdInt(r, entry(OP_RAWIMMEDIATE, DATA_INT, r), kHeld);
   struct Case {
     int mode;

@@ -516,7 +516,7 @@ TEST_F(LocalMapTest, ARecordIsLinedUpWithTheLiveRegistersAndTheEntryColours) {
   static uint8_t colours[12] = {};
   for (uint8_t& c : colours) c = 0x7F;
   colours[4] = 1u << IREG_EDX;
-  block[2].colour_array = colours;
+  block[2].entry_color_locals = colours;
   adjust_register_info(&st, r, 2, 0, 0);
   EXPECT_EQ(r->curr_int_reg[IREG_EDX].op_offset, 4);
   EXPECT_EQ(r->curr_int_reg[IREG_ECX].op_otype, OP_VACANT);
@@ -651,7 +651,7 @@ TEST_F(LocalMapTest, MethodLocalsAndEntryColoursAreDumped) {
   minfo.local_var_tbl = table.data();
   dump_method_locals(&st, f);
   static uint8_t colours[2] = {0x7F, 0x41};
-  block[2].colour_array = colours;
+  block[2].entry_color_locals = colours;
   dump_entry_color_locals(&st, f, 2);
   dump_entry_color_locals(&st, f, 1);  // no colour table: nothing
   EXPECT_EQ(finishTrace(),

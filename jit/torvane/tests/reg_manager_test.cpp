@@ -253,7 +253,7 @@ TEST_F(RegManagerTest, DumpsListUsedRegistersWithTheirStatusAndNextUse) {
   holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 0), kHeld | RF_DIRTY);
   holdInt(IREG_EDX, entry(OP_LOCAL, DATA_OBJECT, 1), kHeld);
   holdInt(IREG_ECX, entry(OP_STACK, DATA_INT, 2), kHeld | RF_DIRTY);
-  st.curr_int_reg[IREG_ECX].vindex = 6;
+  st.curr_int_reg[IREG_ECX].op_slot = 6;
   holdInt(IREG_EBX, entry(OP_RAWIMMEDIATE, DATA_INT, 7), RF_IN_USE | RF_VALID);  // not used: not listed
   lvar_entry locals[1] = {{2, 0x1 | 0x10000000, 3, 0}};
   st.int_local_tbl = locals;

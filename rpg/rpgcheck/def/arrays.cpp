@@ -200,6 +200,11 @@ void drop_compile_time_kind(dict_entry* array) {
   if (partner != as().arrays.end()) partner->second.is_alternating = false;
 }
 
+void read_one_per_record(dict_entry* array) {
+  auto found = as().arrays.find(resolve_alias_entry(array));
+  if (found != as().arrays.end()) found->second.perrcd = 1;
+}
+
 bool find_array_facts(dict_entry* e, array_facts& out) {
   auto found = as().arrays.find(resolve_alias_entry(e));
   if (found == as().arrays.end()) return false;

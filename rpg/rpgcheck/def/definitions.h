@@ -241,6 +241,9 @@ dict_entry* array_named_by_alt(dict_entry* e);
 // An array that keeps no compile-time data after all: it becomes run-time
 // and its alternating array loses its alternating mark.
 void drop_compile_time_kind(dict_entry* array);
+// An array whose elements per record do not fit its records: its data is
+// read one element a record.
+void read_one_per_record(dict_entry* array);
 
 // ---- CCSID ------------------------------------------------------------------
 

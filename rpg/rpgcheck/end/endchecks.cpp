@@ -56,11 +56,12 @@ void file_message_at(std::uint32_t message, dict_entry* file, const std::string*
   issue_message(message, 0, 0, file_of(file).statement, count, values);
 }
 
-// A keyword's entry at the file statement, named.
-void entry_message_at(std::uint32_t message, dict_entry* file, dict_entry* named) {
+// A keyword's entry at the keyword, named.
+void entry_message_at(std::uint32_t message, dict_entry* file, int keyword, dict_entry* named) {
   const std::string name = name_of(named);
   const char* value = name.c_str();
-  issue_message(message, 0, 0, file_of(file).statement, 1, &value);
+  const source_position at = file_keyword_at(file, keyword);
+  issue_message(message, at.column, at.length, at.statement, 1, &value);
 }
 
 bool defined(const dict_entry* e) { return e != nullptr && (e->flags & DEFINED) != 0; }
@@ -237,10 +238,15 @@ void check_array_records() {
       size += element_size(facts.alternating, partner.extfmt);
     const std::string name = name_of(array);
     const char* value = name.c_str();
-    if (size > record_length)
+    // An element that no record holds leaves the array without data to
+    // load; elements per record that no record holds are read one a record.
+    if (size > record_length) {
       issue_message(rpgmsg::kElementTooLong, array->def_col, array->def_len, array->def_stmt, 1, &value);
-    else if (size * std::max<std::uint32_t>(facts.perrcd, 1) > record_length)
+      drop_compile_time_kind(array);
+    } else if (size * std::max<std::uint32_t>(facts.perrcd, 1) > record_length) {
       issue_message(rpgmsg::kRecordTooShort, array->def_col, array->def_len, array->def_stmt, 1, &value);
+      read_one_per_record(array);
+    }
   }
 }
 
@@ -288,6 +294,13 @@ void check_basing_loop(dict_entry* field) {
 }  // namespace
 
 bool file_reported(dict_entry* file) { return reported_files().count(file) != 0; }
+void mark_file_reported(dict_entry* file) { reported_files().insert(file); }
+
+source_position file_keyword_at(dict_entry* file, int keyword) {
+  const source_position& at = details_of(file).keywords[keyword];
+  if (at.statement != 0) return at;
+  return source_position{file_of(file).statement, 0, 0};
+}
 
 void check_file_entry(dict_entry* file) {
   if (file == nullptr || file->namelen == 0 || !defined(file)) return;
@@ -308,7 +321,7 @@ void check_file_entry(dict_entry* file) {
   check_limits_file(file);
   if (f.prtctl != nullptr) {
     if (!defined_data_structure(f.prtctl)) {
-      entry_message_at(rpgmsg::kPrtctlNotStructure, file, f.prtctl);
+      entry_message_at(rpgmsg::kPrtctlNotStructure, file, kKwPrtctl, f.prtctl);
     } else if (reported_files().count(file) == 0) {
       const bool compat = (d.flags & kFlagPrtctlCompat) != 0;
       if (structure_length(f.prtctl) < (compat ? 9u : 15u)) {
@@ -322,7 +335,7 @@ void check_file_entry(dict_entry* file) {
     if (info != nullptr && (info->ds_marks & DS_INDICATOR) == 0 && (info->marks & MARK_INDICATOR_DS) == 0) {
       d.indds = nullptr;
     } else if (info == nullptr) {
-      entry_message_at(rpgmsg::kInddsNotStructure, file, d.indds);
+      entry_message_at(rpgmsg::kInddsNotStructure, file, kKwIndds, d.indds);
     }
   }
   // Relative record numbers: of every subfile of a described display
@@ -332,10 +345,11 @@ void check_file_entry(dict_entry* file) {
   } else if (d.recno != nullptr) {
     check_rrn_field(file, d.recno);
   }
-  if (d.infds != nullptr && !defined_data_structure(d.infds)) entry_message_at(rpgmsg::kInfdsNotStructure, file, d.infds);
+  if (d.infds != nullptr && !defined_data_structure(d.infds))
+    entry_message_at(rpgmsg::kInfdsNotStructure, file, kKwInfds, d.infds);
   check_device_keywords(file);
   if (d.infsr != nullptr && !(d.infsr->type == SUBROUTINE_NAME && defined(d.infsr)))
-    entry_message_at(rpgmsg::kInfsrNotSubroutine, file, d.infsr);
+    entry_message_at(rpgmsg::kInfsrNotSubroutine, file, kKwInfsr, d.infsr);
   check_shared_keywords(file);
   check_file_notes(file);
 }

@@ -19,6 +19,10 @@ void check_file_entry(dict_entry* file);
 void check_files();
 // Whether a file check reported the file (the later checks pass it by).
 bool file_reported(dict_entry* file);
+void mark_file_reported(dict_entry* file);
+// Where a keyword of a file stands; the file's statement, without a
+// column, when the keyword was not given.
+source_position file_keyword_at(dict_entry* file, int keyword);
 // The field that holds a file's relative record number: a numeric field
 // without decimals (endentries.cpp).
 void check_rrn_field(dict_entry* file, dict_entry* field);

@@ -45,10 +45,12 @@ void check_key_list(dict_entry* list) {
   }
 }
 
-// A message naming `named` at the file's statement.
-void report_at_file(const char* id, dict_entry* file, const dict_entry* named, const dict_entry* second = nullptr) {
+// A message naming `named` at the file's keyword.
+void report_at_keyword(const char* id, dict_entry* file, int keyword, const dict_entry* named,
+                       const dict_entry* second = nullptr) {
   const std::string name = entry_name(named), other = entry_name(second);
-  file_report(id, 0, 0, file_of(file).statement, name.c_str(), second != nullptr ? other.c_str() : nullptr);
+  const source_position at = file_keyword_at(file, keyword);
+  file_report(id, at.column, at.length, at.statement, name.c_str(), second != nullptr ? other.c_str() : nullptr);
 }
 
 }  // namespace
@@ -67,7 +69,7 @@ void check_rrn_field(dict_entry* file, dict_entry* field) {
     id = (field->flags & REFERENCED) != 0 ? "RNF7004" : "RNF7003";
   }
   if (id == nullptr) return;
-  report_at_file(id, file, field);
+  report_at_keyword(id, file, kKwRecno, field);
   field->flags |= IN_ERROR;  // reported: no later message about it
 }
 
@@ -76,11 +78,13 @@ void check_device_keywords(dict_entry* file) {
   // Indicators saved for the device must lie below its response indicators.
   if (d.saveind != 0 && d.indicator_area == 'Y' && d.lowest_response_indicator != 0 &&
       d.saveind >= d.lowest_response_indicator) {
-    report_at_file("RNF7100", file, file);
+    report_at_keyword("RNF7100", file, kKwSaveind, file);
+    mark_file_reported(file);
   }
   if (d.saveds != nullptr) {
     dict_entry* ds = resolve_alias_entry(d.saveds);
-    if (!(is_defined(ds) && ds->type == FIELD_NAME && ds->field().shape == SHAPE_AGGREGATE)) report_at_file("RNF7101", file, ds);
+    if (!(is_defined(ds) && ds->type == FIELD_NAME && ds->field().shape == SHAPE_AGGREGATE))
+      report_at_keyword("RNF7101", file, kKwSaveds, ds);
   }
 }
 
@@ -98,17 +102,17 @@ void check_shared_keywords(dict_entry* file) {
   dict_entry* list = resolve_alias_entry(d.plist);
   if (list == nullptr) return;
   if (list->type != PLIST_NAME) {
-    report_at_file("RNF7267", file, list);
+    report_at_keyword("RNF7267", file, kKwPlist, list);
     return;
   }
   const std::vector<parm_record>* parms = parm_records_of(list);
   if (parms == nullptr) return;
   for (const parm_record& p : *parms) {
     if (p.usage_kind != kParmUsageNotForSpecialFile) continue;
-    report_at_file("RNF7265", file, list, file);
+    report_at_keyword("RNF7265", file, kKwPlist, list, file);
     break;
   }
-  if (parms->size() >= 252) report_at_file("RNF7613", file, list, file);
+  if (parms->size() >= 252) report_at_keyword("RNF7613", file, kKwPlist, list, file);
 }
 
 void check_export_names() {

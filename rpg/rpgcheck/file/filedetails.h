@@ -115,6 +115,7 @@ struct file_details {
   offered_format* offered;
   subfile_node* subfiles;
   xref_reference* uses;       // keyword uses: value 0, statement, use kind
+  source_position keywords[kFileKeywordCount];  // where each keyword stands; statement 0 when not given
   std::uint8_t access_class;  // file_access_class, set by the end-of-run file checks
 };
 // How the program accesses a file, once the whole program is read.

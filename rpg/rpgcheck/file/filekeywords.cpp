@@ -292,6 +292,7 @@ void keyword_met(int k, const source_position& span) {
   }
   s.met[k] = 1;
   s.spans[k] = span;
+  d.keywords[k] = span;
   if (!f.external && (k == kKwIgnore || k == kKwInclude || k == kKwPrefix || k == kKwRename || k == kKwSfile)) {
     refuse(k, "RNF2406", span);
     return;

@@ -330,8 +330,13 @@ void read_source_line() {
       return;
     }
     if (src.read_error) {
+      // A source that cannot be read whole leaves the rest of the program
+      // unchecked: every open member is closed and the main source ends.
       issue_message(rpgmsg::kReadError, 0, 0, current_statement_number(), 0, nullptr);
       list_error_markers();
+      while (end_innermost_source()) {
+      }
+      return;
     }
     if (!end_innermost_source()) return;
   }

@@ -47,10 +47,10 @@ TEST(EndOfRunChecks, FilesAgainstTheirUse) {
       {"an INFDS that is no data structure",
        {file("TRANS", "IF", "80", "DISK", "INFDS(Info)"), kData, kDataText, cols({{6, "D"}, {7, "Info"}, {24, "S"}, {38, "10"}}),
         c("READ", "", "TRANS", "Rec", "    99"), kLr},
-       {"RNF7002@1:1"}},
+       {"RNF7002@1:44"}},
       {"an INFSR that is no subroutine",
        {file("TRANS", "IF", "80", "DISK", "INFSR(ERRSR)"), kData, kDataText, c("READ", "", "TRANS", "Rec", "    99"), kLr},
-       {"RNF7005@1:1"}},
+       {"RNF7005@1:44"}},
   };
   for (const end_case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -231,26 +231,26 @@ TEST(EndOfRunChecks, FileKeywordsNameSuitableEntries) {
       {"a record number field that is an array",
        {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, field("Rrn", "7", "0", "DIM(3)"), read,
         kLr},
-       {"RNF7087@1:1"}},
+       {"RNF7087@1:44"}},
       {"a record number field with decimals",
        {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, field("Rrn", "7", "2"), read, kLr},
-       {"RNF7006@1:1"}},
+       {"RNF7006@1:44"}},
       {"a record number field nothing defines",
-       {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, read, kLr}, {"RNF7003@1:1"}},
+       {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, read, kLr}, {"RNF7003@1:44"}},
       {"a record number field the calculations use and nothing defines",
        {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, c("CHAIN", "Rrn", "TRANS", "Rec", "  99"), kLr},
-       {"RNF7004@1:1"}},
+       {"RNF7004@1:44"}},
       {"a record number field a free-form expression uses and nothing defines",
        {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, cols({{7, "/FREE"}}),
         cols({{8, "if Rrn > 5; endif;"}}), cols({{7, "/END-FREE"}}), kLr},
-       {"RNF7004@1:1"}},
+       {"RNF7004@1:44"}},
       {"SAVEDS naming a data structure",
        {file("TERM", "CF", "100", "WORKSTN", "MAXDEV(*FILE) SAVEDS(Save)"), cols({{6, "D"}, {7, "Save"}, {24, "DS"}}),
         cols({{6, "D"}, {8, "SaveText"}, {38, "10"}}), kLr},
        {}},
       {"SAVEDS naming a plain field",
        {file("TERM", "CF", "100", "WORKSTN", "MAXDEV(*FILE) SAVEDS(Save)"), field("Save", "5", "0"), kLr},
-       {"RNF7101@1:1"}},
+       {"RNF7101@1:58"}},
       {"a special file with its parameter list",
        {file("TRANS", "IF", "80", "SPECIAL", "PGMNAME('RDTRANS') PLIST(TrPl)"), kData, kDataText,
         field("Opt", "3", "0"), c("PLIST", "TrPl"), c("PARM", "", "", "Opt"), read, kLr},
@@ -258,7 +258,7 @@ TEST(EndOfRunChecks, FileKeywordsNameSuitableEntries) {
       {"a special file whose PLIST names a field",
        {file("TRANS", "IF", "80", "SPECIAL", "PGMNAME('RDTRANS') PLIST(Opt)"), kData, kDataText,
         field("Opt", "3", "0"), read, kLr},
-       {"RNF7267@1:1"}},
+       {"RNF7267@1:63"}},
   };
   for (const end_case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -272,7 +272,27 @@ TEST(EndOfRunChecks, FileKeywordsNameSuitableEntries) {
     for (int n = 0; n < count; ++n) source.push_back(c("PARM", "", "", "Opt"));
     source.push_back(read);
     source.push_back(kLr);
-    EXPECT_EQ(verify_lines(source).brief(), count == 251 ? briefs{} : briefs{"RNF7613@1:1"});
+    EXPECT_EQ(verify_lines(source).brief(), count == 251 ? briefs{} : briefs{"RNF7613@1:63"});
+  }
+}
+
+// A finding about an entry a file keyword names stands at that keyword,
+// also when the keyword is on a continuation line of the file statement.
+TEST(EndOfRunChecks, FileKeywordFindingsStandAtTheKeyword) {
+  const std::string read = c("READ", "", "TRANS", "Rec", "    99");
+  const std::string plain = cols({{6, "D"}, {7, "Plain"}, {24, "S"}, {38, "10"}});
+  const end_case cases[] = {
+      {"INFDS on the first line, INFSR on the next",
+       {file("TRANS", "IF", "80", "DISK", "INFDS(Plain)"), cols({{6, "F"}, {50, "INFSR(ERRSR)"}}), kData, kDataText,
+        plain, read, kLr},
+       {"RNF7002@1:44", "RNF7005@2:50"}},
+      {"PRTCTL naming a plain field",
+       {file("QPRINT", "O", "132", "PRINTER", "OFLIND(*INOF)"), cols({{6, "F"}, {46, "PRTCTL(Plain)"}}), plain, kLr},
+       {"RNF7001@2:46"}},
+  };
+  for (const end_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.source).brief(), k.expected);
   }
 }
 

@@ -167,7 +167,7 @@ TEST(FileStatements, KeywordsByDeviceAndTheirParameters) {
       {"SAVEIND above 99 and no MAXDEV",
        {f("SCREEN", "CF", "F", "100", "WORKSTN", "SAVEIND(120)"), kLr}, {"RNF2314@1:52", "RNF2146@1:7"}},
       {"SAVEDS without MAXDEV(*FILE)", {f("TERM", "CF", "F", "100", "WORKSTN", "SAVEDS(Save)"), kLr},
-       {"RNF2146@1:7", "RNF7101@1:1"}},
+       {"RNF2146@1:7", "RNF7101@1:44"}},
       {"a prefix of 14 characters", {f("CUSTMAST", "IF", "E", "", "DISK", "PREFIX(ABCDEFGHIJKLMN)"), kLr},
        {"RNF2356@1:51"}},
       {"BLOCK(*YES) on an update file", {f("A", "UF", "F", "80", "DISK", "BLOCK(*YES)"), kLr}, {"RNF2272@1:50"}},

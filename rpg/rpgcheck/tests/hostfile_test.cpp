@@ -115,6 +115,32 @@ TEST_F(HostDescribedFiles, CorpusProgramsVerifyCleanWithTheHostHoldingTheirFiles
   EXPECT_GE(described, 8) << "programs with host-described files";
 }
 
+// SAVEIND reaching the display file's lowest response indicator (CA03 of
+// the screen) is reported at the keyword, and the file is then passed by:
+// its USROPN without OPEN is not reported as well.
+TEST_F(HostDescribedFiles, SavedIndicatorsMustLieBelowTheResponseIndicators) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "CUSTSCR", "DSPF",
+                         testsupport::readFile(fs::path(RPG_CORPUS_DIR) / "qddssrc" / "custscr.dspf"));
+  const struct {
+    const char* name;
+    const char* keywords;
+    briefs expected;
+  } cases[] = {
+      {"below the response indicators", "MAXDEV(*FILE) SAVEIND(2) USROPN", {"RNF7062@1:1"}},
+      {"reaching them", "MAXDEV(*FILE) SAVEIND(5) USROPN", {"RNF7100@2:58"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rpgtest::fixture_dir d;
+    d.write("main.rpgle", {"     FCUSTSCR   CF   E             WORKSTN SFILE(CUSTSFL:SflRrn)",
+                           cols({{6, "F"}, {44, c.keywords}}),
+                           cols({{6, "D"}, {7, "SflRrn"}, {24, "S"}, {39, "4"}, {42, "0"}}),
+                           cols({{6, "C"}, {26, "WRITE"}, {36, "CUSTSFL"}}), rpgtest::kCalcLine});
+    const auto outcome = d.verify("main.rpgle", nullptr, kHostServer);
+    EXPECT_EQ(significant(outcome), c.expected) << outcome.events;
+  }
+}
+
 // SLN needs a record format whose start line the program gives (SLNO(*VAR));
 // the host's format list marks such formats.
 TEST_F(HostDescribedFiles, AStartLineFieldNeedsAFormatWithAVariableStartLine) {

@@ -484,6 +484,30 @@ TEST(RpgverifyInputs, ACopyMemberIsReadOnlyFromARegularFile) {
   }
 }
 
+// A /COPY member that opens but cannot be read to its end (here the reading
+// process's own memory, whose first page is not mapped) ends the whole
+// source: what follows the directive is not checked as if the member had
+// been complete.
+TEST(RpgverifyInputs, AMemberThatCannotBeReadEndsTheSource) {
+  {
+    const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    char byte = 0;
+    const bool fails = fd >= 0 && ::pread(fd, &byte, 1, 0) < 0;
+    if (fd >= 0) ::close(fd);
+    if (!fails) GTEST_SKIP() << "/proc/self/mem cannot be opened or reads without error";
+  }
+  testsupport::TempDir dir("rpgcopy");
+  fs::create_directory(dir.path() / "qcpysrc");
+  fs::create_symlink("/proc/self/mem", dir.path() / "qcpysrc" / "consts.rpgle");
+  write_lines(dir.path() / "P.rpgle",
+              {"      /COPY QCPYSRC,CONSTS", cols({{6, "C"}, {26, "EVAL"}, {36, "Undefined = 1"}}), kProgram.back()});
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), std::vector<std::string>{"RNF0098@1"});
+  const std::string events = testsupport::readFile(dir.path() / "P.EVT");
+  EXPECT_NE(events.find("\nFILEEND 0 2 "), std::string::npos) << events;
+}
+
 // A data structure that would hold itself through LIKEDS, directly or through
 // other structures, is an error at the LIKEDS that closes the circle, and the
 // run goes on; names whose subfields are short or begin with TAB are told
@@ -1189,6 +1213,50 @@ TEST(RpgverifyInputs, AnExternallyDescribedSubfieldsInitialValueIsChecked) {
   EXPECT_EQ(got, (std::vector<std::string>{"RNF3431@2:48", "RNF3431@3:48"})) << run.texts;
   // The value that fits stands on the field's generated lines.
   EXPECT_TRUE(std::regex_search(run.listing, std::regex(R"(D BKEY +5A +EXTFLD \(VKEY\) *\n +D +INZ \('AB'\))"))) << run.listing;
+}
+
+// A finding about the entry a file keyword names is written at the line of
+// the keyword, also a continuation line of the file statement.
+TEST(RpgverifyInputs, FileKeywordFindingsStandOnTheKeywordsLine) {
+  testsupport::TempDir dir("rpgkeyword");
+  write_lines(dir.path() / "P.rpgle",
+              {rpgtest::program_file("TRANS", "IF", "80", "DISK", "INFDS(Plain)"),
+               cols({{6, "F"}, {44, "INFSR(ERRSR)"}}),
+               cols({{6, "D"}, {7, "Rec"}, {24, "DS"}}), cols({{6, "D"}, {8, "RecText"}, {38, "80"}}),
+               cols({{6, "D"}, {7, "Plain"}, {24, "S"}, {38, "10"}}),
+               rpgtest::calc("READ", "", "TRANS", "Rec", "", "", "    99"), kProgram.back()});
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF7002@1", "RNF7005@2"}));
+}
+
+// A compile-time array whose elements per record do not fit the data
+// records is read one element a record; one whose element does not fit a
+// record takes no compile-time data, so its section is reported.
+TEST(RpgverifyInputs, ArraysThatDoNotFitTheirRecordsAreReadAsTheyCan) {
+  const std::string end = cols({{6, "C"}, {26, "SETON"}, {71, "LR"}});
+  const struct {
+    const char* what;
+    std::vector<std::string> program;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"elements per record beyond the record",
+       {cols({{6, "D"}, {7, "ARR"}, {24, "S"}, {39, "4"}, {44, "DIM(2) CTDATA PERRCD(30)"}}), end, "**CTDATA ARR",
+        "AAAABBBB", "CCCC"},
+       {"RNF7304@1"}},
+      {"an element longer than the record",
+       {cols({{6, "D"}, {7, "BIG"}, {24, "S"}, {37, "120"}, {40, "A"}, {44, "DIM(2) CTDATA"}}), end, "**CTDATA BIG",
+        std::string(100, 'X'), std::string(100, 'Y')},
+       {"RNF7305@1", "RNF8274@3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir("rpgarrays");
+    write_lines(dir.path() / "P.rpgle", c.program);
+    const program_run run = run_program({"P.rpgle"}, {dir.path()});
+    EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+    EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), c.expected);
+  }
 }
 
 }  // namespace

@@ -132,6 +132,25 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
 }
 
+// A subroutine opening a component whose name begins with "." (cut to
+// nothing, so no language library is found) is told 31 and the application
+// runs on to its end.
+TEST_F(Road, ACallOfANameBeginningWithADotIsAnsweredAndTheRunGoesOn) {
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
+  write("ORDERS.act",
+        "     C     OKPRESS       BEGACT\n"
+        "     C                   CALL      '.SUB'\n"
+        "     C     'after'       DSPLY     *EXT\n"
+        "     C                   ENDACT\n");
+  const auto r = runEvents("click OK\nclick OK\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "EVENT NAME CREATE\nEVENT CITY CREATE\nEVENT OK CREATE\nEVENT LABEL CREATE\nEVENT MAIN CREATE\n"
+            "EVENT OK PRESS\nCALL '.SUB': 31\nafter\nEVENT NAME GOTFOCUS\nEVENT OK PRESS\nCALL '.SUB': 31\nafter\n"
+            "EVENT NAME DESTROY\nEVENT CITY DESTROY\nEVENT OK DESTROY\nEVENT LABEL DESTROY\nEVENT MAIN DESTROY\n");
+}
+
 // With a "kaperun.log" in the working folder the run traces every entry of
 // the language library: start and end in seconds since the process started
 // (the second of wall time the script waits counts, as processor time
@@ -856,6 +875,20 @@ TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
                      {233, 213, 40, 12, Look::ink}, {10, 260, 600, 150, Look::noInk}},
               640, 446);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-drags.png");
+}
+
+// The same window's entry field, saved without drop support: an item
+// dragged onto it from the list is refused, so the line of the drag fails,
+// the field routes no "DROP" and its text stays as it was.
+TEST_F(Road, AFieldSavedWithoutDropsRefusesADraggedText) {
+  useComponent("DRAGS");
+  auto start = account_.start(program_.string(), {});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "click FILL\nclick Bergen\ndrag CITIES to NAME\nclick SHOW\nquit\n");
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("ui-script: line 3: 'NAME' takes no drops"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("EVENT NAME DROP"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("VALUE NAME TEXT"), std::string::npos) << r.out;
 }
 
 // The form's check box linked to a check box defined after it: the link is

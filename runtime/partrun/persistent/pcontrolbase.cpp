@@ -131,15 +131,38 @@ void addEvent(PControlBase& part, const EventPiece& e) {
                      static_cast<std::int32_t>(e.secondNumber));
 }
 
+// The common beginning read as blank-separated words: a missing word is
+// empty, and a number is converted as the record reader converts it.
+#define PARTRUN_WORD_READ(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
+  takeWord(words.word(++n), C.rtMember);
+
+void takeWord(const IString& word, IString& value) { value = word; }
+void takeWord(const IString& word, std::uint32_t& value) { value = unsignedOfText(word.c_str()); }
+
+HeadPiece headOfWords(const IString& words) {
+  HeadPiece head;
+  std::uint32_t n = 0;
+  CONTROLKIT_HEAD_LINE(PARTRUN_WORD_READ, head)
+  return head;
+}
+
+#undef PARTRUN_WORD_READ
+
 }  // namespace
+
+// The fields of the common beginning: the version word holds the major
+// version in its high 16 bits and the minor in its low 16.
+void PControlBase::takeHead(const IString& name, const IString& parent, std::uint32_t id, std::uint32_t version) {
+  partName_ = name;
+  parentName_ = parent;
+  id_ = id;
+  versionMajor_ = version >> 16;
+  versionMinor_ = version & 0xFFFFu;
+}
 
 void PControlBase::readHeader(RecordReader& reader, VersionPiece& version, bool signedNumbers) {
   const HeadPiece head = readHead(reader, signedNumbers);
-  partName_ = head.partName;
-  parentName_ = head.parentName;
-  id_ = head.id;
-  versionMajor_ = head.version >> 16;
-  versionMinor_ = head.version & 0xFFFFu;
+  takeHead(head.partName, head.parentName, head.id, head.version);
   version.versionMajor = versionMajor_;
   version.versionMinor = versionMinor_;
 }
@@ -179,13 +202,8 @@ PControlBase::PControlBase(const char* record) : PControlBase() { PControlBase::
 void PControlBase::restore(const char* record) {
   if (!record) throw ExBadPersistentData();
   try {
-    const IString words(record);
-    partName_ = words.word(1);
-    parentName_ = words.word(2);
-    id_ = static_cast<std::uint32_t>(words.word(3).asUnsigned());
-    const auto versionWord = static_cast<std::uint32_t>(words.word(5).asUnsigned());
-    versionMajor_ = versionWord >> 16;
-    versionMinor_ = versionWord & 0xFFFFu;
+    const HeadPiece head = headOfWords(IString(record));
+    takeHead(head.partName, head.parentName, head.id, head.version);
   } catch (const ExIncompatibleVersion&) {
     throw;
   } catch (...) {

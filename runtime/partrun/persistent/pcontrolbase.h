@@ -116,6 +116,8 @@ protected:
   virtual void readFields(RecordReader& reader);
   // Takes the values of a part that has read a whole record.
   void takeBase(PControlBase& other);
+  // The five fields every record begins with, as both restores read them.
+  void takeHead(const IString& name, const IString& parent, std::uint32_t id, std::uint32_t version);
   // The header; copies the version into `version`. Some types read its
   // three numbers signed (a value past the 32-bit range takes the limit).
   void readHeader(RecordReader& reader, VersionPiece& version, bool signedNumbers = false);
@@ -124,9 +126,10 @@ protected:
   // The named-value list with a signed count and numbers; a count of 0 or
   // less adds no entry and is kept as 0.
   std::uint32_t readSignedTrailer(RecordReader& reader);
-  // Reads the record into a fresh part of the same type and takes its
-  // values only when the whole record read: a failed restore leaves this
-  // part as it was.
+  // Reads the record into `target` in place under the one handler: any
+  // failure but ExIncompatibleVersion becomes ExBadPersistentData. A failed
+  // restore keeps what it read before the failure (the part stays valid and
+  // is deleted as any other).
   template <class Part>
   void restoreInto(Part& target, const char* record);
 

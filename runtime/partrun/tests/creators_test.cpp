@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -1136,6 +1138,139 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &drop);
   EXPECT_EQ(component.dropped.back(), "Be");
+}
+
+// The record with `from` replaced by `to`, which the record must hold.
+std::string replacedIn(std::string record, const std::string& from, const std::string& to) {
+  const std::size_t at = record.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) record.replace(at, from.size(), to);
+  return record;
+}
+
+// Where the window system brings a drag over the control: the entry line
+// of a combination box, the viewport of a multi-line edit.
+QWidget* dropInputOf(QWidget* control) {
+  if (auto* box = qobject_cast<QComboBox*>(control)) return box->lineEdit();
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) return edit->viewport();
+  return control;
+}
+
+// A drag of the text from another window coming onto the control and let
+// go there, its events as the window system hands them; true when the
+// control took the drop.
+bool dropTextOn(QWidget* control, const QString& text) {
+  QWidget* input = dropInputOf(control);
+  QMimeData data;
+  data.setText(text);
+  const QPoint at(input->width() / 2, input->height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &enter);
+  if (!enter.isAccepted()) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(input, &leave);
+    return false;
+  }
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &drop);
+  return drop.isAccepted();
+}
+
+// An entry field, a multi-line edit and an editable combination box whose
+// records leave drops off take none, neither through the window system nor
+// through the control's own support: no DROP, the text as it was. Switched
+// on, the same drop fires DROP with the whole text and the part's rule
+// puts it in: the whole text, cut to the part's limit.
+TEST_F(Creators, AnEditPartTakesADropOnlyWithItsDropEnabled) {
+  const std::string field =
+      replacedIn(testing::kFieldRecord, " 1 CHANGE 0 NAMECHANGED -1", " 2 CHANGE 0 NAMECHANGED -1 DROP 0 FIELDDROP -1");
+  std::string notes = replacedIn(kEntryRecords[1].record, " 0 0 0 0 0 1 1 0 40 ", " 0 0 0 0 0 1 0 0 2 ");
+  notes.replace(notes.size() - 1, 1, "1 DROP 0 NOTEDROP -1");
+  const std::string box = replacedIn(kCityBoxRecord, " 0 0 0 0 0 1 1 2 ", " 0 0 0 0 0 1 0 2 ");
+  const struct {
+    const char* type;
+    std::string record;
+    const char* name;
+    bool setsLimit;  // else the record's limit is 2
+  } cases[] = {
+      {"KAPESEntryField", field, "Name", true},
+      {"KAPESMultiLineEdit", notes, "NOTES", false},
+      {"KAPESComboBox", box, "CITYBOX", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    controlkit::DControl* part = nullptr;
+    ASSERT_EQ(make(c.type, c.record.c_str(), "MAIN", &part), 0);
+    ASSERT_EQ(number(*part, "DROPENABLE"), 0);
+    QWidget* control = part->window()->impl().widget;
+    if (c.setsLimit) {
+      ASSERT_EQ(setNumber(*part, "TEXTLIMIT", 2), 0);
+    }
+    ASSERT_EQ(setText(*part, "TEXT", "a"), 0);
+    component.events.clear();
+    component.dropped.clear();
+
+    EXPECT_FALSE(control->acceptDrops());
+    EXPECT_FALSE(dropInputOf(control)->acceptDrops());
+    EXPECT_FALSE(dropTextOn(control, "XYZ"));
+    EXPECT_EQ(text(*part, "TEXT"), "a");
+    EXPECT_TRUE(component.events.empty());
+
+    ASSERT_EQ(setNumber(*part, "DROPENABLE", 1), 0);
+    EXPECT_TRUE(dropInputOf(control)->acceptDrops());
+    EXPECT_TRUE(dropTextOn(control, "XYZ"));
+    // The program hears of the drop before the text changes.
+    ASSERT_FALSE(component.events.empty());
+    EXPECT_EQ(component.events.front(), std::string("EVENT ") + c.name + " DROP");
+    EXPECT_EQ(component.dropped, std::vector<std::string>{"XYZ"});
+    EXPECT_EQ(text(*part, "TEXT"), "XY");
+  }
+}
+
+// A multi-line edit whose drag is off starts no drag of its selected text
+// when the user presses in the selection and moves the pointer; with drag
+// on the same gesture drags the selection.
+TEST_F(Creators, AMultiLineEditDragsItsSelectionOnlyWithItsDragEnabled) {
+  const std::string record = replacedIn(kEntryRecords[1].record, " 0 0 0 0 0 1 1 0 40 ", " 0 0 0 0 0 0 1 0 40 ");
+  controlkit::DControl* notes = nullptr;
+  ASSERT_EQ(make("KAPESMultiLineEdit", record.c_str(), "MAIN", &notes), 0);
+  ASSERT_EQ(number(*notes, "DRAGENABLE"), 0);
+  auto* edit = qobject_cast<QPlainTextEdit*>(notes->window()->impl().widget.data());
+  ASSERT_TRUE(edit);
+  QWidget* viewport = edit->viewport();
+  ASSERT_EQ(setText(*notes, "TEXT", "hello world"), 0);
+
+  // The drags the gesture started, each with the text it carries.
+  auto dragsOfAPressInTheSelection = [&] {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QDrag* old : edit->findChildren<QDrag*>()) delete old;
+    EXPECT_EQ(setNumber(*notes, "SELSTART", 1), 0);
+    EXPECT_EQ(setNumber(*notes, "SELEND", 6), 0);
+    EXPECT_EQ(edit->textCursor().selectedText(), "hello");
+    QTextCursor inside(edit->document());
+    inside.setPosition(2);
+    const QPoint at = edit->cursorRect(inside).center();
+    auto send = [&](QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, point, viewport->mapToGlobal(point), button, held, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+      send(QEvent::MouseMove, at + QPoint(4 * step, 4 * step), Qt::NoButton, Qt::LeftButton);
+    std::vector<std::string> drags;
+    for (QDrag* drag : edit->findChildren<QDrag*>())
+      drags.push_back(drag->mimeData() ? drag->mimeData()->text().toStdString() : std::string());
+    send(QEvent::MouseButtonRelease, at + QPoint(16, 16), Qt::LeftButton, Qt::NoButton);
+    return drags;
+  };
+
+  EXPECT_EQ(dragsOfAPressInTheSelection(), std::vector<std::string>{});
+  EXPECT_EQ(text(*notes, "TEXT"), "hello world");
+  ASSERT_EQ(setNumber(*notes, "DRAGENABLE", 1), 0);
+  EXPECT_EQ(dragsOfAPressInTheSelection(), std::vector<std::string>{"hello"});
+  EXPECT_EQ(text(*notes, "TEXT"), "hello world");
 }
 
 TEST_F(Creators, TheMultiLineEditPutsLinesMovesItsCursorAndEdits) {

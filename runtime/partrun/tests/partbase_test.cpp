@@ -8,6 +8,7 @@
 
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/pcontrolbase.h"
+#include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {
 namespace {
@@ -118,6 +119,44 @@ TEST(PartBase, HeadersAndListsReadSignedWhereTheTypeSaysSo) {
     ASSERT_NO_THROW(part->restore(c.record));
     EXPECT_EQ(part->partId(), c.id);
     EXPECT_EQ(part->namedValueCount(), c.id == 7u ? 1u : 0u);
+  }
+}
+
+// The base's restore and a type's restore take the five fields of the
+// common beginning alike, numbers past the 32-bit range and minus signs
+// included.
+TEST(PartBase, OwnRestoreTakesTheCommonFieldsAsTheTypesDo) {
+  const std::string button = testing::kButtonRecord;
+  std::size_t after = 0;
+  for (int field = 0; field < 5; ++field) after = button.find(' ', after) + 1;
+  const std::string rest = button.substr(after);
+  struct Case {
+    const char* head;
+    std::uint32_t id, major, minor;
+  };
+  const Case cases[] = {
+      {"OkBtn Win1 3 600 393216 ", 3u, 6u, 0u},
+      {"B W 4294967301 600 4294967295 ", 4294967295u, 65535u, 65535u},
+      {"B W -1 600 99999999999 ", 4294967295u, 65535u, 65535u},
+      {"B W 0 600 65539 ", 0u, 1u, 3u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    const std::string record = c.head + rest;
+    PControl* made = nullptr;
+    ASSERT_EQ(createPersistentControl("KAPESPushButton", &made), 0);
+    std::unique_ptr<PControl, void (*)(PControl*)> typed(made, [](PControl* p) { destroyPersistentControl(p); });
+    ASSERT_NO_THROW(typed->restore(record.c_str()));
+    PControlBase base(record.c_str());
+    auto* typedBase = dynamic_cast<PControlBase*>(typed.get());
+    ASSERT_TRUE(typedBase);
+    EXPECT_STREQ(base.partName(), typedBase->partName());
+    EXPECT_EQ(base.parentName(), typedBase->parentName());
+    for (PControlBase* part : {&base, typedBase}) {
+      EXPECT_EQ(part->partId(), c.id);
+      EXPECT_EQ(part->versionMajor(), c.major);
+      EXPECT_EQ(part->versionMinor(), c.minor);
+    }
   }
 }
 

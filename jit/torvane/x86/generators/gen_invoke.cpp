@@ -476,7 +476,7 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
       JIT_CHECK(r == position);
       _assoc_int_oprnd(st, *t, r, 0, 0);
     } else {
-      gen_move_stack_ireg(st, t->vindex, r, 0, 0);
+      gen_move_stack_ireg(st, t->op_slot, r, 0, 0);
     }
     _free_int_reg(st, r, 0, 0, 1);
     invalidate_lastuse_reg(st, *s1);
@@ -487,12 +487,12 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
     // position among the arguments) from a register outside the argument
     // registers.
     if (is_op_local(*s1)) {
-      gen_move_stack_local(st, t->vindex, *s1);
+      gen_move_stack_local(st, t->op_slot, *s1);
     } else if (is_op_rawimmediate(*s1) || is_op_address(*s1)) {
-      gen_move_stack_ival(st, t->vindex, s1->op_offset);
+      gen_move_stack_ival(st, t->op_slot, s1->op_offset);
     } else {
       const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
-      gen_move_stack_ireg(st, t->vindex, r, 0, 0);
+      gen_move_stack_ireg(st, t->op_slot, r, 0, 0);
       _free_int_reg(st, r, 0, 0, 1);
     }
     invalidate_lastuse_reg(st, *s1);
@@ -529,11 +529,11 @@ int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, cod
                                    CALLER_SAVED_INT_REGS, 0);
     if (is_double) {
       const int hi = encoder_to_ireg(m.ireg);
-      gen_move_stack_ireg(st, t->vindex, hi, 0, 0);
-      gen_move_stack_ireg(st, t->vindex + 1, lo, 0, 0);
+      gen_move_stack_ireg(st, t->op_slot, hi, 0, 0);
+      gen_move_stack_ireg(st, t->op_slot + 1, lo, 0, 0);
       _free_int_reg(st, hi, 0, 0, 1);
     } else {
-      gen_move_stack_ireg(st, t->vindex, lo, 0, 0);
+      gen_move_stack_ireg(st, t->op_slot, lo, 0, 0);
     }
     _free_int_reg(st, lo, 0, 0, 1);
     return QUAD_GENERATED;
@@ -551,7 +551,7 @@ int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, cod
     int32_t from;
     int slot;
   };
-  const Word words[2] = {is_double ? Word{low + 4, t->vindex} : Word{low, t->vindex}, {low, t->vindex + 1}};
+  const Word words[2] = {is_double ? Word{low + 4, t->op_slot} : Word{low, t->op_slot}, {low, t->op_slot + 1}};
   for (int k = 0; k < (is_double ? 2 : 1); ++k) {
     const Word& w = words[k];
     if (st->md->current_sp_offset == stack_slot_c_ofst(st, w.slot, 0) + 4) {

@@ -201,6 +201,8 @@ void set_fp_oprnd(instgenattribute* st, codeattribute** quad, oprnd* out, const 
     }
     case MC_LITERAL_WORD:
     case MC_LITERAL_REF: {
+      // A literal double is typed as one: an untyped unit is no double.
+      JIT_CHECK(dtype == DATA_FLOAT || type == TP_DOUBLE);
       const uint32_t address = literalWord(quad);
       *out = make(mc == MC_LITERAL_WORD ? OP_MEMIMMEDIATE_X : OP_MEMIMMEDIATE_Y, dtype, int32_t(address), nullptr);
       if (!address) return;

@@ -26,7 +26,7 @@ uint32_t quadRegisterByte(const instgenattribute* st) {
   if (b <= 0 || b >= st->minfo->n_bb - 1) return 0;
   const bbattribute* bb = st->BB_tbl[b];
   if (st->codeattr_idx < 0 || st->codeattr_idx >= bb->n_code || !bb->code) return 0;
-  return bb->code[st->codeattr_idx]->q.number;
+  return bb->code[st->codeattr_idx]->q.constrained_regs;
 }
 
 // Quadruples to the local's next use.
@@ -303,7 +303,7 @@ void _spillout_ireg(instgenattribute* st, int reg, int force_spill) {
   // names that slot), so it is stored as a plain word.
   switch (e.op_otype) {
     case OP_STACK:
-      gen_move_stack_ireg(st, e.vindex, reg, 0, 0);
+      gen_move_stack_ireg(st, e.op_slot, reg, 0, 0);
       break;
     case OP_LOCAL:
       if (!(f & RF_LAZY)) gen_move_local_ireg(st, e.op_offset, reg, 0, 0);

@@ -122,7 +122,7 @@ void _spillout_freg(instgenattribute* st, int reg, int force_spill) {
   switch (e.op_otype) {
     case OP_STACK:
       JIT_CHECK(f & RF_DIRTY);
-      gen_move_stack_freg(st, e.vindex, position, isDouble, 1);
+      gen_move_stack_freg(st, e.op_slot, position, isDouble, 1);
       break;
     case OP_LOCAL:
       if (!(f & RF_DIRTY) && (!force_spill || (f & RF_REMAT)))
@@ -179,7 +179,7 @@ void spillout_hw_fp_stack_bottom(instgenattribute* st, int count) {
     const int p = st->hw_fp_stack_bottom + i;
     slots[i] = slotOf(p);
     const oprnd& e = st->curr_fp_reg[slots[i]];
-    vindexes[i] = e.vindex;
+    vindexes[i] = e.op_slot;
     regs[i] = p;
     isDouble[i] = e.op_dtype == DATA_DOUBLE;
   }

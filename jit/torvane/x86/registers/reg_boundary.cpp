@@ -192,7 +192,7 @@ void adjust_register_info(instgenattribute* st, register_info* r, int bbidx, int
     if (j >= 0 && j != i) swap_ireg_entries(r, j, i, 1);
     if (j < 0 && add_current) addCurrent(st, r, i, for_arg);
   }
-  if (const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->colour_array)) {
+  if (const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->entry_color_locals)) {
     if (reg_trace_on()) jit_pass_code_printf(st, "    before adjust color\n");
     dump_reg_info_int_registers(st, trace, r);
     dump_entry_color_locals(st, trace, bbidx);

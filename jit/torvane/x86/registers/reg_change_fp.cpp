@@ -140,7 +140,7 @@ void storeLevel(instgenattribute* st, int lv) {
     if (op.op_otype == OP_LOCAL)
       gen_move_local_freg(st, op.op_offset, level, isDouble, pop);
     else
-      gen_move_stack_freg(st, op.vindex, level, isDouble, pop);
+      gen_move_stack_freg(st, op.op_slot, level, isDouble, pop);
   };
   const int top = st->hw_fp_stack_top - 1;
   if (lv == top) {

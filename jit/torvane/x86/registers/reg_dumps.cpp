@@ -45,7 +45,7 @@ void registerLine(instgenattribute* st, FILE* f, const char* name, int r, const 
   statusLetters(s, r, letters);
   if (withAux && e.op_otype == OP_STACK)
     jit_pass_fprintf(st, f, "  %s[%2d] %s : [%c%c %d(%d)]", name, r, letters, shown(e.op_otype), shown(e.op_dtype),
-                     int(e.op_offset), int(e.vindex));
+                     int(e.op_offset), int(e.op_slot));
   else
     jit_pass_fprintf(st, f, "  %s[%2d] %s : [%c%c %2d]", name, r, letters, shown(e.op_otype), shown(e.op_dtype),
                      int(e.op_offset));
@@ -259,7 +259,7 @@ void dump_method_locals(instgenattribute* st, FILE* f) {
 
 void dump_entry_color_locals(instgenattribute* st, FILE* f, int bbidx) {
   if (!reg_dump_on()) return;
-  const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->colour_array);
+  const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->entry_color_locals);
   if (!colours) return;
   jit_pass_fprintf(st, f, "===== entry color locals dump =====\n");
   for (int v = 0; v < st->minfo->nlocals; ++v) jit_pass_fprintf(st, f, "  local[%2d]: %2x\n", v, unsigned(colours[v]));

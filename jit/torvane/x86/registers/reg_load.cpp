@@ -93,7 +93,7 @@ void _load_fp_oprnd(instgenattribute* st, int slot, const oprnd& op) {
       gen_move_freg_local(st, position, op.op_offset, isDouble);
       break;
     case OP_STACK:
-      gen_move_freg_stack(st, position, op.vindex, isDouble);
+      gen_move_freg_stack(st, position, op.op_slot, isDouble);
       break;
     case OP_RAWIMMEDIATE:
       gen_load_fp_const(st, position, op.op_offset);

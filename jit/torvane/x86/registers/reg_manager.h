@@ -516,7 +516,7 @@ void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op);
 // local's index, else -1.
 int _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
 inline int operand_frame_slot(const oprnd& op) {
-  return is_op_stack(op) ? int(op.vindex) : is_op_local(op) ? int(op.op_offset) : -1;
+  return is_op_stack(op) ? int(op.op_slot) : is_op_local(op) ? int(op.op_offset) : -1;
 }
 // The entry a register keeps for an operand it is given: a stack entry
 // belongs to no unit.

@@ -26,7 +26,7 @@ void setPattern(instgenattribute* st, int slot, reg_flags pattern) {
 // A new operand-stack entry at position p.
 void newStackEntry(instgenattribute* st, int p, const oprnd& op) {
   const int slot = slotOf(p);
-  st->curr_fp_reg[slot] = oprnd{OP_STACK, op.op_dtype, op.vindex, st->fp_stack_top, nullptr};
+  st->curr_fp_reg[slot] = oprnd{OP_STACK, op.op_dtype, op.op_slot, st->fp_stack_top, nullptr};
   ++st->fp_stack_top;
   setPattern(st, slot, kStackEntry);
 }
@@ -68,7 +68,7 @@ int reloadStackEntry(instgenattribute* st, const oprnd& op) {
   JIT_CHECK(op.op_offset < st->fp_stack_top);
   const int slot = slotOf(p0);
   JIT_CHECK(!((get_curr_fp_reg_flags(st, slot) & RF_IN_USE) && (get_curr_fp_reg_flags(st, slot) & RF_VALID)));
-  gen_spillin_freg_stack(st, p0, op.vindex, op.op_dtype == DATA_DOUBLE);
+  gen_spillin_freg_stack(st, p0, op.op_slot, op.op_dtype == DATA_DOUBLE);
   _invalidate_fregs(st, slot, op);
   st->curr_fp_reg[slot] = op;
   st->curr_fp_reg[slot].op_dunit = nullptr;

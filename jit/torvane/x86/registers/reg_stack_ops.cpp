@@ -106,7 +106,7 @@ void reverse_fp_stack_oprnds(instgenattribute* st, const oprnd& op_1, const oprn
   const int s1 = search_fp_reg_of_oprnd(st, op_1, 0);
   const int s2 = search_fp_reg_of_oprnd(st, op_2, 0);
   JIT_CHECK(s1 >= 0 && s2 >= 0);
-  JIT_CHECK(op_1.vindex < op_2.vindex);
+  JIT_CHECK(op_1.op_slot < op_2.op_slot);
   fpDump(st);
   const bool present = is_freg_present(st, s1) || is_freg_present(st, s2);
   // The two values change places; each entry goes with its value.

@@ -18,7 +18,7 @@ struct oprnd {
   char op_otype;     // 0 vacant, 'S' stack entry, 'L' local, 'C' raw immediate, 'X'/'Y' immediate in memory,
                      // 'R' register, 'A' address
   char op_dtype;     // 'I' int, 'O' reference, '1'/'2' halves of a long, 'F' float, 'D' double; 0 vacant
-  uint16_t vindex;   // a stack entry's spill slot in the frame's operand-stack area
+  uint16_t op_slot;  // a stack entry's spill slot in the frame's operand-stack area
   int32_t op_offset; // stack depth index, local index, immediate value, register number or base register; -1 vacant
   unit* op_dunit;    // the quadruple unit it was made from, or none
 };

@@ -43,6 +43,7 @@
 #include "platform/classlib/gui/controls/icombolimit.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
+#include "platform/classlib/gui/exchange/room.h"
 #include "platform/classlib/gui/ground/mnemonics.h"
 #include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
@@ -618,6 +619,7 @@ IEntryField::IEntryField(unsigned long id, IWindow* parent, IWindow* owner,
                          const IRectangle& rect) {
   auto* w = makeControl<QLineEdit>(*this, WindowKind::entryField, id, parent, owner, rect);
   QObject::connect(w, &QLineEdit::textChanged, [this] { notify(*this, IControlEvent::edit); });
+  leaveDragDropToTextDrag(w, false);
 }
 IEntryField::IEntryField(IComboBox& box) {
   QLineEdit* field = qobject_cast<QComboBox*>(box.impl().widget.data())->lineEdit();
@@ -746,6 +748,7 @@ IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner
                                const IRectangle& rect) {
   auto* w = makeControl<QPlainTextEdit>(*this, WindowKind::multiLineEdit, id, parent, owner, rect);
   WindowAccess::takePointerEventsOf(*this, w->viewport());
+  leaveDragDropToTextDrag(w, true);
   QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
     keepLimit();
     notify(*this, IControlEvent::edit);
@@ -1191,10 +1194,15 @@ IBaseListControl& IBaseListControl::remove(unsigned long index) {
   checkIndex(this, index);
   const QSignalBlocker quiet(impl().widget);
   const QSignalBlocker quietEntry(editorOf(this));
-  if (auto* l = listOf(this))
+  if (auto* l = listOf(this)) {
+    // A list box keeps no current row in place of the one removed: the
+    // view would select the next row instead, so nothing stays selected.
+    if (l->currentRow() == int(index))
+      l->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     delete l->takeItem(int(index));
-  else
+  } else {
     comboOf(this)->removeItem(int(index));
+  }
   return *this;
 }
 
@@ -1341,6 +1349,7 @@ IComboBox::IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IR
   if (kind != simple) w->listShown = [this] { notify(*this, IControlEvent::listShown); };
   w->setEditable(kind != readOnlyDropDown);
   w->setInsertPolicy(QComboBox::NoInsert);
+  leaveDragDropToTextDrag(w, false);
   w->setCurrentIndex(-1);
   QObject::connect(w, &QComboBox::currentIndexChanged, [this](int index) {
     if (index >= 0) notify(*this, IControlEvent::select);

@@ -1,4 +1,5 @@
 #include "platform/classlib/gui/exchange/itextdrag.h"
+#include "platform/classlib/gui/exchange/owndragdrop.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -100,12 +101,24 @@ public:
       case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
         pressedAt_ = m->position().toPoint();
+        dragged_ = false;
         pressed_ = (source || itemSource) && m->button() == Qt::LeftButton &&
                    pressStartsDrag(static_cast<QWidget*>(watched), pressedAt_);
         return false;
       }
-      case QEvent::MouseButtonRelease: pressed_ = false; return false;
-      case QEvent::MouseMove: return (source || itemSource) && pressed_ && startDrag(static_cast<QMouseEvent*>(e));
+      case QEvent::MouseButtonRelease: {
+        // The window system keeps the pointer's events of a drag to itself
+        // until the button comes up.
+        const bool dragged = dragged_;
+        pressed_ = dragged_ = false;
+        return dragged;
+      }
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (dragged_ && (m->buttons() & Qt::LeftButton)) return true;
+        dragged_ = false;
+        return (source || itemSource) && pressed_ && startDrag(m);
+      }
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         if (!drop || carriesItem(e)) return false;
@@ -157,6 +170,7 @@ private:
     pressed_ = false;
     QMimeData* data = dragData();
     if (!data) return false;
+    dragged_ = true;
     auto* drag = new QDrag(widget_.data());
     drag->setMimeData(data);
     // The image's corner stands at the pointer.
@@ -189,6 +203,7 @@ private:
   QPointer<QWidget> widget_;
   QPoint pressedAt_;
   bool pressed_ = false;
+  bool dragged_ = false;  // a drag started by the press the button still holds
 };
 
 std::map<const QWidget*, QPointer<DragDropFilter>>& filters() {
@@ -212,6 +227,46 @@ DragDropFilter* filterOf(IWindow* window, QWidget* w, bool make) {
 DragDropFilter* filterOf(const IWindow& window, bool make) {
   return filterOf(const_cast<IWindow*>(&window), window.impl().widget.data(), make);
 }
+
+// Refuses the drags that come to a text control past its drop filter (all
+// of them while the window has no drop support), and keeps a multi-line
+// edit without drag support from dragging its selected text itself.
+class OwnDragDropOff : public QObject {
+public:
+  OwnDragDropOff(QWidget* control, bool ownDrag) : QObject(control), control_(control), ownDrag_(ownDrag) {}
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const DragDropFilter* f = filterOf(nullptr, control_.data(), false);
+    switch (e->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        if (f && f->drop) return false;
+        e->ignore();
+        return true;
+      case QEvent::MouseButtonPress: {
+        auto* edit = qobject_cast<QPlainTextEdit*>(control_.data());
+        if (!ownDrag_ || !edit || watched != edit->viewport() || (f && (f->source || f->itemSource))) return false;
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ShiftModifier)) return false;
+        // The edit drags its selection when pressed inside it: without the
+        // selection the press places the cursor and selects from there.
+        QTextCursor selection = edit->textCursor();
+        const int at = edit->cursorForPosition(m->position().toPoint()).position();
+        if (selection.hasSelection() && at >= selection.selectionStart() && at <= selection.selectionEnd()) {
+          selection.clearSelection();
+          edit->setTextCursor(selection);
+        }
+        return false;
+      }
+      default: return false;
+    }
+  }
+
+private:
+  QPointer<QWidget> control_;
+  bool ownDrag_;
+};
 
 // The window system's events of a drag that comes onto the target and is
 // let go there.
@@ -241,6 +296,16 @@ bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, 
 }
 
 }  // namespace
+
+void leaveDragDropToTextDrag(QWidget* control, bool ownDrag) {
+  QWidget* input = inputWidgetOf(control);
+  auto* guard = new OwnDragDropOff(control, ownDrag);
+  control->setAcceptDrops(false);
+  control->installEventFilter(guard);
+  if (input == control) return;
+  input->setAcceptDrops(false);
+  input->installEventFilter(guard);
+}
 
 void ITextDragDrop::enableDrag(IWindow& window, TextSource text) {
   if (DragDropFilter* f = filterOf(window, true)) f->source = std::move(text);
@@ -297,10 +362,10 @@ bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why,
     why = "'" + source->objectName().toStdString() + "' offers nothing to drag";
     return false;
   }
-  // Items go to whatever window takes them; text only to drop-enabled ones.
+  // Items go to whatever window takes them; text, as the window system
+  // hands it, only to a window that takes drops, which then judges it.
   const bool item = static_cast<bool>(from->second->itemSource);
-  auto to = filters().find(target);
-  if (!item && (to == filters().end() || !to->second || !to->second->drop)) {
+  if (!item && !target->acceptDrops() && !inputWidgetOf(target)->acceptDrops()) {
     why = "'" + target->objectName().toStdString() + "' takes no drops";
     return false;
   }

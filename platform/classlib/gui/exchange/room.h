@@ -6,3 +6,4 @@
 #include "platform/classlib/gui/exchange/iclipboard.h"
 #include "platform/classlib/gui/exchange/idragitem.h"
 #include "platform/classlib/gui/exchange/itextdrag.h"
+#include "platform/classlib/gui/exchange/owndragdrop.h"

@@ -67,6 +67,44 @@ TEST(Controls, ListAndComboBoxesKeepTheirItemsAndTellTheirSelection) {
   EXPECT_EQ(selections.seen, expected);
 }
 
+// A list box losing an item: the selected item removed leaves nothing
+// selected (the view would move the selection to the next row), any other
+// removed keeps the selection on its item, and the owner hears nothing.
+TEST(Controls, RemovingTheSelectedListItemLeavesNoneSelected) {
+  IFrameWindow frame(IString("removal"), 1);
+  IListBox list(200, &frame, &frame, IRectangle(0, 0, 200, 120));
+  struct Selections : ISelectHandler {
+    int seen = 0;
+    bool selected(IControlEvent&) override { return ++seen, true; }
+  } selections;
+  selections.handleEventsFor(&frame);
+  frame.show();
+  struct Case {
+    unsigned long selected, removed, after;  // after: the selection left
+  };
+  const Case cases[] = {
+      {1, 1, IBaseListControl::notFound},  // the middle one
+      {2, 2, IBaseListControl::notFound},  // the last one
+      {0, 0, IBaseListControl::notFound},  // the first one
+      {2, 0, 1},                           // one before it: it moves up
+      {0, 2, 0},                           // one after it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.selected) + " " + std::to_string(c.removed));
+    list.removeAll();
+    for (const char* text : {"1 - Low", "5 - Mid", "10 - High"}) list.addAsLast(IString(text));
+    list.select(c.selected);
+    selections.seen = 0;
+    list.remove(c.removed);
+    QApplication::processEvents();
+    EXPECT_EQ(list.count(), 2u);
+    EXPECT_EQ(list.selection(), c.after);
+    for (unsigned long i = 0; i < list.count(); ++i) EXPECT_EQ(list.isSelected(i), i == c.after) << i;
+    EXPECT_EQ(selections.seen, 0);
+  }
+  selections.stopHandlingEventsFor(&frame);
+}
+
 // A list's tab stops: the text after a tab starts at the same place in
 // every item, 80 dialog units (20 mean letters) from the text's start; the
 // horizontal extent lets a narrow list scroll across that width.
