@@ -24,6 +24,9 @@ constexpr plat::Timeout kReadPoll{50};
 // on its way; a child of the launcher that keeps the pipe open longer does
 // not hold the build.
 constexpr std::chrono::milliseconds kAfterLauncher{300};
+// How long a launcher that closed its output may still run, first on its
+// own, then after the stop request, before it is ended.
+constexpr plat::Timeout kAfterOutput{3000};
 
 }  // namespace
 
@@ -61,18 +64,51 @@ void BuildRunner::say(std::string& trace, const std::string& text) {
   listener_.buildOutput(text);
 }
 
-void BuildRunner::run() {
-  std::string trace;
+// The project's own trace, unless another build holds it or it stands as
+// something else than a file (a folder): then the fallback trace.
+void BuildRunner::chooseTraceFile(std::string& trace) {
+  const fs::path own = settings_.projectFile(".TRC");
+  const fs::path hold = own.string() + ".lock";
+  traceHold_ = plat::LockFile::takeExclusive(hold.string());
   std::error_code error;
-  const fs::path events = settings_.projectFile(".EVT");
-  if (fs::remove(events, error), error)
-    say(trace, events.string() + ": cannot delete the earlier events file: " + error.message() + "\n");
-  const int result = runLauncher(trace);
+  const fs::file_status status = fs::status(own, error);
+  const bool replaceable = !fs::exists(status) || fs::is_regular_file(status);
+  if (traceHold_ && replaceable) return;
+  traceFile_ = settings_.projectDir / kFallbackTrace;
+  const char* why = traceHold_ ? " is not a file"
+                    : fs::exists(hold, error) ? " is held by another build"
+                                              : " cannot be held";
+  say(trace, own.string() + why + ": the trace is " + traceFile_.string() + "\n");
+}
+
+// A trace that cannot be written goes to the fallback trace; one that cannot
+// be written there either is told.
+void BuildRunner::writeTrace(const std::string& trace) {
+  try {
+    plat::replaceFile(traceFile_, trace);
+    return;
+  } catch (const plat::Error& e) {
+    listener_.buildOutput(std::string(e.what()) + "\n");
+    if (traceFile_.filename() == kFallbackTrace) return;
+  }
+  traceFile_ = settings_.projectDir / kFallbackTrace;
+  listener_.buildOutput("the trace is " + traceFile_.string() + "\n");
   try {
     plat::replaceFile(traceFile_, trace);
   } catch (const plat::Error& e) {
     listener_.buildOutput(std::string(e.what()) + "\n");
   }
+}
+
+void BuildRunner::run() {
+  std::string trace;
+  chooseTraceFile(trace);
+  std::error_code error;
+  const fs::path events = settings_.projectFile(".EVT");
+  if (fs::remove(events, error), error)
+    say(trace, events.string() + ": cannot delete the earlier events file: " + error.message() + "\n");
+  const int result = runLauncher(trace);
+  writeTrace(trace);
   done_.store(true);
   listener_.buildEnded(result);
 }
@@ -110,7 +146,17 @@ int BuildRunner::runLauncher(std::string& trace) {
   } catch (const plat::Error& e) {
     say(trace, std::string(e.what()) + "\n");
   }
-  const int exitCode = launcher->wait().value_or(kBuildToolFailed);
+  std::optional<int> ended = launcher->wait(kAfterOutput);
+  if (!ended) {
+    requestStop();
+    ended = launcher->wait(kAfterOutput);
+  }
+  if (!ended) {
+    say(trace, launcher_.filename().string() + " closed its output and did not end: it was ended\n");
+    launcher->kill(kBuildToolFailed);
+    ended = launcher->wait();
+  }
+  const int exitCode = ended.value_or(kBuildToolFailed);
   const int result = static_cast<int>(buildResult(block_).load());
   // A launcher that failed before it wrote a result is a failed build too.
   if (result == 0 && exitCode != 0) {

@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include "gui/appbuilder/buildsettings.h"
+#include "platform/win/lockfile.h"
 #include "platform/win/sharedmemory.h"
 
 namespace appbuilder {
@@ -17,6 +19,9 @@ namespace appbuilder {
 // Result of a build whose launcher could not be run or failed without
 // writing a result.
 inline constexpr int kBuildToolFailed = 1;
+// The project directory's trace of a build whose own trace is held by
+// another build or cannot be written.
+inline constexpr const char* kFallbackTrace = "TOLQABLD.TRC";
 
 class BuildListener {
 public:
@@ -40,24 +45,32 @@ public:
   // Starts the thread. The events file of an earlier build is deleted, the
   // environment of the build set, the launcher started in the project
   // directory; the run ends by itself 300 ms after the launcher has ended
-  // even when a child of it still holds the pipe.
+  // even when a child of it still holds the pipe. A launcher that closed the
+  // pipe gets 3 s to end, then the stop request and 3 s more, then it is
+  // ended.
   void start();
   // The stop request for the launcher (word 0 of the build block).
   void requestStop();
   bool done() const { return done_.load(); }
-  // stub.TRC in the project directory: everything the launcher wrote.
+  // Everything the launcher wrote: stub.TRC in the project directory, which
+  // the run holds (stub.TRC.lock) until the runner goes; TOLQABLD.TRC there
+  // when another build holds stub.TRC, when it stands as something else than
+  // a file, or when it cannot be written. Read it once the build has ended.
   const std::filesystem::path& traceFile() const { return traceFile_; }
 
 private:
   void run();
   int runLauncher(std::string& trace);
   void say(std::string& trace, const std::string& text);
+  void chooseTraceFile(std::string& trace);
+  void writeTrace(const std::string& trace);
 
   const BuildSettings& settings_;
   const plat::SharedMemory& block_;
   BuildListener& listener_;
   std::filesystem::path launcher_;
   std::filesystem::path traceFile_;
+  std::unique_ptr<plat::LockFile> traceHold_;
   std::atomic<bool> done_{false};
   std::thread thread_;
 };

@@ -29,6 +29,9 @@ struct BuildSettings {
 
   // Values of the project.
   std::string projectArgument;       // the project file as given
+  // The project file's absolute path, taken where the builder was started
+  // (the build runs in the project directory); empty: the argument is.
+  std::filesystem::path projectPath;
   std::filesystem::path projectDir;  // the current directory of the build
   std::string fileStub;              // base name of the project's files
   std::filesystem::path targetDir;   // RT_WIN32, RT_WIN or RT_JAVA in the project

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -231,14 +232,25 @@ std::optional<std::string> copyResultFile(const fs::path& source, const fs::path
 
 bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
                   const std::vector<std::string>& arguments, bool wait, const fs::path& directory,
-                  bool counted) {
+                  bool counted, plat::Timeout waitLimit) {
   try {
     plat::ProcessOptions options;
     options.workingDirectory = directory.empty() ? settings.projectDir : directory;
     options.hidden = true;
     plat::Process process = plat::Process::start(program, arguments, options);
     if (!wait) return true;
-    const int code = process.wait().value_or(-1);
+    std::optional<int> ended = process.wait(waitLimit);
+    if (!ended) {
+      process.kill();
+      process.wait();
+      reportNonzero(settings, ui,
+                    builderText(kMsgToolFailed) + " " + program + " was ended after " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waitLimit).count()) +
+                        " s",
+                    counted);
+      return false;
+    }
+    const int code = *ended;
     if (code == 0) return true;
     reportNonzero(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code),
                   counted);
@@ -333,9 +345,11 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
   // A conversion that fails is told in the build's output; the result
   // stays the build's.
   runBuildTool(settings, ui, tools.rexx.string(),
-               {tools.eventsScript.string(), "\"" + traceFile.string() + "\"", settings.fileStub,
+               {tools.eventsScript.string(), "\"" + traceFile.string() + "\"",
+                settings.fileStub.find_first_of(" \t") == std::string::npos ? settings.fileStub
+                                                                             : "\"" + settings.fileStub + "\"",
                 earlierErrors ? "1" : "0", events.string()},
-               true, {}, false);
+               true, {}, false, tools.waitLimit);
   settings.resultCode = result;
   const bool hasErrors = eventsFileHasErrors(events);
 

@@ -13,11 +13,13 @@
 //   99, 98  a user stop in batch mode, answered Yes or No
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 #include "gui/appbuilder/buildsettings.h"
+#include "platform/win/sync.h"
 
 namespace appbuilder {
 
@@ -45,6 +47,9 @@ struct CompletionTools {
   std::filesystem::path eventsScript;  // kape2evt: trace, stub, flag, events file
   std::filesystem::path sourceEditor;  // the source editor: its error list shows the events file
   std::filesystem::path jar = "jar";   // the Java archive tool
+  // How long a tool the completion waits for may run (the events
+  // conversion, the archive tool); one that runs longer is ended and told.
+  plat::Timeout waitLimit = std::chrono::minutes(5);
 };
 
 // The installed tools: rexx from the system, kape2evt and the source editor
@@ -81,11 +86,13 @@ void reportUncounted(CompletionUi& ui, const std::string& text);
 std::optional<std::string> copyResultFile(const std::filesystem::path& source,
                                           const std::filesystem::path& target);
 // Starts a program as an argument list in `directory` (empty: the project
-// directory); waits for it when asked. False (reported) when it cannot start
-// or, waited for, ends with a failure; the failure makes the result code
-// nonzero only when `counted`.
+// directory); waits for it when asked, at most `waitLimit`: one that runs
+// longer is ended. False (reported) when it cannot start or, waited for,
+// ends with a failure or is ended; the failure makes the result code nonzero
+// only when `counted`.
 bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
                   const std::vector<std::string>& arguments, bool wait,
-                  const std::filesystem::path& directory = {}, bool counted = true);
+                  const std::filesystem::path& directory = {}, bool counted = true,
+                  plat::Timeout waitLimit = CompletionTools{}.waitLimit);
 
 }  // namespace appbuilder

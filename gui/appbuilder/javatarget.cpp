@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
+#include "gui/kapedesign/buildflow.h"
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
 #include "platform/win/process.h"
@@ -159,7 +160,7 @@ void publishApplet(BuildSettings& settings, CompletionUi& ui, const CompletionTo
     }
   }
   // The archive holds the files by their names in the target directory.
-  runBuildTool(settings, ui, tools.jar.string(), arguments, true, settings.targetDir, false);
+  runBuildTool(settings, ui, tools.jar.string(), arguments, true, settings.targetDir, false, tools.waitLimit);
 }
 
 }  // namespace
@@ -224,7 +225,9 @@ void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const Completion
     replaceEvery(secondText, "#FILESTUB#", stub);
     writeReported(ui, second, secondText);
   }
-  if (!settings.appletDir.empty() && fs::is_directory(settings.appletDir, ignored)) publishApplet(settings, ui, tools);
+  // Published only into a directory the build can write.
+  if (!settings.appletDir.empty() && WkfUtilities::wkfuValidateDirectory(settings.appletDir.string()))
+    publishApplet(settings, ui, tools);
 }
 
 }  // namespace appbuilder

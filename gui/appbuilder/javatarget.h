@@ -48,11 +48,11 @@ WindowSize appletWindowSize(const std::string& definitions);
 // After the delivery: the applet page stub.htm (an existing one gets the
 // window size, the applet class and "not embedded"; a new one is made from
 // MACROS/HTMTEM.HTM of the product, an empty one when it is missing),
-// stub_applet.htm once from MACROS/APPLET.HTM, and, when the applet directory exists, both pages, the
-// applet run-time archive, the pictures and media and the application's
-// archives published there with the target directory's other files packed
-// into stub.jar by the jar tool. Each failure is reported; none changes the
-// build's result code.
+// stub_applet.htm once from MACROS/APPLET.HTM, and, when the applet
+// directory is one the build can write, both pages, the applet run-time
+// archive, the pictures and media and the application's archives published
+// there with the target directory's other files packed into stub.jar by the
+// jar tool. Each failure is reported; none changes the build's result code.
 void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools);
 
 }  // namespace appbuilder

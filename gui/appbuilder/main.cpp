@@ -176,6 +176,8 @@ int runBuilder(int argc, char** argv) {
   app.setArgs(argc, argv);
   BuildSettings settings;
   settings.projectArgument = argv[1];
+  std::error_code absoluteError;
+  settings.projectPath = fs::absolute(settings.projectArgument, absoluteError);
   parseBuilderOptions(std::vector<std::string>(argv + 2, argv + argc), settings);
   // The product directory only as the variable names it: nothing of a
   // build goes into the installation.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
+#include <string_view>
+#include <vector>
 #include <system_error>
 #include "gui/appbuilder/buildmessages.h"
 #include "platform/win/error.h"
@@ -103,7 +106,10 @@ void scanDependencies(const LineRecognizer& recognizer, const fs::path& file, co
 }
 
 DependencyLists collectDependencies(const BuildSettings& settings) {
-  const std::string projectWord = escapeMakeWord(settings.projectArgument);
+  // make runs in the project directory: the project file by its absolute
+  // path, whatever directory the argument was relative to.
+  const std::string projectWord =
+      escapeMakeWord(settings.projectPath.empty() ? settings.projectArgument : settings.projectPath.string());
   DependencyLists lists;
 
   std::vector<fs::path> helpFiles;
@@ -153,6 +159,129 @@ std::string escapeMakeWord(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// What make does with a text at a place of a template line.
+enum class MakeContext {
+  Word,          // a target or prerequisite of a rule line
+  Value,         // the value of an assignment, or a directive's text
+  Recipe,        // a recipe's command, outside quotes
+  RecipeDouble,  // inside a recipe's double quotes
+  RecipeSingle,  // inside a recipe's single quotes
+};
+
+bool isAssignmentAt(std::string_view line, std::size_t colon) {
+  return line.substr(colon, 2) == ":=" || line.substr(colon, 3) == "::=";
+}
+
+// The context of `column` on `line`: a line starting with a tab, or the part
+// of a rule line behind its ";", is a recipe, read by the shell; behind an
+// "=" (an assignment or a rule's variable) a value; elsewhere on a rule line
+// a word; any other line a value.
+MakeContext contextAt(std::string_view line, std::size_t column) {
+  std::size_t recipe = std::string_view::npos;
+  if (!line.empty() && line.front() == '\t') {
+    recipe = 1;
+  } else {
+    bool rule = false;
+    for (std::size_t i = 0; i < column; ++i) {
+      if (line[i] == '=') return MakeContext::Value;
+      if (line[i] == ':' && !rule && !isAssignmentAt(line, i)) rule = true;
+      if (line[i] == ';' && rule) {
+        recipe = i + 1;
+        break;
+      }
+    }
+    if (recipe == std::string_view::npos) return rule ? MakeContext::Word : MakeContext::Value;
+  }
+  char quote = 0;
+  for (std::size_t i = recipe; i < column; ++i) {
+    const char c = line[i];
+    if (quote == '\'') {
+      if (c == '\'') quote = 0;
+    } else if (c == '\\') {
+      ++i;
+    } else if (c == quote) {
+      quote = 0;
+    } else if (!quote && (c == '"' || c == '\'')) {
+      quote = c;
+    }
+  }
+  return quote == '"' ? MakeContext::RecipeDouble : quote == '\'' ? MakeContext::RecipeSingle : MakeContext::Recipe;
+}
+
+// A text as the shell reads it in a recipe at `context`, its "$" doubled for
+// make and a line end turned into a blank: one word outside quotes (quoted
+// when it holds more than letters, digits and "_./,+-=:@%^"), within quotes
+// the same text.
+std::string escapeForRecipe(std::string_view text, MakeContext context) {
+  std::string shell;
+  const auto plain = [](unsigned char c) {
+    return std::isalnum(c) || std::string_view("_./,+-=:@%^").find(static_cast<char>(c)) != std::string_view::npos;
+  };
+  if (context == MakeContext::RecipeDouble) {
+    for (const char c : text) {
+      if (c == '"' || c == '\\' || c == '$' || c == '`') shell += '\\';
+      shell += c;
+    }
+  } else {
+    for (const char c : text) shell += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    if (context == MakeContext::Recipe && (text.empty() || !std::all_of(text.begin(), text.end(), plain)))
+      shell = "'" + shell + "'";
+  }
+  std::string out;
+  for (const char c : shell) {
+    if (c == '$') out += "$$";
+    else out += c == '\n' || c == '\r' ? ' ' : c;
+  }
+  return out;
+}
+
+std::string escapeFor(std::string_view text, MakeContext context) {
+  switch (context) {
+    case MakeContext::Word: return escapeMakeWord(text);
+    case MakeContext::Value: return escapeMakeValue(text);
+    default: return escapeForRecipe(text, context);
+  }
+}
+
+struct Placeholder {
+  std::string_view name;
+  std::optional<std::string> text;  // nothing: the placeholder stays
+  bool words = false;               // a list of words written for make already
+};
+
+// One pass over the template: each placeholder is filled for the place it
+// stands at, so no filled value is ever read as a placeholder or as a part of
+// the line that decides another one's place.
+std::string fillPlaceholders(std::string_view text, const std::vector<Placeholder>& placeholders) {
+  std::string out;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\n') lineStart = i + 1;
+    const Placeholder* found = nullptr;
+    if (text[i] == '#')
+      for (const Placeholder& p : placeholders)
+        if (p.text && text.substr(i, p.name.size()) == p.name) found = &p;
+    if (!found) {
+      out += text[i++];
+      continue;
+    }
+    if (found->words) {
+      out += *found->text;
+    } else {
+      const std::size_t lineEnd = text.find('\n', i);
+      const std::string_view line =
+          text.substr(lineStart, lineEnd == std::string_view::npos ? lineEnd : lineEnd - lineStart);
+      out += escapeFor(*found->text, contextAt(line, i - lineStart));
+    }
+    i += found->name.size();
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string makefileText(BuildSettings& settings, const std::string& templateText,
                          const DependencyLists& dependencies) {
   const bool java = settings.target == TargetKind::Java;
@@ -174,26 +303,30 @@ std::string makefileText(BuildSettings& settings, const std::string& templateTex
   removeAll(options, "/NOIPF2RTF");
   if (java) options = "/J " + options;
 
-  std::string text = first + " \n" + templateText;
   const bool win = settings.target == TargetKind::Win;
-  // Every value is escaped for make, so a value can neither add a rule nor
-  // hold a placeholder that a later replacement would fill.
-  replaceAll(text, "#PLATFORM#", java ? "JAVA" : "WIN32");
-  if (java) replaceAll(text, "#JAVAC#", escapeMakeValue(settings.javaCompiler));
-  replaceAll(text, "#NOMSGID#", settings.noMessageId ? "NOMSGID" : "");
-  replaceAll(text, "#FILESTUB#", escapeMakeWord(upperStub(settings)));
-  replaceAll(text, "#SOURCEDIR#", escapeMakeValue(settings.projectDir.string()));
-  replaceAll(text, "#OPTIONS#", escapeMakeValue(options));
-  replaceAll(text, "#HELPWINTITLE#", escapeMakeValue(settings.helpTitle));
-  replaceAll(text, "#MSGFILE#", escapeMakeValue(settings.messageFile));
-  replaceAll(text, "#IPFDEPLIST#", dependencies.help);
-  replaceAll(text, "#WZNDEPLIST#", dependencies.program);
-  replaceAll(text, "#TOLQA#", win ? "tolqawin" : "tolqa");
-  replaceAll(text, "#MAIN#", win ? "kapwmain" : "kapnmain");
-  replaceAll(text, "#TOLQASYS#", escapeMakeValue((settings.runtimeDir / "system").string()));
+  // Every value is escaped for where it stands (a rule's word, a variable's
+  // value, a recipe's command), so a value can neither add a rule nor run a
+  // command.
+  std::string text = fillPlaceholders(
+      first + " \n" + templateText,
+      {
+          {"#PLATFORM#", java ? "JAVA" : "WIN32"},
+          {"#JAVAC#", java ? std::optional<std::string>(settings.javaCompiler) : std::nullopt},
+          {"#NOMSGID#", settings.noMessageId ? "NOMSGID" : ""},
+          {"#FILESTUB#", upperStub(settings)},
+          {"#SOURCEDIR#", settings.projectDir.string()},
+          {"#OPTIONS#", options},
+          {"#HELPWINTITLE#", settings.helpTitle},
+          {"#MSGFILE#", settings.messageFile},
+          {"#IPFDEPLIST#", dependencies.help, true},
+          {"#WZNDEPLIST#", dependencies.program, true},
+          {"#TOLQA#", win ? "tolqawin" : "tolqa"},
+          {"#MAIN#", win ? "kapwmain" : "kapnmain"},
+          {"#TOLQASYS#", (settings.runtimeDir / "system").string()},
+      });
 
   if (settings.helpCompilerMissing)
-    text += "\nHCFAIL:\n\t@echo '" + escapeMakeValue(builderText(kTextHelpCompilerFails)) + "'\n";
+    text += "\nHCFAIL:\n\t@echo " + escapeForRecipe(builderText(kTextHelpCompilerFails), MakeContext::Recipe) + "\n";
   return text;
 }
 

@@ -52,8 +52,8 @@ struct DependencyLists {
 
 // Scans stub.IPF and stub.WZN in the project directory. Each file is one
 // word written for make (blanks, "$" and "#" escaped) and a blank; the
-// project file ends both lists. The program list is empty when the source
-// copies a remote member or no file was found.
+// project file (its absolute path) ends both lists. The program list is
+// empty when the source copies a remote member or no file was found.
 DependencyLists collectDependencies(const BuildSettings& settings);
 
 // A text escaped for a make variable's value: "$" doubled, "#" escaped, a
@@ -63,8 +63,13 @@ std::string escapeMakeValue(std::string_view text);
 // A file name as one word of a rule line: also blanks, ":" and "%" escaped.
 std::string escapeMakeWord(std::string_view text);
 
-// The makefile's text from the template's text. Clears the settings'
-// help-compiler-missing when no help is built (Java, non-GUI, "/NOHELP").
+// The makefile's text from the template's text. Each placeholder is filled
+// for where it stands: on a rule line as a word (escapeMakeWord), in an
+// assignment or a directive as a value (escapeMakeValue), in a recipe as the
+// shell's one word or, within the recipe's quotes, as their text ("$"
+// doubled for make). The dependency lists go in as the words they are.
+// Clears the settings' help-compiler-missing when no help is built (Java,
+// non-GUI, "/NOHELP").
 std::string makefileText(BuildSettings& settings, const std::string& templateText,
                          const DependencyLists& dependencies);
 

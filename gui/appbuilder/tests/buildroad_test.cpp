@@ -15,6 +15,7 @@
 
 #include "platform/testsupport/scriptrun.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/lockfile.h"
 #include "platform/win/sharedmemory.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,16 @@ protected:
     EXPECT_TRUE(fs::exists(project() / "ORDERS.WZN"));
   }
   fs::path picture(const std::string& name) const { return fs::path(PICTURES) / name; }
+  // The running processes whose command line names the account's folder.
+  std::vector<std::string> processesLeft() const {
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+      std::string line = testsupport::readFile(entry.path() / "cmdline");
+      if (line.find(account_.path().string()) != std::string::npos) left.push_back(line);
+    }
+    return left;
+  }
 
   testsupport::FreshAccount account_{"buildroad"};
   std::vector<std::pair<std::string, std::string>> environment_;  // set for every build
@@ -285,6 +296,138 @@ TEST_F(BuildRoad, TheStatusWindowTellsTheHelpCache) {
     EXPECT_EQ(built.status, 0) << built.out << built.err;
     EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / "ORDERS.act"));
   }
+}
+
+// The project's trace held by another build, or a folder in its place:
+// the build writes the builder's own trace beside it and ends, leaving what
+// stood there and no process behind.
+TEST_F(BuildRoad, ATraceThatCannotBeWrittenFallsBackToTheBuildersTrace) {
+  writeProjectFile("/GL 10");
+  std::string wrong = kSource;
+  wrong.insert(wrong.find("     C     'pressed'"), "     C     'NOSUCH'      SETATR    'TEXT'        'x'\n");
+  write("ORDERS.WZN", wrong);
+  fs::create_directory(project() / "RT_WIN");
+  const fs::path own = project() / "ORDERS.TRC";
+  const fs::path fallback = project() / "TOLQABLD.TRC";
+  const auto expectFallback = [&](const testsupport::ScriptRun& run, const std::string& why) {
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_LT(run.seconds, 30);
+    EXPECT_NE(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("appbuilder: the build failed with "), std::string::npos) << run.err;
+    const std::string trace = testsupport::readFile(fallback);
+    EXPECT_EQ(trace.find(own.string() + why + ": the trace is " + fallback.string() + "\n"), 0u) << trace;
+    EXPECT_NE(trace.find("ORDERS: compiling with options /GL 10"), std::string::npos) << trace;
+    EXPECT_NE(testsupport::readFile(project() / "ORDERS.EVT").find("GUI0010 E 30"), std::string::npos);
+    EXPECT_EQ(processesLeft(), std::vector<std::string>{});
+    expectTidy();
+  };
+
+  fs::create_directories(own / "inside");
+  expectFallback(build({"/WIN", "/B"}), " is not a file");
+  EXPECT_TRUE(fs::is_directory(own / "inside"));
+  fs::remove_all(own);
+  fs::remove(fallback);
+
+  write("ORDERS.TRC", "the other build's trace");
+  {
+    const auto other = plat::LockFile::takeExclusive(own.string() + ".lock");
+    ASSERT_TRUE(other);
+    expectFallback(build({"/WIN", "/B"}), " is held by another build");
+  }
+  EXPECT_EQ(testsupport::readFile(own), "the other build's trace");
+
+  // Free again, the project's own trace is written and no hold is left.
+  fs::remove(fallback);
+  EXPECT_NE(build({"/WIN", "/B"}).status, 0);
+  EXPECT_NE(testsupport::readFile(own).find("ORDERS: compiling"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fallback));
+  EXPECT_FALSE(fs::exists(project() / "ORDERS.TRC.lock"));
+}
+
+// The events conversion reads only a file: a folder, a link to one or a
+// missing trace ends it at once with 1 and nothing written.
+TEST_F(BuildRoad, TheEventsConversionEndsOnATraceThatIsNoFile) {
+  write("T.TRC", "make: *** [all] Error 2\n");
+  fs::create_directories(project() / "FOLDER.TRC" / "inside");
+  fs::create_directory_symlink(project() / "FOLDER.TRC", project() / "LINKED.TRC");
+  fs::create_symlink(project() / "T.TRC", project() / "FILELINK.TRC");
+  struct Case {
+    const char* trace;
+    int status;
+  };
+  for (const Case& c : {Case{"FOLDER.TRC", 1}, Case{"LINKED.TRC", 1}, Case{"NOSUCH.TRC", 1}, Case{"T.TRC", 0},
+                        Case{"FILELINK.TRC", 0}}) {
+    SCOPED_TRACE(c.trace);
+    const fs::path events = project() / "ORDERS.EVT";
+    fs::remove(events);
+    auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "kape2evt").string(),
+                                {"\"" + (project() / c.trace).string() + "\"", "ORDERS", "0", events.string()});
+    start.timeoutSeconds = 20;
+    const auto run = testsupport::runScript(start, "");
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status != 0) {
+      EXPECT_NE(run.err.find("kape2evt: the trace cannot be read: " + (project() / c.trace).string()),
+                std::string::npos)
+          << run.err;
+      EXPECT_FALSE(fs::exists(events));
+    } else {
+      EXPECT_NE(testsupport::readFile(events).find("BLD0001 E 30"), std::string::npos);
+    }
+  }
+}
+
+// A project whose file stub holds a blank builds with the installed
+// template, and the delivered application runs under its name.
+TEST_F(BuildRoad, AStubWithABlankBuildsAndRuns) {
+  for (const char* ext : {".DUV", ".WZN", ".WZF", ".ODF"}) {
+    fs::rename(project() / (std::string("ORDERS") + ext), project() / (std::string("MY APP") + ext));
+  }
+  write("my app.ivg", "stub=MY APP\ntitle=My app\nbuildoptions=/GL 10\n");
+  auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(),
+                              {(project() / "my app.ivg").string(), "/B"});
+  start.timeoutSeconds = 120;
+  const auto built = testsupport::runScript(start, "");
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_EQ(built.err.find("A program of the build failed"), std::string::npos) << built.err;
+  const fs::path target = project() / "RT_WIN32";
+  for (const char* name : {"MY APP.DUV", "MY APP.act", "libMY APP.so", "MY APP.HLP"})
+    EXPECT_TRUE(fs::is_regular_file(target / name)) << name;
+  EXPECT_FALSE(fs::exists(project() / "MY APP.TRC"));
+  EXPECT_FALSE(fs::exists(project() / "MAKEFILE"));
+  EXPECT_FALSE(fs::exists(project() / "_TMP_"));
+
+  std::ofstream(account_.path() / "events") << "text NAME Al\nclick OK\n";
+  auto run = account_.start((target / "MY APP").string(), {"--events", (account_.path() / "events").string()});
+  run.workingDirectory = target;
+  const auto app = testsupport::runScript(run, "");
+  EXPECT_EQ(app.status, 0) << app.err;
+  EXPECT_NE(app.out.find("pressed\n"), std::string::npos) << app.out;
+
+  // A failed build of it gets its errors through the events conversion.
+  std::string wrong = kSource;
+  wrong.insert(wrong.find("     C     'pressed'"), "     C     'NOSUCH'      SETATR    'TEXT'        'x'\n");
+  write("MY APP.WZN", wrong);
+  const auto failed = testsupport::runScript(start, "");
+  EXPECT_NE(failed.status, 0);
+  EXPECT_EQ(failed.err.find("rexx ended"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("its errors are in " + (project() / "MY APP.EVT").string()), std::string::npos)
+      << failed.err;
+}
+
+// A project argument relative to the folder the builder starts in, as a
+// shell gives it, builds: make, in the project directory, finds the project
+// file by its absolute path.
+TEST_F(BuildRoad, ARelativeProjectArgumentBuilds) {
+  writeProjectFile("/GL 10");
+  auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(), {"Order entry/orders.ivg", "/B"});
+  start.workingDirectory = account_.work();
+  start.timeoutSeconds = 120;
+  const auto built = testsupport::runScript(start, "");
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so", "ORDERS.HLP"})
+    EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / name)) << name;
+  expectTidy();
 }
 
 // A run-time directory without the makefile template: the makefile is its

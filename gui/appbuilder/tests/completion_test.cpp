@@ -13,6 +13,7 @@
 #include "gui/appbuilder/tests/testhelpers.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
+#include "platform/win/process.h"
 
 namespace fs = std::filesystem;
 using appbuilder::BuildSettings;
@@ -174,6 +175,23 @@ TEST(CompleteBuild, EventsConversionGetsTheTraceAndEarlierErrorFlag) {
   EXPECT_EQ(project.read(project.dir.path() / "rexx.args"),
             (project.dir.path() / "kape2evt").string() + "\n\"" + (project.proj / "orders.TRC").string() +
                 "\"\norders\n1\n" + (project.proj / "orders.EVT").string() + "\n");
+}
+
+// A conversion that never ends is ended after the wait limit and told; the
+// build goes on to its delivery, and no process is left.
+TEST(CompleteBuild, AConversionThatNeverEndsIsEndedAfterTheLimit) {
+  CompletionProject project;
+  project.tools.rexx = project.script("rexx", "echo $$ > \"$(dirname \"$0\")/rexx.pid\"\nexec sleep 60\n");
+  project.tools.waitLimit = std::chrono::seconds(1);
+  ScriptedUi ui;
+  const auto started = std::chrono::steady_clock::now();
+  project.complete(ui, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_NE(ui.reports.find("rexx was ended after 1 s"), std::string::npos) << ui.reports;
+  EXPECT_EQ(project.settings.resultCode, 0) << ui.reports;
+  EXPECT_EQ(project.read(project.settings.targetDir / "ORDERS.DLL"), "orders.DLL");
+  const std::string pid = project.read(project.dir.path() / "rexx.pid");
+  EXPECT_TRUE(plat::processEnded(static_cast<std::uint32_t>(std::stoul(pid))));
 }
 
 TEST(CompleteBuild, DeliveryByTargetKind) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -192,6 +193,31 @@ TEST(AppletPages, PublishingPicturesArchivesAndThePackedRest) {
             s.targetDir.string() + "\n-cf\n" + (s.appletDir / "orders.jar").string() + "\nORDERS.DUV\nORDERS.class\n");
 }
 
+// An applet directory the build cannot write: the pages are made, nothing
+// is published or packed, and nothing is said.
+TEST(AppletPages, ADirectoryThatCannotBeWrittenGetsNothing) {
+  testsupport::TempDir dir("appbuilder-java");
+  BuildSettings s = javaProject(dir.path());
+  plat::replaceFile(s.targetDir / "ORDERS.class", "class");
+  appbuilder::CompletionTools tools;
+  tools.jar = appbuildertest::writeScript(dir.path() / "jar", "touch \"$(dirname \"$0\")/jar.ran\"\n");
+  s.appletDir = dir.path() / "web";
+  fs::create_directories(s.appletDir);
+  fs::permissions(s.appletDir, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(s.appletDir.c_str(), W_OK) == 0) {
+    fs::permissions(s.appletDir, fs::perms::owner_all);
+    GTEST_SKIP() << s.appletDir << " stays writable for this user (root)";
+  }
+  appbuildertest::QuietUi ui;
+  appbuilder::makeAppletPages(s, ui, tools);
+  fs::permissions(s.appletDir, fs::perms::owner_all);
+  EXPECT_EQ(ui.reports, "");
+  EXPECT_TRUE(fs::exists(s.projectDir / "orders.htm"));
+  EXPECT_TRUE(fs::exists(s.projectDir / "orders_applet.htm"));
+  EXPECT_TRUE(fs::is_empty(s.appletDir));
+  EXPECT_FALSE(fs::exists(dir.path() / "jar.ran"));
+}
+
 // Without a product directory the installation's templates and run-time
 // archive are used.
 TEST(AppletPages, InstalledTemplatesAndArchive) {
@@ -235,7 +261,6 @@ TEST(AppletPages, FailuresLeaveTheResultAlone) {
   EXPECT_NE(ui.reports.find("ended with 3"), std::string::npos) << ui.reports;
 }
 
-// A class move that fails is not reported and leaves the result alone.
 // A class that cannot be moved is told in the build's output and stays in
 // the project directory; the build's result is left alone.
 TEST(JavaTarget, FailedClassMovesAreToldNotCounted) {

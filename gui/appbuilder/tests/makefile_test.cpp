@@ -30,6 +30,12 @@ BuildSettings guiApplication(const fs::path& projectDir) {
   return s;
 }
 
+// The run-time directory's template of `s` with `text`.
+void installTemplate(const BuildSettings& s, const std::string& text) {
+  fs::create_directories(s.runtimeDir / "system");
+  plat::replaceFile(s.runtimeDir / "system" / "makefile.tem", text);
+}
+
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
 // Runs make in `dir` and gives its exit status and output.
@@ -160,12 +166,11 @@ TEST(MakefileEscape, ValuesAndWords) {
 TEST(MakefileEscape, HostileValuesReachMakeAsText) {
   testsupport::TempDir dir("appbuilder");
   BuildSettings s = guiApplication(dir.path());
-  fs::create_directories(s.runtimeDir / "system");
-  plat::replaceFile(s.runtimeDir / "system" / "makefile.tem",
-                    "export BUILD_OPTIONS := #OPTIONS#\nexport HELPTITLE := #HELPWINTITLE#\n"
-                    "export MSGFILE := #MSGFILE#\n"
-                    "all:\n\t@:\n"
-                    "show:\n\t@printf '[%s][%s][%s]\\n' \"$$BUILD_OPTIONS\" \"$$HELPTITLE\" \"$$MSGFILE\"\n");
+  installTemplate(s,
+                  "export BUILD_OPTIONS := #OPTIONS#\nexport HELPTITLE := #HELPWINTITLE#\n"
+                  "export MSGFILE := #MSGFILE#\n"
+                  "all:\n\t@:\n"
+                  "show:\n\t@printf '[%s][%s][%s]\\n' \"$$BUILD_OPTIONS\" \"$$HELPTITLE\" \"$$MSGFILE\"\n");
   s.options = "/GL $(shell touch made1) x\nevil:\n\ttouch made2\n# c";
   s.helpTitle = "Help $$(touch made3) \\";
   s.messageFile = "LIB/MSG`touch made4`#";
@@ -176,6 +181,29 @@ TEST(MakefileEscape, HostileValuesReachMakeAsText) {
             "[/GL $(shell touch made1) x evil: \ttouch made2 # c][Help $$(touch made3) \\][LIB/MSG`touch made4`#]\n");
   EXPECT_EQ(runMake(dir.path(), {"evil"}).first, 2);
   for (const char* made : {"made1", "made2", "made3", "made4"}) EXPECT_FALSE(fs::exists(dir.path() / made)) << made;
+}
+
+// A value is filled for where the template puts it: a rule's word, a
+// variable's value, a recipe's word and the text within a recipe's double
+// or single quotes each reach make and the shell as the text itself.
+TEST(MakefileEscape, EachPlaceholderIsFilledForItsPlace) {
+  testsupport::TempDir dir("appbuilder");
+  BuildSettings s = guiApplication(dir.path());
+  installTemplate(s,
+                  "export STUB := #FILESTUB#\nexport TITLE := #HELPWINTITLE#\n"
+                  "show: ./#FILESTUB#.duv ; @printf '<%s>' #HELPWINTITLE#\n"
+                  "\t@printf '[%s]' #HELPWINTITLE# \"#HELPWINTITLE#\" '#HELPWINTITLE#' x#HELPWINTITLE#y "
+                  "\"$$STUB\" \"$$TITLE\"\n"
+                  "%.duv:\n\t@printf '{%s}' \"$*\"\n");
+  s.fileStub = "my app";
+  const std::string title = "a b'c\"d$e`f\\g#h;:=%\\";
+  s.helpTitle = title;
+  appbuilder::writeMakefile(s, {});
+  const auto [status, output] = runMake(dir.path(), {"show"});
+  EXPECT_EQ(status, 0) << output << plat::readFileBytes(dir.path() / "MAKEFILE");
+  EXPECT_EQ(output, "{MY APP}<" + title + ">[" + title + "][" + title + "][" + title + "][x" + title + "y][MY APP][" +
+                        title + "]")
+      << plat::readFileBytes(dir.path() / "MAKEFILE");
 }
 
 // Without a readable template (none, or a folder in its place) the makefile

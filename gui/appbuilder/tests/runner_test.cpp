@@ -194,3 +194,20 @@ TEST(BuildRunner, EndsSoonAfterTheLauncherWhenAChildKeepsWriting) {
   EXPECT_EQ(outcome.result, 0);
   EXPECT_LT(took, std::chrono::milliseconds(1500));
 }
+
+// A launcher that closes its output and then neither ends nor heeds the stop
+// request is ended: the run never waits for it for ever.
+TEST(BuildRunner, ALauncherThatClosesItsOutputAndHangsIsEnded) {
+  RunnerProject project;
+  const auto began = std::chrono::steady_clock::now();
+  const RunOutcome outcome =
+      runWith(project,
+              project.script("launcher", "echo $$ > launcher.pid\necho closing\nexec >&- 2>&-\nexec sleep 60\n"));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(15));
+  EXPECT_EQ(outcome.result, appbuilder::kBuildToolFailed);
+  EXPECT_NE(outcome.output.find("closing\nlauncher closed its output and did not end: it was ended\n"),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_TRUE(plat::processEnded(static_cast<std::uint32_t>(
+      std::stoul(plat::readFileBytes(project.dir.path() / "launcher.pid")))));
+}
