@@ -62,6 +62,31 @@ TEST(StringOperations, OperandsAgreeAndFitTheirStrings) {
   }
 }
 
+// Text operands of one class but of two CCSIDs: every pair that must agree
+// in class must agree in CCSID as well.
+TEST(StringOperations, PairedOperandsAgreeInCcsid) {
+  const lines fields = {
+      cols({{6, "D"}, {7, "U1"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(13488)"}}),
+      cols({{6, "D"}, {7, "U2"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(1200)"}}),
+      cols({{6, "D"}, {7, "Pos"}, {24, "S"}, {39, "3"}, {42, "0"}}),
+  };
+  const string_case cases[] = {
+      {"a translation within one CCSID", {c("XLATE", "U1:U1", "U1", "U1")}, {}},
+      {"translation strings of another CCSID than the string", {c("XLATE", "U2:U2", "U1", "U1")},
+       {"RNF5430@4:1"}},
+      {"a to-string of another CCSID than the string", {c("XLATE", "U1:U2", "U1", "U1")}, {"RNF5430@4:1"}},
+      {"a result of another CCSID than the string", {c("XLATE", "U1:U1", "U1", "U2")}, {"RNF5430@4:1"}},
+      {"a check string of another CCSID", {c("CHECK", "U2", "U1", "Pos")}, {"RNF5430@4:1"}},
+  };
+  for (const string_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = fields;
+    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
+    source.push_back(rpgtest::kCalcLine);
+    EXPECT_EQ(verify_lines(source).brief(), k.expected);
+  }
+}
+
 }  // namespace
 
 }  // namespace opstring_test
