@@ -3,6 +3,7 @@
 // the strings they apply to, and results that overlap their operands.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "rpg/rpgcheck/tests/runfixture.h"
@@ -35,8 +36,20 @@ const lines kFields = {
 struct string_case {
   const char* name;
   lines calcs;
-  briefs expected;  // lines counted from the first calculation (line 9)
+  briefs expected;  // "ID@line:column" of each message, lines counted from the source's first
 };
+
+// Each case's calculations after the fields, then a last calculation.
+template <std::size_t N>
+void run_cases(const lines& fields, const string_case (&cases)[N]) {
+  for (const string_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = fields;
+    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
+    source.push_back(rpgtest::kCalcLine);
+    EXPECT_EQ(verify_lines(source).brief(), k.expected);
+  }
+}
 
 TEST(StringOperations, OperandsAgreeAndFitTheirStrings) {
   const string_case cases[] = {
@@ -53,13 +66,7 @@ TEST(StringOperations, OperandsAgreeAndFitTheirStrings) {
       {"a join into another type", {c("CAT", "Text", "Base3", "Ucs")}, {"RNF7268@9:50", "RNF7269@9:50"}},
       {"a substring into a field that overlaps it", {c("SUBST", "3", "Part1:2", "Part2")}, {"RNF7017@9:50"}},
   };
-  for (const string_case& k : cases) {
-    SCOPED_TRACE(k.name);
-    lines source = kFields;
-    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
-    source.push_back(rpgtest::kCalcLine);
-    EXPECT_EQ(verify_lines(source).brief(), k.expected);
-  }
+  run_cases(kFields, cases);
 }
 
 // Text operands of one class but of two CCSIDs: every pair that must agree
@@ -78,13 +85,7 @@ TEST(StringOperations, PairedOperandsAgreeInCcsid) {
       {"a result of another CCSID than the string", {c("XLATE", "U1:U1", "U1", "U2")}, {"RNF5430@4:1"}},
       {"a check string of another CCSID", {c("CHECK", "U2", "U1", "Pos")}, {"RNF5430@4:1"}},
   };
-  for (const string_case& k : cases) {
-    SCOPED_TRACE(k.name);
-    lines source = fields;
-    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
-    source.push_back(rpgtest::kCalcLine);
-    EXPECT_EQ(verify_lines(source).brief(), k.expected);
-  }
+  run_cases(fields, cases);
 }
 
 }  // namespace
