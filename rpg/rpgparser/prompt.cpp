@@ -135,9 +135,13 @@ int LoadPromptResources() {
 }
 
 void setPromptFont(IWindow* window) {
-  // The dialog font every other dialog uses: the templates are laid out for
-  // it, and a smaller one leaves the texts hard to read in fields too large.
-  if (window) window->setFont(IFont());
+  if (!window) return;
+  // The dialog font's face, two points below the desktop's font, so the
+  // prompt's texts sit inside controls the templates size for the dialog
+  // font; never below one point.
+  const unsigned long desktop = IWindow::desktopWindow()->font().pointSize();
+  window->setFont(IFont(IFont().name(), desktop > 3 ? desktop - 2 : 1));
+  if (window->handle().isValid()) window->refresh();
 }
 
 IResourceId promptResourceId(unsigned long id) {

@@ -102,7 +102,8 @@ extern std::int16_t largePromptResources;
 const IResourceLibrary* promptResources();
 extern QuilletCONTEXT* promptContext;
 
-// Gives a window the prompter's dialog font (nothing for null).
+// Gives a window the prompter's font, the dialog font's face at two points
+// below the desktop's font (nothing for null).
 void setPromptFont(IWindow* window);
 // A resource id of the prompter library (IAccessError when it is not loaded).
 IResourceId promptResourceId(unsigned long id);

@@ -27,6 +27,7 @@ struct array_record {
   char extfmt = 0;                    // EXTFMT letter, 0 none
   dict_entry* from_file = nullptr;    // FROMFILE, TOFILE
   dict_entry* to_file = nullptr;
+  bool initialised_storage = false;   // its storage starts out with compile-time data
 };
 
 struct pending_alt {
@@ -195,9 +196,19 @@ void drop_compile_time_kind(dict_entry* array) {
   if (found == as().arrays.end()) return;
   array_record& r = found->second;
   r.kind = 0;
+  r.initialised_storage = false;
   if (r.alternating == nullptr) return;
   auto partner = as().arrays.find(resolve_alias_entry(r.alternating));
-  if (partner != as().arrays.end()) partner->second.is_alternating = false;
+  if (partner == as().arrays.end()) return;
+  partner->second.is_alternating = false;
+  partner->second.initialised_storage = false;
+}
+
+void share_initialised_storage(dict_entry* array) {
+  auto found = as().arrays.find(resolve_alias_entry(array));
+  if (found == as().arrays.end() || found->second.alternating == nullptr) return;
+  auto partner = as().arrays.find(resolve_alias_entry(found->second.alternating));
+  if (partner != as().arrays.end()) partner->second.initialised_storage = found->second.initialised_storage;
 }
 
 void read_one_per_record(dict_entry* array) {
@@ -209,7 +220,8 @@ bool find_array_facts(dict_entry* e, array_facts& out) {
   auto found = as().arrays.find(resolve_alias_entry(e));
   if (found == as().arrays.end()) return false;
   const array_record& r = found->second;
-  out = array_facts{r.kind, r.sequence, r.perrcd, r.alternating, r.is_alternating, r.extfmt, r.from_file, r.to_file};
+  out = array_facts{r.kind,   r.sequence,  r.perrcd,  r.alternating,          r.is_alternating,
+                    r.extfmt, r.from_file, r.to_file, r.initialised_storage};
   return true;
 }
 
@@ -304,7 +316,10 @@ void setup_array_keywords(dict_entry* e) {
   if (r.kind == 1 && k.values[kKwFromfile][0]) r.from_file = resolve_alias_entry(k.values[kKwFromfile][0]);
   if (r.kind != 0 && keyword_given(k, kKwTofile) && k.values[kKwTofile][0])
     r.to_file = resolve_alias_entry(k.values[kKwTofile][0]);
-  if (r.kind == 2) as().compile_time.push_back(array);
+  if (r.kind == 2) {
+    r.initialised_storage = true;
+    as().compile_time.push_back(array);
+  }
   if (r.kind != 0) as().loaded.push_back(array);
   // Arrays defined earlier whose ALT names this one.
   auto [first, last] = as().pending_alts.equal_range(array);

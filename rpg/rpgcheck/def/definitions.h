@@ -224,7 +224,8 @@ const std::map<std::string, dict_entry*>& external_field_names();
 // What the definitions know of an array: its kind (0 run-time, 1 pre-run-time,
 // 2 compile-time), sequence (1 ASCEND, 2 DESCEND), entries per record, the
 // alternating array that names it by ALT, whether it is itself named as one,
-// its EXTFMT letter (0 none) and its files. False for an entry that is no array.
+// its EXTFMT letter (0 none), its files and whether its storage starts out
+// with compile-time data. False for an entry that is no array.
 struct array_facts {
   int kind;
   int sequence;
@@ -234,13 +235,18 @@ struct array_facts {
   char extfmt;
   dict_entry* from_file;  // the files of FROMFILE and TOFILE, or none
   dict_entry* to_file;
+  bool initialised_storage;
 };
-bool find_array_facts(dict_entry* e, array_facts& out);
+PLAT_TEST_EXPORT bool find_array_facts(dict_entry* e, array_facts& out);
 // The array an array names by ALT, or none.
 dict_entry* array_named_by_alt(dict_entry* e);
-// An array that keeps no compile-time data after all: it becomes run-time
-// and its alternating array loses its alternating mark.
+// An array that keeps no compile-time data after all: it becomes run-time,
+// and it and its alternating array lose the mark of initialised storage; the
+// alternating array loses its alternating mark.
 void drop_compile_time_kind(dict_entry* array);
+// The alternating array of an array takes the array's mark of initialised
+// storage (their data is read together).
+void share_initialised_storage(dict_entry* array);
 // An array whose elements per record do not fit its records: its data is
 // read one element a record.
 void read_one_per_record(dict_entry* array);

@@ -505,7 +505,10 @@ void prepare_ctdata_images() {
   for (ct_list_item& it : ctdata_list()) {
     if (it.kind == 2 && (!it.has_alternating || it.alternating_marked)) {
       build_ds_image(holding_structure(it.array.entry), true);
-      if (it.has_alternating) build_ds_image(holding_structure(it.alternating.entry), true);
+      if (it.has_alternating) {
+        share_initialised_storage(it.array.entry);
+        build_ds_image(holding_structure(it.alternating.entry), true);
+      }
     } else {
       it.kind = 0;
       it.alternating_marked = false;

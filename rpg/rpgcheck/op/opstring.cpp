@@ -200,8 +200,11 @@ void check_xlate() {
   expect_text(kGroupFactor1Second, true);
   expect_text(kGroupFactor2, false);
   expect_text(kGroupResult, false);
-  class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer);
-  class_check(kGroupFactor1Second, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer);
+  // Both translation strings must match the string they translate in class and CCSID.
+  if (class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer) == 0)
+    ccsid_check(kGroupFactor1, kGroupFactor2);
+  if (class_check(kGroupFactor1Second, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer) == 0)
+    ccsid_check(kGroupFactor1Second, kGroupFactor2);
   if (calc_valid(kGroupFactor2) && calc_valid(kGroupResult)) {
     // The translated string keeps its class: the result must be of exactly it.
     const std::uint32_t from = type_class_mask(entry(kGroupFactor2)), to = type_class_mask(entry(kGroupResult));

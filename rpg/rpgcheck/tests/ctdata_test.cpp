@@ -7,10 +7,12 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rpg/rpgcheck/end/ctdata.h"
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace ctdata_test {
@@ -431,6 +433,43 @@ TEST(CompileTimeData, StructureImagesHoldAddresses) {
   EXPECT_EQ(word(20), word(52));
   EXPECT_NE(word(20), word(68));
   EXPECT_EQ(std::string(image.begin() + 80, image.end()), std::string(16, ' '));
+}
+
+// Which arrays start out with their compile-time data in storage: a
+// compile-time array, and its alternating array with it; neither of a pair
+// whose alternating array was refused. Read while the run is on (as each
+// structure image is built).
+TEST(CompileTimeData, AnAlternatingArraySharesTheInitialisedStorageOfItsArray) {
+  // Each array's kind and mark of initialised storage, by name.
+  using array_state = std::pair<int, bool>;
+  std::map<std::string, array_state> arrays;
+  rpgcheck::set_ds_image_observer([&arrays](rpgcheck::dict_entry*, const std::vector<unsigned char>&) {
+    for (rpgcheck::dict_entry* e = rpgcheck::sorted_dictionary(); e != nullptr; e = e->next) {
+      rpgcheck::array_facts facts{};
+      if (e->type == rpgcheck::FIELD_NAME && rpgcheck::find_array_facts(e, facts))
+        arrays[std::string(e->name, e->namelen)] = array_state{facts.kind, facts.initialised_storage};
+    }
+  });
+  const lines source = {
+      // An element of both arrays passes a record: Codes keeps no
+      // compile-time data.
+      cols({{6, "D"}, {7, "Codes"}, {24, "S"}, {38, "60"}, {40, "A"}, {44, "DIM(2) CTDATA PERRCD(1)"}}),
+      cols({{6, "D"}, {7, "Wide"}, {24, "S"}, {38, "50"}, {40, "A"}, {44, "DIM(2) ALT(Codes)"}}),
+      cols({{6, "D"}, {7, "Table"}, {24, "DS"}}),
+      cols({{6, "D"}, {9, "Names"}, {32, "1"}, {39, "6"}, {40, "A"}, {44, "DIM(2) CTDATA PERRCD(1)"}}),
+      cols({{6, "D"}, {7, "Other"}, {24, "DS"}}),
+      cols({{6, "D"}, {9, "Alts"}, {32, "1"}, {39, "4"}, {40, "A"}, {44, "DIM(2) ALT(Names)"}}),
+      kEnd,
+      "**CTDATA Names",
+      "ABCDE",
+      "FGHIJ",
+  };
+  const auto outcome = verify_lines(source);
+  rpgcheck::set_ds_image_observer(nullptr);
+  EXPECT_EQ(outcome.brief(), briefs{"RNF7305@1:7"});
+  const std::map<std::string, array_state> expected = {
+      {"CODES", {0, false}}, {"WIDE", {0, false}}, {"NAMES", {2, true}}, {"ALTS", {0, true}}};
+  EXPECT_EQ(arrays, expected);
 }
 
 }  // namespace

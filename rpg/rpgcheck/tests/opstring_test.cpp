@@ -3,6 +3,7 @@
 // the strings they apply to, and results that overlap their operands.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "rpg/rpgcheck/tests/runfixture.h"
@@ -35,8 +36,20 @@ const lines kFields = {
 struct string_case {
   const char* name;
   lines calcs;
-  briefs expected;  // lines counted from the first calculation (line 9)
+  briefs expected;  // "ID@line:column" of each message, lines counted from the source's first
 };
+
+// Each case's calculations after the fields, then a last calculation.
+template <std::size_t N>
+void run_cases(const lines& fields, const string_case (&cases)[N]) {
+  for (const string_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = fields;
+    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
+    source.push_back(rpgtest::kCalcLine);
+    EXPECT_EQ(verify_lines(source).brief(), k.expected);
+  }
+}
 
 TEST(StringOperations, OperandsAgreeAndFitTheirStrings) {
   const string_case cases[] = {
@@ -53,13 +66,26 @@ TEST(StringOperations, OperandsAgreeAndFitTheirStrings) {
       {"a join into another type", {c("CAT", "Text", "Base3", "Ucs")}, {"RNF7268@9:50", "RNF7269@9:50"}},
       {"a substring into a field that overlaps it", {c("SUBST", "3", "Part1:2", "Part2")}, {"RNF7017@9:50"}},
   };
-  for (const string_case& k : cases) {
-    SCOPED_TRACE(k.name);
-    lines source = kFields;
-    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
-    source.push_back(rpgtest::kCalcLine);
-    EXPECT_EQ(verify_lines(source).brief(), k.expected);
-  }
+  run_cases(kFields, cases);
+}
+
+// Text operands of one class but of two CCSIDs: every pair that must agree
+// in class must agree in CCSID as well.
+TEST(StringOperations, PairedOperandsAgreeInCcsid) {
+  const lines fields = {
+      cols({{6, "D"}, {7, "U1"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(13488)"}}),
+      cols({{6, "D"}, {7, "U2"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(1200)"}}),
+      cols({{6, "D"}, {7, "Pos"}, {24, "S"}, {39, "3"}, {42, "0"}}),
+  };
+  const string_case cases[] = {
+      {"a translation within one CCSID", {c("XLATE", "U1:U1", "U1", "U1")}, {}},
+      {"translation strings of another CCSID than the string", {c("XLATE", "U2:U2", "U1", "U1")},
+       {"RNF5430@4:1"}},
+      {"a to-string of another CCSID than the string", {c("XLATE", "U1:U2", "U1", "U1")}, {"RNF5430@4:1"}},
+      {"a result of another CCSID than the string", {c("XLATE", "U1:U1", "U1", "U2")}, {"RNF5430@4:1"}},
+      {"a check string of another CCSID", {c("CHECK", "U2", "U1", "Pos")}, {"RNF5430@4:1"}},
+  };
+  run_cases(fields, cases);
 }
 
 }  // namespace

@@ -136,9 +136,12 @@ TEST_F(RpgParserTestPrompting, APageRunsModallyWithHelpAndClosesWithItsButtonsRe
       if (c.button == kPromptOk) {
         const auto picture = std::filesystem::path(TEST_OUTPUT_DIR) / "promptpage.png";
         EXPECT_TRUE(saveWindowAsPng(frame, IString(picture.string())));
-        // The font of every other dialog; the small edition has no line
-        // preview and no empty band where it would stand.
-        EXPECT_EQ(p.font().pointSize(), IFont().pointSize());
+        // The dialog font's face two points below the desktop's font; the
+        // small edition has no line preview and no empty band where it
+        // would stand.
+        EXPECT_EQ(p.font().name().str(), IFont().name().str());
+        EXPECT_EQ(p.font().pointSize(), IWindow::desktopWindow()->font().pointSize() - 2);
+        EXPECT_EQ(p.field(0)->font().pointSize(), p.font().pointSize());
         if (largePromptResources != 1) {
           EXPECT_LT(p.field(0)->rect().minY(), 3 * long(IFont().maxCharHeight()));
         }
