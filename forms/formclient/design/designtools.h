@@ -105,6 +105,12 @@ class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandH
   // Gives the current record the number of sample instances typed; a
   // number outside the field's range is marked and sounds.
   void applyInstances(ISpinButton& field);
+  // A number field's value is taken when the user is done with it: the end
+  // of a spin, Enter, or the focus leaving it; the digits typed on the way
+  // are not values of their own.
+  void numberLeft(ISpinButton& field);
+  struct NumberEntries;
+  friend struct NumberEntries;
   bool printer;
   int built = 0;
   unsigned long tool = selectionTool;
@@ -112,6 +118,7 @@ class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandH
   std::unique_ptr<ICheckBox> keep;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
+  std::unique_ptr<NumberEntries> numberEntries;  // goes before the fields
   // The number fields' labels, beside them.
   std::vector<std::unique_ptr<IStaticText>> labels;
   // The subfile value fields' rows and labels, and whether they stand.

@@ -1211,6 +1211,38 @@ TEST(DesignerRoad, ThePaletteTurnedOffInTheSettingsLeavesTheDesignPage) {
   testsupport::keepPicture(account.work() / "nopalette.png", TEST_OUTPUT_DIR, "road-designer-nopalette.png");
 }
 
+// The palette's subfile values as a user gives them: a new SFLSIZ typed
+// over the old one and ended with Enter, then SFLPAG stepped up by its
+// arrow key. The file saved holds the two values; the digit typed first is
+// no subfile size of its own (taken, it would have lowered SFLPAG to 2).
+TEST(DesignerRoad, SubfileValuesTypedOnThePaletteAreSavedAsTyped) {
+  testsupport::FreshAccount account("designer-palette-values");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const std::string before = testsupport::readFile(source);
+  ASSERT_NE(before.find("SFLSIZ(50)"), std::string::npos);
+  ASSERT_NE(before.find("SFLPAG(14)"), std::string::npos);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "double CUSTSFL\n"
+                                                 "expect SFLSIZ\n"
+                                                 "click 50\n"
+                                                 "key Ctrl+A\n"
+                                                 "type 20\n"
+                                                 "key Enter\n"
+                                                 "click 14\n"
+                                                 "key Up\n"
+                                                 "wait 200\n"
+                                                 "key Ctrl+S\n"
+                                                 "wait 500\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("SFLSIZ(20)"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("SFLPAG(15)"), std::string::npos) << saved;
+  EXPECT_EQ(occurrences(saved, "SFLPAG("), 1u) << saved;
+}
+
 // Typed on the design page, a character comes whole: a double-byte one
 // goes between its shift markers, one only the workstation's single-byte
 // page has takes its byte there, and one neither page has is refused with
