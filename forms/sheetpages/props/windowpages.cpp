@@ -242,6 +242,8 @@ void WindowPage::show() {
   const bool placed = here && !(w.wdwFlags & WDW_DEFAULT_POS);
   defined.select(here);
   reference.select(!here);
+  defined.enable(size < 2);
+  reference.enable(size < 2);
   defaultPosition.enable(here);
   defaultPosition.select(here && (w.wdwFlags & WDW_DEFAULT_POS));
   enablePositionChoices(placed ? 1 : 0);
@@ -284,7 +286,7 @@ void WindowPage::show() {
   // The other size's window is shown, not edited.
   if (size > 1)
     for (IWindow* c : std::initializer_list<IWindow*>{
-             &defined, &reference, &referenceName, &defaultPosition, &lineNumber, &lineField, &positionNumber,
+             &referenceName, &defaultPosition, &lineNumber, &lineField, &positionNumber,
              &positionField, &line, &position, &lineFieldName, &positionFieldName, &lines, &positions,
              &noMessageLine, &noRestoreCursor, &all})
       c->enable(false);
