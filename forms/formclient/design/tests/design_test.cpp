@@ -1522,28 +1522,39 @@ std::vector<std::string> keywordLines(const std::string& text, const std::string
   return found;
 }
 
+// A subfile pair on its design page, the control record current on the
+// palette: the DSPSIZ and the control record's subfile keywords given.
+class PaletteSubfileTest : public DesignPageTest {
+ protected:
+  DesignPage& showPair(const std::string& sizes, const std::string& keywords) {
+    Settings::setPaletteOn(1);
+    loadText("     A                                      DSPSIZ(" + sizes + ")\n"
+             "     A          R ITEMSFL                   SFL\n"
+             "     A            ICODE          6A  O  4  2\n"
+             "     A          R ITEMCTL                   SFLCTL(ITEMSFL)\n" +
+                 keywords +
+                 "     A                                      SFLDSP\n"
+                 "     A                                      SFLDSPCTL\n"
+                 "     A                                  2  2'Items'\n",
+             kDisplay);
+    DesignPage& p = showLoaded(kDisplay, "ITEMSFL ITEMCTL");
+    EXPECT_EQ(p.palette().isBuilt(), 1);
+    DesignModel::setCurrentRecord(record("ITEMCTL"));
+    p.area().showRecord(p.model()->currentRecord());
+    pump();
+    return p;
+  }
+};
+
 // The palette takes a number when the user is done with it (Enter, the
 // focus leaving it), not digit by digit: typing 10 over 50 passes 1 on the
 // way, which would have lowered SFLPAG to 1. A page larger than the subfile
 // is marked and sounds.
-TEST_F(DesignPageTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
-  Settings::setPaletteOn(1);
-  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R ITEMSFL                   SFL\n"
-           "     A            ICODE          6A  O  4  2\n"
-           "     A          R ITEMCTL                   SFLCTL(ITEMSFL)\n"
-           "     A                                      SFLSIZ(0050)\n"
-           "     A                                      SFLPAG(0014)\n"
-           "     A                                      SFLDSP\n"
-           "     A                                      SFLDSPCTL\n"
-           "     A                                  2  2'Items'\n",
-           kDisplay);
-  DesignPage& p = showLoaded(kDisplay, "ITEMSFL ITEMCTL");
-  DesignPalette& palette = p.palette();
-  ASSERT_EQ(palette.isBuilt(), 1);
-  DesignModel::setCurrentRecord(record("ITEMCTL"));
-  p.area().showRecord(p.model()->currentRecord());
-  pump();
+TEST_F(PaletteSubfileTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
+  DesignPalette& palette = showPair("24 80 *DS3",
+                                    "     A                                      SFLSIZ(0050)\n"
+                                    "     A                                      SFLPAG(0014)\n")
+                               .palette();
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
   using Lines = std::vector<std::string>;
@@ -1584,25 +1595,12 @@ TEST_F(DesignPageTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
 // SFLPAG written for the first size alone gets its copy on the second. One
 // SFLLIN for both sizes stays one when changed on the second, and its range
 // is that of the size the record is laid out for first.
-TEST_F(DesignPageTest, ThePaletteGivesTheSecondSizeItsOwnPageAndKeepsASharedSpacing) {
-  Settings::setPaletteOn(1);
-  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
-           "     A          R ITEMSFL                   SFL\n"
-           "     A            ICODE          6A  O  4  2\n"
-           "     A          R ITEMCTL                   SFLCTL(ITEMSFL)\n"
-           "     A                                      SFLSIZ(0050)\n"
-           "     A  *DS3                                SFLPAG(0014)\n"
-           "     A                                      SFLLIN(0003)\n"
-           "     A                                      SFLDSP\n"
-           "     A                                      SFLDSPCTL\n"
-           "     A                                  2  2'Items'\n",
-           kDisplay);
-  DesignPage& p = showLoaded(kDisplay, "ITEMSFL ITEMCTL");
+TEST_F(PaletteSubfileTest, ThePaletteGivesTheSecondSizeItsOwnPageAndKeepsASharedSpacing) {
+  DesignPage& p = showPair("24 80 *DS3 27 132 *DS4",
+                           "     A                                      SFLSIZ(0050)\n"
+                           "     A  *DS3                                SFLPAG(0014)\n"
+                           "     A                                      SFLLIN(0003)\n");
   DesignPalette& palette = p.palette();
-  ASSERT_EQ(palette.isBuilt(), 1);
-  DesignModel::setCurrentRecord(record("ITEMCTL"));
-  p.area().showRecord(p.model()->currentRecord());
-  pump();
   ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
   ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
   EXPECT_EQ(spacing->upper(), 77);
