@@ -276,6 +276,7 @@ par_type subfileValueKind(tokens token) {
 void DesignPalette::refresh() {
   enableTools();
   if (numbers.empty()) return;
+  refused.clear();
   refreshing = 1;
   if (ISpinButton* instances = numberField(instancesField)) {
     ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
@@ -425,11 +426,6 @@ bool DesignPalette::command(ICommandEvent& event) {
 void DesignPalette::applyInstances(ISpinButton& field) {
   ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
   if (!record) return;
-  if (!field.isInRange()) {
-    markInError(field, true);
-    makeSound(informationSound);
-    return;
-  }
   markInError(field, false);
   const int count = static_cast<int>(field.value());
   if (count == sampleinstances::countOf(record)) return;
@@ -444,6 +440,16 @@ bool DesignPalette::edit(IControlEvent& event) {
 void DesignPalette::numberLeft(ISpinButton& field) {
   if (refreshing || !field.isEnabled()) return;
   const unsigned long id = field.id();
+  if (!field.isInRange()) {
+    // Refused once: Enter and then the focus leaving sound once for it.
+    const auto before = refused.find(id);
+    if (before != refused.end() && before->second == field.value()) return;
+    refused[id] = field.value();
+    markInError(field, true);
+    makeSound(informationSound);
+    return;
+  }
+  refused.erase(id);
   if (id == instancesField) {
     guardedHandler([&] { applyInstances(field); });
     return;
@@ -452,11 +458,6 @@ void DesignPalette::numberLeft(ISpinButton& field) {
     const tokens token = id == sflsizField ? TK_SFLSIZ : id == sflpagField ? TK_SFLPAG : TK_SFLLIN;
     ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
     if (!control) return;
-    if (!field.isInRange()) {
-      markInError(field, true);
-      makeSound(informationSound);
-      return;
-    }
     markInError(field, false);
     RecordNode node(control);
     ND_Keyword* shown = sizedkw::effectiveKeyword(node, token, DesignModel::displaySize(), true);

@@ -1586,6 +1586,9 @@ TEST_F(PaletteSubfileTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
     enterNumber(*pageSize, c.typed);
     pump();
     EXPECT_EQ(pageSize->value(), c.typed) << "the typed value stays to be mended";
+    // Leaving the field afterwards says nothing more.
+    pageSize->sendEvent(IMessageId::killFocus, 0, 0);
+    pump();
     EXPECT_EQ(IApplication::beepCount() - before, c.beeps);
     EXPECT_EQ(keywordLines(source(), "SFLPAG"), Lines{c.written});
   }
