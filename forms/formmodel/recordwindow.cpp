@@ -145,7 +145,9 @@ void RecordNode::updateWindowKeywordForDSZ(unsigned short dsz, short dLine, shor
   const unsigned short i = sizeIndex(dsz);
   ND_Keyword* own = QryWdwForDSZ(file, r, r, i, nullptr);
   ND_Keyword* other = QryWdwForDSZ(file, r, r, static_cast<unsigned short>(1 - i), nullptr);
-  if (own != other || QryFilDSZs(file, nullptr) < 2) {
+  // A keyword written for one size is that size's alone, though the lookup
+  // offers it to the other size that has none.
+  if (own != other || QryFilDSZs(file, nullptr) < 2 || (own && own->condKind == COND_DSPSIZ)) {
     applyDeltasToWindowParameters(own, dLine, dPos, dWidth, dHeight);
     return;
   }

@@ -163,6 +163,7 @@ struct LumoWindow::Handlers {
     explicit Resize(LumoWindow& f) : frame(f) {}
     bool windowResize(IResizeEvent&) override {
       Settings::setFramePositionSize(frame.rect());
+      frame.fitToolBar();
       return false;
     }
     LumoWindow& frame;
@@ -288,6 +289,14 @@ void LumoWindow::placeToolBar() {
     addExtension(toolBar_.get(), aboveClient);
     toolBar_->show();
   }
+  fitToolBar();
+}
+
+void LumoWindow::fitToolBar() {
+  // The buttons wrap into a second (third) row on a window too narrow for
+  // one.
+  constexpr unsigned long kMostToolBarRows = 3;
+  if (toolBar_) toolBar_->fitRows(long(rect().width()), kMostToolBarRows);
 }
 
 void LumoWindow::enableNewButtons(int enable) {
@@ -652,6 +661,7 @@ void LumoWindow::fileClosedLayout() {
   menuBar_ = std::make_unique<LumoMenuBar>(noFileMenu, this);
   menuBarId_ = noFileMenu;
   toolBar_->setLayout(1, 0);
+  fitToolBar();
   title_->setTitleText(resourceText(kTitleText));
   statusArea_->messages().removeAll();
   statusArea_->messages().setText(IString());
@@ -895,6 +905,7 @@ void LumoWindow::fileLoaded() {
   // In a conversion run the loaded file is exported at once, without views.
   if (Settings::conversionSpecified() == 1 && Settings::isExportAvailable(0) == 1) {
     toolBar_->setLayout(0, 4);
+    fitToolBar();
     postCommand(cmdExport);
     return;
   }
@@ -917,6 +928,7 @@ void LumoWindow::fileLoaded() {
   menuBar_ = std::make_unique<LumoMenuBar>(fileMenu, this);
   menuBarId_ = fileMenu;
   toolBar_->setLayout(0, 0);
+  fitToolBar();
   enableUndoButton(0);
   currentKind_ = DDSModel::ddsType();
   activateFileAccelerators();

@@ -202,6 +202,8 @@ private:
   std::unique_ptr<IWindow> loadClient();
   // The tool bar above the client, or hidden, as the settings say.
   void placeToolBar();
+  // The tool bar's rows: as many as its buttons need on the frame's width.
+  void fitToolBar();
   bool saveFile(bool ask);
   // True when the file may be saved over: it is not read-only, or the user
   // says it is replaced all the same.

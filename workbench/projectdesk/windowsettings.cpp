@@ -295,10 +295,7 @@ void ProjectWindow::buildToolBar() {
 void ProjectWindow::layOutToolBar() {
   if (!toolBar_) return;
   // One row, and more while the buttons do not fit the window's width.
-  unsigned long rows = 1;
-  toolBar_->setRows(rows);
-  const long width = long(rect().width());
-  while (long(toolBar_->minimumWidth()) > width + 10 && rows < kMaxToolBarRows) toolBar_->setRows(++rows);
+  toolBar_->fitRows(long(rect().width()) + 10, kMaxToolBarRows);
 }
 
 void ProjectWindow::setButtonView(unsigned long item) {

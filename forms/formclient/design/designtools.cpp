@@ -79,7 +79,41 @@ DesignPalette::DesignPalette(DesignPage& owner, IWindow* parent, bool printerFil
   IEditHandler::handleEventsFor(this);
 }
 
+// The palette's number fields: the focus leaving one, Enter in it and the
+// end of its spin (told to the palette) hand it to the palette.
+struct DesignPalette::NumberEntries : IHandler {
+  explicit NumberEntries(DesignPalette& palette) : palette(palette) {
+    for (auto& [id, field] : palette.numbers) handleEventsFor(field.get());
+    handleEventsFor(&palette);
+  }
+  ~NumberEntries() override {
+    stopHandlingEventsFor(&palette);
+    for (auto& [id, field] : palette.numbers) stopHandlingEventsFor(field.get());
+  }
+  NumberEntries(const NumberEntries&) = delete;
+  NumberEntries& operator=(const NumberEntries&) = delete;
+  bool dispatchHandlerEvent(IEvent& event) override {
+    const unsigned long id = event.eventId();
+    if (event.window() == &palette) {
+      if (id != IMessageId::command || event.parameter2().asUnsignedLong() == 0) return false;
+      IControlEvent control(event);
+      if (control.notificationCode() == IControlEvent::spinEnd) leftAt(control.controlWindow());
+      return false;
+    }
+    if (id == IMessageId::killFocus ||
+        (id == IMessageId::keyDown && event.parameter1().asUnsignedLong() == IKeyboardEvent::newLine))
+      leftAt(event.window());
+    return false;
+  }
+  void leftAt(IWindow* window) {
+    for (auto& [id, field] : palette.numbers)
+      if (field.get() == window) palette.numberLeft(*field);
+  }
+  DesignPalette& palette;
+};
+
 DesignPalette::~DesignPalette() {
+  numberEntries.reset();
   IEditHandler::stopHandlingEventsFor(this);
   ICommandHandler::stopHandlingEventsFor(this);
 }
@@ -156,6 +190,8 @@ int DesignPalette::build() {
       for (const auto& [id, label] : subfile) {
         auto field = std::make_unique<ISpinButton>(id, this, this);
         field->setRange(0, 9999);
+        // A page larger than the subfile can be typed, to be refused.
+        if (id == sflpagField) field->setTypedRange(1, 9999);
         subfileCells.push_back({id, row, nullptr});
         place(std::move(field), label);
         subfileCells.back().label = labels.back().get();
@@ -168,6 +204,7 @@ int DesignPalette::build() {
       field->setTypedRange(0, 9999);
       place(std::move(field), "Instances");
     }
+    numberEntries = std::make_unique<NumberEntries>(*this);
     // What is left of the height stays below the controls.
     setRowHeight(row, 0, true);
     buttons[selectionTool]->latch(true);
@@ -239,6 +276,7 @@ par_type subfileValueKind(tokens token) {
 void DesignPalette::refresh() {
   enableTools();
   if (numbers.empty()) return;
+  refused.clear();
   refreshing = 1;
   if (ISpinButton* instances = numberField(instancesField)) {
     ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
@@ -279,10 +317,12 @@ void DesignPalette::refresh() {
     // SFLPAG up to the SFLSIZ shown, while it is there to be set.
     if (ids[i] == sflpagField) field.setRange(1, keyword ? std::max(1, valueOf(TK_SFLSIZ)) : 9999);
     // SFLLIN can be added to any subfile: up to 77 columns between the
-    // copies on a 24 x 80 screen, 129 on 27 x 132.
-    if (ids[i] == sfllinField) field.setRange(0, size == 0 ? 77 : 129);
-    field.enable(ids[i] == sfllinField ? node != nullptr : keyword != nullptr);
+    // copies when the record is laid out for 24 x 80 first, 129 for 27 x 132.
+    if (ids[i] == sfllinField) field.setRange(0, node && sizedkw::primarySize(*node) == 0 ? 77 : 129);
+    // A value no keyword serves yet can be given on the size shown.
+    field.enable(node != nullptr);
     if (!loadValue(field, keyword)) field.spinTo(0);
+    markInError(field, false);
   }
   refreshing = 0;
 }
@@ -339,16 +379,18 @@ void DesignPalette::applyValue(tokens token, long value) {
     sizedkw::cacheValue(control, token, size, 0);
     return;
   }
-  if (!sizedkw::effectiveKeyword(node, token, size, !secondary)) {
+  if (ND_Keyword* spacing = token == TK_SFLLIN ? sizedkw::effectiveKeyword(node, token, size, true) : nullptr;
+      spacing && KeywordNode(spacing).displaySizeCondition() == KeywordNode::kAllSizes) {
+    // One spacing for both sizes stays one.
+    KeywordNode(spacing).replaceParameter(number, kind, 1);
+    if (sizedkw::effectiveKeyword(node, token, 1 - size, true) == spacing)
+      sizedkw::cacheValue(control, token, 1 - size, number);
+  } else if (!sizedkw::effectiveKeyword(node, token, size, !secondary)) {
     // The size shown gets a copy of its own; a new SFLLIN serves both sizes.
-    if (secondary && node.findKeyword(token)) {
+    if (secondary) {
       sizedkw::makeSizeSpecific(node, token, kind, number, 1);
     } else if (token == TK_SFLLIN && !node.findKeyword(token)) {
-      if (secondary) {
-        sizedkw::makeSizeSpecific(node, token, kind, number, 1);
-      } else if (ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1)) {
-        KeywordNode(made).replaceParameter(number, kind, 1);
-      }
+      if (ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1)) KeywordNode(made).replaceParameter(number, kind, 1);
     } else {
       return;
     }
@@ -384,11 +426,6 @@ bool DesignPalette::command(ICommandEvent& event) {
 void DesignPalette::applyInstances(ISpinButton& field) {
   ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
   if (!record) return;
-  if (!field.isInRange()) {
-    markInError(field, true);
-    makeSound(informationSound);
-    return;
-  }
   markInError(field, false);
   const int count = static_cast<int>(field.value());
   if (count == sampleinstances::countOf(record)) return;
@@ -396,25 +433,38 @@ void DesignPalette::applyInstances(ISpinButton& field) {
 }
 
 bool DesignPalette::edit(IControlEvent& event) {
-  if (refreshing) return false;
-  const unsigned long id = event.controlId();
-  ISpinButton* field = numberField(id);
-  if (!field) return false;
+  // A number field's value is taken when the user leaves it.
+  return !refreshing && numberField(event.controlId()) != nullptr;
+}
+
+void DesignPalette::numberLeft(ISpinButton& field) {
+  if (refreshing || !field.isEnabled()) return;
+  const unsigned long id = field.id();
+  if (!field.isInRange()) {
+    // Refused once: Enter and then the focus leaving sound once for it.
+    const auto before = refused.find(id);
+    if (before != refused.end() && before->second == field.value()) return;
+    refused[id] = field.value();
+    markInError(field, true);
+    makeSound(informationSound);
+    return;
+  }
+  refused.erase(id);
   if (id == instancesField) {
-    guardedHandler([&] { applyInstances(*field); });
-    return true;
+    guardedHandler([&] { applyInstances(field); });
+    return;
   }
   guardedHandler([&] {
     const tokens token = id == sflsizField ? TK_SFLSIZ : id == sflpagField ? TK_SFLPAG : TK_SFLLIN;
     ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
     if (!control) return;
+    markInError(field, false);
     RecordNode node(control);
     ND_Keyword* shown = sizedkw::effectiveKeyword(node, token, DesignModel::displaySize(), true);
-    if (shown && designNumber(shown) == field->value()) return;
-    applyValue(token, field->value());
+    if (shown && designNumber(shown) == field.value()) return;
+    applyValue(token, field.value());
     refresh();
   });
-  return true;
 }
 
 // ---- tool bar ----------------------------------------------------------------------------------

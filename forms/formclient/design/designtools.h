@@ -102,9 +102,15 @@ class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandH
   void applyValue(tokens token, long value);
   // Shows the keyword's number in the field; 0 when it has none.
   static int loadValue(ISpinButton& field, ND_Keyword* keyword);
-  // Gives the current record the number of sample instances typed; a
-  // number outside the field's range is marked and sounds.
+  // Gives the current record the number of sample instances typed.
   void applyInstances(ISpinButton& field);
+  // A number field's value is taken when the user is done with it: the end
+  // of a spin, Enter, or the focus leaving it; the digits typed on the way
+  // are not values of their own. A value out of the field's range is
+  // marked and sounds.
+  void numberLeft(ISpinButton& field);
+  struct NumberEntries;
+  friend struct NumberEntries;
   bool printer;
   int built = 0;
   unsigned long tool = selectionTool;
@@ -112,6 +118,9 @@ class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandH
   std::unique_ptr<ICheckBox> keep;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
+  std::unique_ptr<NumberEntries> numberEntries;  // goes before the fields
+  // The value out of range each field was last left with, marked and sounded.
+  std::map<unsigned long, long> refused;
   // The number fields' labels, beside them.
   std::vector<std::unique_ptr<IStaticText>> labels;
   // The subfile value fields' rows and labels, and whether they stand.

@@ -1211,6 +1211,65 @@ TEST(DesignerRoad, ThePaletteTurnedOffInTheSettingsLeavesTheDesignPage) {
   testsupport::keepPicture(account.work() / "nopalette.png", TEST_OUTPUT_DIR, "road-designer-nopalette.png");
 }
 
+// At the frame's first size every button of its tool bar lies inside the
+// window: the buttons wrap into a second row where one row is too wide.
+TEST(DesignerRoad, EveryToolBarButtonIsInSightAtTheFramesFirstSize) {
+  testsupport::FreshAccount account("designer-toolbar-fit");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path picture = account.work() / "toolbar.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.startOnSmallestScreen((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect CUSTLIST.dds - Display File Designer\nwait 300\ndump\nshot " + picture.string() + "\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::regex frame(R"(QMainWindow "" "[^"]*CUSTLIST\.dds - Display File Designer" enabled -?\d+,-?\d+ (\d+)x)");
+  std::smatch frameSize;
+  ASSERT_TRUE(std::regex_search(run.out, frameSize, frame)) << run.out;
+  const int width = std::stoi(frameSize[1]);
+  for (const char* text : {"New display file", "Open", "Save", "Outline", "Source", "Properties", "Keyword",
+                           "Settings", "Help search", "Help"}) {
+    SCOPED_TRACE(text);
+    const std::regex button("QToolButton \"\" \"" + std::string(text) + R"(" \w+ (-?\d+),-?\d+ (\d+)x)");
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(run.out, at, button)) << run.out;
+    EXPECT_GE(std::stoi(at[1]), 0);
+    EXPECT_LE(std::stoi(at[1]) + std::stoi(at[2]), width);
+  }
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-toolbar-fit.png");
+}
+
+// The palette's subfile values as a user gives them: a new SFLSIZ typed
+// over the old one and ended with Enter, then SFLPAG stepped up by its
+// arrow key. The file saved holds the two values; the digit typed first is
+// no subfile size of its own (taken, it would have lowered SFLPAG to 2).
+TEST(DesignerRoad, SubfileValuesTypedOnThePaletteAreSavedAsTyped) {
+  testsupport::FreshAccount account("designer-palette-values");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const std::string before = testsupport::readFile(source);
+  ASSERT_NE(before.find("SFLSIZ(50)"), std::string::npos);
+  ASSERT_NE(before.find("SFLPAG(14)"), std::string::npos);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "double CUSTSFL\n"
+                                                 "expect SFLSIZ\n"
+                                                 "click 50\n"
+                                                 "key Ctrl+A\n"
+                                                 "type 20\n"
+                                                 "key Enter\n"
+                                                 "click 14\n"
+                                                 "key Up\n"
+                                                 "wait 200\n"
+                                                 "key Ctrl+S\n"
+                                                 "wait 500\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("SFLSIZ(20)"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("SFLPAG(15)"), std::string::npos) << saved;
+  EXPECT_EQ(occurrences(saved, "SFLPAG("), 1u) << saved;
+}
+
 // Typed on the design page, a character comes whole: a double-byte one
 // goes between its shift markers, one only the workstation's single-byte
 // page has takes its byte there, and one neither page has is refused with

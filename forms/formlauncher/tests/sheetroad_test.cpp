@@ -1040,4 +1040,31 @@ TEST(PropertiesRoad, TheBasicsPageShowsTheDateOfTheRecordsTimeStamp) {
   }
 }
 
+// A window record whose WINDOW is written for the wide screen alone: on the
+// first size its window page shows that window with nothing to change;
+// the size chosen from the page's list, the start position typed is saved
+// in that keyword and no window is made for the first size.
+TEST(DesignerSheetRoad, AWideScreensOwnWindowIsChangedOnlyOnceItsSizeIsChosen) {
+  const std::string source = "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+                             "     A          R SCREEN1\n"
+                             "     A                                  1  2'Title'\n"
+                             "     A          R POPUP\n"
+                             "     A  *DS4                                WINDOW(8 20 8 40)\n"
+                             "     A                                  1  2'Choose'\n";
+  const Opened opened = openDesigner(
+      "sheet-window-size", "WDW.dds", source,
+      "expect WDW.dds - Display File Designer\nclick SCREEN1\nkey Right\nwait 300\nclick POPUP\nwait 300\n"
+      "menu Selected > Properties...\nexpect Record properties\nwait 500\n"
+      "click AT 90 13 IN qt_tabwidget_tabbar\nexpect WINDOW(8 20 8 40)\nwait 300\ndump\n"
+      "click WINDOW(8 20 8 40)\nwait 200\nclick 20\nkey Ctrl+A\ntype 24\nkey Enter\nwait 300\n"
+      "click SCREEN1\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  // Before the size is chosen: the start and the size can not be changed.
+  for (const char* spin : {"QSpinBox \"\" \"20\" disabled", "QSpinBox \"\" \"40\" disabled"})
+    EXPECT_NE(opened.run.out.find(spin), std::string::npos) << spin << "\n" << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A  *DS4                                WINDOW(8 24 8 40)\n"), std::string::npos)
+      << opened.saved;
+  EXPECT_EQ(opened.saved.find("WINDOW("), opened.saved.rfind("WINDOW(")) << opened.saved;
+}
+
 }  // namespace

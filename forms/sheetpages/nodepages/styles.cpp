@@ -529,10 +529,19 @@ void StylesPage::storeSecondDefault() {
 int StylesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id != kShowEveryValue) return 1;
   if (kind_ == displayField || kind_ == continuedField) {
+    const auto before = kind_;
     kind_ = namedFieldKind(styleNode);
     stylesProfile.setType(profileType(kind_));
+    // The list is read again; the style chosen stays chosen while the kind
+    // stays and the style is listed.
+    IString chosen;
+    if (styles && kind_ == before && styles->selection() != IBaseListControl::notFound)
+      chosen = styles->itemText(styles->selection());
     fillStyleList();
-    if (styles && styles->count() && styles->selection() == IBaseListControl::notFound) styles->select(0);
+    if (styles && styles->count()) {
+      const unsigned long again = chosen.length() ? styles->locateText(chosen) : IBaseListControl::notFound;
+      styles->select(again != IBaseListControl::notFound ? again : 0);
+    }
   }
   if (isHelp()) {
     kind_ = helpKind(styleNode);

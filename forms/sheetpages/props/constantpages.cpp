@@ -321,12 +321,13 @@ int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificati
 // ---- message constants ----------------------------------------------------------
 
 namespace {
-constexpr unsigned long kMsgconIdText = 10682, kMsgconLengthText = 10302, kMsgconLibraryText = 10833,
+constexpr unsigned long kMsgconIdText = 10355, kMsgconLengthText = 10302, kMsgconLibraryText = 10833,
                         kMsgconFileText = 11334, kMsgconText = 10398, kMsgconHelp = 28066;
 constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
 constexpr unsigned long kMsgconBrowseText = 10356;
 constexpr int kMsgconBrowseMode = 5;  // message files
 constexpr unsigned long kMsgconWaitingText = 28203;  // while the host is asked for the text
+constexpr MNotifier::ChangeId kMsgconResized = 1058;  // the constant's length, with its text
 
 // Whether the host failed to give the constant's text at its last asking.
 bool textFailed(const MessageConstant& constant) {
@@ -339,10 +340,10 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
       constant(constant),
       messageIdCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
-      messageIdField(kwWidget::nextWindowId(), &messageIdCanvas, this),
-      length(kwWidget::nextWindowId(), &messageIdCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
-      library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
-      file(kwWidget::nextWindowId(), &fileCanvas, this, &constant),
+      messageIdField(messageIdId, &messageIdCanvas, this),
+      length(lengthId, &messageIdCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
+      library(libraryId, &fileCanvas, this, IRectangle(), IComboBox::dropDown),
+      file(fileId, &fileCanvas, this, &constant),
       text(kwWidget::nextWindowId(), &fileCanvas, this, 0, 1, CheckingEntryField::readOnly),
       browse(browseId, &fileCanvas, this, IRectangle(), pageText(kMsgconBrowseText)) {
   auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
@@ -385,7 +386,8 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
     if (how == Leave::focusLoss &&
         std::any_of(group.begin(), group.end(), [](IWindow* w) { return w->hasFocus(); }))
       return;
-    if (differsFromSettings()) storeSettings();
+    // The end of a spin of the length always asks the host again.
+    if (how == Leave::spinEnd || differsFromSettings()) storeSettings();
   };
   relay.onCommand = [this](unsigned long command) {
     if (command != browseId) return 0;
@@ -497,9 +499,20 @@ void MessageConstantPage::show() {
 }
 
 int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  // A host server may have been configured or taken away since.
+  browse.enable(dbBrowser::services().selectFile && QryNbrAliases() != 0);
   if (!updating) {
     if (id == kFullRefresh || id == kKeywordChanged) show();
     if (id == changeid::kTextChanged) showText();
+    // A new length of the constant (its MSGCON's, a constant has no
+    // length of its own): the spin shows it, and the text cut to it.
+    if (id == kMsgconResized || id == kLengthChanged) {
+      updating = 1;
+      settings = constant.MSGCONKeyword();
+      length.spinTo(settings.length() > 0 ? settings.length() : kMsgconDefaultLength);
+      updating = 0;
+      showText();
+    }
   }
   return ConstantFieldPage::refreshPage(id, data);
 }

@@ -93,6 +93,7 @@ class PLAT_TEST_EXPORT MessageConstantPage : public ConstantFieldPage {
   // the message when a value does not fit (the keyword stays).
   int storeSettings();
   static constexpr unsigned long browseId = 810;
+  static constexpr unsigned long messageIdId = 872, lengthId = 873, libraryId = 867, fileId = 888;
   IPushButton& browseButton() { return browse; }
   // A message file chosen on the host ("<alias>LIBRARY/FILE") taken and
   // written; any other answer changes nothing.

@@ -221,14 +221,20 @@ static void readWindowKeyword(_wdw_info_& w) {
 void WindowPage::show() {
   updating = 1;
   info = record.windowInfo();
-  for (_wdw_info_& each : info.window) {
-    if (!each.wdwKeyword) each.wdwKeyword = record.findKeyword(TK_WINDOW);
-    readWindowKeyword(each);
-  }
-  if (size > 1) size = 0;
+  // The record's lookup falls back on the other size's keyword; here a size
+  // has the keyword written for it or for both sizes, or none.
+  for (unsigned short s : {0, 1})
+    if (ND_Keyword* k = info.window[s].wdwKeyword; k && KeywordNode(k).displaySizeCondition() == 1u - s)
+      info.window[s].wdwKeyword = nullptr;
+  info.sameWindow = info.window[0].wdwKeyword == info.window[1].wdwKeyword ? 1 : 0;
+  for (_wdw_info_& each : info.window) readWindowKeyword(each);
+  const unsigned short primary = record.primaryDisplaySize() ? 1 : 0;
   // Both sizes share one keyword: the size list shows only the primary one.
-  if (info.sameWindow) size = record.primaryDisplaySize() ? 1 : 0;
-  const _wdw_info_& w = info.window[size];
+  if (size > 1 || info.sameWindow) size = primary;
+  // A size whose window is written for the other size alone has none to
+  // edit: no size is in use until the other one is chosen from the list.
+  if (!info.window[size].wdwKeyword) size = 99;
+  const _wdw_info_& w = info.window[size < 2 ? size : 1 - primary];
   referenceName.removeAll();
   for (const std::string& name : namesOf(record.allWindowDefinitionRecords(size)))
     if (name != record.name().str()) referenceName.addAsLast(IString(name));
@@ -236,6 +242,8 @@ void WindowPage::show() {
   const bool placed = here && !(w.wdwFlags & WDW_DEFAULT_POS);
   defined.select(here);
   reference.select(!here);
+  defined.enable(size < 2);
+  reference.enable(size < 2);
   defaultPosition.enable(here);
   defaultPosition.select(here && (w.wdwFlags & WDW_DEFAULT_POS));
   enablePositionChoices(placed ? 1 : 0);
@@ -275,6 +283,13 @@ void WindowPage::show() {
   referenceName.enable(!here);
   all.select(info.sameWindow != 0);
   enableAllSizes();
+  // The other size's window is shown, not edited.
+  if (size > 1)
+    for (IWindow* c : std::initializer_list<IWindow*>{
+             &referenceName, &defaultPosition, &lineNumber, &lineField, &positionNumber,
+             &positionField, &line, &position, &lineFieldName, &positionFieldName, &lines, &positions,
+             &noMessageLine, &noRestoreCursor, &all})
+      c->enable(false);
   fillSizeList();
   updating = 0;
 }
@@ -333,6 +348,16 @@ void WindowPage::spinEnded(ISpinButton& s) {
 }
 
 void WindowPage::choose(IWindow* c) {
+  if (c == &sizes) {
+    const unsigned long item = sizes.selection();
+    if (item == IBaseListControl::notFound || item >= sizeOfEntry.size()) return;
+    const unsigned short chosen = sizeOfEntry[item];
+    if (chosen != size && chosen < 2) {
+      size = chosen;
+      show();
+    }
+    return;
+  }
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   UndoStep step;
@@ -365,14 +390,6 @@ void WindowPage::choose(IWindow* c) {
     show();
   } else if (c == &defaultPosition || c == &noMessageLine || c == &noRestoreCursor) {
     writeOption(*static_cast<ICheckBox*>(c));
-  } else if (c == &sizes) {
-    const unsigned long item = sizes.selection();
-    if (item == IBaseListControl::notFound || item >= sizeOfEntry.size()) return;
-    const unsigned short chosen = sizeOfEntry[item];
-    if (chosen != size && chosen < 2) {
-      size = chosen;
-      show();
-    }
   } else if ((c == &lineNumber || c == &positionNumber) && static_cast<IRadioButton*>(c)->isSelected()) {
     const bool isLine = c == &lineNumber;
     w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | (isLine ? WDW_LINE_IS_NUMBER : WDW_POS_IS_NUMBER));
@@ -413,6 +430,7 @@ void WindowPage::takeReferencedWindow(const std::string& name) {
 }
 
 void WindowPage::writeOption(ICheckBox& box) {
+  if (size > 1) return;
   _wdw_info_& w = info.window[size];
   if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
   auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };

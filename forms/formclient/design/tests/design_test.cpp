@@ -36,6 +36,12 @@ namespace {
 
 constexpr uint8_t kDisplay = 0, kPrinter = 1;
 
+// A palette number field given a value and Enter, as a user ends typing.
+void enterNumber(ISpinButton& field, long value) {
+  field.spinTo(value);
+  field.sendEvent(IMessageId::keyDown, IKeyboardEvent::newLine, 0);
+}
+
 // A row of the model's layout lines: the first record on the line, the texts
 // on it, whether it is a page's marked top line.
 struct LineView {
@@ -899,7 +905,7 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_TRUE(palette.numberField(DesignPalette::sfllinField)->isEnabled());
   EXPECT_EQ(palette.numberField(DesignPalette::sfllinField)->value(), 0);
   // A new SFLPAG written from the field.
-  page->spinTo(12);
+  enterNumber(*page, 12);
   EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
   // Another record: nothing to edit.
   DesignModel::setCurrentRecord(record("LINFTR"));
@@ -1460,9 +1466,9 @@ TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
   pump();
   palette.refresh();
   EXPECT_EQ(pageSize->value(), 19);
-  pageSize->spinTo(15);
+  enterNumber(*pageSize, 15);
   // SFLSIZ is one for both sizes: typed on the wide screen it is split.
-  size->spinTo(60);
+  enterNumber(*size, 60);
   pump();
   // The value of the keyword the control record writes for a size ("*DS3",
   // "*DS4", or blank for both); -1 when it writes none.
@@ -1485,22 +1491,139 @@ TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
   pump();
   palette.refresh();
   EXPECT_EQ(size->value(), 99);
-  size->spinTo(6);
+  enterNumber(*size, 6);
   pump();
   EXPECT_EQ(pageSize->value(), 6);
   // SFLLIN added and taken away again.
   EXPECT_EQ(valueOn("*DS3", "SFLPAG"), 6);
   EXPECT_EQ(valueOn("*DS4", "SFLPAG"), 15);
-  spacing->spinTo(3);
+  enterNumber(*spacing, 3);
   pump();
   EXPECT_EQ(valueOn("", "SFLLIN"), 3);
-  spacing->spinTo(0);
+  enterNumber(*spacing, 0);
   pump();
   const std::string written = source();
   EXPECT_EQ(written.find("SFLLIN"), std::string::npos) << written;
   this->page.reset();
   model.reset();
   loadText(written, kDisplay);  // verifies with no error
+}
+
+// The statements of the control record's keyword in the source, each as
+// written from its size condition on ("*DS4 SFLPAG(19)", "SFLSIZ(50)").
+std::vector<std::string> keywordLines(const std::string& text, const std::string& keyword) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() <= 44 || line.compare(44, keyword.size() + 1, keyword + "(") != 0) continue;
+    const std::string condition = line.substr(8, 4) == "    " ? "" : line.substr(8, 4) + " ";
+    found.push_back(condition + line.substr(44, line.find(')', 44) - 43));
+  }
+  return found;
+}
+
+// A subfile pair on its design page, the control record current on the
+// palette: the DSPSIZ and the control record's subfile keywords given.
+class PaletteSubfileTest : public DesignPageTest {
+ protected:
+  DesignPage& showPair(const std::string& sizes, const std::string& keywords) {
+    Settings::setPaletteOn(1);
+    loadText("     A                                      DSPSIZ(" + sizes + ")\n"
+             "     A          R ITEMSFL                   SFL\n"
+             "     A            ICODE          6A  O  4  2\n"
+             "     A          R ITEMCTL                   SFLCTL(ITEMSFL)\n" +
+                 keywords +
+                 "     A                                      SFLDSP\n"
+                 "     A                                      SFLDSPCTL\n"
+                 "     A                                  2  2'Items'\n",
+             kDisplay);
+    DesignPage& p = showLoaded(kDisplay, "ITEMSFL ITEMCTL");
+    EXPECT_EQ(p.palette().isBuilt(), 1);
+    DesignModel::setCurrentRecord(record("ITEMCTL"));
+    p.area().showRecord(p.model()->currentRecord());
+    pump();
+    return p;
+  }
+};
+
+// The palette takes a number when the user is done with it (Enter, the
+// focus leaving it), not digit by digit: typing 10 over 50 passes 1 on the
+// way, which would have lowered SFLPAG to 1. A page larger than the subfile
+// is marked and sounds.
+TEST_F(PaletteSubfileTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
+  DesignPalette& palette = showPair("24 80 *DS3",
+                                    "     A                                      SFLSIZ(0050)\n"
+                                    "     A                                      SFLPAG(0014)\n")
+                               .palette();
+  ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
+  ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
+  using Lines = std::vector<std::string>;
+  // The digits as typed: nothing is written yet.
+  size->spinTo(1);
+  size->spinTo(10);
+  pump();
+  EXPECT_EQ(keywordLines(source(), "SFLSIZ"), Lines{"SFLSIZ(0050)"});
+  EXPECT_EQ(keywordLines(source(), "SFLPAG"), Lines{"SFLPAG(0014)"});
+  size->sendEvent(IMessageId::keyDown, IKeyboardEvent::newLine, 0);
+  pump();
+  EXPECT_EQ(keywordLines(source(), "SFLSIZ"), Lines{"SFLSIZ(0010)"});
+  EXPECT_EQ(keywordLines(source(), "SFLPAG"), Lines{"SFLPAG(0010)"}) << "lowered to the new size";
+  // The focus leaving a field takes its value too.
+  size->spinTo(40);
+  size->sendEvent(IMessageId::killFocus, 0, 0);
+  pump();
+  EXPECT_EQ(keywordLines(source(), "SFLSIZ"), Lines{"SFLSIZ(0040)"});
+  EXPECT_EQ(pageSize->upper(), 40);
+  // A page larger than the subfile can be typed, and is refused.
+  const struct {
+    long typed;
+    unsigned long beeps;
+    const char* written;
+  } pages[] = {{60, 1, "SFLPAG(0010)"}, {12, 0, "SFLPAG(0012)"}};
+  for (const auto& c : pages) {
+    SCOPED_TRACE(c.typed);
+    const unsigned long before = IApplication::beepCount();
+    enterNumber(*pageSize, c.typed);
+    pump();
+    EXPECT_EQ(pageSize->value(), c.typed) << "the typed value stays to be mended";
+    // Leaving the field afterwards says nothing more.
+    pageSize->sendEvent(IMessageId::killFocus, 0, 0);
+    pump();
+    EXPECT_EQ(IApplication::beepCount() - before, c.beeps);
+    EXPECT_EQ(keywordLines(source(), "SFLPAG"), Lines{c.written});
+  }
+}
+
+// A size without a keyword of its own can be given one from the palette:
+// SFLPAG written for the first size alone gets its copy on the second. One
+// SFLLIN for both sizes stays one when changed on the second, and its range
+// is that of the size the record is laid out for first.
+TEST_F(PaletteSubfileTest, ThePaletteGivesTheSecondSizeItsOwnPageAndKeepsASharedSpacing) {
+  DesignPage& p = showPair("24 80 *DS3 27 132 *DS4",
+                           "     A                                      SFLSIZ(0050)\n"
+                           "     A  *DS3                                SFLPAG(0014)\n"
+                           "     A                                      SFLLIN(0003)\n");
+  DesignPalette& palette = p.palette();
+  ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
+  ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
+  EXPECT_EQ(spacing->upper(), 77);
+  ASSERT_TRUE(p.commandToExecute(4230));
+  pump();
+  palette.refresh();
+  // The wide screen has no SFLPAG: the field is there to give it one.
+  EXPECT_TRUE(pageSize->isEnabled());
+  EXPECT_EQ(spacing->upper(), 77) << "the record is laid out for 24 x 80 first";
+  enterNumber(*pageSize, 20);
+  enterNumber(*spacing, 5);
+  pump();
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(keywordLines(source(), "SFLPAG"), (Lines{"*DS3 SFLPAG(0014)", "*DS4 SFLPAG(20)"}));
+  EXPECT_EQ(keywordLines(source(), "SFLLIN"), Lines{"SFLLIN(0005)"});
+  ASSERT_TRUE(p.commandToExecute(4229));
+  pump();
+  palette.refresh();
+  EXPECT_EQ(pageSize->value(), 14);
+  EXPECT_EQ(spacing->value(), 5);
 }
 
 // A click on a window's border or in a help area selects it; the tool
@@ -4605,7 +4728,7 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.typed);
     const unsigned long before = IApplication::beepCount();
-    instances->spinTo(step.typed);
+    enterNumber(*instances, step.typed);
     pump();
     EXPECT_EQ(IApplication::beepCount() - before, step.beeps);
     EXPECT_EQ(sampleinstances::countOf(record("INVLIN")), step.count);
@@ -4655,12 +4778,12 @@ TEST_F(DesignPageTest, ADisplaySubfileShowsEachSampleInstancesOwnTexts) {
   // Refused counts beep and change nothing.
   for (long typed : {0L, 100L}) {
     const unsigned long before = IApplication::beepCount();
-    instances->spinTo(typed);
+    enterNumber(*instances, typed);
     pump();
     EXPECT_EQ(IApplication::beepCount() - before, 1u) << typed;
     EXPECT_EQ(sampleinstances::countOf(record("LINSFL")), 1) << typed;
   }
-  instances->spinTo(3);
+  enterNumber(*instances, 3);
   pump();
   EXPECT_EQ(sampleinstances::countOf(record("LINSFL")), 3);
   ND_Field* description = field("LINSFL", "LDESC");

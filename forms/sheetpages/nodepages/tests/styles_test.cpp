@@ -119,6 +119,28 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   EXPECT_FALSE(page->styleProfile().styleExists(IString("Long entry")));
 }
 
+// Turned to again, the page keeps the style chosen on it, the list read
+// anew (a style saved meanwhile is listed); a style gone meanwhile leaves
+// the first entry chosen.
+TEST_F(StylesTest, TheChosenStyleStaysChosenWhenThePageIsTurnedToAgain) {
+  open("dspf/ORDHDR.dds", "HEADER", "REQBY");
+  IListBox& list = *page->styleList();
+  for (const char* name : {"Narrow entry", "Wide entry"}) {
+    page->nameEntry()->setText(IString(name));
+    page->button(S::saveId)->click();
+  }
+  ASSERT_EQ(items(list).size(), 4u);
+  list.select(2);
+  ASSERT_EQ(list.itemText(2).str(), "Narrow entry");
+  page->refreshPage(1025, nullptr);
+  ASSERT_NE(list.selection(), IBaseListControl::notFound);
+  EXPECT_EQ(list.itemText(list.selection()).str(), "Narrow entry");
+  EXPECT_TRUE(page->button(S::deleteId)->isEnabled());
+  page->button(S::deleteId)->click();
+  page->refreshPage(1025, nullptr);
+  EXPECT_EQ(list.selection(), 0u);
+}
+
 // A help specification's page keeps the default help object and the
 // library (a document's folder) it is taken from, for new help.
 TEST_F(StylesTest, TheDefaultHelpAndItsLibraryAreKept) {

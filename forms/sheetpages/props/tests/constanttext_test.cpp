@@ -307,6 +307,53 @@ TEST_F(MessageConstantTest, ThePageWaitsForTheHostsText) {
   }
 }
 
+// The four input controls go by their own window ids. The end of a spin of
+// the length asks the host again even when the length is the one stored
+// (Enter on unchanged values does not); a length the model announces is
+// shown in the spin, and every announcement sets the browse button by the
+// host servers configured.
+TEST_F(MessageConstantTest, ASpinEndAsksTheHostAgainAndTheModelsLengthIsShown) {
+  open("dspf/MSGTXT.dds");
+  MessageConstantPage* page = openMessage("MSGSCR", "TXT0001");
+  ASSERT_NE(page, nullptr);
+  const std::pair<IWindow*, unsigned long> ids[] = {{&page->messageIdEntry(), 872},
+                                                    {&page->lengthSpin(), 873},
+                                                    {&page->libraryBox(), 867},
+                                                    {&page->fileEntry(), 888}};
+  for (const auto& [control, id] : ids) EXPECT_EQ(control->id(), id);
+  int asked = 0;
+  MessageTextHost host([&asked] { ++asked; }, "Order total");
+  host.answer(0);
+  pressEnter(page->lengthSpin());
+  pump();
+  EXPECT_EQ(asked, 0);
+  page->lengthSpin().sendEvent(IMessageId::button1Up, 0, 0);
+  pump();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(page->textEntry().text().str(), "'Order total'");
+
+  ND_Field* constant = nullptr;
+  for (void* f = QryFirst(record("MSGSCR"), NT_FIELD); f && !constant; f = QryNxt(f))
+    if (MessageConstant(static_cast<ND_Field*>(f)).MSGCONKeyword().messageId().str() == "TXT0001")
+      constant = static_cast<ND_Field*>(f);
+  ASSERT_NE(constant, nullptr);
+  EXPECT_FALSE(page->browseButton().isEnabled());
+  dbBrowser::setHostServices({[] { return 1u; }, [](int, IWindow*) { return IString(); }});
+  for (const auto& [change, length] : {std::pair{1061u, 40}, {1058u, 20}}) {
+    SCOPED_TRACE(change);
+    // MSGCON(25 TXT0001 APPMSGF) given a new length by the model.
+    ND_Keyword* msgcon = MessageConstant(constant).findKeyword(TK_MSGCON);
+    ASSERT_NE(msgcon, nullptr);
+    msgcon->firstParm->parmValue.num16 = static_cast<short>(length);
+    page->refreshPage(change, nullptr);
+    EXPECT_EQ(page->lengthSpin().value(), length);
+    EXPECT_TRUE(page->browseButton().isEnabled());
+  }
+  dbBrowser::setHostServices({});
+  page->refreshPage(1061, nullptr);
+  EXPECT_FALSE(page->browseButton().isEnabled());
+}
+
 }  // namespace
 
 namespace {

@@ -2298,6 +2298,45 @@ TEST_F(PropertiesWindowTest, TheWindowPageSharesOneDefinitionBetweenTheSizesOrNo
   loadText(own, kDisplay);  // verifies
 }
 
+// A window written for the wide screen alone is no window of the first
+// size: shown on the first size, the page edits nothing until the wide
+// screen's entry is chosen from the size list, and then writes that one.
+TEST_F(PropertiesWindowTest, AWindowOfTheSecondSizeAloneIsEditedOnlyAsThatSizes) {
+  using P = WindowPage;
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R POPUP\n"
+           "     A  *DS4                                WINDOW(8 20 8 40)\n"
+           "     A                                  1  2'Choose'\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  const std::string before = source();
+  EXPECT_EQ(window->displaySize(), 99);
+  // The wide screen's window is shown, its controls off.
+  EXPECT_EQ(window->spin(P::lineId).value(), 8);
+  EXPECT_FALSE(window->spin(P::lineId).isEnabled());
+  EXPECT_FALSE(window->spin(P::linesId).isEnabled());
+  ASSERT_EQ(window->sizeList().count(), 1u);
+  EXPECT_EQ(window->sizeList().selection(), IBaseListControl::notFound);
+  window->spin(P::lineId).spinTo(10);
+  leave(window->spin(P::lineId));
+  window->applyWindowInfo();
+  pump();
+  EXPECT_EQ(source(), before);
+  window->sizeList().select(0);
+  pump();
+  EXPECT_EQ(window->displaySize(), 1);
+  EXPECT_TRUE(window->spin(P::lineId).isEnabled());
+  window->spin(P::lineId).spinTo(10);
+  leave(window->spin(P::lineId));
+  pump();
+  // Moved as it is, and no window made for the first size.
+  EXPECT_NE(source().find("*DS4                                WINDOW(10 20 8 40)"), std::string::npos) << source();
+  EXPECT_EQ(source().find("WINDOW("), source().rfind("WINDOW(")) << source();
+}
+
 // A window moved by the window page's spins stays on the screen: a box that
 // would pass the last row is refused with its message; one that would start
 // in the screen's first cell is asked about, and a "no" keeps it.

@@ -126,6 +126,13 @@ IToolBar& IToolBar::setRows(unsigned long rows) {
   return *this;
 }
 
+IToolBar& IToolBar::fitRows(long width, unsigned long most) {
+  unsigned long rows = 1;
+  setRows(rows);
+  while (long(minimumWidth()) > width && rows < most) setRows(++rows);
+  return *this;
+}
+
 IToolBar& IToolBar::addAsLast(IToolBarButton* button, bool startsGroup) {
   if (startsGroup) groupStarts_.insert(button);
   else groupStarts_.erase(button);

@@ -43,6 +43,9 @@ public:
   unsigned long rows() const { return rows_; }
   // The width the bar needs to show every button at its present rows.
   unsigned long minimumWidth() const;
+  // One row, and more (up to `most`) while the buttons need more than the
+  // width: every button stays in sight on a narrow window.
+  IToolBar& fitRows(long width, unsigned long most);
 
 private:
   void layOut();
