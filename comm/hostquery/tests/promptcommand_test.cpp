@@ -144,6 +144,43 @@ TEST_F(PromptCommandTest, AnIncompleteCommandIsShownAndACancelSendsNothing) {
   EXPECT_FALSE(fs::exists(hostLibrary("ONLYLIB")));
 }
 
+// The prompter comes before the connection: with a server that cannot be
+// reached a prompt-only call still hands the prompted command back, and a
+// cancel ends before anything is sent; a command that is to run then fails
+// with the connection's code.
+TEST_F(PromptCommandTest, ThePrompterShowsBeforeTheServerIsConnected) {
+  const char* const unreachable = "NOSUCHSRV";
+  const struct {
+    const char* command;
+    uint32_t flags;
+    bool accept;
+    int16_t code;
+    const char* buffer;
+  } cases[] = {
+      {"?crtlib farlib", kPromptOnly | kNoLog, true, 0, "?CRTLIB LIB(farlib)"},
+      {"crtlib farlib", kPrompt | kNoLog, false, QRERC_PROG_ERR, "crtlib farlib"},
+      {"crtlib farlib", kPrompt | kNoLog, true, QRERC_UNKNOWN_SERVER, "crtlib farlib"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.accept ? " accepted" : " cancelled"));
+    bool shown = false;
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto* notebook = dynamic_cast<PromptNotebook*>(&frame);
+      ASSERT_NE(notebook, nullptr);
+      shown = true;
+      press(*notebook, c.accept ? 1 : 2);
+    });
+    std::vector<char> text(kCommandBufferSize);
+    std::strcpy(text.data(), c.command);
+    void* handle = nullptr;
+    EXPECT_EQ(QreOpen(unreachable, kQreOpenCommand, c.flags, text.data(), &handle), c.code);
+    QreClose(handle);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(std::string(text.data()), c.buffer);
+  }
+  EXPECT_FALSE(fs::exists(hostLibrary("FARLIB")));
+}
+
 // The extra push button asks the host to prompt the bare command in the
 // server's emulator session, which comes forward.
 TEST_F(PromptCommandTest, PromptOnHostBringsTheServersEmulatorSessionForward) {
