@@ -462,10 +462,12 @@ TEST_F(ServerPathTest, FieldQueriesMessageTextsAndCcsidChecksGoThroughTheDaemon)
 
 TEST_F(ServerPathTest, AHostCommandAndItsMessagesComeBackThroughTheDaemon) {
   int logged = -1;
-  EXPECT_EQ(NylExecute(kServer, "crtlib lib(dmnlib)", nullptr, 0x80, nullptr, nullptr, &logged), 0);
+  char command[] = "crtlib lib(dmnlib)", again[] = "CRTLIB DMNLIB";
+  EXPECT_EQ(NylExecute(kServer, command, nullptr, 0x80, nullptr, nullptr, &logged), 0);
   EXPECT_EQ(logged, 1);
+  EXPECT_STREQ(command, "CRTLIB LIB(DMNLIB)");
   EXPECT_TRUE(std::filesystem::is_directory(hostRoot_.path() / "DMNLIB"));
-  EXPECT_EQ(NylExecute(kServer, "CRTLIB DMNLIB", nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
+  EXPECT_EQ(NylExecute(kServer, again, nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
   EXPECT_EQ(logged, 0);
   EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
 }
