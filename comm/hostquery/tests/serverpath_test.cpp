@@ -514,6 +514,7 @@ TEST_F(ServerPathTest, ConnectionBlocksAreFoundByNameAndTranslateOnceConnected) 
   const Case cases[] = {
       {"dmnsrv", true}, {"dmnSrv /PLX more", true}, {"DMNSR", false}, {"DMNSRVX", false},
       {"LOCAL", false}, {"local", false},           {"", false},      {nullptr, false},
+      {"dmnsrv/PLX", false},  // only the server list cuts at "/PLX"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name ? c.name : "(null)");
@@ -626,6 +627,7 @@ TEST_F(ServerPathTest, TheServerListNamesLocalAndTheServersTheFlagsAskFor) {
       {nullptr, 0x10, 1, local + nul},  // not connected yet: found, not listed
       {"dmnsrv more", 0x10 | 0x200, 1, dmn + nul},
       {"dmnsrv/PLX", 0x10 | 0x200, 1, dmn + nul},
+      {"dmnsrv/PLX more", 0x10 | 0x200, 0, nul},  // cut at the blank only
       {"LOCAL", 0x10 | 0x200, 1, local + nul},
       {nullptr, 0x10 | 0x100 | 0x200 | 0x80000000, 1, std::string("DMNSRV   400     \0", 18) + nul},
       {nullptr, 0x80000000, 1, std::string("LOCAL    LOCAL   \0", 18) + nul},
