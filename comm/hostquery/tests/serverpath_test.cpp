@@ -698,6 +698,32 @@ TEST_F(ServerPathTest, ServerInformationDescribesEachServerInFixedEntries) {
   EXPECT_EQ(count, 1u) << "only the host, no LOCAL";
 }
 
+// The daemon hears of a connect or a shutdown through the thread's
+// notification block: one already there is not overwritten, and the request
+// ends with 133 and its log line.
+TEST_F(ServerPathTest, ANotificationBlockInUseStopsTheConnectAndTheShutdown) {
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  const std::string blockName = "/SHAREMEM/" + std::to_string(plat::currentThreadId());
+  void* held = NylAllocNamedSharedMem(blockName.c_str(), 9);
+  ASSERT_NE(held, nullptr);
+  std::memcpy(held, "OTHER\0", 6);
+  EXPECT_EQ(NylShutdown(kServer, 0), QRERC_PROG_ERR);
+  EXPECT_NE(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u) << "the daemon was not told";
+  NylFreeNamedSharedMem(held);
+  ASSERT_EQ(NylShutdown(kServer, 0), 0);
+  held = NylAllocNamedSharedMem(blockName.c_str(), 9);
+  ASSERT_NE(held, nullptr);
+  std::memcpy(held, "OTHER\0", 6);
+  EXPECT_EQ(NylConnectXCB(kServer), QRERC_PROG_ERR);
+  EXPECT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u);
+  EXPECT_STREQ(static_cast<const char*>(held), "OTHER");
+  NylFreeNamedSharedMem(held);
+  const std::string log = testsupport::readFile(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("NylShutdownXCB:Error allocating memory for alias " + std::string(kServer)), std::string::npos) << log;
+  EXPECT_NE(log.find("NylConnectXCB:Error allocating memory for alias " + std::string(kServer)), std::string::npos) << log;
+  EXPECT_EQ(NylConnectXCB(kServer), 0);
+}
+
 TEST_F(ServerPathTest, ShutdownRefusesReservedNamesAndTheDaemonEndsItsServersConnection) {
   struct Case {
     const char* name;
