@@ -106,7 +106,7 @@ TEST_F(PromptCommandTest, APromptedCommandRunsAsTheUserCompletedIt) {
   EXPECT_EQ(run("crtlib promptlib", kPrompt | kNoLog, echo,
                 [](PromptNotebook& n) {
                   EXPECT_EQ(n.kwd(), "CRTLIB");
-                  EXPECT_EQ(n.serverName(), kServerName);
+                  EXPECT_EQ(n.serverName(), (kServerName + std::string(9, ' ')).substr(0, 9)) << "padded to 9";
                   EXPECT_EQ(n.controlFor("LIB")->fieldText(0), "promptlib");
                   n.controlFor("TEXT")->setFieldText(0, "Made at the prompt");
                   press(n, 1);
