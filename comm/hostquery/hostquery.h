@@ -695,9 +695,9 @@ PLAT_EXPORT int16_t NylEditWord(const char* server, EDIN* in, EDOUT* out, uint32
 // host also answers a value, a byte and a text (written into `extraText`).
 // `logged` becomes 1 once a line was written. 0 or 576 (the command failed
 // on the host), or a code.
-PLAT_TEST_EXPORT int16_t QreExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+PLAT_TEST_EXPORT int16_t QreExecute(const char* server, char* command, char* extraText, uint32_t flags,
                                     uint32_t* replyValue, uint32_t* replyByte, int* logged);
-PLAT_EXPORT int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+PLAT_EXPORT int16_t NylExecute(const char* server, char* command, char* extraText, uint32_t flags,
                                uint32_t* replyValue, uint32_t* replyByte, int* logged);
 // Runs one host command as NylExecute does, its lines (the command as the
 // host took it, then its messages) handed back in `lines`, each ended by a

@@ -98,7 +98,8 @@ bool checkPTF(const std::string& server, const std::string& product, const std::
     }
     NylClose(handle);
   }
-  if (rc == 0) NylExecute(server.c_str(), kDeleteOutput, 0, kCommandFlags, nullptr, nullptr, nullptr);
+  std::string deleteOutput = kDeleteOutput;
+  if (rc == 0) NylExecute(server.c_str(), deleteOutput.data(), 0, kCommandFlags, nullptr, nullptr, nullptr);
   if (!errors.empty()) {
     IMessageBox box;
     box.setTitle(("ZOL2083I " + replaceAll(messageText(kTextHostMessages), "%1", "")).c_str());

@@ -77,7 +77,10 @@ void sweepDeadObjects() {
 
 void* mapFile(int fd, std::size_t size, const std::string& path) {
   void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (p == MAP_FAILED) throwSystemError("cannot map " + path, errno);
+  if (p == MAP_FAILED) {
+    const int err = errno;
+    throw MapError("cannot map " + path + ": " + std::strerror(err), err);
+  }
   return p;
 }
 

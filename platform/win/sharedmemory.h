@@ -9,9 +9,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "platform/win/error.h"
 #include "platform/win/exports.h"
 
 namespace plat {
+
+// The block exists but no view of it could be mapped.
+class PLAT_EXPORT MapError : public Error {
+public:
+  using Error::Error;
+};
 
 class PLAT_EXPORT SharedMemory {
 public:
@@ -19,7 +26,8 @@ public:
   // (then its size is the existing size, not `size`). A fresh block is
   // zero-filled; `initialize`, when given, runs on a fresh block before any
   // other process can open it. An empty name makes a block of this process
-  // only. Throws plat::Error when the block cannot be made or mapped.
+  // only. Throws plat::Error when the block cannot be made, MapError when
+  // it cannot be mapped.
   static SharedMemory create(const std::string& name, std::size_t size,
                              const std::function<void(void*, std::size_t)>& initialize = {});
   // The block a library maps as it loads, named as create() names it. It is

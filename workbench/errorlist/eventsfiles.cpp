@@ -68,7 +68,8 @@ int ListWindow::HostLink::execute(const IString& host, const IString& command, u
   char reply[256] = "RESULT";
   uint32_t value = 0, byte = 0;
   int logged = 0;
-  return NylExecute(host.c_str(), command.c_str(), reply, static_cast<uint32_t>(flags), &value, &byte, &logged);
+  std::string text = command.str();
+  return NylExecute(host.c_str(), text.data(), reply, static_cast<uint32_t>(flags), &value, &byte, &logged);
 }
 
 int ListWindow::HostLink::deleteFile(const IString& host, const IString& file) {

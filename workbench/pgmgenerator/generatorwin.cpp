@@ -919,7 +919,8 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
   } else {
     uint32_t value = 0, byte = 0;
     int logged = 0;
-    NylExecute(system.c_str(), command.c_str(), nullptr, 1024, &value, &byte, &logged);
+    std::string text = command;
+    NylExecute(system.c_str(), text.data(), nullptr, 1024, &value, &byte, &logged);
   }
   if (check) source_->setFocus();
   {

@@ -26,6 +26,8 @@ using hq::kReplyTextMax;
 constexpr uint32_t kModeNoWindow = 0x20, kModePrompt = 0x100, kModePromptOnly = 0x200, kModeNoGui = 0x800,
                    kModeFocusSwitch = 0x1000, kModeNoLog = 0x2000;
 using hq::kOptionsSent;
+// The command window's lines of a command that could not be sent.
+constexpr uint32_t kLogCommand = 0x10, kLogReason = 0x20;
 constexpr unsigned kNoPromptingServerText = 10000 + 12161;
 
 std::atomic<hq::CommandPrompter*> installedCommandPrompter{nullptr};
@@ -91,6 +93,10 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
   }
   if (canPrompt || serverPath) flags &= ~(kModePrompt | kModePromptOnly);
   if (text.size() > kCommandBufferSize) return QRERC_BUFFER_SMALL;
+  // The channel is connected only now that the command is to be sent; the
+  // server path's open prepared the daemon connection before.
+  if (!serverPath)
+    if (const int16_t rc = hq::prepareCommandServer(*request, server.c_str(), flags, false, command)) return rc;
 
   std::string sent = text;
   upperOutsideQuotes(sent.data());
@@ -156,6 +162,19 @@ extern "C" int16_t SendExecRequest(QRECB* block, char* command) { return sendCom
 extern "C" int16_t VSendExecRequest(QRECB* block, char* command) { return sendCommand(block, command, true); }
 
 namespace hq {
+
+int16_t prepareCommandServer(Request& request, const char* server, uint32_t flags, bool serverPath,
+                             const char* command) {
+  const int16_t rc = prepareServer(request, server, static_cast<uint8_t>(flags), serverPath);
+  if (rc != 0 && !(flags & kModeNoLog)) {
+    // The command window of the server shows what could not be sent, and why.
+    QreLog(server, kLogCommand, command);
+    char reason[256] = {};
+    QreRcText(rc, reason, sizeof reason);
+    QreLog(server, kLogReason, std::strlen(reason) > 2 ? reason + 2 : "");
+  }
+  return rc;
+}
 
 void setCommandPrompter(CommandPrompter* prompter) { installedCommandPrompter.store(prompter); }
 

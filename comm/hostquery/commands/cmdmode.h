@@ -37,6 +37,12 @@ struct CommandPrompter {
 // The prompter the command mode uses (null: none). Not owned.
 void setCommandPrompter(CommandPrompter* prompter);
 
+struct Request;
+// Connects the server of a command-mode open; on failure, unless `flags`
+// has 0x2000, the command and the reason go to the server's command window.
+int16_t prepareCommandServer(Request& request, const char* server, uint32_t flags, bool serverPath,
+                             const char* command);
+
 // After a daemon server refused to prompt (721): the command is prompted
 // through the first active channel-path server and then runs on the daemon
 // server. 133 when there is none.

@@ -17,7 +17,7 @@ constexpr uint32_t kNoEventsLookUp = 0x400, kCompileMark = 0x40000000;
 constexpr uint32_t kEventsInfoBits = 0x101008;
 constexpr std::size_t kSyntaxExtra = 14, kSyntaxWorkMax = 0xFFF0;
 
-using ExecuteFn = int16_t (*)(const char*, const char*, char*, uint32_t, uint32_t*, uint32_t*, int*);
+using ExecuteFn = int16_t (*)(const char*, char*, char*, uint32_t, uint32_t*, uint32_t*, int*);
 using InfoFn = int16_t (*)(const char*, const char*, uint32_t, void*, uint16_t);
 
 int16_t compile(const char* server, char* command, const char* eventsName, uint32_t flags, uint32_t* replyValue,

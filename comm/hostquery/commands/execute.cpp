@@ -40,15 +40,16 @@ struct Reader {
 };
 
 // With `collected` the lines go there, in place of the command window.
-int16_t execute(const char* server, const char* command, char* extraText, uint32_t flags,
+int16_t execute(const char* server, char* command, char* extraText, uint32_t flags,
                 uint32_t* replyValue, uint32_t* replyByte, int* logged, bool serverPath,
                 std::vector<std::string>* collected = nullptr) {
   CmdWindowServer window(server, command);
   if (logged) *logged = 0;
   if (hq::isLocalServer(server)) return collected ? int16_t{QRERC_NOT_SUPPORTED} : hq::runLocalCommand(command);
   if (!command) return QRERC_PARM_MISSING;
-  std::string sent = command;
-  upperOutsideQuotes(sent.data());
+  // The caller's buffer holds the command as it is sent.
+  upperOutsideQuotes(command);
+  const std::string sent = command;
   if (extraText) upperOutsideQuotes(extraText);
   const bool logging = collected || !(flags & kNoLog);
   const bool windowShown = !collected && !(flags & kNoWindow);
@@ -179,7 +180,7 @@ extern "C" void upperOutsideQuotes(char* text) {
   }
 }
 
-extern "C" int16_t QreExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+extern "C" int16_t QreExecute(const char* server, char* command, char* extraText, uint32_t flags,
                               uint32_t* replyValue, uint32_t* replyByte, int* logged) {
   return execute(server, command, extraText, flags, replyValue, replyByte, logged, false);
 }
@@ -189,7 +190,9 @@ extern "C" int16_t NylExecuteLines(const char* server, const char* command, char
   lines[0] = '\0';
   std::vector<std::string> collected;
   const bool serverPath = IsNylServer(server) != 0;
-  const int16_t rc = execute(server, command, nullptr, 0, nullptr, nullptr, nullptr, serverPath, &collected);
+  std::string text = command ? command : "";
+  const int16_t rc =
+      execute(server, command ? text.data() : nullptr, nullptr, 0, nullptr, nullptr, nullptr, serverPath, &collected);
   // Whole lines only, as many as the buffer takes.
   std::size_t used = 0;
   for (const std::string& line : collected) {
@@ -202,7 +205,7 @@ extern "C" int16_t NylExecuteLines(const char* server, const char* command, char
   return rc;
 }
 
-extern "C" int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+extern "C" int16_t NylExecute(const char* server, char* command, char* extraText, uint32_t flags,
                               uint32_t* replyValue, uint32_t* replyByte, int* logged) {
   if (!hq::isLocalServer(server) && !IsNylServer(server))
     return QreExecute(server, command, extraText, flags, replyValue, replyByte, logged);

@@ -8,23 +8,25 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace hq {
 
-// The name as the table keeps it: cut at its first blank, upper case.
-std::string normalisedName(const char* server) {
-  std::string name(server);
-  name.erase(std::min(name.find(' '), name.size()));
+std::string normalisedServerName(const char* server, bool cutPlx) {
+  std::string name = server ? server : "";
+  if (const std::size_t blank = name.find(' '); blank != std::string::npos)
+    name.resize(blank);
+  else if (const std::size_t plx = name.find("/PLX"); cutPlx && plx != std::string::npos)
+    name.resize(plx);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
 
-}  // namespace
+}  // namespace hq
 
 extern "C" {
 
 ServerXcb* QreXCB(const char* server) {
   if (hq::isLocalServer(server)) return nullptr;
-  const std::string name = normalisedName(server);
+  const std::string name = hq::normalisedServerName(server);
   if (name.size() >= sizeof(ActiveServerRecord::name)) return nullptr;
   for (ActiveServerRecord& record : actTab)
     if (record.inUse() && std::strncmp(record.name, name.c_str(), sizeof record.name) == 0)

@@ -13,21 +13,12 @@ extern "C" int16_t NylConnectXCB(const char* server) {
   const std::string name = server ? server : "";
   const std::optional<uint32_t> window = daemonlink::daemonWindow(name, true);
   if (!window) return QRERC_PROG_ERR;
-  const std::string blockName = daemonlink::kSharedPrefix + std::to_string(daemonlink::threadNumber());
-  if (void* existing = NylGetNamedSharedMem(blockName.c_str())) {
-    NylFreeNamedSharedMem(existing);
-    hq::logError("NylConnectXCB:Error allocating memory for alias " + name);
-    return QRERC_PROG_ERR;
-  }
-  char* block = static_cast<char*>(NylAllocNamedSharedMem(blockName.c_str(), 9));
-  if (!block) return QRERC_PROG_ERR;
-  std::strncpy(block, name.c_str(), 8);
-  block[8] = '\0';
-  const bool taken = daemonlink::sendDaemonEvent(*window, daemonlink::kEventConnect, "NylConnectXCB");
-  NylFreeNamedSharedMem(block);
+  const std::optional<bool> taken =
+      daemonlink::notifyDaemon(*window, daemonlink::kEventConnect, name, "NylConnectXCB", "NylConnectXCB");
+  if (!taken) return QRERC_PROG_ERR;
   record = hq::activeServer(server);
   if (!record) return QRERC_INACT;
   if (xcbWord(record->xcb, xcb::kHostCcsid) != 0) return 0;
-  if (!taken) return QRERC_PROG_ERR;
+  if (!*taken) return QRERC_PROG_ERR;
   return static_cast<int16_t>(xcbWord(record->xcb, xcb::kStatus));
 }

@@ -191,6 +191,23 @@ bool sendDaemonEvent(uint32_t window, unsigned long event, const char* who) {
   }
 }
 
+std::optional<bool> notifyDaemon(uint32_t window, unsigned long event, const std::string& server,
+                                 const char* who, const char* eventWho) {
+  const std::string blockName = kSharedPrefix + std::to_string(threadNumber());
+  if (void* existing = NylGetNamedSharedMem(blockName.c_str())) {
+    NylFreeNamedSharedMem(existing);
+    hq::logError(std::string(who) + ":Error allocating memory for alias " + server);
+    return std::nullopt;
+  }
+  char* block = static_cast<char*>(NylAllocNamedSharedMem(blockName.c_str(), 9));
+  if (!block) return std::nullopt;
+  std::strncpy(block, server.c_str(), 8);
+  block[8] = '\0';
+  const bool taken = sendDaemonEvent(window, event, eventWho);
+  NylFreeNamedSharedMem(block);
+  return taken;
+}
+
 }  // namespace daemonlink
 
 using namespace daemonlink;

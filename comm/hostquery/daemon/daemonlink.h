@@ -87,6 +87,13 @@ std::optional<uint32_t> daemonWindow(const std::string& server, bool start);
 // daemon handled it. False when the daemon is gone or did not answer in time
 // (the message bus bounds the wait); the reason is logged.
 bool sendDaemonEvent(uint32_t window, unsigned long event, const char* who);
+// Tells the daemon about `server` through the calling thread's notification
+// block: makes the block with the name (8 characters), sends the event and
+// releases the block. Nothing when the block cannot be made or one of that
+// name exists (logged as "<who>:Error allocating memory for alias <server>"),
+// else whether the daemon took the event.
+std::optional<bool> notifyDaemon(uint32_t window, unsigned long event, const std::string& server,
+                                 const char* who, const char* eventWho);
 // True while the daemon's presence block exists.
 bool daemonAlive();
 // The longest time the link waits for a reply of the daemon or the host.

@@ -165,8 +165,8 @@ void runLibraryCommand(const char* server, const std::string& verb, const std::s
                  " not sent");
     return;
   }
-  const std::string command = verb + " " + library;
-  NylExecute(server, command.c_str(), 0, kResultLimit, nullptr, nullptr, nullptr);
+  std::string command = verb + " " + library;
+  NylExecute(server, command.data(), 0, kResultLimit, nullptr, nullptr, nullptr);
 }
 
 int16_t checkChannelPath(ActiveServerRecord& record, bool again) {

@@ -39,16 +39,6 @@ bool isCendrixHost(const ActiveServerRecord& r) {
 bool isDaemonServer(const ActiveServerRecord& r) { return xcbWord(r.xcb, xcb::kPathFlag) != 0; }
 std::string recordName(const ActiveServerRecord& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); }
 
-// Cut at the first blank (and, when asked, at "/PLX"), upper-cased.
-std::string normalised(const char* name, bool cutPlx) {
-  std::string text = name ? name : "";
-  if (const std::size_t blank = text.find(' '); blank != std::string::npos) text.resize(blank);
-  if (cutPlx)
-    if (const std::size_t plx = text.find("/PLX"); plx != std::string::npos) text.resize(plx);
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 void putPadded(char*& out, const std::string& text) {
   std::memset(out, ' ', kPaddedNameSize);
   std::memcpy(out, text.data(), std::min(text.size(), kPaddedNameSize));
@@ -130,7 +120,7 @@ int16_t shutdownOne(const ActiveServerRecord& r, uint32_t flags) {
 
 extern "C" int16_t QreAlias(const char* name, uint32_t flags, char* list) {
   if (!list) return 0;
-  const std::string filter = normalised(name, true);
+  const std::string filter = hq::normalisedServerName(name, true);
   char* out = list;
   int16_t count = 0;
   const bool withType = flags & kAliasHostTypes;
@@ -271,7 +261,7 @@ extern "C" int16_t NylServerInfo(void* entries, uint32_t* count, uint32_t flags)
 
 extern "C" int16_t QreShutdown(const char* server, uint32_t flags) {
   if (server && std::strlen(server) > kPaddedNameSize) return QRERC_BUFFER_SMALL;
-  const std::string name = normalised(server, false);
+  const std::string name = hq::normalisedServerName(server);
   if (name == kLocal || name == "REMOTE") return QRERC_RESERVED_SERVER;
   if (server) {
     const auto active = storeEntry<ActiveServerRecord* (*)(const char*)>("linkdialogs", "SMSDLGactive");
@@ -304,18 +294,8 @@ extern "C" int16_t NylShutdown(const char* server, int flags) {
   HVNC_Shutdown_Server_TCP(xcbText(record->xcb, xcb::kPartnerName));
   const std::optional<uint32_t> window = daemonlink::daemonWindow(name, true);
   if (!window) return QRERC_PROG_ERR;
-  const std::string blockName = daemonlink::kSharedPrefix + std::to_string(daemonlink::threadNumber());
-  if (void* existing = NylGetNamedSharedMem(blockName.c_str())) {
-    NylFreeNamedSharedMem(existing);
-    hq::logError("NylShutdownXCB:Error allocating memory for alias " + name);
+  if (!daemonlink::notifyDaemon(*window, daemonlink::kEventDisconnect, name, "NylShutdownXCB", "NylShutdown"))
     return QRERC_PROG_ERR;
-  }
-  char* block = static_cast<char*>(NylAllocNamedSharedMem(blockName.c_str(), 9));
-  if (!block) return QRERC_PROG_ERR;
-  std::strncpy(block, name.c_str(), 8);
-  block[8] = '\0';
-  daemonlink::sendDaemonEvent(*window, daemonlink::kEventDisconnect, "NylShutdown");
-  NylFreeNamedSharedMem(block);
   record = hq::activeServer(name.c_str());
   if (record && xcbWord(record->xcb, xcb::kHostCcsid) != 0)
     return static_cast<int16_t>(xcbWord(record->xcb, xcb::kStatus));

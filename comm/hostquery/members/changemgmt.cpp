@@ -133,8 +133,9 @@ struct Path {
   }
   int16_t execute(const char* s, const char* command, uint32_t flags) const {
     int logged = 0;
-    return server ? NylExecute(s, command, nullptr, flags, nullptr, nullptr, &logged)
-                  : QreExecute(s, command, nullptr, flags, nullptr, nullptr, &logged);
+    std::string text = command;
+    return server ? NylExecute(s, text.data(), nullptr, flags, nullptr, nullptr, &logged)
+                  : QreExecute(s, text.data(), nullptr, flags, nullptr, nullptr, &logged);
   }
 };
 
@@ -404,7 +405,8 @@ int16_t queryOutfile(const char* server, const std::string& command, const char*
   void* queue = nullptr;
   if (const int16_t rc = QreBlockWait(server, 0, &queue)) return rc;
   int logged = 0;
-  int16_t rc = QreExecute(server, command.c_str(), nullptr, flags | 0x2000, nullptr, nullptr, &logged);
+  std::string text = command;
+  int16_t rc = QreExecute(server, text.data(), nullptr, flags | 0x2000, nullptr, nullptr, &logged);
   std::string localName = (plat::systemTempDir() / "zolqryXXXXXX").string();
   char* local = localName.data();
   const int fd = ::mkstemp(local);

@@ -28,9 +28,6 @@ constexpr const char* kTypeListMark = "MBRTYPE(";
 constexpr uint32_t kEntriesCarryType = 0x08000000;
 constexpr uint32_t kAnswerWanted = 0xC000;
 constexpr std::size_t kMemberStampOffset = 14;
-constexpr uint32_t kNoCommandLog = 0x2000;
-// The command window's lines of a command that could not be sent.
-constexpr uint32_t kLogCommand = 0x10, kLogReason = 0x20;
 // The work field the member specification of a numbered read is copied to.
 constexpr std::size_t kMemberTextMax = 259;
 
@@ -237,17 +234,11 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   }
   if (!argument || !memberOf(opcode, memberRequest, argument)) return QRERC_PARM_MISSING;
   if (opcode == kQreOpenCommand) {
-    if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath)) {
-      if (!(flags & kNoCommandLog)) {
-        // The command window of the server shows what could not be sent, and why.
-        QreLog(server, kLogCommand, static_cast<const char*>(argument));
-        char text[256] = {};
-        QreRcText(rc, text, sizeof text);
-        QreLog(server, kLogReason, std::strlen(text) > 2 ? text + 2 : "");
-      }
-      return rc;
-    }
+    // The channel path prompts first and connects only to send; the daemon
+    // connection of the server path comes first.
     char* command = const_cast<char*>(static_cast<const char*>(argument));
+    if (serverPath)
+      if (const int16_t rc = hq::prepareCommandServer(*request, server, flags, true, command)) return rc;
     if (!serverPath) return SendExecRequest(block, command);
     const int16_t rc = VSendExecRequest(block, command);
     if (rc != QRERC_TOLQA_COMM_ONLY) return rc;

@@ -222,6 +222,8 @@ extern "C" IString guiPrompt(PromptNotebook* notebook, IWindow* owner) {
 
 namespace {
 
+constexpr std::size_t kPaddedServerName = 9;
+
 // The command mode of the open prompts through these entries.
 class GraphicalPrompter : public hq::CommandPrompter {
 public:
@@ -251,7 +253,10 @@ private:
     IString text(command);
     text.strip();
     IString word = text.word(1);
-    IString name(server);
+    // The notebook takes the server name blank-padded to 9 characters.
+    std::string padded = server;
+    if (padded.size() < kPaddedServerName) padded.resize(kPaddedServerName, ' ');
+    IString name(padded);
     IFont font = UtilGetGUIDialogFont(IWindow::desktopWindow());
     texts_ = std::make_unique<IResourceLibrary>(kPrompterTexts);
     PromptNotebook* notebook = getGuiCommand(&word, &name, &font, texts_.get(), nullptr);

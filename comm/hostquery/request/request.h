@@ -111,6 +111,9 @@ void endRequest(QRECB* block);
 
 // The local pseudo-server: null, empty, "LOCAL" or "local" (exactly).
 bool isLocalServer(const char* server);
+// A server name as the table keeps it: cut at its first blank, or (with
+// `cutPlx`) at "/PLX" when it has none, then upper-cased. Null: empty.
+std::string normalisedServerName(const char* server, bool cutPlx = false);
 
 // The active record of a server (case ignored), or null.
 ActiveServerRecord* activeServer(const char* server);

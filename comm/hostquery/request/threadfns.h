@@ -69,7 +69,7 @@ private:
 
 class DIRUExecuteFn : public IThreadFn {
 public:
-  DIRUExecuteFn(const char* server, const char* command, char* input, uint32_t options, uint32_t* out1,
+  DIRUExecuteFn(const char* server, char* command, char* input, uint32_t options, uint32_t* out1,
                 uint32_t* out2, int* out3, int* result)
       : server_(server), command_(command), input_(input), options_(options), out1_(out1), out2_(out2),
         out3_(out3), result_(result) {}
@@ -77,7 +77,7 @@ public:
 
 private:
   const char* server_;
-  const char* command_;
+  char* command_;
   char* input_;
   uint32_t options_;
   uint32_t* out1_;

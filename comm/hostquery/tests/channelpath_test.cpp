@@ -706,8 +706,10 @@ TEST_F(ChannelPathTest, AHostCommandRunsToItsEndWithItsMessagesInTheCommandWindo
   installEditor(work_->path() / "bin", capture);
 
   int logged = -1;
-  ASSERT_EQ(QreExecute(kServer, "crtlib lib(newlib) text('Mixed Case')", nullptr, 0, nullptr, nullptr, &logged), 0);
+  char mixed[] = "crtlib lib(newlib) text('Mixed Case')";
+  ASSERT_EQ(QreExecute(kServer, mixed, nullptr, 0, nullptr, nullptr, &logged), 0);
   EXPECT_EQ(logged, 1);
+  EXPECT_STREQ(mixed, "CRTLIB LIB(NEWLIB) TEXT('Mixed Case')") << "the caller's buffer holds what was sent";
   EXPECT_TRUE(fs::is_directory(work_->path() / "hostfs" / "NEWLIB"));
   const std::string starts = waitForLines(capture / "starts", 2);
   EXPECT_NE(starts.find(std::string(kServer) + "|crtlib lib(newlib) text('Mixed Case')| "), std::string::npos)
@@ -717,17 +719,18 @@ TEST_F(ChannelPathTest, AHostCommandRunsToItsEndWithItsMessagesInTheCommandWindo
             "CRTLIB LIB(NEWLIB) TEXT('Mixed Case')\nCPC2102 Library NEWLIB created.\n\n");
 
   // A command the host refuses: 576, its message logged all the same.
-  EXPECT_EQ(QreExecute(kServer, "CRTLIB NEWLIB", nullptr, 0x80, nullptr, nullptr, &logged), QRERC_CMD_ERR);
+  char again[] = "CRTLIB NEWLIB", unknown[] = "NOSUCHCMD", deleteOutput[] = "DLTSPLF FILE(QSYSPRT)";
+  EXPECT_EQ(QreExecute(kServer, again, nullptr, 0x80, nullptr, nullptr, &logged), QRERC_CMD_ERR);
   EXPECT_EQ(logged, 1);
-  EXPECT_EQ(QreExecute(kServer, "NOSUCHCMD", nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
+  EXPECT_EQ(QreExecute(kServer, unknown, nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
   EXPECT_EQ(logged, 0) << "0x2000 writes nothing";
   // With an extra text the host's value and byte come back.
   char extra[64] = "job";
   uint32_t value = 7, byte = 7;
-  EXPECT_EQ(QreExecute(kServer, "DLTSPLF FILE(QSYSPRT)", extra, 0x2000, &value, &byte, &logged), 0);
+  EXPECT_EQ(QreExecute(kServer, deleteOutput, extra, 0x2000, &value, &byte, &logged), 0);
   EXPECT_EQ(value, 0u);
   EXPECT_EQ(byte, 0u);
-  EXPECT_EQ(QreExecute("NOSUCH", "DLTSPLF FILE(QSYSPRT)", nullptr, 0x2000, nullptr, nullptr, &logged),
+  EXPECT_EQ(QreExecute("NOSUCH", deleteOutput, nullptr, 0x2000, nullptr, nullptr, &logged),
             QRERC_COMM_ERR);
 }
 
@@ -1193,7 +1196,8 @@ TEST_F(ChannelPathTest, TheFocusSwitchBringsTheServersEmulatorSessionForwardOnAT
   // session forward.
   fs::remove(log);
   int logged = -1;
-  EXPECT_EQ(QreExecute(kServer, "CRTLIB LIB(SWLIB)", nullptr, 0x3000, nullptr, nullptr, &logged), 0);
+  char switched[] = "CRTLIB LIB(SWLIB)";
+  EXPECT_EQ(QreExecute(kServer, switched, nullptr, 0x3000, nullptr, nullptr, &logged), 0);
   EXPECT_TRUE(fs::is_directory(work_->path() / "hostfs" / "SWLIB"));
   EXPECT_TRUE(waitForText(log, oneSwitch)) << slurp(log);
 

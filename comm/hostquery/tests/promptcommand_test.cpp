@@ -106,7 +106,7 @@ TEST_F(PromptCommandTest, APromptedCommandRunsAsTheUserCompletedIt) {
   EXPECT_EQ(run("crtlib promptlib", kPrompt | kNoLog, echo,
                 [](PromptNotebook& n) {
                   EXPECT_EQ(n.kwd(), "CRTLIB");
-                  EXPECT_EQ(n.serverName(), kServerName);
+                  EXPECT_EQ(n.serverName(), (kServerName + std::string(9, ' ')).substr(0, 9)) << "padded to 9";
                   EXPECT_EQ(n.controlFor("LIB")->fieldText(0), "promptlib");
                   n.controlFor("TEXT")->setFieldText(0, "Made at the prompt");
                   press(n, 1);
@@ -142,6 +142,43 @@ TEST_F(PromptCommandTest, AnIncompleteCommandIsShownAndACancelSendsNothing) {
             0);
   EXPECT_EQ(echo, "?CRTLIB LIB(onlylib) TYPE(*TEST)");
   EXPECT_FALSE(fs::exists(hostLibrary("ONLYLIB")));
+}
+
+// The prompter comes before the connection: with a server that cannot be
+// reached a prompt-only call still hands the prompted command back, and a
+// cancel ends before anything is sent; a command that is to run then fails
+// with the connection's code.
+TEST_F(PromptCommandTest, ThePrompterShowsBeforeTheServerIsConnected) {
+  const char* const unreachable = "NOSUCHSRV";
+  const struct {
+    const char* command;
+    uint32_t flags;
+    bool accept;
+    int16_t code;
+    const char* buffer;
+  } cases[] = {
+      {"?crtlib farlib", kPromptOnly | kNoLog, true, 0, "?CRTLIB LIB(farlib)"},
+      {"crtlib farlib", kPrompt | kNoLog, false, QRERC_PROG_ERR, "crtlib farlib"},
+      {"crtlib farlib", kPrompt | kNoLog, true, QRERC_UNKNOWN_SERVER, "crtlib farlib"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.accept ? " accepted" : " cancelled"));
+    bool shown = false;
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto* notebook = dynamic_cast<PromptNotebook*>(&frame);
+      ASSERT_NE(notebook, nullptr);
+      shown = true;
+      press(*notebook, c.accept ? 1 : 2);
+    });
+    std::vector<char> text(kCommandBufferSize);
+    std::strcpy(text.data(), c.command);
+    void* handle = nullptr;
+    EXPECT_EQ(QreOpen(unreachable, kQreOpenCommand, c.flags, text.data(), &handle), c.code);
+    QreClose(handle);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(std::string(text.data()), c.buffer);
+  }
+  EXPECT_FALSE(fs::exists(hostLibrary("FARLIB")));
 }
 
 // The extra push button asks the host to prompt the bare command in the

@@ -462,10 +462,12 @@ TEST_F(ServerPathTest, FieldQueriesMessageTextsAndCcsidChecksGoThroughTheDaemon)
 
 TEST_F(ServerPathTest, AHostCommandAndItsMessagesComeBackThroughTheDaemon) {
   int logged = -1;
-  EXPECT_EQ(NylExecute(kServer, "crtlib lib(dmnlib)", nullptr, 0x80, nullptr, nullptr, &logged), 0);
+  char command[] = "crtlib lib(dmnlib)", again[] = "CRTLIB DMNLIB";
+  EXPECT_EQ(NylExecute(kServer, command, nullptr, 0x80, nullptr, nullptr, &logged), 0);
   EXPECT_EQ(logged, 1);
+  EXPECT_STREQ(command, "CRTLIB LIB(DMNLIB)");
   EXPECT_TRUE(std::filesystem::is_directory(hostRoot_.path() / "DMNLIB"));
-  EXPECT_EQ(NylExecute(kServer, "CRTLIB DMNLIB", nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
+  EXPECT_EQ(NylExecute(kServer, again, nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
   EXPECT_EQ(logged, 0);
   EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
 }
@@ -512,6 +514,7 @@ TEST_F(ServerPathTest, ConnectionBlocksAreFoundByNameAndTranslateOnceConnected) 
   const Case cases[] = {
       {"dmnsrv", true}, {"dmnSrv /PLX more", true}, {"DMNSR", false}, {"DMNSRVX", false},
       {"LOCAL", false}, {"local", false},           {"", false},      {nullptr, false},
+      {"dmnsrv/PLX", false},  // only the server list cuts at "/PLX"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name ? c.name : "(null)");
@@ -624,6 +627,7 @@ TEST_F(ServerPathTest, TheServerListNamesLocalAndTheServersTheFlagsAskFor) {
       {nullptr, 0x10, 1, local + nul},  // not connected yet: found, not listed
       {"dmnsrv more", 0x10 | 0x200, 1, dmn + nul},
       {"dmnsrv/PLX", 0x10 | 0x200, 1, dmn + nul},
+      {"dmnsrv/PLX more", 0x10 | 0x200, 0, nul},  // cut at the blank only
       {"LOCAL", 0x10 | 0x200, 1, local + nul},
       {nullptr, 0x10 | 0x100 | 0x200 | 0x80000000, 1, std::string("DMNSRV   400     \0", 18) + nul},
       {nullptr, 0x80000000, 1, std::string("LOCAL    LOCAL   \0", 18) + nul},
@@ -692,6 +696,32 @@ TEST_F(ServerPathTest, ServerInformationDescribesEachServerInFixedEntries) {
   count = 4;
   ASSERT_EQ(QreServerInfo(entries, &count, 0x100), 0);
   EXPECT_EQ(count, 1u) << "only the host, no LOCAL";
+}
+
+// The daemon hears of a connect or a shutdown through the thread's
+// notification block: one already there is not overwritten, and the request
+// ends with 133 and its log line.
+TEST_F(ServerPathTest, ANotificationBlockInUseStopsTheConnectAndTheShutdown) {
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  const std::string blockName = "/SHAREMEM/" + std::to_string(plat::currentThreadId());
+  void* held = NylAllocNamedSharedMem(blockName.c_str(), 9);
+  ASSERT_NE(held, nullptr);
+  std::memcpy(held, "OTHER\0", 6);
+  EXPECT_EQ(NylShutdown(kServer, 0), QRERC_PROG_ERR);
+  EXPECT_NE(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u) << "the daemon was not told";
+  NylFreeNamedSharedMem(held);
+  ASSERT_EQ(NylShutdown(kServer, 0), 0);
+  held = NylAllocNamedSharedMem(blockName.c_str(), 9);
+  ASSERT_NE(held, nullptr);
+  std::memcpy(held, "OTHER\0", 6);
+  EXPECT_EQ(NylConnectXCB(kServer), QRERC_PROG_ERR);
+  EXPECT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u);
+  EXPECT_STREQ(static_cast<const char*>(held), "OTHER");
+  NylFreeNamedSharedMem(held);
+  const std::string log = testsupport::readFile(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("NylShutdownXCB:Error allocating memory for alias " + std::string(kServer)), std::string::npos) << log;
+  EXPECT_NE(log.find("NylConnectXCB:Error allocating memory for alias " + std::string(kServer)), std::string::npos) << log;
+  EXPECT_EQ(NylConnectXCB(kServer), 0);
 }
 
 TEST_F(ServerPathTest, ShutdownRefusesReservedNamesAndTheDaemonEndsItsServersConnection) {

@@ -158,7 +158,7 @@ int DdmConnection::checkSecurity(const std::string& userId, const std::string& p
 
 // The redirector calls back on a local port; it finds the user ID and
 // password in a block named after the server, readable by this user only,
-// which is wiped when the connection ends. Only the loopback address is
+// which is wiped when the connection that wrote it ends. Only the loopback address is
 // listened on: the redirector runs on this workstation.
 int DdmConnection::openThroughRedirector(const std::string& userId, const std::string& password) {
   const char* port = std::getenv("OSTRIN_REDIRECTOR_PORT");
@@ -169,12 +169,17 @@ int DdmConnection::openThroughRedirector(const std::string& userId, const std::s
     ITHROW(HvncCommException(text.c_str(), kMsgConnectFailed));
   }
   try {
-    signonBlock_ = std::make_unique<plat::SharedMemory>(plat::SharedMemory::create(serverName(), 21));
-    if (!signonBlock_->alreadyExisted()) {
+    auto block = std::make_unique<plat::SharedMemory>(plat::SharedMemory::create(serverName(), 21));
+    // A block of that name is another connection's: its values stay as it
+    // wrote them, and only that connection wipes them.
+    if (!block->alreadyExisted()) {
       const std::string fields = (userId + std::string(10, ' ')).substr(0, 10) + (password + std::string(10, ' ')).substr(0, 10);
-      std::memcpy(signonBlock_->data(), fields.data(), 20);
-      static_cast<char*>(signonBlock_->data())[20] = '\0';
+      std::memcpy(block->data(), fields.data(), 20);
+      static_cast<char*>(block->data())[20] = '\0';
+      signonBlock_ = std::move(block);
     }
+  } catch (const plat::MapError&) {
+    DdmGlobal::errorLog().log(" Cannot map view of file");
   } catch (const plat::Error&) {
     DdmGlobal::errorLog().log("Cannot create file mapping");
   }

@@ -11,6 +11,7 @@
 #include "comm/recordlink/link/lowmemory.h"
 #include "comm/recordlink/tests/standinhost.h"
 #include "platform/codepage/codepage.h"
+#include "platform/win/sharedmemory.h"
 
 using namespace rltest;
 
@@ -410,6 +411,27 @@ TEST_F(OlderHost, RecordsTravelThroughTheRedirector) {
   DdmGlobal::connMgr().deleteAllConnections();
   std::string user, password;
   EXPECT_TRUE(!HostSystem::readSignonBlock(kServer, user, password) || user == std::string(10, ' '));
+}
+
+// A connection that finds the sign-on block of another connection to the
+// same server leaves it as that one wrote it, also when it ends.
+TEST_F(OlderHost, ASecondConnectionLeavesTheFirstsSignOnBlock) {
+  startHost({{"usera", "secret"}}, {{"usera", "secret"}}, 0x040100, "V04R01M00", 37);
+  testsupport::ScopedEnv anyPort("OSTRIN_REDIRECTOR_PORT", "0");
+  plat::SharedMemory first = plat::SharedMemory::create(kServer, 21);
+  const std::string fields = "USERA     SECRET    ";
+  std::memcpy(first.data(), fields.data(), 20);
+  logon("usera", "secret");
+  ControlBlock cb("CUSTOMER", true, false, false);
+  ddm_->addFile("CUSTOMER", kRecordLength, {record("0001 Anders")});
+  ASSERT_EQ(HVNR_Open(cb.data(), cb.size(), kServer), 0) << logText();
+  ASSERT_EQ(HVNR_Close(cb.data()), 0);
+  DdmGlobal::connMgr().deleteAllConnections();
+  EXPECT_EQ(std::string(static_cast<const char*>(first.data()), 20), fields);
+  std::string user, password;
+  ASSERT_TRUE(HostSystem::readSignonBlock(kServer, user, password));
+  EXPECT_EQ(user.substr(0, 5), "USERA");
+  EXPECT_EQ(password.substr(0, 6), "SECRET");
 }
 
 // The areas of a file come from memory below 4 GB that earlier files gave
