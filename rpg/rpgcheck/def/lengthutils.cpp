@@ -40,9 +40,6 @@ int hex_digit(char c) {
 
 // Figurative constants by code.
 constexpr int kFigBlank = 0, kFigHival = 2, kFigLoval = 3, kFigZero = 4, kFigOn = 6, kFigOff = 7;
-// The compatibility flags of a figurative constant's row (the special-word
-// table): character (and hexadecimal) data, graphic data, UCS-2 data.
-constexpr std::uint32_t kFigCharMark = 0x01, kFigGraphicMark = 0x04, kFigUcs2Mark = 0x100;
 
 std::uint32_t text_length(const dict_entry* e) { return e->namelen; }
 
@@ -205,10 +202,12 @@ std::int32_t context_ccsid(dict_entry* entry, std::uint32_t class_bit) {
   if (e->type != FIGURATIVE_CONSTANT || entry_code(e) == kFigurativeAllLiteral) {
     result = entry_ccsid(e);
   } else {
-    const std::uint32_t marks = e->words[1];
-    if (class_bit == kClassBitCharacter && (marks & kFigCharMark)) result = kJobCcsid;
-    else if (class_bit == kClassBitGraphic && (marks & kFigGraphicMark)) result = default_graphic_ccsid();
-    else if (class_bit == kClassBitUcs2 && (marks & kFigUcs2Mark)) result = default_ucs2_ccsid();
+    // The constant's own hexadecimal, graphic or UCS-2 mark, not the classes
+    // its special word may stand in.
+    const std::uint8_t marks = literal_of(e).kind_marks;
+    if (class_bit == kClassBitCharacter && (marks & kAllHex)) result = kJobCcsid;
+    else if (class_bit == kClassBitGraphic && (marks & kAllGraphic)) result = default_graphic_ccsid();
+    else if (class_bit == kClassBitUcs2 && (marks & kAllUcs2)) result = default_ucs2_ccsid();
   }
   if (result == kJobCcsid && class_bit == kClassBitGraphic) result = kJobCcsidGraphic;
   return result;

@@ -99,6 +99,12 @@ TEST_F(LengthUtils, FigurativeConstantsGiveTheirBytes) {
   }
   EXPECT_EQ(entry_ccsid(scan("X'C1'")), kJobCcsid);
   EXPECT_EQ(context_ccsid(scan("'A'"), kClassBitGraphic), kJobCcsidGraphic);
+  // Only the constant's own marks give a CCSID: *BLANKS has none in any
+  // context, *ALLX the job's (seen as graphic in a graphic context).
+  for (const std::uint32_t bit : {kClassBitCharacter, kClassBitGraphic, kClassBitUcs2})
+    EXPECT_EQ(context_ccsid(scan("*BLANKS"), bit), 0) << bit;
+  EXPECT_EQ(context_ccsid(scan("*ALLX'C1'"), kClassBitCharacter), kJobCcsid);
+  EXPECT_EQ(context_ccsid(scan("*ALLX'C1'"), kClassBitGraphic), kJobCcsidGraphic);
 }
 
 TEST(LengthHelpers, LengthsNamesAndTexts) {

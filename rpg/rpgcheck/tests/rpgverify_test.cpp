@@ -1259,6 +1259,21 @@ TEST(RpgverifyInputs, ArraysThatDoNotFitTheirRecordsAreReadAsTheyCan) {
   }
 }
 
+// A figurative constant such as *BLANKS takes the CCSID of what it is
+// compared with; only the *ALLU form carries the UCS-2 default of its own.
+TEST(RpgverifyInputs, OnlyAnAllFormCarriesACcsidOfItsOwn) {
+  testsupport::TempDir dir("rpgfigccsid");
+  write_lines(dir.path() / "P.rpgle",
+              {cols({{6, "D"}, {7, "Arr"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "DIM(3) CCSID(1200)"}}),
+               cols({{6, "C"}, {12, "*BLANKS"}, {26, "LOOKUP"}, {36, "Arr"}, {75, "50"}}),
+               cols({{6, "C"}, {12, "*HIVAL"}, {26, "LOOKUP"}, {36, "Arr"}, {75, "50"}}),
+               cols({{6, "C"}, {12, "*ALLU'0041'"}, {26, "LOOKUP"}, {36, "Arr"}, {75, "50"}}),
+               cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})});
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF5430@4"}));
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
