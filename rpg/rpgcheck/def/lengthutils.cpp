@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
@@ -38,8 +39,6 @@ int hex_digit(char c) {
   return 0;
 }
 
-// Figurative constants by code.
-constexpr int kFigBlank = 0, kFigHival = 2, kFigLoval = 3, kFigZero = 4, kFigOn = 6, kFigOff = 7;
 
 std::uint32_t text_length(const dict_entry* e) { return e->namelen; }
 
@@ -147,25 +146,16 @@ void figurative_value(dict_entry* entry, int data_class, unsigned char* target, 
     undouble_quotes(body, reinterpret_cast<char*>(target), length, false);
     return;
   }
-  unsigned char one = 0;
-  std::uint16_t two = 0;
-  switch (entry_code(entry)) {
-    case kFigBlank: one = ' '; two = 0x0020; break;
-    case kFigHival: one = 0xFF; two = 0xFFFF; break;
-    case kFigLoval: one = 0x00; two = 0x0000; break;
-    case kFigZero: one = '0'; two = 0x0030; break;
-    case kFigOn: one = '1'; break;
-    case kFigOff: one = '0'; break;
-    default: break;
-  }
-  if (data_class == CLASS_UCS2 && (entry_code(entry) == kFigBlank || entry_code(entry) == kFigHival ||
-                                   entry_code(entry) == kFigLoval || entry_code(entry) == kFigZero)) {
-    target[0] = static_cast<unsigned char>(two >> 8);
-    target[1] = static_cast<unsigned char>(two & 0xFF);
+  // Any other figurative: its character from the special-word table, or
+  // in a UCS-2 context the two bytes of its UCS-2 value when it has one.
+  const special_word* word = n > 1 ? find_special_word(std::string(text + 1, n - 1)) : nullptr;
+  if (word != nullptr && data_class == CLASS_UCS2 && word->ucs2 >= 0) {
+    target[0] = static_cast<unsigned char>(word->ucs2 >> 8);
+    target[1] = static_cast<unsigned char>(word->ucs2 & 0xFF);
     length = 2;
     return;
   }
-  target[0] = one;
+  target[0] = static_cast<unsigned char>(word != nullptr && word->character >= 0 ? word->character : 0);
   length = 1;
 }
 

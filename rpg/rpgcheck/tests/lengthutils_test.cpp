@@ -87,6 +87,10 @@ TEST_F(LengthUtils, FigurativeConstantsGiveTheirBytes) {
       {"*BLANKS", CLASS_UCS2, std::string("\x00\x20", 2)},
       {"*HIVAL", CLASS_CHARACTER, "\xFF"},
       {"*ZEROS", CLASS_NUMERIC, "0"},
+      {"*ZEROS", CLASS_UCS2, std::string("\x00\x30", 2)},
+      {"*LOVAL", CLASS_UCS2, std::string("\x00\x00", 2)},
+      {"*ON", CLASS_UCS2, "1"},  // no UCS-2 value of its own: its one character
+      {"*OFF", CLASS_CHARACTER, "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
