@@ -173,6 +173,8 @@ int HandleHLPSHELF(ND_Keyword* keyword, keyword_table* entry) {
   if (const int rc = openList(v, false)) return rc;
   const par_table* value = Schpmtab(scanRun.KeywdData, entry ? entry->parms : nullptr);
   ND_Parm** slot = chainEnd(&keyword->firstParm);
+  // Stored at the value's own column, as every parameter is, so that a
+  // marker at the shelf name falls on its first character.
   const unsigned rc =
       store(startsWith('*') ? PAR_SPECIAL_VALUE : 14, slot, v, value ? value->token : 0);
   if (rc) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
@@ -44,10 +45,8 @@ void report_plain(std::uint32_t message, const source_position& at) {
 // Byte size implied by a digit count for the byte-only redefinitions of a
 // packed or binary field.
 std::uint32_t implied_bytes(int format, std::uint32_t digits, bool above_nine_is_zero) {
-  if (format == FMT_PACKED) return digits / 2 + 1;
-  if (digits <= 4) return 2;
-  if (above_nine_is_zero && digits > 9) return 0;
-  return 4;
+  if (format != FMT_PACKED && above_nine_is_zero && digits > 9) return 0;
+  return bytes_from_digits(digits, CLASS_NUMERIC, format == FMT_PACKED ? FMT_PACKED : FMT_BINARY);
 }
 
 bool is_date_time_class(int c) { return c == CLASS_DATE || c == CLASS_TIME || c == CLASS_TIMESTAMP; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
@@ -38,11 +39,6 @@ int hex_digit(char c) {
   return 0;
 }
 
-// Figurative constants by code.
-constexpr int kFigBlank = 0, kFigHival = 2, kFigLoval = 3, kFigZero = 4, kFigOn = 6, kFigOff = 7;
-// The compatibility flags of a figurative constant's row (the special-word
-// table): character (and hexadecimal) data, graphic data, UCS-2 data.
-constexpr std::uint32_t kFigCharMark = 0x01, kFigGraphicMark = 0x04, kFigUcs2Mark = 0x100;
 
 std::uint32_t text_length(const dict_entry* e) { return e->namelen; }
 
@@ -150,25 +146,16 @@ void figurative_value(dict_entry* entry, int data_class, unsigned char* target, 
     undouble_quotes(body, reinterpret_cast<char*>(target), length, false);
     return;
   }
-  unsigned char one = 0;
-  std::uint16_t two = 0;
-  switch (entry_code(entry)) {
-    case kFigBlank: one = ' '; two = 0x0020; break;
-    case kFigHival: one = 0xFF; two = 0xFFFF; break;
-    case kFigLoval: one = 0x00; two = 0x0000; break;
-    case kFigZero: one = '0'; two = 0x0030; break;
-    case kFigOn: one = '1'; break;
-    case kFigOff: one = '0'; break;
-    default: break;
-  }
-  if (data_class == CLASS_UCS2 && (entry_code(entry) == kFigBlank || entry_code(entry) == kFigHival ||
-                                   entry_code(entry) == kFigLoval || entry_code(entry) == kFigZero)) {
-    target[0] = static_cast<unsigned char>(two >> 8);
-    target[1] = static_cast<unsigned char>(two & 0xFF);
+  // Any other figurative: its character from the special-word table, or
+  // in a UCS-2 context the two bytes of its UCS-2 value when it has one.
+  const special_word* word = n > 1 ? find_special_word(std::string(text + 1, n - 1)) : nullptr;
+  if (word != nullptr && data_class == CLASS_UCS2 && word->ucs2 >= 0) {
+    target[0] = static_cast<unsigned char>(word->ucs2 >> 8);
+    target[1] = static_cast<unsigned char>(word->ucs2 & 0xFF);
     length = 2;
     return;
   }
-  target[0] = one;
+  target[0] = static_cast<unsigned char>(word != nullptr && word->character >= 0 ? word->character : 0);
   length = 1;
 }
 
@@ -205,10 +192,12 @@ std::int32_t context_ccsid(dict_entry* entry, std::uint32_t class_bit) {
   if (e->type != FIGURATIVE_CONSTANT || entry_code(e) == kFigurativeAllLiteral) {
     result = entry_ccsid(e);
   } else {
-    const std::uint32_t marks = e->words[1];
-    if (class_bit == kClassBitCharacter && (marks & kFigCharMark)) result = kJobCcsid;
-    else if (class_bit == kClassBitGraphic && (marks & kFigGraphicMark)) result = default_graphic_ccsid();
-    else if (class_bit == kClassBitUcs2 && (marks & kFigUcs2Mark)) result = default_ucs2_ccsid();
+    // The constant's own hexadecimal, graphic or UCS-2 mark, not the classes
+    // its special word may stand in.
+    const std::uint8_t marks = literal_of(e).kind_marks;
+    if (class_bit == kClassBitCharacter && (marks & kAllHex)) result = kJobCcsid;
+    else if (class_bit == kClassBitGraphic && (marks & kAllGraphic)) result = default_graphic_ccsid();
+    else if (class_bit == kClassBitUcs2 && (marks & kAllUcs2)) result = default_ucs2_ccsid();
   }
   if (result == kJobCcsid && class_bit == kClassBitGraphic) result = kJobCcsidGraphic;
   return result;

@@ -174,10 +174,9 @@ std::vector<char> padded_line(std::size_t size) {
 void split_graphic_run(ctdata_load& l) {
   const ct_list_item& it = *l.item;
   const std::vector<char> src = padded_line(l.record.size());
-  if (!is_shift_out(static_cast<unsigned char>(src[0]))) {
-    mark(rpgmsg::kShiftCharacters, 0, 1);
-    return;
-  }
+  // Without its shift-out the record is still read from its second byte,
+  // so its other shift faults are reported too.
+  if (!is_shift_out(static_cast<unsigned char>(src[0]))) mark(rpgmsg::kShiftCharacters, 0, 1);
   int position = 1, offset = 0;
   std::uint32_t count = 0, index = l.index;
   int last_taken = 0, last_alt_taken = 0;

@@ -241,6 +241,14 @@ void numeric_value(const field_member& f, std::uint32_t size, dict_entry* value,
   }
 }
 
+// The special-word row of a figurative constant named name ("*BLANKS"), or
+// none.
+const special_word* figurative_word(const std::string& name) {
+  if (name.size() < 2 || name[0] != '*') return nullptr;
+  const special_word* w = find_special_word(name.substr(1));
+  return w != nullptr && w->kind == kSpecialFigurative ? w : nullptr;
+}
+
 void character_value(const field_member& f, std::uint32_t length, dict_entry* value, value_bytes& v, bool varying) {
   const std::string text(value->name, value->namelen);
   const std::string name = upper_name(value);
@@ -255,11 +263,8 @@ void character_value(const field_member& f, std::uint32_t length, dict_entry* va
   };
   if (value->type == CHAR_LITERAL) return literal(quoted_literal_text(text));
   if (value->type == HEX_LITERAL) return literal(hex_literal_bytes(quoted_literal_text(text)));
-  if (name == "*BLANKS" || name == "*BLANK") return single(' ');
-  if (name == "*HIVAL") return single(0xFF);
-  if (name == "*LOVAL") return single(0x00);
-  if (name == "*ZEROS" || name == "*ZERO" || name == "*OFF") return single('0');
-  if (name == "*ON") return single('1');
+  const special_word* word = figurative_word(name);
+  if (word != nullptr && word->character >= 0) return single(static_cast<unsigned char>(word->character));
   if (name.compare(0, 4, "*ALL") == 0) {
     std::string pattern = quoted_literal_text(text);
     if (name.compare(0, 5, "*ALLX") == 0) pattern = hex_literal_bytes(pattern);
@@ -387,9 +392,9 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
           v.repeat = bytes / static_cast<std::uint32_t>(pattern.size());
           v.remainder = bytes % static_cast<std::uint32_t>(pattern.size());
         }
-      } else if (name == "*HIVAL" || name == "*LOVAL" || name == "*BLANKS" || name == "*BLANK") {
-        const unsigned char c = name == "*HIVAL" ? 0xFF : name == "*LOVAL" ? 0x00 : ' ';
-        v.unit.assign(2, c);
+      } else if (const special_word* word = figurative_word(name); word != nullptr && word->character >= 0 &&
+                 (name == "*HIVAL" || name == "*LOVAL" || name == "*BLANKS" || name == "*BLANK")) {
+        v.unit.assign(2, static_cast<char>(word->character));
         v.repeat = f.length;
       }
       break;

@@ -17,6 +17,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/file/filedetails.h"
@@ -650,24 +651,17 @@ std::uint32_t class_conflict(int now, int earlier, const std::uint32_t (&message
 }
 
 // The length a field of the class and format has over that many positions
-// (the widest length for a binary or integer width no such field has).
+// (the widest length for a binary or integer width no such field has, and
+// one digit for a one-position zoned field with its sign; a varying field's
+// positions count whole).
 std::int32_t field_length(int data_class, int format, std::int32_t bytes) {
   switch (data_class) {
     case CLASS_NUMERIC:
-      switch (format) {
-        case FMT_PACKED:
-          return 2 * bytes - 1;
-        case FMT_BINARY:
-          return bytes == 2 ? 4 : 9;
-        case FMT_INTEGER:
-        case FMT_UNSIGNED:
-          return bytes == 1 ? 3 : bytes == 2 ? 5 : bytes == 4 ? 10 : 20;
-        case FMT_ZONED_LEADSIGN:
-        case FMT_ZONED_TRAILSIGN:
-          return bytes <= 1 ? 1 : bytes - 1;
-        default:
-          return bytes;
-      }
+      if (format == FMT_BINARY && bytes != 2 && bytes != 4) return 9;
+      if ((format == FMT_INTEGER || format == FMT_UNSIGNED) && bytes != 1 && bytes != 2 && bytes != 4 && bytes != 8)
+        return 20;
+      if ((format == FMT_ZONED_LEADSIGN || format == FMT_ZONED_TRAILSIGN) && bytes <= 1) return 1;
+      return static_cast<std::int32_t>(digits_from_bytes(static_cast<std::uint32_t>(bytes), data_class, format));
     case CLASS_GRAPHIC:
     case CLASS_UCS2:
       return bytes / 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rpg/rpgcheck/def/lengthutils.h"
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
@@ -56,8 +57,6 @@ std::string literal_value(const dict_entry* e) {
   return out;
 }
 
-std::uint32_t integer_bytes(std::uint32_t digits) { return digits <= 3 ? 1 : digits <= 5 ? 2 : digits <= 10 ? 4 : 8; }
-
 // The date words and the page numbers print their own number of digits.
 std::uint32_t special_word_digits(const std::string& name) {
   static const struct {
@@ -92,16 +91,11 @@ std::uint32_t element_length(dict_entry* e, const position_record& r, const dict
       if (edit_code != 0) return edited_length(digits, decimals, edit_code, false, nullptr);
       if (edit_word != nullptr) return static_cast<std::uint32_t>(literal_value(edit_word).size());
       if (format_given) {
-        switch (format) {
-          case FMT_PACKED: return digits / 2 + 1;
-          case FMT_BINARY: return digits < 5 ? 2 : digits < 10 ? 4 : 8;
-          case FMT_ZONED_LEADSIGN:
-          case FMT_ZONED_TRAILSIGN: return digits + 1;
-          case FMT_FLOAT: return f.intfmt == FMT_FLOAT ? digits : (digits <= 9 ? 4 : 8);
-          case FMT_INTEGER:
-          case FMT_UNSIGNED: return integer_bytes(digits);
-          default: return digits;
-        }
+        // Binary beyond 9 digits prints as 8 bytes; a float field prints in
+        // its own length, other numbers in 4 or 8 bytes.
+        if (format == FMT_BINARY && digits >= 10) return 8;
+        if (format == FMT_FLOAT) return f.intfmt == FMT_FLOAT ? digits : (digits <= 9 ? 4 : 8);
+        return bytes_from_digits(digits, CLASS_NUMERIC, format);
       }
       // A float prints in its external form.
       if (f.intfmt == FMT_FLOAT) return digits <= 4 ? 14 : 23;

@@ -451,8 +451,10 @@ std::vector<special_word> build_special_words() {
       {"ALL", 0, 2, 0}, {"ALLX", 0, 3, 0}, {"ALLG", 0, 4, 0}, {"ALLU", 0, 5, 0},
       {"DATE", 3, 0, 0}, {"DAY", 3, 0, 0}, {"MONTH", 3, 0, 0}, {"YEAR", 3, 0, 0}, {"IN", 3, 1, 0},
       {"INZSR", 4, 0, 0}, {"PSSR", 4, 1, 0}, {"ENTRY", 6, 0, 0},
-      {"BLANK", 21, 0, 0x107}, {"BLANKS", 21, 0, 0x107}, {"HIVAL", 21, 2, 0x1e7}, {"LOVAL", 21, 3, 0x1e7},
-      {"ZERO", 21, 4, 0x3}, {"ZEROS", 21, 4, 0x3}, {"ON", 21, 6, 0x1}, {"OFF", 21, 7, 0x1}, {"NULL", 21, 8, 0x18},
+      {"BLANK", 21, 0, 0x107, ' ', 0x0020}, {"BLANKS", 21, 0, 0x107, ' ', 0x0020},
+      {"HIVAL", 21, 2, 0x1e7, 0xFF, 0xFFFF}, {"LOVAL", 21, 3, 0x1e7, 0x00, 0x0000},
+      {"ZERO", 21, 4, 0x3, '0', 0x0030}, {"ZEROS", 21, 4, 0x3, '0', 0x0030},
+      {"ON", 21, 6, 0x1, '1'}, {"OFF", 21, 7, 0x1, '0'}, {"NULL", 21, 8, 0x18},
   };
   static const char* const values[] = {
       "LIKE", "DTAARA", "LOCK", "PLACE", nullptr, "NOIND", "OMIT", "LDA", "PDA", "NOKEY"};

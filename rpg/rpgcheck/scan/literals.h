@@ -58,6 +58,9 @@ struct special_word {
   int kind;
   int number;
   std::uint32_t flags;
+  // A figurative constant's one character and its UCS-2 value (-1: none).
+  int character = -1;
+  int ucs2 = -1;
 };
 // The word after "*" (upper case), or none.
 PLAT_TEST_EXPORT const special_word* find_special_word(const std::string& word);

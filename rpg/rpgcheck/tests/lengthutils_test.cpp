@@ -87,6 +87,10 @@ TEST_F(LengthUtils, FigurativeConstantsGiveTheirBytes) {
       {"*BLANKS", CLASS_UCS2, std::string("\x00\x20", 2)},
       {"*HIVAL", CLASS_CHARACTER, "\xFF"},
       {"*ZEROS", CLASS_NUMERIC, "0"},
+      {"*ZEROS", CLASS_UCS2, std::string("\x00\x30", 2)},
+      {"*LOVAL", CLASS_UCS2, std::string("\x00\x00", 2)},
+      {"*ON", CLASS_UCS2, "1"},  // no UCS-2 value of its own: its one character
+      {"*OFF", CLASS_CHARACTER, "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -99,6 +103,12 @@ TEST_F(LengthUtils, FigurativeConstantsGiveTheirBytes) {
   }
   EXPECT_EQ(entry_ccsid(scan("X'C1'")), kJobCcsid);
   EXPECT_EQ(context_ccsid(scan("'A'"), kClassBitGraphic), kJobCcsidGraphic);
+  // Only the constant's own marks give a CCSID: *BLANKS has none in any
+  // context, *ALLX the job's (seen as graphic in a graphic context).
+  for (const std::uint32_t bit : {kClassBitCharacter, kClassBitGraphic, kClassBitUcs2})
+    EXPECT_EQ(context_ccsid(scan("*BLANKS"), bit), 0) << bit;
+  EXPECT_EQ(context_ccsid(scan("*ALLX'C1'"), kClassBitCharacter), kJobCcsid);
+  EXPECT_EQ(context_ccsid(scan("*ALLX'C1'"), kClassBitGraphic), kJobCcsidGraphic);
 }
 
 TEST(LengthHelpers, LengthsNamesAndTexts) {

@@ -1259,6 +1259,37 @@ TEST(RpgverifyInputs, ArraysThatDoNotFitTheirRecordsAreReadAsTheyCan) {
   }
 }
 
+// A figurative constant such as *BLANKS takes the CCSID of what it is
+// compared with; only the *ALLU form carries the UCS-2 default of its own.
+TEST(RpgverifyInputs, OnlyAnAllFormCarriesACcsidOfItsOwn) {
+  testsupport::TempDir dir("rpgfigccsid");
+  write_lines(dir.path() / "P.rpgle",
+              {cols({{6, "D"}, {7, "Arr"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "DIM(3) CCSID(1200)"}}),
+               cols({{6, "C"}, {12, "*BLANKS"}, {26, "LOOKUP"}, {36, "Arr"}, {75, "50"}}),
+               cols({{6, "C"}, {12, "*HIVAL"}, {26, "LOOKUP"}, {36, "Arr"}, {75, "50"}}),
+               cols({{6, "C"}, {12, "*ALLU'0041'"}, {26, "LOOKUP"}, {36, "Arr"}, {75, "50"}}),
+               cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})});
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF5430@4"}));
+}
+
+// A graphic record without its shift-out at position 1 is still read from
+// position 2: a missing shift-in after its entries is reported as well.
+TEST(RpgverifyInputs, AGraphicRecordWithoutItsShiftOutIsStillRead) {
+  testsupport::TempDir dir("rpggraphicrun");
+  write_lines(dir.path() / "P.rpgle",
+              {cols({{6, "D"}, {7, "G"}, {24, "S"}, {39, "2"}, {40, "G"}, {44, "DIM(6) PERRCD(2) CTDATA"}}),
+               cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}), "**CTDATA G", "Xabcdefgh", "Xabcdefgh\x0f",
+               "\x0e" "abcdefgh" "\x0f"});
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  std::vector<std::string> got;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+    got.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column));
+  EXPECT_EQ(got, (std::vector<std::string>{"RNF8266@4:1", "RNF8266@4:10", "RNF8266@5:1"}));
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
