@@ -88,12 +88,14 @@ bool allDigits(const std::string& word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// Every "KEY" and the text up to the next blank become "KEY" and `value`.
+// Every "KEY" and its value become "KEY" and `value`. The value ends at a
+// blank, a line end, a tag's "<" or ">" or the end of the page, so the rest
+// of the user's page stays as it was.
 void setEveryValue(std::string& page, const std::string& key, const std::string& value) {
   for (std::size_t at = page.find(key); at != std::string::npos; at = page.find(key, at + key.size() + value.size())) {
     const std::size_t from = at + key.size();
-    const std::size_t blank = page.find(' ', from);
-    page.replace(from, (blank == std::string::npos ? page.size() : blank) - from, value);
+    const std::size_t end = page.find_first_of(" \t\r\n<>", from);
+    page.replace(from, (end == std::string::npos ? page.size() : end) - from, value);
   }
 }
 

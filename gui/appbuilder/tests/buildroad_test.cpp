@@ -473,3 +473,30 @@ TEST_F(BuildRoad, AMakefileThatCannotBeWrittenStopsTheBuilder) {
 }
 
 }  // namespace
+
+// A Java build changes the user's existing applet page in place: each size
+// value ends at a blank, a line end, a tag's "<" or ">" or the end of
+// the page, and every byte outside the values and the markers stays.
+TEST_F(BuildRoad, AJavaBuildKeepsTheExistingAppletPageAroundItsValues) {
+  writeProjectFile("/GL 10");
+  fs::create_directory(project() / "RT_JAVA");
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } pages[] = {
+      {"a blank", "<P>mine</P> WIDTH = 640 HEIGHT = 77 >\nrest\n", "<P>mine</P> WIDTH = 300 HEIGHT = 300 >\nrest\n"},
+      {"the tag's end", "<APPLET CODE = \"BrightloomRPG.class\" WIDTH = 640 HEIGHT = 77>\n<PARAM Embedded = \"Y\">\n",
+       "<APPLET CODE = \"ORDERSApplet.class\" WIDTH = 300 HEIGHT = 300>\n<PARAM Embedded = \"N\">\n"},
+      {"a line end", "WIDTH = 1\r\n<PARAM NAME = \"Embedded\" VALUE = \"Y\">\nHEIGHT = 2\nrest stays",
+       "WIDTH = 300\r\n<PARAM NAME = \"Embedded\" VALUE = \"N\">\nHEIGHT = 300\nrest stays"},
+      {"the page's end", "<P>WIDTH = 64</P>\nHEIGHT = 7", "<P>WIDTH = 300</P>\nHEIGHT = 300"},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    write("ORDERS.htm", page.before);
+    const auto built = build({"/JAVA", "/B"});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_EQ(testsupport::readFile(project() / "ORDERS.htm"), page.after);
+  }
+}
