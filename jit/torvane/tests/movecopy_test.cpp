@@ -8,6 +8,7 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -94,6 +95,31 @@ TEST_F(MoveCopyTest, TheSameCopyOnBothArmsIsInsertedOnceBeforeTheBranch) {
   for (int b = 1; b < m.n_bb - 1; ++b) after += m.bb_table[b]->n_code;
   EXPECT_EQ(after, m.n_code);
   EXPECT_NE(trace.find("Change NOP"), std::string::npos) << trace;
+}
+
+// The inserted copy is built in a record the method gave back earlier, and
+// only once the list is empty in new memory; the copies already standing
+// directly behind their conflicts record no command (no "Move" line).
+TEST_F(MoveCopyTest, AnInsertedCopyTakesAGivenBackRecordFirst) {
+  FrontEndRun run(method("twice"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  copiesReadTheLocal(m);
+  codeattribute spare[2]{};
+  codeattribute* next = &spare[1];
+  memcpy(&spare[0], &next, sizeof next);
+  next = nullptr;
+  memcpy(&spare[1], &next, sizeof next);
+  m.free_cattrs = &spare[0];
+  const std::string trace = moveWithTrace(run);
+  EXPECT_EQ(trace.find("Move ("), std::string::npos) << trace;
+  ASSERT_NE(trace.find("Insert (AG3  7)  -> after 1:1"), std::string::npos) << trace;
+  bbattribute* bb = m.bb_table[1];
+  ASSERT_GE(bb->n_code, 3);
+  EXPECT_EQ(bb->code[2], &spare[0]);
+  EXPECT_EQ(Get_OPC(bb->code[2]->op), OPC_IARGCOPY);
+  EXPECT_EQ(m.free_cattrs, &spare[1]);
 }
 
 TEST_F(MoveCopyTest, SwitchedOffOrWithoutMemoryArgumentsNothingChanges) {
