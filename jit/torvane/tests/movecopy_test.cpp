@@ -122,6 +122,39 @@ TEST_F(MoveCopyTest, AnInsertedCopyTakesAGivenBackRecordFirst) {
   EXPECT_EQ(m.free_cattrs, &spare[1]);
 }
 
+// The first arm writes x before its memory-argument copy (the second arm's
+// copy keeps the copy tabled): directly above the copy, which then stays
+// where it is (no command, no "Move" line), or one quadruple higher, behind
+// which the copy moves, its old place left a no-operation.
+TEST_F(MoveCopyTest, ACopyMovesUpOnlyWhenItsConflictIsNotDirectlyAboveIt) {
+  struct Case {
+    int writeAt;
+    bool moves;
+  };
+  for (const Case c : {Case{3, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.writeAt);
+    FrontEndRun run(method("twice"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    m.method_attrib |= MATTR_QUADRUPLE;
+    copiesReadTheLocal(m);
+    bbattribute* bb = m.bb_table[3];
+    *bb->code[c.writeAt] = *bb->code[1];  // the load of y into a temporary, into x
+    bb->code[c.writeAt]->q.destination = m.bb_table[1]->code[0]->q.destination;
+    const int n = bb->n_code;
+    const std::string trace = moveWithTrace(run);
+    ASSERT_NE(trace.find("===== MOVE COPY ====="), std::string::npos);
+    EXPECT_EQ(trace.find("Move (AG3  7) 3:4 -> after 3:2\n") != std::string::npos, c.moves) << trace;
+    EXPECT_EQ(trace.find("Move (AG3  7) 3:4 -> after 3:3"), std::string::npos) << trace;
+    bb = m.bb_table[3];
+    ASSERT_EQ(bb->n_code, n + (c.moves ? 1 : 0));
+    EXPECT_EQ(Get_OPC(bb->code[c.writeAt + 1]->op), OPC_IARGCOPY);
+    if (c.moves) {
+      EXPECT_TRUE(bb->code[5]->q.flags & QUAD_REMOVED);
+    }
+  }
+}
+
 TEST_F(MoveCopyTest, SwitchedOffOrWithoutMemoryArgumentsNothingChanges) {
   struct Case {
     const char* what;
