@@ -40,6 +40,12 @@ class MoveCopyTest : public FrontEndFixtureTest {
     gDebug.status &= ~DEBUG_STATUS_DFAO;
     return readText(dir.file("trace.txt"));
   }
+  // The quadruples of twice with the copies reading x (below).
+  void prepared(FrontEndRun& run) {
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    copiesReadTheLocal(run.minfo);
+  }
   // The copies of x into the third and fourth argument read x's local
   // itself and its loads into temporaries are gone, as copy propagation
   // and dead-store removal leave them.
@@ -80,10 +86,8 @@ TEST_F(MoveCopyTest, CopiesOfTemporariesLoadedJustAboveStay) {
 // the block before the branch and deleted on the arms.
 TEST_F(MoveCopyTest, TheSameCopyOnBothArmsIsInsertedOnceBeforeTheBranch) {
   FrontEndRun run(method("twice"));
-  ASSERT_EQ(run.toQuadruples(), 0);
+  prepared(run);
   methodinformation& m = run.minfo;
-  m.method_attrib |= MATTR_QUADRUPLE;
-  copiesReadTheLocal(m);
   int before = 0;
   for (int b = 1; b < m.n_bb - 1; ++b) before += m.bb_table[b]->n_code;
   ASSERT_EQ(before, m.n_code);
@@ -97,15 +101,13 @@ TEST_F(MoveCopyTest, TheSameCopyOnBothArmsIsInsertedOnceBeforeTheBranch) {
   EXPECT_NE(trace.find("Change NOP"), std::string::npos) << trace;
 }
 
-// The inserted copy is built in a record the method gave back earlier, and
-// only once the list is empty in new memory; the copies already standing
-// directly behind their conflicts record no command (no "Move" line).
+// The inserted copy is built in the first record of those the method gave
+// back, the rest of the list left; the copies already standing directly
+// behind their conflicts record no command (no "Move" line).
 TEST_F(MoveCopyTest, AnInsertedCopyTakesAGivenBackRecordFirst) {
   FrontEndRun run(method("twice"));
-  ASSERT_EQ(run.toQuadruples(), 0);
+  prepared(run);
   methodinformation& m = run.minfo;
-  m.method_attrib |= MATTR_QUADRUPLE;
-  copiesReadTheLocal(m);
   codeattribute spare[2]{};
   codeattribute* next = &spare[1];
   memcpy(&spare[0], &next, sizeof next);
@@ -134,10 +136,8 @@ TEST_F(MoveCopyTest, ACopyMovesUpOnlyWhenItsConflictIsNotDirectlyAboveIt) {
   for (const Case c : {Case{3, false}, Case{2, true}}) {
     SCOPED_TRACE(c.writeAt);
     FrontEndRun run(method("twice"));
-    ASSERT_EQ(run.toQuadruples(), 0);
+    prepared(run);
     methodinformation& m = run.minfo;
-    m.method_attrib |= MATTR_QUADRUPLE;
-    copiesReadTheLocal(m);
     bbattribute* bb = m.bb_table[3];
     *bb->code[c.writeAt] = *bb->code[1];  // the load of y into a temporary, into x
     bb->code[c.writeAt]->q.destination = m.bb_table[1]->code[0]->q.destination;
