@@ -5,6 +5,7 @@
 #include "jit/torvane/dataflow/dfq_movecopy.h"
 
 #include "jit/torvane/dataflow/dfq_deadstore.h"
+#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
@@ -109,9 +110,17 @@ class MoveCopy {
   void updateTable(int b);
   void genKill();
   void dataflow();
-  void transform();
-  void place(int at, copy_entry& e);
-  void apply(int b);
+  // Prototypes and deletions, then the placement walk; always 1.
+  int MoveCopy_Q_Final_DataFlow();
+  // Records placing e behind index at (-1: the block's start): 1, or 0
+  // when the copy already stands directly behind it.
+  int MoveCopy_Q_Add_MoveCmd(int at, copy_entry& e);
+  // Rebuilds block b with the commands recorded for it; always 1.
+  int MoveCopy_Q_Apply_MoveCmd(int b);
+  void MoveCopy_Q_Dump_GenKill();
+  void MoveCopy_Q_Dump_InOut();
+  void MoveCopy_Q_Dump_Earliest();
+  void MoveCopy_Q_Dump_Earl();
   void dumpSet(uint64_t set);
   void dumpSets(const char* header, uint64_t copy_sets::*first, uint64_t copy_sets::*second);
   const char* kindOf(const copy_entry& e) const { return (e.flags & TO_ARGUMENT) ? "AG" : "LV"; }
@@ -175,7 +184,7 @@ void MoveCopy::conflict(int v, int at) {
   if (v < 0 || v >= nbit_) return;
   if (!placing_) localKill_[size_t(block_)][size_t(v)] = true;
   auto end = [&](copy_entry& e) {
-    if (placing_) place(at, e);
+    if (placing_) MoveCopy_Q_Add_MoveCmd(at, e);
     e.tag = 0;
   };
   if (pending_[size_t(v)].tag == TAG_LOCAL) end(pending_[size_t(v)]);
@@ -218,7 +227,7 @@ int MoveCopy::quad(int b, int i) {
   if (opc == OPC_JSR || opcHas(c->op, QATTR_LOCALCOPY) || ((bb->attr & BBATTR_IN_TRY) && throwing)) {
     if (placing_) {
       for (int v = nbit_ - 1; v >= 0; --v)
-        if (pending_[size_t(v)].tag == TAG_LOCAL) place(i, pending_[size_t(v)]);
+        if (pending_[size_t(v)].tag == TAG_LOCAL) MoveCopy_Q_Add_MoveCmd(i, pending_[size_t(v)]);
       clearPending();
     } else {
       std::fill(localKill_[size_t(b)].begin(), localKill_[size_t(b)].end(), true);
@@ -396,10 +405,10 @@ void MoveCopy::dataflow() {
   }
 }
 
-void MoveCopy::place(int at, copy_entry& e) {
+int MoveCopy::MoveCopy_Q_Add_MoveCmd(int at, copy_entry& e) {
   const int32_t i = at < 0 ? AT_START : at;
   // A copy already standing directly behind the conflict stays.
-  if ((e.flags & SINGLE_POS) && i != AT_START && e.pos[0] == makeRef(block_, i + 1)) return;
+  if ((e.flags & SINGLE_POS) && i != AT_START && e.pos[0] == makeRef(block_, i + 1)) return 0;
   if (trace()) {
     if (e.flags & SINGLE_POS)
       jit_method_debug_printf(minfo_, "Move (%s%-2d %d) %d:%d -> after %d:%d\n", kindOf(e), shownDest(e), int(e.src),
@@ -409,16 +418,17 @@ void MoveCopy::place(int at, copy_entry& e) {
                               int(i));
   }
   commands_.push_back({e, i});
+  return 1;
 }
 
-void MoveCopy::apply(int b) {
-  if (commands_.empty()) return;
+int MoveCopy::MoveCopy_Q_Apply_MoveCmd(int b) {
+  if (commands_.empty()) return 1;
   bbattribute* bb = minfo_->bb_table[b];
   const int n = bb->n_code;
   std::vector<codeattribute*> out;
   out.reserve(size_t(n) + commands_.size());
   auto copyOf = [&](const codeattribute* from) {
-    auto* c = static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, sizeof(codeattribute)));
+    codeattribute* c = take_cattr(minfo_);
     *c = *from;
     return c;
   };
@@ -444,9 +454,10 @@ void MoveCopy::apply(int b) {
   bb->code = code;
   bb->n_code = int32_t(out.size());
   minfo_->n_code += int32_t(commands_.size());
+  return 1;
 }
 
-void MoveCopy::transform() {
+int MoveCopy::MoveCopy_Q_Final_DataFlow() {
   clearPending();
   dirty_ = false;
   prototypes_.assign(table_.size(), nullptr);
@@ -484,12 +495,13 @@ void MoveCopy::transform() {
     if (dirty_)
       for (int v = nbit_ - 1; v >= 0; --v)
         if (pending_[size_t(v)].tag == TAG_LOCAL && (pending_[size_t(v)].flags & EARLIEST_ARG)) {
-          place(-1, pending_[size_t(v)]);
+          MoveCopy_Q_Add_MoveCmd(-1, pending_[size_t(v)]);
           pending_[size_t(v)].tag = 0;
         }
-    apply(b);
+    MoveCopy_Q_Apply_MoveCmd(b);
   });
   placing_ = false;
+  return 1;
 }
 
 void MoveCopy::dumpSet(uint64_t set) {
@@ -515,6 +527,34 @@ void MoveCopy::dumpSets(const char* header, uint64_t copy_sets::*first, uint64_t
   }
 }
 
+void MoveCopy::MoveCopy_Q_Dump_GenKill() {
+  if (trace()) {
+    for (size_t c = 0; c < table_.size(); ++c) {
+      const copy_entry& e = table_[c];
+      jit_method_debug_printf(minfo_, "%2d : %s%-2d %d", int(c), kindOf(e), shownDest(e), int(e.src));
+      if (e.flags & SINGLE_POS) {
+        jit_method_debug_printf(minfo_, " BB%-3d IDX%d\n", REF_BBIDX(e.pos[0]), REF_CODEIDX(e.pos[0]));
+        continue;
+      }
+      for (uint32_t ref : e.pos) jit_method_debug_printf(minfo_, " (BB%-3d IDX%d)", REF_BBIDX(ref), REF_CODEIDX(ref));
+      jit_method_debug_printf(minfo_, "\n");
+    }
+  }
+  dumpSets("=== Dump MOVE COPY GEN and KILL ===\n", &copy_sets::gen, &copy_sets::kill);
+}
+
+void MoveCopy::MoveCopy_Q_Dump_InOut() {
+  dumpSets("=== Dump MOVE COPY IN and OUT ===\n", &copy_sets::in, &copy_sets::out);
+}
+
+void MoveCopy::MoveCopy_Q_Dump_Earliest() {
+  dumpSets("=== Dump MOVE COPY EARLIEST ===\n", &copy_sets::earliest, nullptr);
+}
+
+void MoveCopy::MoveCopy_Q_Dump_Earl() {
+  dumpSets("=== Dump MOVE COPY in_earl and out_earl ===\n", &copy_sets::in_earl, &copy_sets::out_earl);
+}
+
 int MoveCopy::run() {
   if (!Is_quadruple_minfo(minfo_) || minfo_->nlocals <= 0 || (minfo_->method_attrib & 0xFF) == SKIP_SELECT_MOVECOPY ||
       (compileOptWord(2) & OPT2_NQMOVECOPY) || uint32_t(minfo_->n_bb) * 64u > 0x40000u ||
@@ -533,23 +573,13 @@ int MoveCopy::run() {
     dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     jit_method_debug_printf(minfo_, "===== MOVE COPY =====\n");
-    for (size_t c = 0; c < table_.size(); ++c) {
-      const copy_entry& e = table_[c];
-      jit_method_debug_printf(minfo_, "%2d : %s%-2d %d", int(c), kindOf(e), shownDest(e), int(e.src));
-      if (e.flags & SINGLE_POS) {
-        jit_method_debug_printf(minfo_, " BB%-3d IDX%d\n", REF_BBIDX(e.pos[0]), REF_CODEIDX(e.pos[0]));
-        continue;
-      }
-      for (uint32_t ref : e.pos) jit_method_debug_printf(minfo_, " (BB%-3d IDX%d)", REF_BBIDX(ref), REF_CODEIDX(ref));
-      jit_method_debug_printf(minfo_, "\n");
-    }
   }
-  dumpSets("=== Dump MOVE COPY GEN and KILL ===\n", &copy_sets::gen, &copy_sets::kill);
+  MoveCopy_Q_Dump_GenKill();
   dataflow();
-  dumpSets("=== Dump MOVE COPY IN and OUT ===\n", &copy_sets::in, &copy_sets::out);
-  dumpSets("=== Dump MOVE COPY EARLIEST ===\n", &copy_sets::earliest, nullptr);
-  dumpSets("=== Dump MOVE COPY in_earl and out_earl ===\n", &copy_sets::in_earl, &copy_sets::out_earl);
-  transform();
+  MoveCopy_Q_Dump_InOut();
+  MoveCopy_Q_Dump_Earliest();
+  MoveCopy_Q_Dump_Earl();
+  MoveCopy_Q_Final_DataFlow();
   if (traced) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   return 0;
 }

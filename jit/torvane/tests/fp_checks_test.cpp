@@ -28,7 +28,7 @@ const std::string kScheduledLevelTwo =
 const std::string kAllPasses = "NMMI2JIT;NBUILTIN";
 
 const char* const kMethods[] = {"manyLive", "deep", "loopMany", "swapped",  "swappedDoubles", "caughtHere",   "throwsOut",
-                                "nullField", "storeInto", "sized",         "callerCatches"};
+                                "nullField", "storeInto", "sized",         "callerCatches", "subnormalProducts"};
 
 void expectRun(const char* type, const std::string& options, bool scheduled, bool eachCompiled = true) {
   SCOPED_TRACE(std::string(type) + " " + options);

@@ -293,13 +293,14 @@ TEST_F(LocalMapTest, LoopConstantsFollowTheLocalsOnTheStack) {
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 9, 1, 2},  // 1.0: fld1
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_FLOAT_TYPE, 8, 2, 2},
       {uint32_t(MC_NEG_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 7, 0, 2},  // -0.0: no raw immediate keeps its sign
+      {uint32_t(MC_NEG_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 7, 3, 2},  // -3.0: no x87 constant load takes it
       {uint32_t(MC_IdxLITERAL) << 16 | LREG_FLOAT_TYPE, 6, 0x1000, 2},
       {uint32_t(MC_CONSTANT) << 16 | LREG_DOUBLE1_TYPE, 5, 0x2000, 2},
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_INT_TYPE, 5, 7, 2},  // not floating point
       {uint32_t(MC_CONSTANT) << 16 | LREG_DOUBLE1_TYPE, 0, 0x3000, 2},  // unused: the walk ends
   };
   loop.const_tbl = consts;
-  loop.n_const = 8;
+  loop.n_const = 9;
   fps({{1, kFloat, 9, 0}});
   setup_local_map(&st, 2, r);
   EXPECT_EQ(fpSlots(), (std::vector<std::string>{"YD8192", "XF4096", "CF2", "LF1"}));

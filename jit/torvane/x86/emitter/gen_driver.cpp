@@ -273,7 +273,9 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   // The frame's x87 spill area (roundings and conversions store there, not
   // below the stack pointer): 8 bytes in the sizing pass, then what that
   // pass used. The code keeps the 53-bit control word it is called with:
-  // calls, returns and handlers do not switch a 24-bit word back.
+  // under a 24-bit word a float result below the smallest normal float is
+  // rounded twice (in the register, then by its store), and returns do not
+  // switch a 24-bit word back.
   select_fp_precision_mode(st);
   st->flags = (st->flags & ~IATTR_FP_SINGLE) | IATTR_FP_DOUBLE;
   JIT_CHECK(minfo->dfs_list[0] == 0 && minfo->dfs_list[minfo->n_dfs_list - 1] == minfo->n_bb - 1);
