@@ -108,6 +108,7 @@ class DSZIndicatorNode : public IndicatorNode {
   short nodeType() override { return 14; }
   int indType() override { return 2; }
   IString asString() override { return IString("*DSZ"); }
+  operator ND_DspSiz*() const { return reinterpret_cast<ND_DspSiz*>(indNode); }
 };
 
 // A named set of option indicators the design page previews records under.

@@ -422,7 +422,10 @@ SourceEditView* FrameClient::sourceView() {
     source = std::make_unique<SourceEditView>(1, book.get(), *this, errorList);
     book->associateSourceWindow(source.get());
   } catch (const IException& e) {
-    // The caller gets no view; the box says why.
+    // The caller gets no view; the box says why. The exception goes no
+    // further: the callers are event handlers and the entries the error
+    // list binds by name, which it must not cross, and each of them takes
+    // a null view as no source page (a later request tries again).
     source.reset();
     IMessageBox(this).show(IString(CommonView::exceptionLines(e, 3)), IMessageBox::okButton | IMessageBox::errorIcon);
     return nullptr;

@@ -88,7 +88,8 @@ int DesignArea::typeAtCaret(const std::string& key, bool doubleByte) {
     if (!mayChangeTextAtCaret()) {
       return refuseAtCaret();
     }
-    g = graphicAt(caretRow(), caretCol());
+    // The object under the caret is the one its cell's centre hits.
+    g = graphicAt(caretCentre());
     if (!g) return startConstant(key, doubleByte);
     // A field shown converted is typed in its single-byte form; a key that
     // begins a double-byte character does not start that.

@@ -23,10 +23,25 @@ TextGraphic* DesignArea::graphicAt(int row, int col) const {
   return topmost;
 }
 
-int DesignArea::charKind(const IPoint& p) const {
+namespace {
+// The cell (from 1) holding the pixel point; false off the area.
+bool cellOfPoint(const IPoint& p, int& row, int& col) {
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
-  if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return textclass::singleByte;
-  const int row = int(p.y() / ch) + 1, col = int(p.x() / cw) + 1;
+  if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return false;
+  row = int(p.y() / ch) + 1;
+  col = int(p.x() / cw) + 1;
+  return true;
+}
+}  // namespace
+
+TextGraphic* DesignArea::graphicAt(const IPoint& p) const {
+  int row = 0, col = 0;
+  return cellOfPoint(p, row, col) ? graphicAt(row, col) : nullptr;
+}
+
+int DesignArea::charKind(const IPoint& p) const {
+  int row = 0, col = 0;
+  if (!cellOfPoint(p, row, col)) return textclass::singleByte;
   const TextGraphic* g = graphicAt(row, col);
   if (!g || (g->kind != DesignGraphic::field && g->kind != DesignGraphic::constant)) return textclass::singleByte;
   const int length = static_cast<int>(g->text.str().size());

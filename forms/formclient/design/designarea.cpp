@@ -862,6 +862,10 @@ IPoint DesignArea::caretPoint() const {
   return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
 }
 
+IPoint DesignArea::caretCentre() const {
+  return caretPoint() + IPoint(DesignFont::halfWidth - 1, DesignFont::halfHeight - 1);
+}
+
 void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
                            GroupRecordNode& entry, int colShift) {
   const unsigned short dsz = DesignModel::displaySize();

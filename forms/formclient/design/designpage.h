@@ -283,6 +283,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   virtual int isGraphicValid(const DesignGraphic& g) const { return g.isValidGraphic(); }
   // The topmost selectable object at the cell, or null.
   TextGraphic* graphicAt(int row, int col) const;
+  // The same at the cell holding the pixel point (null off the area).
+  TextGraphic* graphicAt(const IPoint& p) const;
   // The window whose border ring holds the cell, else a help area drawn
   // over it; null when none. Selected, they show their sizes on the tool
   // bar and their properties; moving, deleting and arranging pass them by.
@@ -541,6 +543,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   IString currentRecordName() const;
   // The pixel point of the caret's cell.
   IPoint caretPoint() const;
+  // The pixel point at the middle of the caret's cell: its corner plus half
+  // a cell each way, less one, so that it stays inside the cell.
+  IPoint caretCentre() const;
   // Sizes the area to its model's rows and columns in cells.
   void sizeToDisplay();
 

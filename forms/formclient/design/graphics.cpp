@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "forms/formclient/design/bundles.h"
+#include "forms/formclient/design/designpage.h"
 #include "forms/formclient/design/textclass.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/fieldnode.h"
@@ -15,23 +17,13 @@ void GraphicCanvas::put(int r, int c, char ch, const IColor& colour) const {
   if (ch != ' ') event.drawText(IString(std::string(1, ch)), cell(r, c) + inset, colour);
 }
 
-IColor designScreenColor(int index, bool printer, const IColor& background) {
+IColor designScreenColor(int index, const IColor& background) {
   if (index <= 0) return background;
-  if (printer) return index % 8 == designcolor::red ? IColor(200, 0, 0) : IColor(0, 0, 0);
-  const auto bright = [](int code) {
-    switch (code) {
-      case designcolor::blue: return IColor(80, 120, 255);
-      case designcolor::red: return IColor(255, 60, 60);
-      case designcolor::pink: return IColor(255, 120, 200);
-      case designcolor::turquoise: return IColor(64, 224, 208);
-      case designcolor::yellow: return IColor(255, 255, 0);
-      case designcolor::neutral: return IColor(255, 255, 255);
-      default: return IColor(0, 220, 0);
-    }
-  };
-  if (index < 8) return bright(index);
-  const IColor full = bright(index - 8);
-  return IColor(full.redMix() / 2, full.greenMix() / 2, full.blueMix() / 2);
+  // The design colour table gives the colour: the element's colours at the
+  // colour's position.
+  DrawingBundle colours;
+  designbundles::setElementColours(colours, index);
+  return designcolors::numbered(colours.pen);
 }
 
 namespace {
@@ -187,7 +179,7 @@ bool TextGraphic::sameDrawing(const DesignGraphic& other) const {
 }
 
 IColor TextGraphic::foreground(const GraphicCanvas& canvas) const {
-  return designScreenColor(colors(canvas.printer).index, canvas.printer, canvas.background);
+  return designScreenColor(colors(canvas.printer).index, canvas.background);
 }
 
 void TextGraphic::draw(const GraphicCanvas& canvas) const {
@@ -328,7 +320,7 @@ IColor PlainTextGraphic::foreground(const GraphicCanvas& canvas) const {
   // Samples in a dim green, a menu bar's separator line in its colour; the
   // page's marks in the default foreground.
   if (kind == sample) return IColor(0, 120, 0);
-  if (kind == menuSeparator) return designScreenColor(color > 0 ? color : int(designcolor::blue), canvas.printer, canvas.background);
+  if (kind == menuSeparator) return designScreenColor(color > 0 ? color : int(designcolor::blue), canvas.background);
   if (kind == pageMark && canvas.printer) return canvas.pageMark;
   return canvas.printer ? IColor(0, 0, 0) : IColor(255, 255, 255);
 }
@@ -375,8 +367,7 @@ void WindowFrameGraphic::draw(const GraphicCanvas& canvas) const {
   const IColor colour =
       color == designcolor::defaultColor
           ? canvas.windowBorder
-          : designScreenColor(color == designcolor::white ? int(designcolor::neutral) : int(color), canvas.printer,
-                              canvas.background);
+          : designScreenColor(color == designcolor::white ? int(designcolor::neutral) : int(color), canvas.background);
   const int lastRow = row + height - 1, lastCol = col + length - 1;
   // A window hides what lies under it.
   canvas.event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), b.y() - a.y())), canvas.background);
@@ -406,8 +397,7 @@ void WindowFrameGraphic::draw(const GraphicCanvas& canvas) const {
         IRectangle(IPoint(a.x() + cw / 2, a.y() + ch / 2), ISize(b.x() - a.x() - cw, b.y() - a.y() - ch)), colour);
   }
   for (const Title& t : titles) {
-    const IColor shade = designScreenColor(t.color == designcolor::white ? int(designcolor::neutral) : int(t.color),
-                                           canvas.printer, canvas.background);
+    const IColor shade = designScreenColor(t.color == designcolor::white ? int(designcolor::neutral) : int(t.color), canvas.background);
     for (size_t i = 0; i < t.text.size(); ++i) canvas.put(t.row, t.col + int(i), t.text[i], shade);
   }
 }

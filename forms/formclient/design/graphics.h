@@ -60,9 +60,10 @@ struct GraphicCanvas {
   void put(int row, int col, char c, const IColor& colour) const;
 };
 
-// The screen colour of a design colour number: 1 to 7 the colours, 8 to 15
-// their half-tone variants, 0 the background.
-IColor designScreenColor(int index, bool printer, const IColor& background);
+// The screen colour of a design colour position: 1 to 7 the colours, 8 to
+// 15 their half-tone variants (both as the design colour table holds them
+// for the kind of file), 0 the background.
+IColor designScreenColor(int index, const IColor& background);
 
 // a / b rounded up (b above 0): how many rows of b cells a cells fill.
 constexpr int ceilDiv(int a, int b) { return (a + b - 1) / b; }

@@ -109,7 +109,14 @@ std::string constantText(ND_Field* field) {
 
 std::string displayName(ND_Field* field) {
   if (!field) return {};
-  if (fieldKindOf(field) == FT_TEXT_CONSTANT) return "'" + constantText(field).substr(0, 10) + "'";
+  if (fieldKindOf(field) == FT_TEXT_CONSTANT) {
+    // The second text names the constant only when the text's flags (bit 2
+    // or bit 7) ask for it; otherwise the first text does.
+    constexpr uint8_t kNamedBySecondText = 0x84;
+    const ND_Fldtext* t = field->fieldText;
+    const bool first = t && t->text && !((t->textFlags & kNamedBySecondText) && t->altText);
+    return "'" + (first ? unquoted(t->text) : constantText(field)).substr(0, 10) + "'";
+  }
   char name[ND_NAME_LEN + 64] = {};
   QryName(field, name);
   return name;

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+#include <QImage>
+
 #include "forms/formlauncher/tests/designcells.h"
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
@@ -114,6 +117,43 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
     testsupport::keepPicture(account.work() / "design.png", TEST_OUTPUT_DIR,
                              std::string("road-designer-") + fs::path(c.saveAs).stem().string() + ".png");
   }
+}
+
+// Text in a colour of its own is drawn in the design colour of that
+// position: blue, red and pink as the class library gives them, the
+// default text green, all on the black of a display.
+TEST(DesignerRoad, ColouredTextIsDrawnInItsDesignColour) {
+  testsupport::FreshAccount account("designer-colours");
+  const fs::path source = account.work() / "COLORS.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R SCREEN1\n"
+                           "     A                                  2  2'Default green'\n"
+                           "     A                                  3  2'Blue text'\n"
+                           "     A                                      COLOR(BLU)\n"
+                           "     A                                  4  2'Red text'\n"
+                           "     A                                      COLOR(RED)\n"
+                           "     A                                  5  2'Pink text'\n"
+                           "     A                                      COLOR(PNK)\n";
+  const fs::path picture = account.work() / "colours.png";
+  const testsupport::ScriptRun run =
+      runDesigner(account, source, "expect COLORS.dds\nwait 500\nshot " + picture.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  struct Shade {
+    const char* what;
+    QColor colour;
+  } shades[] = {{"blue", QColor(0, 0, 255)},
+                {"red", QColor(255, 0, 0)},
+                {"pink", QColor(255, 0, 255)},
+                {"green", QColor(0, 255, 0)}};
+  for (const Shade& s : shades) {
+    long seen = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) seen += shot.pixelColor(x, y) == s.colour ? 1 : 0;
+    EXPECT_GT(seen, 20) << s.what << " text not drawn in its design colour";
+  }
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-colours.png");
 }
 
 // The outline's pop-up comes by the mouse and by the keyboard (the menu key

@@ -108,6 +108,21 @@ TEST_F(Indicators, ConditionStartingInALaterRowPacksAsOr) {
   EXPECT_EQ(hi->condition.dsz, 1);
 }
 
+// A display-size condition hands back its own location record, so a caller
+// reaches the row and column on the secondary size through the node.
+TEST_F(Indicators, ADisplaySizeConditionGivesBackItsLocation) {
+  ND_DspSiz location{};
+  location.row = 26;
+  location.column = 120;
+  DSZIndicatorNode node(&location, nullptr);
+  ND_DspSiz* back = node;
+  EXPECT_EQ(back, &location);
+  EXPECT_EQ(back->row, 26);
+  EXPECT_EQ(back->column, 120);
+  EXPECT_EQ(node.indType(), 2);
+  EXPECT_EQ(node.asString().str(), "*DSZ");
+}
+
 // Conditioning a keyword tells the field what the keyword's own change
 // would: a keyword its views show comes as 1072 with the keyword, another
 // not at all; never as the field's own condition (1068).

@@ -2377,6 +2377,43 @@ TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
   EXPECT_EQ(area().graphicAt(22, 10), nullptr);
 }
 
+// The caret's centre lies inside its cell at every cell size, so typing at
+// the caret finds the object of that cell and not of its neighbour.
+TEST_F(TypingTest, TheCaretsCentreHitsTheObjectOfItsOwnCell) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  // 'F3=Exit   F4=Prompt   F12=Cancel' stands at 23 2 to 23 33.
+  const TextGraphic* keys = area().graphicAt(23, 2);
+  ASSERT_NE(keys, nullptr);
+  struct Case {
+    int col;
+    bool onKeys;
+  } cases[] = {{2, true}, {33, true}, {1, false}, {34, false}};
+  const CellSize sizes[] = {designzoom::fitTable().front(), DesignFont::cell(), designzoom::fitTable().back()};
+  for (const CellSize& size : sizes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " column " + std::to_string(c.col));
+      DesignFont::set(DesignFont::zoomFont(size), size);
+      area().moveCaret(23, c.col);
+      const IPoint corner = area().caretPoint(), centre = area().caretCentre();
+      EXPECT_EQ(centre, corner + IPoint(DesignFont::halfWidth - 1, DesignFont::halfHeight - 1));
+      EXPECT_GE(centre.x(), corner.x());
+      EXPECT_LT(centre.x(), corner.x() + DesignFont::cellWidth);
+      EXPECT_GE(centre.y(), corner.y());
+      EXPECT_LT(centre.y(), corner.y() + DesignFont::cellHeight);
+      EXPECT_EQ(area().graphicAt(centre) == keys, c.onKeys);
+    }
+  }
+  DesignFont::set(DesignFont::zoomFont(sizes[1]), sizes[1]);
+  // Typed over at its last cell, the constant takes the character.
+  area().moveCaret(23, 33);
+  type("X");
+  key(IKeyboardEvent::newLine);
+  ND_Field* typed = constantAt("LINFTR", 23, 2);
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(constantText(typed), "F3=Exit   F4=Prompt   F12=CanceX");
+}
+
 // The screen's first cell takes no field, whatever a question box would
 // answer: typing there starts nothing and the refusal is told.
 TEST_F(TypingTest, NoConstantStartsAtTheScreensFirstCell) {

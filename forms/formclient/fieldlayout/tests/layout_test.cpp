@@ -1,6 +1,7 @@
 // The field layout routines over designs loaded from realistic DDS sources:
 // field information, position checks, placement, display order, windows,
 // samples and the paste check.
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -288,6 +289,43 @@ TEST_F(LayoutTest, PositionChecksOnAScreen) {
   _ROWCOL own[2] = {at(10, 20), at(10, 20)};
   EXPECT_EQ(VfyFldPos(nullptr, detail, notes, own, 180, 0, 0, 0, 1, 0), VFP_OK);
   EXPECT_FALSE(notes->layoutFlags & FLF_VFY_SKIP) << "the skip mark is transient";
+}
+
+// A message naming a constant quotes its first text, or its second text
+// when the text's flags (bit 2 or bit 7) ask for it.
+TEST_F(LayoutTest, AConstantIsNamedByTheTextItsFlagsChoose) {
+  loadText("     A          R PANEL\n"
+           "     A                                  3  2'ORDER HEADING'\n",
+           0);
+  ND_Record* panel = record("PANEL");
+  ND_Field* heading = nth("PANEL", 0);
+  ASSERT_NE(heading, nullptr);
+  if (!heading->fieldText) heading->fieldText = CrtFldText(file, heading);
+  ND_Fldtext* text = heading->fieldText;
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(ChgTxtData(text, "'ORDER HEADING'"), 1);
+  auto* second = static_cast<char*>(ND_Crt(file, 16));
+  ASSERT_NE(second, nullptr);
+  std::strcpy(second, "'SAMPLE'");
+  text->altText = second;
+  struct Case {
+    uint8_t flags;
+    bool withSecond;
+    const char* named;
+  } cases[] = {{0x00, true, "'ORDER HEAD'"}, {0x01, true, "'ORDER HEAD'"}, {0x04, true, "'SAMPLE'"},
+               {0x80, true, "'SAMPLE'"},     {0x84, false, "'ORDER HEAD'"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.flags));
+    text->textFlags = c.flags;
+    text->altText = c.withSecond ? second : nullptr;
+    shown.clear();
+    _ROWCOL pos[2] = {at(3, 5), at(3, 5)};
+    EXPECT_EQ(VfyFldPos(nullptr, panel, nullptr, pos, 2, 1, 0, 0, 1, 0), VFP_OVERLAP);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_GE(shown[0].texts.size(), 3u);
+    EXPECT_EQ(shown[0].texts[2], c.named);
+  }
+  text->altText = second;
 }
 
 TEST_F(LayoutTest, PositionChecksInAWindow) {
