@@ -791,8 +791,14 @@ CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
       // values or in the part model that opens the notebooks.
       single_(OmnuiControls::instance()->isSingleNotebook()) {}
 
-void CommonNotebook::enable(bool enabled) {
-  if (frameWindow_) frameWindow_->enable(enabled);
+void CommonNotebook::enable(bool enabled) { enabled ? enableFrame() : disableFrame(); }
+
+void CommonNotebook::disableFrame() {
+  if (frameWindow_) frameWindow_->disableFrame();
+}
+
+void CommonNotebook::enableFrame() {
+  if (frameWindow_) frameWindow_->enableFrame();
 }
 
 CommonNotebook::~CommonNotebook() {
@@ -821,8 +827,9 @@ CommonNotebook::~CommonNotebook() {
 void CommonNotebook::initNotebook() {
   const IString title = frame_.titleTextId ? text(frame_.titleTextId) : IString();
   // The frame's title bar carries the context-help button.
-  frameWindow_ = std::make_unique<IFrameWindow>(frame_.frameId, nullptr, nullptr, IRectangle(),
-                                                IFrameWindow::defaultStyle() | IFrameWindow::contextHelpButton, title);
+  frameWindow_ = std::make_unique<IFrameWindowExcept>(frame_.frameId, nullptr, nullptr, IRectangle(),
+                                                      IFrameWindow::defaultStyle() | IFrameWindow::contextHelpButton,
+                                                      title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
   // The user's wish to see every tab at once.
   if (getVProfileObject()->isShowAllTabs()) setAllTabsVisible(*notebook_);

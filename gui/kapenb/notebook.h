@@ -14,6 +14,7 @@
 
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/pagetable.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/pwindow.h"
@@ -136,6 +137,10 @@ public:
   void forgetPart() { part_ = nullptr; }
   // The frame takes input or none while the designer runs something long.
   void enable(bool enabled) override;
+  // While disabled, the frame takes no input and no window in it takes the
+  // focus; a page enables it again before a modal dialog it owns.
+  void disableFrame();
+  void enableFrame();
 
   // Builds the frame, the notebook control and its tabs, and the first
   // page's dialog.
@@ -285,7 +290,7 @@ private:
   NotebookFrame frame_;
   std::vector<PageEntry> entries_;
   std::vector<std::unique_ptr<PageDialog>> pages_;
-  std::unique_ptr<IFrameWindow> frameWindow_;
+  std::unique_ptr<IFrameWindowExcept> frameWindow_;
   std::unique_ptr<INotebook> notebook_;
   std::unique_ptr<ICanvas> buttons_;
   std::vector<std::unique_ptr<IPushButton>> buttonControls_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/iframe.h"
 #include "platform/win/exports.h"
 
 class QAbstractScrollArea;
@@ -71,6 +72,28 @@ public:
 private:
   class Filter;
   Filter* filter_;
+};
+
+// A frame window that can be disabled as a whole around modal work: while
+// disabled it takes no input, and neither it nor a window in it takes the
+// focus or is told that it became active.
+class PLAT_EXPORT IFrameWindowExcept : public IFrameWindow {
+public:
+  IFrameWindowExcept(unsigned long id, IWindow* parent = nullptr, IWindow* owner = nullptr,
+                     const IRectangle& rect = IRectangle(), Style style = defaultStyle(),
+                     const IString& title = IString());
+  ~IFrameWindowExcept() override;
+  virtual void disableFrame();
+  virtual void enableFrame();
+  bool isFrameDisabled() const { return disabled_; }
+  // The same for a window of Qt's own (null: nothing to do), its focus
+  // queries swallowed by `eater`.
+  static void disableWindow(QWidget* window, QueryFocusChainEater& eater);
+  static void enableWindow(QWidget* window, QueryFocusChainEater& eater);
+
+private:
+  QueryFocusChainEater eater_;
+  bool disabled_ = false;
 };
 
 // A part added (0), removed (1) or asked for (3) in a design window: the

@@ -505,18 +505,12 @@ std::vector<IGlass*> IDesedit::gridGlasses() const {
 
 void IDesedit::disableFrame() {
   frameDisabled_ = 1;
-  if (!frame_) return;
-  frame_->setEnabled(false);
-  if (!focusChainEater_) focusChainEater_ = std::make_unique<QueryFocusChainEater>();
-  focusChainEater_->handleEventsFor(frame_.get());
+  IFrameWindowExcept::disableWindow(frame_.get(), focusChainEater_);
 }
 
 void IDesedit::enableFrame() {
   frameDisabled_ = 0;
-  if (frame_) {
-    if (focusChainEater_) focusChainEater_->stopHandlingEventsFor(frame_.get());
-    frame_->setEnabled(true);
-  }
+  IFrameWindowExcept::enableWindow(frame_.get(), focusChainEater_);
   refreshGlasses();
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/glass/glass.h"
@@ -36,7 +37,6 @@ class GUIDOManager;
 class IDMItem;
 class IWindow;
 class QWidget;
-class QueryFocusChainEater;
 
 // The handles of a selection frame, clockwise from the bottom left corner
 // (y down on the screen: "bottom" is the larger y).
@@ -597,7 +597,7 @@ private:
   int frameDisabled_ = 0;
   QPoint pastePoint_{3000, 0};
   // While the frame is disabled it takes no focus and is never activated.
-  std::unique_ptr<QueryFocusChainEater> focusChainEater_;
+  QueryFocusChainEater focusChainEater_;
   int dropToParent_ = 0;
   std::string loadedClasses_;
   // The modifier keys of the last pointer event.

@@ -293,6 +293,34 @@ bool QueryFocusChainEater::handles(const QWidget* window) const {
                      [window](const QPointer<QWidget>& w) { return w && w == window; });
 }
 
+IFrameWindowExcept::IFrameWindowExcept(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                                       Style style, const IString& title)
+    : IFrameWindow(id, parent, owner, rect, style, title) {}
+
+IFrameWindowExcept::~IFrameWindowExcept() = default;
+
+void IFrameWindowExcept::disableFrame() {
+  disabled_ = true;
+  disableWindow(ownWidget(), eater_);
+}
+
+void IFrameWindowExcept::enableFrame() {
+  disabled_ = false;
+  enableWindow(ownWidget(), eater_);
+}
+
+void IFrameWindowExcept::disableWindow(QWidget* window, QueryFocusChainEater& eater) {
+  if (!window) return;
+  window->setEnabled(false);
+  eater.handleEventsFor(window);
+}
+
+void IFrameWindowExcept::enableWindow(QWidget* window, QueryFocusChainEater& eater) {
+  if (!window) return;
+  eater.stopHandlingEventsFor(window);
+  window->setEnabled(true);
+}
+
 DWaitPointerManager::DWaitPointerManager() {
   if (waitDepth++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
 }

@@ -95,7 +95,7 @@ public:
       const ModalDialogNotice notice;
       // The main window took input from every notebook: this one, which
       // owns the dialog, takes it again.
-      notebook_.enable(true);
+      notebook_.enableFrame();
       IFontDialog dialog(window(), settings);
       if (dialog.pressedOK()) chosen = dialog.font();
     }

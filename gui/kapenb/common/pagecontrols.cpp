@@ -224,7 +224,7 @@ void FileField::browse() {
     const ModalDialogNotice notice;
     // The main window took input from every notebook: this one, which owns
     // the dialog, takes it again.
-    notebook_.enable(true);
+    notebook_.enableFrame();
     const std::optional<std::string> picked =
         runFileDialog(initial, title, page_.window(), std::string(notebook_.text(nbtext::kAllFiles)) + "(*.*)", "*.*");
     try {

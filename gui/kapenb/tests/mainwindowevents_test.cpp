@@ -1,6 +1,9 @@
 // What the designer's main window hears from the pages: 1315 right before
 // a modal dialog of a page starts and 1316 right after it ended, for every
 // kind of dialog the pages open, and nothing while there is no main window.
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QWidget>
 
 #include <functional>
@@ -143,6 +146,52 @@ TEST_F(MainWindowEvents, TheFileDialogsNotebookTakesInputAgainWhileTheDialogRuns
   EXPECT_EQ(heard(), (std::vector<unsigned long>{1315, 1316}));
   disabled = nullptr;
   fieldNotebook->command(kapenb::kCommandUndoAndClose);
+}
+
+// The main window takes input from the part's notebook by the part (as it
+// does around modal work) and gives it back: while disabled, neither the
+// frame nor a window in it takes the focus or hears that it became active.
+TEST_F(MainWindowEvents, ADisabledNotebookFrameSwallowsFocusUntilEnabled) {
+  PartPtr part = makePart("KAPESImage");
+  auto notebook = open(part.get());
+  part->set_pSettings(env(), static_cast<SettingsNotebook*>(notebook.get()));
+  const auto frameWidgets = [] {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (!w->isEnabled()) out.push_back(w);
+    return out;
+  };
+  ASSERT_TRUE(frameWidgets().empty());
+  part->enableNotebook(env(), 0, 0, 0);
+  EXPECT_FALSE(notebook->frame().isEnabled());
+  const std::vector<QWidget*> disabled = frameWidgets();
+  ASSERT_EQ(disabled.size(), 1u) << "the notebook's frame alone";
+  QWidget* frame = disabled.front();
+  QWidget* inner = frame->findChild<QWidget*>();
+  ASSERT_NE(inner, nullptr);
+  struct Probe : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::FocusIn || event->type() == QEvent::WindowActivate) ++seen;
+      return false;
+    }
+  };
+  const auto delivered = [](QWidget* w) {
+    Probe probe;
+    w->installEventFilter(&probe);
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(w, &focus);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    w->removeEventFilter(&probe);
+    return probe.seen;
+  };
+  for (QWidget* w : {frame, inner}) EXPECT_EQ(delivered(w), 0);
+  part->enableNotebook(env(), 1, 1, 0);
+  EXPECT_TRUE(notebook->frame().isEnabled());
+  for (QWidget* w : {frame, inner}) EXPECT_EQ(delivered(w), 2);
+  part->set_pSettings(env(), nullptr);
+  notebook->command(kapenb::kCommandUndoAndClose);
 }
 
 TEST_F(MainWindowEvents, WithoutAMainWindowNothingIsSent) {

@@ -208,7 +208,7 @@ private:
       const ModalDialogNotice notice;
       // The main window took input from every notebook: this one, which
       // owns the chooser, takes it again.
-      notebook_.enable(true);
+      notebook_.enableFrame();
       if (chooser())
         chooser()(part_);
       else

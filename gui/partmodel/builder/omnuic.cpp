@@ -476,7 +476,12 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       // The page goes into the notebook, which is the page part's live window.
       PWindow* notebook = part->get_pPWParentNoExceptions(ev);
       const long index = notebook && notebook != unattached<PWindow>() ? notebook->getIndexOfPWindow(ev, part) : -1;
-      return addNotebookPage(ev, parent, part, index) ? parent : nullptr;
+      // The placement is no user's page selection; the notebook acts on
+      // selections again only once the page is in.
+      clearNotebookPageSelect(parent);
+      if (!addNotebookPage(ev, parent, part, index)) return nullptr;
+      enableNotebookPageSelect(parent);
+      return parent;
     }
     case ClassEnum::CheckBox:
       w = new QCheckBox(label, parent);
@@ -1985,18 +1990,21 @@ long OmnuiControls::addNotebookPage(Environment* ev, QWidget* notebook, PWindow*
 }
 
 void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidget* window) {
+  PWindow* notebookPart = page->get_pPWParent(ev);
+  if (page->checkException(ev)) return;
+  QWidget* notebook = notebookPart ? notebookPart->get_pIWindow(ev) : nullptr;
+  // A refusal still ends the page change.
+  const auto refuse = [&] {
+    setNylException(page, kBuilderGroup, kPageNoPage);
+    enableNotebookPageSelect(notebook);
+  };
   auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
   QWidget* sheet = pagePart ? notebookPage(pagePart->get_ulPageId(ev)) : nullptr;
-  if (!sheet || !window) {
-    setNylException(page, kBuilderGroup, kPageNoPage);
-    return;
-  }
+  if (!sheet || !window) return refuse();
+  clearNotebookPageSelect(notebook);
   // A page holds one window: a second one is refused.
   for (QWidget* held : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (held != window) {
-      setNylException(page, kBuilderGroup, kPageNoPage);
-      return;
-    }
+    if (held != window) return refuse();
   // The window was placed from the notebook's bottom edge; it keeps that
   // distance from the bottom of the page area, as high as the page part
   // (without one yet, the area lies below the tabs).
@@ -2008,7 +2016,8 @@ void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidg
   window->setParent(sheet);
   window->setGeometry(place);
   window->show();
-  if (QWidget* notebook = sheet->parentWidget()) notebook->update();
+  enableNotebookPageSelect(notebook);
+  if (notebook) notebook->update();
 }
 
 unsigned long OmnuiControls::pageHandleOf(const QWidget* page) const {

@@ -215,6 +215,84 @@ TEST(DesignNotebook, APageThatHoldsAWindowRefusesASecond) {
   EXPECT_EQ(sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{own});
 }
 
+// Placing a page, or giving it its window, is no user's page selection:
+// the turns it makes go unanswered, and afterwards the notebook acts on
+// selections again, a notebook made empty as well.
+TEST(DesignNotebook, PlacingAPageOrItsWindowActsOnNoSelectionAndThenSelectionsAct) {
+  Notebook n;
+  // Emptied, the notebook still acts on selections; its next page turns it.
+  for (PWindow* page : n.pages) n.part->deleteChild(env(), page);
+  n.pages.clear();
+  ASSERT_EQ(n.live->count(), 0);
+  ASSERT_TRUE(n.live->actsOnSelect());
+  std::vector<bool> actingAtTurns;
+  QObject::connect(n.live, &QTabWidget::currentChanged, n.live,
+                   [&] { actingAtTurns.push_back(n.live->actsOnSelect()); });
+  for (long index : {-1L, 0L}) {
+    SCOPED_TRACE(index);
+    auto* added = dynamic_cast<KAPESNotebookPagePart*>(makePart<PWindow>("KAPESNotebookPage"));
+    ASSERT_NE(added, nullptr);
+    added->_set_ul_ID(env(), 21 + static_cast<unsigned long>(index));
+    if (index == -1)
+      added->makeIWindow(env(), n.part, nullptr, true, true, true);
+    else
+      added->makeIWindowWithIndex(env(), n.part, true, true, true, index, 0);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+    EXPECT_TRUE(n.live->actsOnSelect());
+    n.pages.push_back(added);
+  }
+  ASSERT_EQ(n.live->count(), 2);
+  ASSERT_FALSE(actingAtTurns.empty()) << "the first page turned the notebook";
+  for (bool acting : actingAtTurns) EXPECT_FALSE(acting) << "a turn while a page was placed";
+  RecordingMonitor monitor;
+  n.pages[0]->set_pIWindowMonitor(env(), &monitor);
+  n.live->setCurrentIndex(n.live->currentIndex() == 0 ? 1 : 0);
+  n.live->setCurrentIndex(n.live->currentIndex() == 0 ? 1 : 0);
+  EXPECT_GT(monitor.refreshed, 0) << "a selection after the placement surfaces its page";
+  n.pages[0]->set_pIWindowMonitor(env(), nullptr);
+
+  // The page's window: the change ends with it, and with its refusal.
+  auto* page = dynamic_cast<KAPESNotebookPagePart*>(n.pages[1]);
+  OmnuiControls* builder = OmnuiControls::instance();
+  builder->clearNotebookPageSelect(n.live);
+  auto* own = new QWidget(n.live);
+  builder->setNotebookPageControl(env(), page, own);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_TRUE(n.live->actsOnSelect());
+  builder->clearNotebookPageSelect(n.live);
+  QWidget stranger;
+  builder->setNotebookPageControl(env(), page, &stranger);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->reason, 34u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_TRUE(n.live->actsOnSelect());
+
+  // A page part whose parent is unattached stops at its parent, which is
+  // what it reports.
+  PartPtr<PWindow> loose(makePart<PWindow>("KAPESNotebookPage"));
+  loose->set_pPWParent(env(), unattached<PWindow>());
+  builder->setNotebookPageControl(env(), loose.get(), &stranger);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_NE(pendingNylException(env())->reason, 34u) << "not the page's refusal";
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(stranger.parentWidget(), nullptr);
+  loose->set_pPWParent(env(), nullptr);
+
+  // A notebook made empty, not restored, acts once its first page is in.
+  auto* fresh = makePart<PContainerWindow>("KAPESNotebook");
+  fresh->_set_ul_ID(env(), 30);
+  fresh->makeIWindow(env(), n.frame.get(), nullptr, true, true, true);
+  auto* freshLive = dynamic_cast<DesignNotebook*>(fresh->get_pIWindow(env()));
+  ASSERT_NE(freshLive, nullptr);
+  freshLive->setActOnSelect(false);
+  auto* first = dynamic_cast<KAPESNotebookPagePart*>(makePart<PWindow>("KAPESNotebookPage"));
+  first->_set_ul_ID(env(), 31);
+  first->makeIWindow(env(), fresh, nullptr, true, true, true);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(freshLive->count(), 1);
+  EXPECT_TRUE(freshLive->actsOnSelect());
+}
+
 TEST(DesignNotebook, PagePartsTakeTheSizeOfThePageArea) {
   Notebook n;
   n.frame->get_pIWindow(env())->show();  // a hidden notebook lays out no pages
