@@ -305,6 +305,31 @@ TEST_F(EditorRoad, NextOnAPromptedControlLineGoesOnToTheNextControlLine) {
   EXPECT_EQ(testsupport::readFile(account_.work() / "CTL.rpgle"), member);
 }
 
+// A prompt page opens with the keyboard focus in its first field: what the
+// user types straight away lands there (at the end of the field's text) and
+// OK writes it into the line.
+TEST_F(EditorRoad, APromptPageOpensWithTheFocusInItsFirstField) {
+  const struct {
+    const char* line;
+    const char* page;
+    const char* saved;  // the line as saved, trailing blanks cut
+  } cases[] = {
+      {"12345 * old comment text", "Prompt - Comment", "12345 * old comment textQQ"},
+      {"00100 /COPY QRPGLESRC,ABC", "Prompt - Whole Line", "00100 /COPY QRPGLESRC,ABCQQ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    std::ofstream(account_.work() / "FOCUS.rpgle") << c.line << "\n";
+    const testsupport::ScriptRun run =
+        edit({"/ST", "RPGLE", "FOCUS.rpgle"}, typed("RPGLEX P") + "expect " + c.page + "\ntype QQ\nclick OK\n" +
+                                                  typed("SAVE") + typed("QUIT") + "wait 10000\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::string saved = testsupport::readFile(account_.work() / "FOCUS.rpgle");
+    saved.erase(saved.find_last_not_of(" \n") + 1);
+    EXPECT_EQ(saved, c.saved);
+  }
+}
+
 // A format line put above a line is a show line, no part of the member: the
 // editor still ends on QUIT (the player's quit closes the window) without
 // asking to save.

@@ -245,7 +245,7 @@ FieldPage::FieldPage(unsigned long dialogId, IWindow* owner, PromptArea* area, u
     next_ = dynamic_cast<IPushButton*>(windowWithId(kPromptNext));
     testNext(nextTest);
   }
-  if (!fields_.empty()) gotFocus(fields_.front().first);
+  if (!fields_.empty()) firstFocus(fields_.front().first);
   setPromptFont(this);
 }
 

@@ -30,7 +30,7 @@ const PromptField& descriptorOf(const PromptArea& area, const PromptField& fallb
 CommentLinePage::CommentLinePage(IWindow* owner, PromptArea* area) : PromptPage(kCommentLinePage, owner, area) {
   field_ = loadOnlyField(*this, *area, kCommentLineFields[0]);
   field_->setLimit(94);
-  gotFocus(field_);
+  firstFocus(field_);
   setPromptFont(this);
 }
 
@@ -41,7 +41,7 @@ void CommentLinePage::storeFields() {
 
 WholeLinePage::WholeLinePage(IWindow* owner, PromptArea* area) : PromptPage(kWholeLinePage, owner, area) {
   field_ = loadOnlyField(*this, *area, kWholeLineFields[0]);
-  gotFocus(field_);
+  firstFocus(field_);
   setPromptFont(this);
 }
 

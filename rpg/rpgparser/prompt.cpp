@@ -332,6 +332,16 @@ void PromptPage::gotFocus(IWindow* control) {
   control->setBackgroundColor(kFocusBack);
 }
 
+void PromptPage::firstFocus(IWindow* control) {
+  firstField_ = control;
+  gotFocus(control);
+}
+
+void PromptPage::focusFirstField() {
+  if (firstField_) firstField_->setFocus();
+  else setFocus();
+}
+
 void PromptPage::lostFocus(IWindow* control) {
   if (control) {
     control->setForegroundColor(kNormalText);
@@ -380,7 +390,8 @@ std::int16_t runPromptPage(const PromptLayout* row, PromptSession* session) {
   if (row->dialogId == kLayoutSelectionWindow && session->lineRecord) session->lineRecord->runWritten = 0;
   try {
     if (std::unique_ptr<IFrameWindow> page{makePromptWindow(row->dialogId, owner, &area)}) {
-      page->setFocus();
+      if (auto* prompt = dynamic_cast<PromptPage*>(page.get())) prompt->focusFirstField();
+      else page->setFocus();
       result = static_cast<std::int16_t>(page->showModally() & 0xFFFF);
     }
   } catch (const IException& e) {

@@ -136,6 +136,9 @@ public:
   void storeField(IComboBox* field, const PromptField& descriptor);
   virtual void storeFields() = 0;
   virtual bool command(unsigned long id);
+  // Gives the keyboard focus to the page's first field (to the page when it
+  // has none), so that typing goes there as the page opens.
+  void focusFirstField();
 
   PromptSession& session() const { return *area_->session; }
   IMerrowHelpWindow* help() const { return help_.get(); }
@@ -146,6 +149,8 @@ protected:
   void closeWindow() override;
   void gotFocus(IWindow* control);
   void lostFocus(IWindow* control);
+  // The field that has the focus when the page opens, highlighted now.
+  void firstFocus(IWindow* control);
 
 private:
   std::string columnsOf(const PromptField& descriptor) const;
@@ -178,6 +183,7 @@ private:
   Commands commands_;
   Focus focus_;
   std::vector<IWindow*> focusFields_;
+  IWindow* firstField_ = nullptr;
 };
 
 // Builds the page of the row's dialog, shows it modally and returns 12001,

@@ -243,13 +243,15 @@ int propertiesDialog(QuilletCONTEXT* ctx) {
   dialog->showModally();
   if (!dialog->pressedOK()) return 0;
   const PropDlgParms edited = dialog->properties();
+  const bool hadDescription = data->description[0] != '\0';
   copyField(data->description, sizeof data->description, stripWhiteSpace(edited.description.c_str()));
+  const bool cleared = hadDescription && data->description[0] == '\0';
   if (edited.recordLength < kLongestRecord + 1) data->recordLength = edited.recordLength;
   const std::string newType = upper(edited.sourceType.c_str());
   const bool localFile = !host && std::string(data->localFile).rfind("\\\\", 0) != 0 &&
                          std::string(data->localFile) != kNoFile;
   if ((host && !part && !(data->flags & kIfs)) || localFile)
-    storeFileSettings(data->system, host ? data->hostName : data->localFile, host, newType, data->description);
+    storeFileSettings(data->system, host ? data->hostName : data->localFile, host, newType, data->description, cleared);
   if (localFile) {
     FileData attributes = *data;
     attributes.flags = static_cast<std::uint8_t>(edited.sequenceNumbers ? (attributes.flags | kSequenced)

@@ -153,8 +153,10 @@ void autonameKey(const std::string& path, std::string& section, std::string& key
 // for ..."), then each of its keys taken as a section name, in turn; the
 // walk changes nothing.
 void reportFileSettings(QuilletCONTEXT* ctx, MerrowProfile& profile, const std::string& section);
+// An empty description reaches a host member only when the user cleared it
+// (`cleared`): otherwise it may only mean that the open could not read it.
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
-                       const std::string& description);
+                       const std::string& description, bool cleared);
 void removeFileSetting(const std::string& file, const char* key);
 // Deletes a working file and the attributes the settings keep for it.
 void forgetWorkingFile(const std::string& file);

@@ -170,7 +170,7 @@ int saveDocument(QuilletCONTEXT* ctx, const std::string& text) {
       }
     }
     if (((data->flags & kHost) && !(data->flags & (kPart | kIfs))) || (!(data->flags & kHost) && !networkPath))
-      storeFileSettings(data->system, settingsName, data->flags & kHost, data->sourceType, data->description);
+      storeFileSettings(data->system, settingsName, data->flags & kHost, data->sourceType, data->description, false);
     // The text is where it belongs now.
     invoke(ctx, "SET MODIFIED", "OFF");
   }

@@ -66,7 +66,7 @@ void forgetWorkingFile(const std::string& file) {
 }
 
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
-                       const std::string& description) {
+                       const std::string& description, bool cleared) {
   // The section of a local file is its full name (this system has no short names).
   std::string section = file;
   if (!host) {
@@ -87,9 +87,9 @@ void storeFileSettings(const std::string& system, const std::string& file, bool 
     NylSetFileInfo(system.c_str(), file.c_str(), sourceType.c_str(), kSetSourceType);
   else
     removeFileSetting(section, ".TYPE");
-  // An empty description is never written over the host's text: it may
-  // only mean that the open could not read it.
-  if (!description.empty())
+  // An empty description is written over the host's text only when the
+  // user cleared it: otherwise it may only mean that the open could not read it.
+  if (!description.empty() || (host && cleared))
     NylSetFileInfo(system.c_str(), file.c_str(), description.c_str(), kSetDescription);
   else if (!host)
     removeFileSetting(section, ".SUBJECT");

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/def/defcolumns.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/runcontext.h"
@@ -52,22 +53,9 @@ bool is_aligned_numeric(dict_entry* e) {
          (f.intfmt == FMT_INTEGER || f.intfmt == FMT_UNSIGNED || f.intfmt == FMT_FLOAT);
 }
 
-// The alignment a subfield needs in its structure (1: none).
-std::uint32_t needed_alignment(dict_entry* sub, const def_info& ds) {
-  if (is_pointer(sub)) return kPointerAlign;
-  if ((ds.ds_marks & DS_ALIGN) && is_aligned_numeric(sub)) return std::max<std::uint32_t>(entry_byte_size(sub, 0), 1);
-  return 1;
-}
-
-std::uint32_t align_up(std::uint32_t position, std::uint32_t alignment) {
-  if (alignment <= 1) return position;
-  const std::uint32_t offset = position - 1;
-  return (offset + alignment - 1) / alignment * alignment + 1;
-}
-
-bool subfield_aligned(dict_entry* sub, std::uint32_t alignment) {
-  const def_info& i = info_of(sub);
-  return alignment <= 1 || (i.start - 1) % alignment == 0;
+// The subfield's start moved up to the alignment it needs in its structure.
+std::uint32_t aligned_start(dict_entry* sub, std::uint32_t start, const def_info& ds) {
+  return align_position(sub, start, (ds.ds_marks & DS_ALIGN) != 0);
 }
 
 // Whether the entry waits, directly or through other entries, for the structure.
@@ -85,7 +73,7 @@ bool place_overlay_subfield(dict_entry* ds, dict_entry* sub) {
   const std::uint32_t whole = entry_byte_size(sub, 1);
   if (i.start == 0) {
     if (i.overlay_pos < 0) {
-      i.start = align_up(o.start + o.overlay_high, needed_alignment(sub, info_of(ds)));
+      i.start = aligned_start(sub, o.start + o.overlay_high, info_of(ds));
     } else {
       i.start = static_cast<std::uint32_t>(std::max(i.overlay_pos, 1)) + o.start - 1;
     }
@@ -144,7 +132,7 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
       return false;
     }
   } else if (i.start == 0) {
-    i.start = align_up(d.highest_end + 1, needed_alignment(sub, d));
+    i.start = aligned_start(sub, d.highest_end + 1, d);
     i.end = i.start + std::max<std::uint32_t>(entry_byte_size(sub, 1), 1) - 1;
   }
   i.marks |= MARK_PLACED;
@@ -163,14 +151,14 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
   if (is_pointer(sub)) {
     d.ds_marks |= DS_POINTERS;
     d.alignment = std::max(d.alignment, kPointerAlign);
-    if (!subfield_aligned(sub, kPointerAlign)) {
+    if (aligned_start(sub, i.start, d) != i.start) {
       report_name(rpgmsg::kPointerAlignment, sub);
       sub->flags |= IN_ERROR;
     }
   } else if ((d.ds_marks & DS_ALIGN) && is_aligned_numeric(sub)) {
     const std::uint32_t size = std::max<std::uint32_t>(entry_byte_size(sub, 0), 1);
     d.alignment = std::max(d.alignment, size);
-    if (!subfield_aligned(sub, size)) {
+    if (aligned_start(sub, i.start, d) != i.start) {
       report_name(sub->field().intfmt == FMT_FLOAT ? rpgmsg::kAlignFloat : rpgmsg::kAlignInteger, sub);
       sub->flags |= IN_ERROR;
     }

@@ -603,4 +603,24 @@ TEST_F(HostMenusMembers, TheFieldsBrowserGoesDownToARecordsFieldsAndAnswersTheCh
   EXPECT_EQ(std::string(answer), sys + "MYLIB/REFS/REFR/CUSTNAME " + sys + "MYLIB/REFS/REFR/CUSTNO ");
 }
 
+// The properties' description is the member's text on the host: a text the
+// user typed is stored, and one the user cleared is cleared there too.
+TEST_F(HostMenusMembers, ThePropertiesDescriptionIsTheMembersTextEvenWhenCleared) {
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  for (const char* typed : {"  Payroll run  ", ""}) {
+    SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+    setModalAnswer([&](IFrameWindow& f) {
+      dynamic_cast<IEntryField&>(*f.windowWithId(IPropertiesDialog::kDescriptionField)).setText(IString(typed));
+      dynamic_cast<IPushButton&>(*f.windowWithId(BsurFormDialog::kOK)).click();
+    });
+    EXPECT_EQ(ed().command("MERROW P"), 0) << ed().messageLine();
+    setModalAnswer(nullptr);
+    const auto described = library_.describe("MYLIB", "QRPGSRC", "PAY");
+    ASSERT_TRUE(described.has_value());
+    EXPECT_EQ(described->text, *typed ? "Payroll run" : "");
+    EXPECT_EQ(described->type, "RPGLE");
+  }
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 }  // namespace
