@@ -70,6 +70,8 @@ TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
   EXPECT_EQ(dialog.outputText(), "compiling ORDERS.WZN\nORDERS: 0 messages, highest severity 0\n");
   EXPECT_GE(dialog.rect().width(), 600);
   EXPECT_GE(dialog.rect().height(), 400);
+  // The designer's display font, down to the output control.
+  EXPECT_EQ(dialog.windowWithId(appbuilder::kStatusOutputId)->font().pointSize(), 9);
   const char* png = std::getenv("APPBUILDER_PNG");
   if (png) {
     EXPECT_TRUE(saveWindowAsPng(dialog, png));
