@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +56,15 @@ fs::path windowLauncher() { return fs::path(STAGE_DIR) / "bin" / "kapecspw"; }
 }  // namespace
 
 TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
+  // An application font of another size, so that the designer's shows.
+  const QFont applicationFont = QApplication::font();
+  QFont large = applicationFont;
+  large.setPointSize(15);
+  QApplication::setFont(large);
+  struct RestoreFont {
+    QFont font;
+    ~RestoreFont() { QApplication::setFont(font); }
+  } restore{applicationFont};
   WindowProject project;
   project.settings.helpRefresh = true;
   project.settings.helpCache = true;
