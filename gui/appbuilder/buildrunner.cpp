@@ -30,17 +30,19 @@ constexpr plat::Timeout kAfterOutput{3000};
 
 }  // namespace
 
-void setBuildEnvironment(const BuildSettings& settings) {
+std::vector<std::pair<std::string, std::string>> buildEnvironment(const BuildSettings& settings) {
+  std::vector<std::pair<std::string, std::string>> variables;
   if (settings.windowsTarget()) {
     std::string lib = (settings.runtimeDir / "system").string() + ";";
     if (settings.target == TargetKind::Win) lib += (settings.runtimeDir / "system" / "windll").string() + ";";
     const std::string earlier = plat::getEnv("LIB").value_or("");
     if (!earlier.empty() && earlier.size() < kLongestCarriedVariable) lib += earlier;
-    plat::setEnv("LIB", lib);
+    variables.emplace_back("LIB", lib);
   }
   if (settings.target == TargetKind::Java)
-    plat::setEnv("CLASSPATH", javaClassPath(settings, plat::getEnv("CLASSPATH").value_or("")));
-  if (!settings.helpCacheDir.empty()) plat::setEnv("MERROWCACHEDIR", settings.helpCacheDir);
+    variables.emplace_back("CLASSPATH", javaClassPath(settings, plat::getEnv("CLASSPATH").value_or("")));
+  if (!settings.helpCacheDir.empty()) variables.emplace_back("MERROWCACHEDIR", settings.helpCacheDir);
+  return variables;
 }
 
 BuildRunner::BuildRunner(const BuildSettings& settings, const plat::SharedMemory& block, BuildListener& listener,
@@ -116,8 +118,8 @@ void BuildRunner::run() {
 int BuildRunner::runLauncher(std::string& trace) {
   std::optional<plat::Process> launcher;
   try {
-    setBuildEnvironment(settings_);
     plat::ProcessOptions options;
+    options.environment = buildEnvironment(settings_);
     options.workingDirectory = settings_.projectDir;
     options.hidden = true;
     options.redirectOutput = true;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 #include "gui/appbuilder/buildsettings.h"
 #include "platform/win/lockfile.h"
 #include "platform/win/sharedmemory.h"
@@ -43,8 +45,8 @@ public:
   BuildRunner& operator=(const BuildRunner&) = delete;
 
   // Starts the thread. The events file of an earlier build is deleted, the
-  // environment of the build set, the launcher started in the project
-  // directory; the run ends by itself 300 ms after the launcher has ended
+  // launcher started in the project directory with the build's environment
+  // as its own; the run ends by itself 300 ms after the launcher has ended
   // even when a child of it still holds the pipe. A launcher that closed the
   // pipe gets 3 s to end, then the stop request and 3 s more, then it is
   // ended.
@@ -75,10 +77,11 @@ private:
   std::thread thread_;
 };
 
-// The build's environment in this process, for the launcher to inherit:
-// CLASSPATH for the Java target, LIB for the Windows targets (the run time's system folder, for the /WIN
-// target its windll folder too, then the earlier LIB when it is shorter than
-// 2,048 characters) and MERROWCACHEDIR when a help cache directory is set.
-void setBuildEnvironment(const BuildSettings& settings);
+// The variables the launcher gets over the builder's environment, which
+// stays as it is: CLASSPATH for the Java target, LIB for the Windows targets
+// (the run time's system folder, for the /WIN target its windll folder too,
+// then the earlier LIB when it is shorter than 2,048 characters) and
+// MERROWCACHEDIR when a help cache directory is set.
+std::vector<std::pair<std::string, std::string>> buildEnvironment(const BuildSettings& settings);
 
 }  // namespace appbuilder

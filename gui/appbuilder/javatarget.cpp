@@ -51,8 +51,10 @@ std::optional<fs::path> javaDevelopmentKit() {
 void prepareJavaBuild(BuildSettings& settings) {
   settings.javaCompiler = javaCompilerCommand(settings.options, settings.javaCompiler);
   const std::string stub = upperStub(settings);
+  // The base class sits in the unnamed package of the applet archive, which
+  // no import can name.
   plat::replaceFile(settings.projectDir / (stub + "Applet.java"),
-                    "import BrightloomRPG;\npublic class " + stub + "Applet extends BrightloomRPG\n{}");
+                    "public class " + stub + "Applet extends BrightloomRPG\n{}");
   if (const std::optional<fs::path> kit = javaDevelopmentKit())
     plat::setEnv("PATH", (*kit / "bin").string() + ":" + plat::getEnv("PATH").value_or(""));
 }

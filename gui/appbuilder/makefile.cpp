@@ -8,6 +8,7 @@
 #include <vector>
 #include <system_error>
 #include "gui/appbuilder/buildmessages.h"
+#include "gui/appbuilder/javatarget.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 
@@ -312,6 +313,9 @@ std::string makefileText(BuildSettings& settings, const std::string& templateTex
       {
           {"#PLATFORM#", java ? "JAVA" : "WIN32"},
           {"#JAVAC#", java ? std::optional<std::string>(settings.javaCompiler) : std::nullopt},
+          {"#APPLETBASE#", java ? std::optional<std::string>(
+                                      productFile(settings, "java/vapplet.jar", "java/vapplet.jar").string())
+                                : std::nullopt},
           {"#NOMSGID#", settings.noMessageId ? "NOMSGID" : ""},
           {"#FILESTUB#", upperStub(settings)},
           {"#SOURCEDIR#", settings.projectDir.string()},

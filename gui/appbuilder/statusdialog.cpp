@@ -4,6 +4,8 @@
 #include <utility>
 #include "gui/appbuilder/buildblock.h"
 #include "gui/appbuilder/buildmessages.h"
+#include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace appbuilder {
 
@@ -100,6 +102,9 @@ StatusDialog::StatusDialog(const std::string& title, BuildSettings& settings, pl
 
   events_ = std::make_unique<Events>(*this);
   events_->handleEventsFor(this);
+
+  // The designer's display font, before the size is taken from the controls.
+  NylGlobal::setNiceFont(impl().widget);
 
   // At least 600 by 400 pixels, at most the desktop, centred on it.
   const IRectangle desktop = IWindow::desktopRect();

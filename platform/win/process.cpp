@@ -163,8 +163,31 @@ Process Process::start(const std::string& program, const std::vector<std::string
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  // The caller's environment, with the options' variables in place of
+  // those of the same names.
+  std::vector<std::string> ownEnvironment;
+  std::vector<char*> envp;
+  char** childEnvironment = environ;
+  if (!options.environment.empty()) {
+    for (char** entry = environ; entry && *entry; ++entry) {
+      const std::string_view text(*entry);
+      const std::string_view name = text.substr(0, text.find('='));
+      bool replaced = false;
+      for (const auto& [own, value] : options.environment) replaced = replaced || own == name;
+      if (!replaced) envp.push_back(*entry);
+    }
+    for (const auto& [name, value] : options.environment) {
+      if (name.empty() || name.find('=') != std::string::npos)
+        throw Error("bad environment variable name \"" + name + "\"");
+      ownEnvironment.push_back(name + "=" + value);
+    }
+    for (std::string& entry : ownEnvironment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    childEnvironment = envp.data();
+  }
+
   pid_t pid = -1;
-  const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), childEnvironment);
   if (rc != 0) throwSystemError("cannot start " + program, rc);
 
   Process p;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include "platform/win/exports.h"
 
@@ -54,6 +55,9 @@ struct ProcessOptions {
   bool redirectOutput = false;  // its standard output to output()
   bool redirectError = false;   // its standard error to error()
   bool errorToOutput = false;   // its standard error to output() as well
+  // Variables the child gets over the caller's environment, which stays as
+  // it is (no setenv while other threads may read it).
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 class PLAT_EXPORT Process {

@@ -500,3 +500,53 @@ TEST_F(BuildRoad, AJavaBuildKeepsTheExistingAppletPageAroundItsValues) {
     EXPECT_EQ(testsupport::readFile(project() / "ORDERS.htm"), page.after);
   }
 }
+
+namespace {
+
+// The Java compiler of the machine, else the test is skipped (failed on CI,
+// whose setup installs it).
+bool javaCompilerFound() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin"})
+    if (fs::exists(fs::path(dir) / "javac")) return true;
+  return false;
+}
+
+}  // namespace
+
+// A Java build compiles the project's sources with the chosen compiler and
+// the builder's class path: the application's class and the applet class
+// are delivered and the published archive holds the class the page names;
+// a source that does not compile fails the build.
+TEST_F(BuildRoad, AJavaBuildCompilesTheClassesThePageNames) {
+  if (!javaCompilerFound()) {
+    if (testsupport::onCI()) FAIL() << "javac is not installed";
+    GTEST_SKIP() << "javac is not installed";
+  }
+  const fs::path applet = account_.path() / "applet";
+  fs::create_directories(applet);
+  write("orders.ivg", "stub=ORDERS\ntitle=Orders\nbuildoptionsjava=/APPLETDIR " + applet.string() +
+                          " /JC\"javac -g\"\n");
+  fs::create_directory(project() / "RT_JAVA");
+  write("ORDERS.java", "public class ORDERS {\n  public static void main(String[] a) {}\n}\n");
+
+  const auto built = build({"/JAVA", "/B"});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_TRUE(fs::is_regular_file(project() / "RT_JAVA" / "ORDERS.class"));
+  EXPECT_TRUE(fs::is_regular_file(project() / "RT_JAVA" / "ORDERSApplet.class"));
+  EXPECT_NE(testsupport::readFile(applet / "ORDERS.htm").find("ORDERSApplet.class"), std::string::npos);
+  // The archive's directory names its entries as they are.
+  const std::string archive = testsupport::readFile(applet / "ORDERS.jar");
+  EXPECT_NE(archive.find("ORDERSApplet.class"), std::string::npos);
+  EXPECT_NE(archive.find("ORDERS.class"), std::string::npos);
+
+  write("ORDERS.java", "public class ORDERS {\n  int broken(\n}\n");
+  const auto failed = build({"/JAVA", "/B"});
+  EXPECT_NE(failed.status, 0) << failed.out << failed.err;
+  EXPECT_NE(failed.err.find("appbuilder: the build failed with "), std::string::npos) << failed.err;
+  const std::string trace = testsupport::readFile(project() / "ORDERS.TRC");
+  EXPECT_NE(trace.find("byte code by javac -g"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("ORDERS.java:3: error"), std::string::npos) << trace;
+  const auto shown = build({"/JAVA"}, "expect ORDERS.java:3: error\n"
+                                      "expect The build has failed. Select OK to see the errors.\nclick Cancel\n");
+  EXPECT_NE(shown.status, 0) << shown.out << shown.err;
+}

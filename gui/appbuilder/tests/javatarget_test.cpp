@@ -77,7 +77,7 @@ TEST(JavaTarget, PrepareWritesTheAppletSourceAndFindsTheKit) {
     appbuilder::prepareJavaBuild(s);
     EXPECT_EQ(s.javaCompiler, "/opt/kit/bin/javac");
     EXPECT_EQ(plat::readFileBytes(s.projectDir / "ORDERSApplet.java"),
-              "import BrightloomRPG;\npublic class ORDERSApplet extends BrightloomRPG\n{}");
+              "public class ORDERSApplet extends BrightloomRPG\n{}");
     EXPECT_EQ(plat::getEnv("PATH"), c.found ? "/opt/kit/bin:/usr/bin:/bin" : "/usr/bin:/bin");
   }
 }

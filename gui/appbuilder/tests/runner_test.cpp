@@ -142,16 +142,39 @@ TEST(BuildRunner, LauncherRunsMakeAndWritesItsResult) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);
     RunnerProject project;
+    // The launcher gets the build's LIB, the builder keeps its own.
+    plat::setEnv("LIB", "/old/lib");
     plat::replaceFile(project.dir.path() / "MAKEFILE", std::string("all:\n\t") + c.recipe + "\n");
     const RunOutcome outcome = runWith(project, stagedLauncher());
     EXPECT_EQ(outcome.result, c.expected) << outcome.output;
     EXPECT_EQ(appbuilder::buildResult(project.block).load(), static_cast<std::uint32_t>(c.expected));
     if (c.expected == 0) {
-      EXPECT_NE(outcome.output.find("compiled " + (project.settings.runtimeDir / "system").string() + ";"),
+      EXPECT_NE(outcome.output.find("compiled " + (project.settings.runtimeDir / "system").string() + ";/old/lib"),
                 std::string::npos)
           << outcome.output;
     }
+    EXPECT_EQ(plat::getEnv("LIB"), "/old/lib");
   }
+}
+
+// A Java build's launcher gets the class path and the help cache folder as
+// its own; the builder's environment stays as it was.
+TEST(BuildRunner, JavaLauncherGetsTheClassPathAndTheCacheFolder) {
+  RunnerProject project;
+  testsupport::ScopedEnv classPath{"CLASSPATH", "/old/cp"};
+  testsupport::ScopedEnv cache{"MERROWCACHEDIR"};
+  project.settings.target = appbuilder::TargetKind::Java;
+  project.settings.helpCacheDir = "/help cache";
+  plat::replaceFile(project.dir.path() / "MAKEFILE",
+                    "all:\n\t@echo \"[$$CLASSPATH|$$MERROWCACHEDIR|$${LIB-unset}]\"\n");
+  const RunOutcome outcome = runWith(project, stagedLauncher());
+  EXPECT_EQ(outcome.result, 0) << outcome.output;
+  EXPECT_NE(outcome.output.find("[" + (project.settings.runtimeDir / "java" / "plenvo.jar").string() +
+                                ":/old/cp:|/help cache|unset]"),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(plat::getEnv("CLASSPATH"), "/old/cp");
+  EXPECT_EQ(plat::getEnv("MERROWCACHEDIR"), std::nullopt);
 }
 
 TEST(BuildRunner, StopRequestEndsTheMake) {

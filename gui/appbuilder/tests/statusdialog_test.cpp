@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +56,15 @@ fs::path windowLauncher() { return fs::path(STAGE_DIR) / "bin" / "kapecspw"; }
 }  // namespace
 
 TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
+  // An application font of another size, so that the designer's shows.
+  const QFont applicationFont = QApplication::font();
+  QFont large = applicationFont;
+  large.setPointSize(15);
+  QApplication::setFont(large);
+  struct RestoreFont {
+    QFont font;
+    ~RestoreFont() { QApplication::setFont(font); }
+  } restore{applicationFont};
   WindowProject project;
   project.settings.helpRefresh = true;
   project.settings.helpCache = true;
@@ -70,6 +81,8 @@ TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
   EXPECT_EQ(dialog.outputText(), "compiling ORDERS.WZN\nORDERS: 0 messages, highest severity 0\n");
   EXPECT_GE(dialog.rect().width(), 600);
   EXPECT_GE(dialog.rect().height(), 400);
+  // The designer's display font, down to the output control.
+  EXPECT_EQ(dialog.windowWithId(appbuilder::kStatusOutputId)->font().pointSize(), 9);
   const char* png = std::getenv("APPBUILDER_PNG");
   if (png) {
     EXPECT_TRUE(saveWindowAsPng(dialog, png));

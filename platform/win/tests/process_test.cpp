@@ -109,6 +109,33 @@ TEST_F(ProcessTest, MissingProgramIsAnError) {
   EXPECT_THROW(Process::start("", {}), plat::Error);
 }
 
+// The options' variables are the child's own: they replace the caller's of
+// the same name, the caller's others pass on, and the caller's environment
+// stays as it was.
+TEST_F(ProcessTest, ChildGetsItsOwnVariablesOverTheCallersEnvironment) {
+  const std::string kept = "PLAT_KEPT_" + std::to_string(::getpid());
+  const std::string replaced = "PLAT_REPLACED_" + std::to_string(::getpid());
+  const std::string added = "PLAT_ADDED_" + std::to_string(::getpid());
+  plat::setEnv(kept, "kept");
+  plat::setEnv(replaced, "old");
+  ProcessOptions options;
+  options.redirectOutput = true;
+  options.environment = {{replaced, "new=value;"}, {added, ""}};
+  auto child = Process::start("/bin/sh",
+                              {"-c", "echo \"$" + kept + "|$" + replaced + "|${" + added + "-unset}|\"; env | grep -c " +
+                                         replaced},
+                              options);
+  EXPECT_EQ(child.output().readAll(), "kept|new=value;||\n1\n");
+  EXPECT_EQ(child.wait(kLong), 0);
+  EXPECT_EQ(plat::getEnv(replaced), "old");
+  EXPECT_EQ(plat::getEnv(added), std::nullopt);
+
+  options.environment = {{"A=B", "x"}};
+  EXPECT_THROW(Process::start("/bin/true", {}, options), plat::Error);
+  plat::unsetEnv(kept);
+  plat::unsetEnv(replaced);
+}
+
 TEST_F(ProcessTest, EnvironmentAndCurrentDirectory) {
   const std::string name = "PLAT_TEST_" + std::to_string(::getpid());
   EXPECT_EQ(plat::getEnv(name), std::nullopt);
