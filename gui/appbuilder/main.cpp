@@ -269,7 +269,9 @@ int runBuilder(int argc, char** argv) {
   }
 
   applyBuildOptions(settings, valueOf);
-  copyApplicationIcon(settings, valueOf);
+  // The build goes on without the icon; the user is told it is missing.
+  if (const std::optional<std::string> failure = copyApplicationIcon(settings, valueOf))
+    std::fprintf(stderr, "appbuilder: %s\n", failure->c_str());
   try {
     if (settings.target == TargetKind::Java) prepareJavaBuild(settings);
     const DependencyLists dependencies = collectDependencies(settings);

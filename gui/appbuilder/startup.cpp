@@ -104,11 +104,15 @@ void applyBuildOptions(BuildSettings& settings, const OptionValue& valueOf) {
   if (optionsContain(settings.options, "/LI")) settings.options = editListOption(settings.options);
 }
 
-void copyApplicationIcon(const BuildSettings& settings, const OptionValue& valueOf) {
-  if (!settings.application || !settings.windowsTarget() || !optionsContain(settings.options, "/ICON")) return;
+std::optional<std::string> copyApplicationIcon(const BuildSettings& settings, const OptionValue& valueOf) {
+  if (!settings.application || !settings.windowsTarget() || !optionsContain(settings.options, "/ICON"))
+    return std::nullopt;
   const std::string icon = valueOf("/ICON").value_or("default");
   const fs::path source = icon == "default" ? settings.runtimeDir / "system" / "appexe.ico" : fs::path(icon);
-  (void)copyResultFile(source, settings.targetDir / "TOLQA$APP.ICO");
+  const fs::path target = settings.targetDir / "TOLQA$APP.ICO";
+  if (const std::optional<std::string> failure = copyResultFile(source, target))
+    return target.string() + ": the icon " + source.string() + " cannot be copied: " + *failure;
+  return std::nullopt;
 }
 
 bool prepareTempDirectory(const BuildSettings& settings, const std::function<bool()>& reuse) {

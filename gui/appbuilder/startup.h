@@ -55,8 +55,9 @@ void applyBuildOptions(BuildSettings& settings, const OptionValue& valueOf);
 
 // The icon of an application on a Windows target: "default" (the run time's
 // system/appexe.ico) or the "/ICON" value, copied into the target directory
-// as TOLQA$APP.ICO. A failed copy is not reported.
-void copyApplicationIcon(const BuildSettings& settings, const OptionValue& valueOf);
+// as TOLQA$APP.ICO. A failed copy does not stop the build; its text is
+// given back for the user (nothing when the icon was copied or not asked for).
+std::optional<std::string> copyApplicationIcon(const BuildSettings& settings, const OptionValue& valueOf);
 
 // _TMP_ in the project directory. An existing one is reused when `reuse`
 // answers true (it is asked only then); false when the build is to stop.

@@ -472,6 +472,32 @@ TEST_F(BuildRoad, AMakefileThatCannotBeWrittenStopsTheBuilder) {
   EXPECT_FALSE(fs::exists(project() / "RT_WIN32" / "ORDERS.act"));
 }
 
+// "/ICONdefault" delivers the installed default icon as TOLQA$APP.ICO; an
+// icon that cannot be copied leaves the build going and is told on
+// standard error.
+TEST_F(BuildRoad, TheApplicationIconIsDeliveredOrItsFailureTold) {
+  const fs::path icon = project() / "RT_WIN32" / "TOLQA$APP.ICO";
+  writeProjectFile("/NOIPF2RTF /ICONdefault");
+  const auto built = build({"/B"});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  const std::string delivered = testsupport::readFile(icon);
+  ASSERT_GE(delivered.size(), 6u);
+  EXPECT_EQ(delivered.substr(0, 4), std::string("\0\0\1\0", 4));  // an icon file
+  EXPECT_EQ(delivered, testsupport::readFile(fs::path(STAGE_DIR) / "system" / "appexe.ico"));
+  EXPECT_EQ(built.err.find("TOLQA$APP.ICO"), std::string::npos) << built.err;
+
+  fs::remove(icon);
+  const fs::path missing = account_.path() / "no such.ico";
+  writeProjectFile("/NOIPF2RTF /ICON \"" + missing.string() + "\"");
+  const auto told = build({"/B"});
+  EXPECT_EQ(told.status, 0) << told.out << told.err;
+  EXPECT_NE(told.err.find("appbuilder: " + icon.string() + ": the icon " + missing.string() + " cannot be copied"),
+            std::string::npos)
+      << told.err;
+  EXPECT_FALSE(fs::exists(icon));
+  EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / "ORDERS.act"));
+}
+
 }  // namespace
 
 // A Java build changes the user's existing applet page in place: each size

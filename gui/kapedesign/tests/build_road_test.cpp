@@ -273,6 +273,32 @@ TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
   EXPECT_FALSE(fs::exists(account.work() / "MAKEFILE"));
 }
 
+// OK on the builder's failure message, with the designer holding the
+// project open: the designer shows the build's errors in the source
+// editor's error list, and the builder starts no editor of its own.
+TEST(KapedesignBuildRoad, TheErrorsOfAFailedBuildShowInTheDesigner) {
+  testsupport::FreshAccount account("kapedesign-build-road");
+  testsupport::ScriptStart start =
+      designerStart(account, "expect Options of the application build of\nclick Build\n"
+                             "expect The build has failed. Select OK to see the errors.\nclick OK\n");
+  const std::string build = saveAndBuild((account.work() / "bad.ivg").string());
+  const testsupport::ScriptRun designed = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
+                 "drag palette to glasspane AT 40 350\nwait 300\n"
+                 "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click AT 30 27 IN partslist\nwait 300\n"
+                 "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click WIN000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
+                 "popup PSB000000D PushButton\nmenu Events > PRESS\nexpect BEGACT\nkey End\n" +
+                 typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n" +
+                 build.substr(0, build.rfind("wait 500")) + "wait 10000\n"
+                 "expect GUI0010E the part NOSUCH is not in the windows of the subroutine\nshot " +
+                 shotOf("kapedesign-build-errors.png") + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+  waitForTheBuilder(account);
+  EXPECT_FALSE(programRuns(account, "merrowedit"));
+}
+
 // The palette's row of an entry past the ones shown: from the last row
 // (the notebook page with a canvas), that many rows up.
 std::string paletteRowFromEnd(int up) {
