@@ -327,16 +327,14 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
                    bool stopped, const fs::path& traceFile) {
   if (stopped) {
     removeTempDirectory(settings, ui);
-    // A stopped build is never a success; in batch mode the caller chooses
-    // which of the two stop codes it gets.
+    // The user's stop delivers nothing and keeps the result code as it was;
+    // in batch mode the caller chooses which of the two stop codes it gets.
     if (settings.batch)
       settings.resultCode =
           ui.ask(kMsgStopQuestion, composeMessage(settings.projectTitle, kMsgStopQuestion)) ==
                   CompletionUi::Answer::Yes
               ? kStoppedInBatchYes
               : kStoppedInBatch;
-    else
-      settings.resultCode = kFailedDelivery;
     return;
   }
 

@@ -3,8 +3,9 @@
 // into the target directory and on to the test directories, the user's build
 // command started, and the temporary files removed. It fixes the result code
 // that becomes the program's exit code:
-//   0    the build succeeded and every result was delivered
-//   1    a user stop outside batch mode, or a result or copy that failed
+//   0    the build succeeded and every result was delivered, or the user
+//        stopped it outside batch mode (nothing is delivered then)
+//   1    a result or copy that failed
 //        (each is reported); a failed delete, move, events conversion or
 //        user build command is told in the build's output and leaves the
 //        result alone

@@ -226,6 +226,38 @@ TEST_F(BuildRoad, AFailingSideStepIsToldAndTheDeliveredBuildSucceeds) {
   EXPECT_TRUE(fs::is_regular_file(target / "ORDERS.act"));
 }
 
+// The user stops a slow make with "Stop build": the make and its recipes
+// end, the trace tells the stop, nothing is delivered and the leftovers go.
+// Outside batch mode the builder ends with 0; in batch mode question 8132
+// gives 99 for Yes and 98 for No.
+TEST_F(BuildRoad, TheUserStopsTheBuildAndNothingIsDelivered) {
+  writeProjectFile("/GL 10");
+  const fs::path bin = account_.path() / "slow";
+  fs::create_directories(bin);
+  const std::string earlier = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  std::ofstream(bin / "make") << "#!/bin/sh\necho slow make\nsleep 30\nPATH='" + earlier + "' exec make \"$@\"\n";
+  fs::permissions(bin / "make", fs::perms::owner_all);
+  struct Case {
+    std::vector<std::string> options;
+    const char* answer;  // to question 8132
+    int status;
+  };
+  const Case cases[] = {{{}, "", 0}, {{"/B"}, "click Yes\n", 99}, {{"/B"}, "click No\n", 98}};
+  const fs::path target = project() / "RT_WIN32";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    const auto stopped =
+        build(c.options, std::string("expect slow make\nclick Stop build\n") + c.answer, bin.string() + ":" + earlier);
+    EXPECT_EQ(stopped.status, c.status) << stopped.out << stopped.err;
+    EXPECT_NE(testsupport::readFile(project() / "ORDERS.TRC").find("kapecspw: the build was stopped"),
+              std::string::npos);
+    for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so", "ORDERS"})
+      EXPECT_FALSE(fs::exists(fs::symlink_status(target / name))) << name;
+    EXPECT_EQ(processesLeft(), std::vector<std::string>{});
+    expectTidy();
+  }
+}
+
 // A project without windows is built into the run time's stub program under
 // its name, which runs the program's initialization subroutine; an earlier
 // executable of the project goes.

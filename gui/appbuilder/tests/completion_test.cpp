@@ -101,7 +101,9 @@ TEST(CompleteBuild, ExitCodeTable) {
       {"delivered in batch", 0, false, true, false, false, Answer::No, 0, {}},
       {"failed", 2, false, false, false, false, Answer::No, 2, {appbuilder::kMsgBuildFailed}},
       {"failed critical", 2, false, true, true, false, Answer::No, 100, {}},
-      {"stopped", 0, true, false, false, false, Answer::No, 1, {}},
+      // The user's stop (its make ended with 1) keeps the code as it was
+      // and delivers nothing.
+      {"stopped", 1, true, false, false, false, Answer::No, 0, {}},
       {"stopped in batch, yes", 0, true, true, false, false, Answer::Yes, 99, {}},
       {"stopped in batch, no", 0, true, true, false, false, Answer::No, 98, {}},
       // A conversion that fails is told; the build delivered stays a success.
@@ -126,7 +128,7 @@ TEST(CompleteBuild, ExitCodeTable) {
     EXPECT_FALSE(fs::exists(project.proj / "MAKEFILE"));
     EXPECT_TRUE(fs::exists(project.proj / "orders.DUV"));  // the designer's, read again next time
     EXPECT_EQ(fs::exists(project.proj / "orders.TRC"), c.result != 0 || c.stopped);
-    EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DLL"), c.expected == 0);
+    EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DLL"), c.expected == 0 && !c.stopped);
   }
 }
 
