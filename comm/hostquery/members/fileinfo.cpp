@@ -94,7 +94,8 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
 // them) from `values`, NUL-terminated texts one after the other.
 int16_t setInformation(const char* server, const char* member, const char* values,
                        uint32_t options, bool serverPath) {
-  if (hq::isLocalServer(server)) return hq::setLocalFileInfo(member, values, options);
+  if (hq::isLocalServer(server))
+    return (options & kCacheOption) ? int16_t{QRERC_NOT_SUPPORTED} : hq::setLocalFileInfo(member, values, options);
   if (!member || !values) return QRERC_PARM_MISSING;
   std::vector<const char*> texts;
   const char* next = values;
