@@ -74,6 +74,8 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
   unsigned char* p = request.data();
   p += putMemberHead(p, hqwire::kFileInfo, options & kOptionsSent,
                      static_cast<uint8_t>(options & kOptionByte), member, 0, connection);
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(server)) return lost;
   int16_t rc = hq::sendMessage(*call, request.data(), int(p - request.data()), true);
   if (rc != 0) return rc;
   if (serverPath) hq::waitForPendingTransfer(server);
