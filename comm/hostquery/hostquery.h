@@ -413,6 +413,14 @@ PLAT_TEST_EXPORT int16_t QreOpenGet(const char* server, const char* member, cons
                                     char* info, uint16_t infoSize, char* lockInfo, void** handle);
 PLAT_EXPORT int16_t NylOpenGet(const char* server, const char* member, const char* options, uint32_t flags,
                                char* info, uint16_t infoSize, char* lockInfo, void** handle);
+// The open-and-get in the place of the caller's request-queue entry
+// (QreBlockSet), which stays the caller's; null: in one of its own.
+PLAT_TEST_EXPORT int16_t QreBlockOpenGet(const char* server, const char* member, const char* options,
+                                         uint32_t flags, char* info, uint16_t infoSize, char* lockInfo,
+                                         void* queueEntry, void** handle);
+PLAT_TEST_EXPORT int16_t NylBlockOpenGet(const char* server, const char* member, const char* options,
+                                         uint32_t flags, char* info, uint16_t infoSize, char* lockInfo,
+                                         void* queueEntry, void** handle);
 // A request of the editor kind (kQreOpenEditor: an open-and-get with 0x20 of
 // a member the source editor holds open): the editor's document, whose
 // elements are the member's records, and the slot of the request's current

@@ -101,7 +101,7 @@ int16_t openCachedCopy(hq::Request& request, const std::string& infoAttribute, u
 // the member's lock field (with 0x4000/0x8000) and its file information;
 // the records follow through the reads.
 int16_t hostOpenGet(const char* server, const char* member, const char* options, uint32_t flags, char* info,
-                    uint16_t infoSize, char* lockInfo, void** handle, bool serverPath) {
+                    uint16_t infoSize, char* lockInfo, void* queueEntry, void** handle, bool serverPath) {
   const char* caller = serverPath ? "NylOpenGet" : "QreOpenGet";
   QRECB* block = hq::newRequest(kQreOpenMember, flags, server, serverPath ? "NYLOPENGET" : nullptr, caller);
   *handle = block;
@@ -120,12 +120,15 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
     infoAttribute = std::string(kInfoAttribute) + hex;
     if (!block->fillCache) return openCachedCopy(*request, infoAttribute, flags, info, infoSize, lockInfo);
   }
-  // The channel path waits for its turn in the server's queue.
-  void* entry = nullptr;
-  if (!serverPath)
+  // The request takes its turn in the server's queue for its connection:
+  // in the caller's place, kept for the caller, or (channel path) in one of
+  // its own, cleared once connected.
+  void* entry = queueEntry;
+  const bool ownEntry = !entry;
+  if (!serverPath || !ownEntry)
     if (const int16_t rc = QreBlockWait(server, flags, &entry)) return rc;
   int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath);
-  if (entry) QreBlockClear(entry);
+  if (ownEntry && entry) QreBlockClear(entry);
   if (rc) return rc;
   const ServerXcb* connection = hq::connectionOf(block);
   const std::size_t textRoom = 3 * (std::strlen(member) + (options ? std::strlen(options) : 0)) + 16;
@@ -198,16 +201,16 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
 
 }  // namespace
 
-extern "C" int16_t QreOpenGet(const char* server, const char* member, const char* options,
-                              uint32_t flags, char* info, uint16_t infoSize, char* lockInfo,
-                              void** handle) {
+extern "C" int16_t QreBlockOpenGet(const char* server, const char* member, const char* options,
+                                   uint32_t flags, char* info, uint16_t infoSize, char* lockInfo,
+                                   void* queueEntry, void** handle) {
   if (!handle) return QRERC_PARM_MISSING;
   if (flags & kAskEditor) {
     int16_t rc = 0;
     if (editorHolds(server, member, flags, info, infoSize, handle, &rc) != 0) return rc;
   }
   if (!hq::isLocalServer(server))
-    return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, handle, false);
+    return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, queueEntry, handle, false);
   QRECB* block = hq::newRequest(kQreOpenMember, flags, nullptr, nullptr, "QreOpenGet");
   *handle = block;
   if (!block) return QRERC_MEMORY_STORAGE;
@@ -216,17 +219,29 @@ extern "C" int16_t QreOpenGet(const char* server, const char* member, const char
   return hq::openLocalInput(member, options, flags, lockInfo, block);
 }
 
-extern "C" int16_t NylOpenGet(const char* server, const char* member, const char* options,
+extern "C" int16_t QreOpenGet(const char* server, const char* member, const char* options,
                               uint32_t flags, char* info, uint16_t infoSize, char* lockInfo,
                               void** handle) {
+  return QreBlockOpenGet(server, member, options, flags, info, infoSize, lockInfo, nullptr, handle);
+}
+
+extern "C" int16_t NylBlockOpenGet(const char* server, const char* member, const char* options,
+                                   uint32_t flags, char* info, uint16_t infoSize, char* lockInfo,
+                                   void* queueEntry, void** handle) {
   if (!hq::isLocalServer(server) && IsNylServer(server)) {
     if (flags & kAskEditor) {
       int16_t rc = 0;
       if (editorHolds(server, member, flags, info, infoSize, handle, &rc) != 0) return rc;
     }
-    return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, handle, true);
+    return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, queueEntry, handle, true);
   }
-  return QreOpenGet(server, member, options, flags, info, infoSize, lockInfo, handle);
+  return QreBlockOpenGet(server, member, options, flags, info, infoSize, lockInfo, queueEntry, handle);
+}
+
+extern "C" int16_t NylOpenGet(const char* server, const char* member, const char* options,
+                              uint32_t flags, char* info, uint16_t infoSize, char* lockInfo,
+                              void** handle) {
+  return NylBlockOpenGet(server, member, options, flags, info, infoSize, lockInfo, nullptr, handle);
 }
 
 extern "C" QuilletCONTEXT* NylEditorDocument(void* handle, tele*** current) {

@@ -74,6 +74,8 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
   unsigned char* p = request.data();
   p += putMemberHead(p, hqwire::kFileInfo, options & kOptionsSent,
                      static_cast<uint8_t>(options & kOptionByte), member, 0, connection);
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(server)) return lost;
   int16_t rc = hq::sendMessage(*call, request.data(), int(p - request.data()), true);
   if (rc != 0) return rc;
   if (serverPath) hq::waitForPendingTransfer(server);
@@ -94,7 +96,8 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
 // them) from `values`, NUL-terminated texts one after the other.
 int16_t setInformation(const char* server, const char* member, const char* values,
                        uint32_t options, bool serverPath) {
-  if (hq::isLocalServer(server)) return hq::setLocalFileInfo(member, values, options);
+  if (hq::isLocalServer(server))
+    return (options & kCacheOption) ? int16_t{QRERC_NOT_SUPPORTED} : hq::setLocalFileInfo(member, values, options);
   if (!member || !values) return QRERC_PARM_MISSING;
   std::vector<const char*> texts;
   const char* next = values;

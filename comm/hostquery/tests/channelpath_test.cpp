@@ -2245,6 +2245,35 @@ TEST_F(ChannelPathTest, AnOpenAndPutTakesItsTurnInTheRequestQueue) {
   EXPECT_EQ(QreBlockClear(next), 0);
 }
 
+TEST_F(ChannelPathTest, AnOpenAndGetTakesItsTurnInTheCallersPlaceAndLeavesItToTheCaller) {
+  library_->putMemberText("QUELIB", "QRPGSRC", "GET", "RPGLE", "kept");
+  constexpr uint32_t kNoWait = 0x01;
+  using Open = int16_t (*)(const char*, const char*, const char*, uint32_t, char*, uint16_t, char*, void*, void**);
+  for (Open open : {Open{QreBlockOpenGet}, Open{NylBlockOpenGet}}) {
+    auto openAndGet = [&](void* entry) {
+      void* handle = nullptr;
+      int16_t rc = open(kServer, "QUELIB/QRPGSRC(GET)", nullptr, kNoWait | hostsim::kWithoutSequenceAndDate, nullptr,
+                        0, nullptr, entry, &handle);
+      char record[64];
+      uint16_t length = 0;
+      if (rc == 0) rc = QreRead(handle, record, sizeof record, &length);
+      if (handle) QreClose(handle);
+      return rc != 0 ? rc : int16_t(std::string(record, length) == "kept" ? 0 : -1);
+    };
+    void* mine = nullptr;
+    ASSERT_EQ(QreBlockSet(kServer, 0, &mine), 0);
+    EXPECT_EQ(openAndGet(nullptr), QRERC_BUSY) << "another entry has the turn";
+    EXPECT_EQ(openAndGet(mine), 0) << "the caller's own entry has it";
+    EXPECT_EQ(openAndGet(mine), 0) << "and keeps it across the open-and-get";
+    void* other = nullptr;
+    EXPECT_EQ(QreBlockSet(kServer, kNoWait, &other), QRERC_BUSY) << "the caller still holds the head";
+    EXPECT_EQ(QreBlockClear(mine), 0) << "the caller's entry is left to the caller";
+    EXPECT_EQ(openAndGet(nullptr), 0);
+    ASSERT_EQ(QreBlockSet(kServer, kNoWait, &other), 0) << "the get's own entry was cleared";
+    EXPECT_EQ(QreBlockClear(other), 0);
+  }
+}
+
 TEST_F(ChannelPathTest, AnEntryWhoseValueChangedIsSavedFirstAmongItsKind) {
   const fs::path dir = work_->path() / "headcache";
   fs::create_directories(dir);

@@ -423,6 +423,15 @@ TEST_F(LocalServerTest, TypeAndSubjectAreKeptForAFileAndSelectItInLists) {
   EXPECT_EQ(std::string(info + 4, 24), std::string("RPGLE\0Payroll run\0", 18) + std::string(6, '\0'));
   EXPECT_EQ(QreSetFileInfo("LOCAL", path("a*.txt").c_str(), values, 0x08000000), QRERC_FILE_NAME);
 
+  // The cache option is not one the pseudo-server keeps: both entries turn
+  // it away and the file keeps its type and subject.
+  const char other[] = "CLP\0Changed";
+  EXPECT_EQ(QreSetFileInfo("LOCAL", path("a.txt").c_str(), other, 0x0A000010), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(NylSetFileInfo("local", path("a.txt").c_str(), other, 0x0A000010), QRERC_NOT_SUPPORTED);
+  std::memset(info, 0, sizeof info);
+  ASSERT_EQ(QreGetFileInfo("LOCAL", path("a.txt").c_str(), 0x4A000000, info, sizeof info), 0);
+  EXPECT_EQ(std::string(info + 4, 18), std::string("RPGLE\0Payroll run\0", 18));
+
   // A pattern with the byte 01 and a type lists the files of that type only.
   std::string pattern = path("*.txt") + '\1' + "RPGLE";
   void* handle = nullptr;
