@@ -163,6 +163,38 @@ TEST_F(BoundCheckTest, LiteralIndexesAreCheckedOnceForTheLargest) {
   }
 }
 
+// The table is made for methods of up to 13,107 quadruples: `neighbours`
+// given that many (its quadruple count is the table's capacity) still
+// has its checks widened and removed, one more and the pass leaves every
+// check alone.
+TEST_F(BoundCheckTest, TableLimitIsByQuadrupleCount) {
+  for (const int n_code : {13107, 13108}) {
+    SCOPED_TRACE(n_code);
+    FrontEndRun run(method("neighbours"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
+    EXPECT_EQ(DeadStore_Q_Optimize(&run.minfo, &dfa), 0);
+    remove_nop_code_attributes(&run.minfo);
+    std::vector<const codeattribute*> checks;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        const codeattribute* q = run.minfo.bb_table[b]->code[k];
+        if (!(q->q.flags & QUAD_REMOVED) && Get_OPC(q->op) == OPC_SIZECHECK) checks.push_back(q);
+      }
+    ASSERT_EQ(checks.size(), 3u);
+    ASSERT_LT(run.minfo.n_code, n_code);
+    run.minfo.n_code = n_code;
+    EXPECT_EQ(ArrayCheck_Q_Optimize(&run.minfo, &dfa), 0);
+    const auto changed = std::count_if(checks.begin(), checks.end(), [](const codeattribute* q) {
+      return (q->q.flags & QUAD_REMOVED) || Get_OPC(q->op) != OPC_SIZECHECK;
+    });
+    EXPECT_EQ(changed, n_code == 13107 ? 3 : 0);
+  }
+}
+
 // The fixture at level 2 (the passes not built switched off) with the pass
 // on, with it switched off alone, and with the bytecode-level bounds
 // analysis off so that every check reaches the pass: the output is the
