@@ -700,6 +700,20 @@ struct FpQuad {
   }
 };
 
+// A method of one block holding one quadruple.
+struct OneBlock {
+  codeattribute* code[1];
+  bbattribute bb{};
+  bbattribute* table[1] = {&bb};
+  methodinformation m{};
+  explicit OneBlock(codeattribute* c) : code{c} {
+    bb.code = code;
+    bb.n_code = 1;
+    m.bb_table = table;
+    m.n_bb = 1;
+  }
+};
+
 uint32_t bitsOf(float f) {
   uint32_t w;
   memcpy(&w, &f, 4);
@@ -734,15 +748,8 @@ TEST(ConstantFolding, IntResultsKeepTheirValueInTheImmediate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a + c.b);
     FpQuad q(OPC_IOP2, SUBOP_ADD, TP_INT);
-    bbattribute bb{};
-    codeattribute* code[] = {&q.c};
-    bb.code = code;
-    bb.n_code = 1;
-    bbattribute* table[] = {&bb};
-    methodinformation m{};
-    m.bb_table = table;
-    m.n_bb = 1;
-    calc_const(&m, nullptr, 0, 0, {tag_constant, uint32_t(c.a)}, {tag_constant, uint32_t(c.b)});
+    OneBlock one(&q.c);
+    calc_const(&one.m, nullptr, 0, 0, {tag_constant, uint32_t(c.a)}, {tag_constant, uint32_t(c.b)});
     EXPECT_EQ(Get_OPC(q.c.op), OPC_ICONST);
     EXPECT_EQ(unitClass(q.c.q.first), c.mc);
     EXPECT_EQ(q.c.q.first.data, c.data);
@@ -782,15 +789,8 @@ TEST(ConstantFolding, CommutativeOperationsTakeTheConstantSecond) {
     q.c.ud[0].count = 1;
     q.c.ud[1].count = 2;
     const codeattribute before = q.c;
-    bbattribute bb{};
-    codeattribute* code[] = {&q.c};
-    bb.code = code;
-    bb.n_code = 1;
-    bbattribute* table[] = {&bb};
-    methodinformation m{};
-    m.bb_table = table;
-    m.n_bb = 1;
-    calc_const(&m, nullptr, 0, 0, c.firstFact, {tag_local, 2});
+    OneBlock one(&q.c);
+    calc_const(&one.m, nullptr, 0, 0, c.firstFact, {tag_local, 2});
     EXPECT_EQ(q.c.op, before.op);
     EXPECT_EQ(q.c.operand, before.operand);
     EXPECT_EQ(q.c.q.imm, before.q.imm);
