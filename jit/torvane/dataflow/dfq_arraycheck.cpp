@@ -37,7 +37,9 @@ constexpr uint16_t ATTR_INSERTED = 0x2000;
 constexpr uint16_t ATABLE_ATTR_SIZE_CONST = 0x4000;
 constexpr uint16_t ATABLE_ATTR_IDX_CONST = 0x8000;
 constexpr uint16_t NO_ARRAY = 0xFFFF;
-constexpr uint32_t kTableLimit = 0x40000;
+// The most quadruples the table is made for: 0x40000 bytes of 20-byte
+// entries (the entry here carries more, which does not lower the limit).
+constexpr int32_t kTableMaxEntries = 0x40000 / 20;
 // The opcode word's mark of a remainder whose dividend is never negative.
 constexpr uint32_t CATTR_NONNEGATIVE_FIRST = 0x200000;
 constexpr uint16_t QUAD_CAN_RAISE = 0x1000;
@@ -470,7 +472,7 @@ bool ArrayCheckPass::make_arrayinfo_table() {
   arrayuse_index_ = use;
   arrayuse_size_ = use + words;
   ainfomax_ = std::max(minfo_->n_code, 1);
-  if (uint64_t(ainfomax_) * sizeof(arrayinfo) > kTableLimit) return false;
+  if (ainfomax_ > kTableMaxEntries) return false;
   ainfo_ = alloc<arrayinfo>(size_t(ainfomax_));
   if (!ainfo_) return false;
   for (int32_t p = 0; p < ndfs_; ++p) {
@@ -1485,9 +1487,8 @@ int ArrayCheckPass::run() {
       dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     }
     JIT_CHECK(sizenum_ <= 64);
-    if (!alloc_arraycheck_flow()) {
-      result = 1;
-    } else {
+    // Without the per-block records the pass ends, changing nothing more.
+    if (alloc_arraycheck_flow()) {
       make_arraycheck_bbinfo();
       dump_arrayinfo_table();
       bool ready = false, inserted = false;

@@ -709,11 +709,12 @@ void calc_const(methodinformation* minfo, dfa_attr* dfa, int block, int index, o
     rewriteMove(c, identity);
     return;
   }
+  // A commutative operation keeps a constant second and, of two locals,
+  // the lower one first.
   if ((op == OPC_IOP2 || op == OPC_LOP2 || op == OPC_FOP2 || op == OPC_DOP2) && subopCommutative(c->operand) &&
-      (c->q.flags & 3) == OPERANDS_TWO && unitClass(c->q.second) == MC_LOCAL &&
-      (unitClass(c->q.first) != MC_LOCAL || c->q.first.data > c->q.second.data) &&
-      (unitClass(c->q.first) == MC_LOCAL || unitClass(c->q.first) == MC_POS_LITERAL ||
-       unitClass(c->q.first) == MC_NEG_LITERAL)) {
+      unitClass(c->q.second) == MC_LOCAL &&
+      (unitClass(c->q.first) != MC_LOCAL || c->q.first.data > c->q.second.data)) {
+    JIT_CHECK_TEXT((c->q.flags & 3) == OPERANDS_TWO, "Get_UD_DOUBLEOPRND(cattr)");
     std::swap(c->q.first, c->q.second);
     std::swap(c->ud[0], c->ud[1]);
   }

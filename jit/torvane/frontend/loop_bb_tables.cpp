@@ -79,7 +79,7 @@ int build_loop_bb_tables(methodinformation* minfo) {
     if (visited[size_t(bb->loop_id)]) continue;
     visited[size_t(bb->loop_id)] = true;
     loopinformation* loop = minfo->loop_table[bb->loop_id];
-    if (!loop || !loop->outer || !loop->outer->bb) continue;
+    JIT_CHECK(loop && loop->outer && loop->outer->bb);
     if (loop->attr & LOOPINFO_INVALID) {
       dropUnreachable(loop->outer);
       continue;

@@ -419,9 +419,7 @@ int duplicate_loop_gate(methodinformation* minfo, loopinformation* loop, loopatt
       if (!(to->attr & BBATTR_WITHIN_LOOP) || !(to->attr & kEntryFlags)) continue;
       loopinformation* target = minfo->loop_table[to->loop_id];
       if (!isValid(target) || !target->inner) continue;
-      outward(target, to->nest_level, [&](loopattribute* l) {
-        if (l->ent == to->bb_id) push_loop_pre_entry(minfo, l, c);
-      });
+      add_pre_entry(minfo, target, to, c);
     }
     c->attr |= BBATTR_WITHIN_LOOP;
     for (int32_t s = 0; s < c->n_fwd_entry; ++s)
@@ -593,9 +591,7 @@ int insert_exit_pad(methodinformation* minfo, loopinformation* loop, loopattribu
     loopinformation* target = minfo->loop_table[exitBlock->loop_id];
     JIT_CHECK(target != loop || exitBlock->nest_level != from->nest_level);
     if (!target->inner) return;
-    outward(target, exitBlock->nest_level, [&](loopattribute* l) {
-      if (l->ent == X) remove_loop_pre_entry(l, from);
-    });
+    remove_pre_entry(target, exitBlock, from);
   };
   // Moves every position of `from` naming the exit to the pad.
   auto redirect = [&](bbattribute* from, bool hints) {
@@ -647,9 +643,7 @@ int insert_exit_pad(methodinformation* minfo, loopinformation* loop, loopattribu
   if (exitIsEntry) {
     loopinformation* target = minfo->loop_table[exitBlock->loop_id];
     if (target->inner)
-      outward(target, exitBlock->nest_level, [&](loopattribute* l) {
-        if (l->ent == X) push_loop_pre_entry(minfo, l, pad);
-      });
+      add_pre_entry(minfo, target, exitBlock, pad);
   }
   add_blocks_to_levels(minfo, loop, level->nest_level, k, k);
   level->n_loop_exit_bb = exitCount;

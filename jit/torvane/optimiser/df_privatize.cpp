@@ -1,6 +1,7 @@
 // Dataflow field privatisation on the bytecode form (see df_privatize.h).
 #include "jit/torvane/optimiser/df_privatize.h"
 
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/optimiser/df_abstract_stack.h"
 #include "jit/torvane/optimiser/df_nullcheck.h"
@@ -642,7 +643,7 @@ class ginfo {
         if (level && level->top == b) --d;
         w = 1;
         for (int32_t k = 0; k < d && w < 32767; ++k) w *= 10;
-        if (loop->outside) w *= 10;
+        if (get_outside_loop(minfo_, b)) w *= 10;
       }
     }
     const int16_t weight = int16_t(std::min(w, 32767));

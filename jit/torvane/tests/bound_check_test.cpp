@@ -48,17 +48,20 @@ class BoundCheckTest : public FrontEndFixtureTest {
     std::string trace, after;
     uint32_t flags;
   };
-  Outcome eliminate(const char* name) {
-    FrontEndRun run(method(name));
+  // The method in quadruple form after the passes the driver runs first:
+  // array and index copies read the locals they copy.
+  static void prepare(FrontEndRun& run, dfa_attr& dfa) {
     EXPECT_EQ(run.toQuadruples(), 0);
     run.minfo.method_attrib |= MATTR_QUADRUPLE;
-    // The passes the driver runs first: array and index copies read the
-    // locals they copy.
-    dfa_attr dfa{};
     dfa.flags = DFA_OPTIMISED;
     EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
     EXPECT_EQ(DeadStore_Q_Optimize(&run.minfo, &dfa), 0);
     remove_nop_code_attributes(&run.minfo);
+  }
+  Outcome eliminate(const char* name) {
+    FrontEndRun run(method(name));
+    dfa_attr dfa{};
+    prepare(run, dfa);
     compareGolden(std::string("boundcheck_") + name + "_quad", run.listing(dir.file("before.txt")));
     gDebug.level = 20;
     gDebug.status |= DEBUG_STATUS_DFAO;
@@ -160,6 +163,33 @@ TEST_F(BoundCheckTest, LiteralIndexesAreCheckedOnceForTheLargest) {
       EXPECT_EQ(unitClass(q->q.first), c.expected[i].mc);
       EXPECT_EQ(q->q.first.data, c.expected[i].index);
     }
+  }
+}
+
+// The table is made for methods of up to 13,107 quadruples: `neighbours`
+// given that many (its quadruple count is the table's capacity) still
+// has its checks widened and removed, one more and the pass leaves every
+// check alone.
+TEST_F(BoundCheckTest, TableLimitIsByQuadrupleCount) {
+  for (const int n_code : {13107, 13108}) {
+    SCOPED_TRACE(n_code);
+    FrontEndRun run(method("neighbours"));
+    dfa_attr dfa{};
+    prepare(run, dfa);
+    std::vector<const codeattribute*> checks;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        const codeattribute* q = run.minfo.bb_table[b]->code[k];
+        if (!(q->q.flags & QUAD_REMOVED) && Get_OPC(q->op) == OPC_SIZECHECK) checks.push_back(q);
+      }
+    ASSERT_EQ(checks.size(), 3u);
+    ASSERT_LT(run.minfo.n_code, n_code);
+    run.minfo.n_code = n_code;
+    EXPECT_EQ(ArrayCheck_Q_Optimize(&run.minfo, &dfa), 0);
+    const auto changed = std::count_if(checks.begin(), checks.end(), [](const codeattribute* q) {
+      return (q->q.flags & QUAD_REMOVED) || Get_OPC(q->op) != OPC_SIZECHECK;
+    });
+    EXPECT_EQ(changed, n_code == 13107 ? 3 : 0);
   }
 }
 

@@ -700,6 +700,20 @@ struct FpQuad {
   }
 };
 
+// A method of one block holding one quadruple.
+struct OneBlock {
+  codeattribute* code[1];
+  bbattribute bb{};
+  bbattribute* table[1] = {&bb};
+  methodinformation m{};
+  explicit OneBlock(codeattribute* c) : code{c} {
+    bb.code = code;
+    bb.n_code = 1;
+    m.bb_table = table;
+    m.n_bb = 1;
+  }
+};
+
 uint32_t bitsOf(float f) {
   uint32_t w;
   memcpy(&w, &f, 4);
@@ -734,20 +748,59 @@ TEST(ConstantFolding, IntResultsKeepTheirValueInTheImmediate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a + c.b);
     FpQuad q(OPC_IOP2, SUBOP_ADD, TP_INT);
-    bbattribute bb{};
-    codeattribute* code[] = {&q.c};
-    bb.code = code;
-    bb.n_code = 1;
-    bbattribute* table[] = {&bb};
-    methodinformation m{};
-    m.bb_table = table;
-    m.n_bb = 1;
-    calc_const(&m, nullptr, 0, 0, {tag_constant, uint32_t(c.a)}, {tag_constant, uint32_t(c.b)});
+    OneBlock one(&q.c);
+    calc_const(&one.m, nullptr, 0, 0, {tag_constant, uint32_t(c.a)}, {tag_constant, uint32_t(c.b)});
     EXPECT_EQ(Get_OPC(q.c.op), OPC_ICONST);
     EXPECT_EQ(unitClass(q.c.q.first), c.mc);
     EXPECT_EQ(q.c.q.first.data, c.data);
     EXPECT_EQ(int32_t(q.c.q.imm), c.a + c.b);
     EXPECT_TRUE(q.c.q.flags2 & QUAD_CONSTANT);
+  }
+}
+
+// A commutative operation left as it is takes its constant second, held in
+// the immediate (100000 + x) or in a table item (2.5f * x) as well as in a
+// small literal, and of two locals the lower first; an operation that does
+// not commute keeps its order.
+TEST(ConstantFolding, CommutativeOperationsTakeTheConstantSecond) {
+  const float item = 2.5f;
+  const operand_fact itemFact{tag_constant_addr, uint32_t(uintptr_t(&item))};
+  struct Case {
+    const char* what;
+    uint32_t opc;
+    uint16_t op, type, firstClass, firstData;
+    operand_fact firstFact;
+    bool swapped;
+  };
+  const Case cases[] = {
+      {"100000 + x", OPC_IOP2, SUBOP_ADD, TP_INT, MC_IdxLITERAL, 0, {tag_constant, 100000}, true},
+      {"7 * x", OPC_IOP2, SUBOP_MUL, TP_INT, MC_POS_LITERAL, 7, {tag_constant, 7}, true},
+      {"2.5f * x", OPC_FOP2, SUBOP_MUL, TP_FLOAT, MC_CONSTANT, 3, itemFact, true},
+      {"l3 + l2", OPC_IOP2, SUBOP_ADD, TP_INT, MC_LOCAL, 3, {tag_local, 3}, true},
+      {"l1 + l2", OPC_IOP2, SUBOP_ADD, TP_INT, MC_LOCAL, 1, {tag_local, 1}, false},
+      {"100000 - x", OPC_IOP2, SUBOP_SUB, TP_INT, MC_IdxLITERAL, 0, {tag_constant, 100000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FpQuad q(c.opc, c.op, c.type);
+    q.c.q.first.tag = uint16_t(c.type << 4 | c.firstClass);
+    q.c.q.first.data = c.firstData;
+    q.c.q.imm = c.firstClass == MC_IdxLITERAL ? uint32_t(c.firstFact.value) : 0;
+    q.c.ud[0].count = 1;
+    q.c.ud[1].count = 2;
+    const codeattribute before = q.c;
+    OneBlock one(&q.c);
+    calc_const(&one.m, nullptr, 0, 0, c.firstFact, {tag_local, 2});
+    EXPECT_EQ(q.c.op, before.op);
+    EXPECT_EQ(q.c.operand, before.operand);
+    EXPECT_EQ(q.c.q.imm, before.q.imm);
+    const unit& first = c.swapped ? before.q.second : before.q.first;
+    const unit& second = c.swapped ? before.q.first : before.q.second;
+    EXPECT_EQ(q.c.q.first.tag, first.tag);
+    EXPECT_EQ(q.c.q.first.data, first.data);
+    EXPECT_EQ(q.c.q.second.tag, second.tag);
+    EXPECT_EQ(q.c.q.second.data, second.data);
+    EXPECT_EQ(q.c.ud[0].count, c.swapped ? 2 : 1);
   }
 }
 
