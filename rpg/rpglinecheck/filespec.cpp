@@ -671,7 +671,7 @@ void keyloc_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
   if (numeric_builtin(v)) return;
   std::int32_t value = 0;
-  if (v && v->kind == kTokenNumericLiteral && whole_number(v, value, true)) {
+  if (v && v->kind == kTokenNumericLiteral && whole_number(v, value, false)) {
     if (value > fs.record_length) {
       report_place(linemsg::kKeyLocationBeyondRecord, at);
       value = 1;
@@ -824,7 +824,7 @@ void saveind_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
   if (numeric_builtin(v)) return;
   std::int32_t value = 0;
-  if (v && v->kind == kTokenNumericLiteral && whole_number(v, value, true)) {
+  if (v && v->kind == kTokenNumericLiteral && whole_number(v, value, false)) {
     if (value > 99) report_place(linemsg::kSaveindAbove99, at);
     return;
   }

@@ -628,6 +628,11 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     case kSubst: {
       const builtin_slot& source = a[0];
       if (!character_like(source)) refuse(c, rpgmsg::kSubstTarget, source);
+      // The part of an assignment's target is one place: no array picks it.
+      if (source.first_field) {
+        for (int i = 1; i <= 2; ++i)
+          if (given(a[i]) && a[i].dimensions > 0) refuse(c, rpgmsg::kNullindArrayIndex, a[i]);
+      }
       const long start = literal_value(a[1]);
       if (!positive_whole(a[1])) {
         refuse(c, rpgmsg::kSubstStart, a[1]);
@@ -653,6 +658,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       string_result(r, character_like(source) ? static_cast<std::uint16_t>(source.category & kStrings) : kCharacter,
                     result_length, !known, source.ccsid);
       r.dimensions = source.dimensions;
+      r.first_field = source.first_field;
       break;
     }
     case kScan: {
@@ -771,20 +777,25 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
                                                                      std::min<std::uint32_t>(a[0].length, a[0].decimals) + 1) / 2));
       break;
     case kChar: {
-      if (a[0].figurative || (a[0].category & (kNumeric | kCharacter | kGraphic | kDate | kTime | kTimestamp | kUcs2)) == 0) {
-        refuse(c, rpgmsg::kCharArg, a[0]);
-      }
+      // Character values are taken too: real programs convert character
+      // subfields with %CHAR.
+      const bool refused = a[0].figurative ||
+                           (a[0].category & (kNumeric | kCharacter | kGraphic | kDate | kTime | kTimestamp | kUcs2)) == 0;
+      if (refused) refuse(c, rpgmsg::kCharArg, a[0]);
       std::uint32_t length = a[0].length;
-      bool varying = true;
-      if (a[0].category == kNumeric) {
+      bool varying = !refused;
+      if (refused) {
+        // The result keeps the argument's own length, fixed.
+      } else if (a[0].category == kNumeric) {
         if (is_float(a[0])) {
-          length = 23;
+          length = a[0].length == 4 ? 14 : 23;  // a 4-byte float shows fewer digits
           varying = false;
         } else if (a[0].length != 0) {
           length = a[0].length + 1 + (a[0].decimals > 0 ? 1 : 0);
         }
       } else if (a[0].category == kGraphic) {
         length = std::min<std::uint32_t>(2 * a[0].length + 2, 65534);
+        varying = a[0].varying;
       } else if (a[0].category == kUcs2) {
         length = 4 * a[0].length;
       } else if ((a[0].category & (kDate | kTime | kTimestamp)) != 0) {

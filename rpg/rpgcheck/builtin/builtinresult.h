@@ -52,6 +52,7 @@ struct builtin_slot {
   bool negative = false, zero = false;  // marks of a numeric literal
   bool restricted_pointer = false;  // %ADDR of a CONST parameter: the storage may not be changed through it
   bool null_indicator = false;  // %NULLIND of a field: its null indicator, which may be assigned
+  bool first_field = false;     // the field an EVAL assigns (the source of a %SUBST target)
 };
 
 // The attributes an entry gives a slot (fields, literals, named constants,

@@ -1111,6 +1111,7 @@ int target_call_item(walk& w, int code, const source_position& span) {
     if (a.call || a.no_value) return 3;
     arguments.push_back(as_builtin_slot(a));
   }
+  if (code == kSubstTargetForm) arguments[0].first_field = true;
   const slot source = w.stack[first];
   builtin_slot result;
   result.span = span;

@@ -394,6 +394,15 @@ void start_listing_page() {
 
 void new_listing_page() { start_listing_page(); }
 
+void space_listing_lines(int count) {
+  if (!wanted() || count < 1) return;
+  blank(ls().line);
+  // The blank lines go on this page when it has room for them; otherwise
+  // (or when they fill it) the next page begins.
+  if (listing_write_line(ls().line, kListingWidth, count) != 0) return;
+  begin_page_keeping_line();
+}
+
 void list_blank_line(int spacing) {
   if (!wanted()) return;
   blank(ls().line);

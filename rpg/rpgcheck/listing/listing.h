@@ -72,6 +72,9 @@ void set_listing_title(const char* text);
 void list_section_title(std::uint32_t message);
 void begin_later_diagnostics();
 void new_listing_page();
+// Writes count blank lines, or begins a new page when fewer lines than
+// that remain on the current one.
+void space_listing_lines(int count);
 
 // The prefix of a listed source line, written into line (the listing's
 // 132-character buffer): the statement number in columns 1-6 (under SRCSTMT

@@ -244,7 +244,7 @@ void space_listing(int column) {
   if (!digit_seen) value = 1;
   value = std::min(value, kMaxSpaceLines);
   rest_blank(16, 49, true);
-  (void)value;  // the listing spaces by the value
+  space_listing_lines(value);
 }
 
 // The three forms of a /COPY operand: member; file,member; library/file,member.

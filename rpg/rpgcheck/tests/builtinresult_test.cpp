@@ -139,6 +139,60 @@ TEST(BuiltinResults, RefusedArgumentsAreReportedAtTheArgument) {
   }
 }
 
+// The part of an assignment's target is picked by single values: an array
+// as its start or length is refused; in a value it is not.
+TEST(BuiltinResults, ASubstringTargetTakesNoArrayStartOrLength) {
+  const auto source = [](const std::string& statement) {
+    return lines{cols({{6, "D"}, {7, "Fld"}, {24, "S"}, {38, "10"}, {40, "A"}}),
+                 cols({{6, "D"}, {7, "Idx"}, {24, "S"}, {39, "3"}, {40, "P"}, {42, "0"}, {44, "DIM(3)"}}),
+                 cols({{6, "D"}, {7, "Out"}, {24, "S"}, {39, "2"}, {40, "A"}, {44, "DIM(3)"}}),
+                 cols({{6, "C"}, {26, "EVAL"}, {36, statement}}),
+                 cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})};
+  };
+  const std::string cases[][2] = {
+      {"%SUBST(Fld : Idx : 2) = 'AB'", "RNF0638@4:49"},
+      {"%SUBST(Fld : 1 : Idx) = 'AB'", "RNF0638@4:53"},
+      {"%SUBST(Fld : 1 : 2) = 'AB'", ""},
+      {"Out = %SUBST(Fld : Idx : 2)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    EXPECT_EQ(verify_lines(source(c[0])).brief(), c[1].empty() ? briefs{} : briefs{c[1]});
+  }
+}
+
+// %CHAR's result length shows where %SUBST of it starts beyond its end: a
+// float of 4 bytes gives 14 characters, of 8 bytes 23; a fixed graphic value
+// a fixed result of 2 x length + 2.
+TEST(BuiltinResults, CharResultsHaveTheLengthOfTheirArgumentKind) {
+  const auto source = [](const std::string& statement) {
+    return lines{cols({{6, "D"}, {7, "F4"}, {24, "S"}, {39, "4"}, {40, "F"}}),
+                 cols({{6, "D"}, {7, "F8"}, {24, "S"}, {39, "8"}, {40, "F"}}),
+                 cols({{6, "D"}, {7, "G"}, {24, "S"}, {39, "5"}, {40, "G"}}),
+                 cols({{6, "D"}, {7, "V"}, {24, "S"}, {38, "40"}, {40, "A"}, {44, "VARYING"}}),
+                 cols({{7, "/FREE"}}),
+                 cols({{8, statement}}),
+                 cols({{8, "*inlr = *on;"}}),
+                 cols({{7, "/END-FREE"}})};
+  };
+  const auto past_end = [](const std::string& statement, const std::string& start) {
+    return "RNF0364@6:" + std::to_string(8 + static_cast<int>(statement.rfind(start)));
+  };
+  const std::string fits[] = {"V = %subst(%char(F4) : 14);", "V = %subst(%char(F8) : 23);",
+                              "V = %subst(%char(G) : 12);"};
+  for (const std::string& statement : fits) {
+    SCOPED_TRACE(statement);
+    EXPECT_EQ(verify_lines(source(statement)).brief(), briefs{});
+  }
+  const std::string beyond[][2] = {{"V = %subst(%char(F4) : 15);", "15"},
+                                   {"V = %subst(%char(F8) : 24);", "24"},
+                                   {"V = %subst(%char(G) : 13);", "13"}};
+  for (const auto& c : beyond) {
+    SCOPED_TRACE(c[0]);
+    EXPECT_EQ(verify_lines(source(c[0])).brief(), briefs{past_end(c[0], c[1])});
+  }
+}
+
 // The result's attributes reach the operator around the call: a character
 // result does not go into a numeric field, a number not into a character one.
 TEST(BuiltinResults, ResultsMeetTheirOperators) {

@@ -770,6 +770,42 @@ TEST(RpgverifyOutputs, ListingBodyLinesKeepTheirFullWidth) {
   EXPECT_EQ(body, 3);  // the source line, the prologue and its repetition after the H line
 }
 
+// /SPACE writes its number of blank lines after itself; a number larger
+// than the lines left on the page begins the next page instead.
+TEST(RpgverifyOutputs, SpaceDirectivesWriteBlankLinesOrBeginAPage) {
+  const std::vector<std::string> program = {
+      kProgram[0],
+      kProgram[1],
+      kProgram[3],
+      "      /SPACE 3",
+      kProgram[3],
+      "      /SPACE 112",
+      kProgram[5],
+      kProgram.back()};
+  testsupport::TempDir dir("rpgspace");
+  write_lines(dir.path() / "P.rpgle", program);
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream listing(testsupport::readFile(dir.path() / "P.LST"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(listing, line);) lines.push_back(line);
+  const auto at = [&](const char* text) {
+    const auto it = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return static_cast<std::size_t>(it - lines.begin());
+  };
+  const std::size_t space3 = at("/SPACE 3"), space112 = at("/SPACE 112"), seton = at("SETON");
+  ASSERT_LT(seton, lines.size());
+  ASSERT_EQ(space112, space3 + 5);
+  for (std::size_t i = space3 + 1; i < space3 + 4; ++i)
+    EXPECT_EQ(lines[i].find_first_not_of(' '), std::string::npos) << "[" << lines[i] << "]";
+  EXPECT_NE(lines[space3 + 4].find("Total = Total + Count"), std::string::npos);
+  bool heading = false;
+  for (std::size_t i = space112 + 1; i < seton; ++i)
+    heading = heading || lines[i].rfind("RPG source verification", 0) == 0;
+  EXPECT_TRUE(heading) << "no page begins between /SPACE 112 and the next statement";
+}
+
 // The checks made once the whole program is read (a name never defined, a
 // file never opened) are listed under the additional diagnostics as they
 // are found, not as markers under the last statement of the source: the

@@ -89,6 +89,12 @@ TEST_F(FileLines, Keywords) {
       {file("CUSTMAS", "IF   E           K DISK", "INFSR(SR1) INFDS(SR1)"), {"757@1:60+3"}},
       {file("CUSTMAS", "IF   E           K DISK", "RENAME(CUSTR:UDATE)"), {"775@1:56+5"}},
       {file("CUSTMAS", "IF   E           K DISK", "PREFIX(' CM_')"), {"95@1:50+6"}},
+      // Zero is no key location and no indicator count.
+      {file("ORDLIN", "IF   F   80     8AIDISK", "KEYLOC(0)"), {"587@1:50+1"}},
+      {file("DSPF", "CF   E             WORKSTN", "MAXDEV(*FILE) SAVEIND(0)"), {"784@1:65+1"}},
+      {file("DSPF", "CF   E             WORKSTN", "MAXDEV(*FILE) SAVEIND(1)"), {}},
+      // Format names are one name whatever their case.
+      {file("CUSTMAS", "IF   E           K DISK", "INCLUDE(fmt) INCLUDE(FMT)"), {"786@1:64+3"}},
   });
 }
 
