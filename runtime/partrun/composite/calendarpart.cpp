@@ -307,9 +307,11 @@ std::int32_t CalendarDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
   } else if (isNamed(name, "REFRESH")) calendar_->refresh(IWindow::immediate);
   else if (isNamed(name, "CLEARDATES")) calendar_->addRemoveActiveDates(IString(), IString(), 1);
   else if (isNamed(name, "CLEARDATE")) {
+    // Marks the working date active with an empty text (the window ends its
+    // list at an entry without quotes); a date already active keeps its record.
     const std::string date = std::to_string(working.year()) + " " + std::to_string(working.month()) + " " +
-                             std::to_string(working.day());
-    calendar_->addRemoveActiveDates(IString(), IString(date), 0);
+                             std::to_string(working.day()) + " \"\"";
+    calendar_->addRemoveActiveDates(IString(date), IString(), 0);
   } else if (isNamed(name, "CLEARMONTH")) calendar_->removeMonthsData(working.year(), working.month());
   else if (isNamed(name, "CLEARYEAR")) calendar_->removeYearsData(working.year());
   else if (isNamed(name, "DEMODATA")) {

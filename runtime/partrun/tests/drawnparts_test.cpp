@@ -297,6 +297,23 @@ TEST_F(DrawnParts, CalendarCurrentAndWorkingDates) {
   EXPECT_EQ(setNumber(*cal, "COLORAREA", 20), 0);  // ignored
   EXPECT_EQ(number(*cal, "COLORAREA"), 19);
 
+  // CLEARDATE marks the working date active: an active date keeps its
+  // text, a plain one gains an empty record; CLEARDATES drops them all.
+  auto& window = static_cast<CalendarDControl*>(cal)->calendar();
+  EXPECT_EQ(setNumber(*cal, "CLEARDATE", 1), 0);
+  EXPECT_EQ(text(*cal, "DATETEXT"), "Leap");
+  ASSERT_EQ(setText(*cal, "WORKDATE", "20040301"), 0);
+  controlkit::DateInfo plain;
+  plain.date = QDate(2004, 3, 1);
+  EXPECT_FALSE(window.getDateInfo(plain));
+  EXPECT_EQ(setNumber(*cal, "CLEARDATE", 1), 0);
+  ASSERT_TRUE(window.getDateInfo(plain));
+  EXPECT_EQ(plain.text.str(), "");
+  EXPECT_EQ(setNumber(*cal, "CLEARDATES", 1), 0);
+  EXPECT_FALSE(window.getDateInfo(plain));
+  ASSERT_EQ(setText(*cal, "WORKDATE", "20040229"), 0);
+  EXPECT_EQ(text(*cal, "DATETEXT"), "");
+
   // Display settings of several bits go through their tables.
   EXPECT_EQ(setNumber(*cal, "WEEKSTART", 1), 0);
   EXPECT_EQ(number(*cal, "WEEKSTART"), 1);
