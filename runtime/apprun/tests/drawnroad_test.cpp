@@ -39,6 +39,8 @@ const char* const kPicturesActions =
     "     C     'CAL'         SETATR    'WORKDATE'    '20240214'\n"
     "     C     'CAL'         SETATR    'DATETEXT'    'Gift'\n"
     "     C     'CAL'         SETATR    'DATERECT'    1\n"
+    "     C     'CAL'         SETATR    'CLEARDATE'   1\n"
+    "     C     'CAL'         GETATR    'DATETEXT'    Value\n"
     "     C     'CAL'         SETATR    'SHOWRECTS'   1\n"
     "     C     'CAL'         SETATR    'SHOWTEXTS'   1\n"
     "     C     'CAL'         SETATR    'WORKMONTH'   13\n"
@@ -110,6 +112,8 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
   const auto r = testsupport::runScript(start, "expect Copies:\nclick Print\n");
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {"EVENT GPB PRESS\n", "VALUE CAL CURDATE '20240229'\n",
+                           // Marking the working date active keeps its text.
+                           "VALUE CAL DATETEXT 'Gift'\n",
                            // Month 13 of February 2024 is January 2025.
                            "VALUE CAL WORKDATE '20250114'\n",
                            // The label's trailing blanks are not kept.
