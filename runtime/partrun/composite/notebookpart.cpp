@@ -47,7 +47,9 @@ void turnDeferred(void* page, IWindow*) {
   auto* part = static_cast<NotebookPageDControl*>(page);
   if (!DControlBase::isLive(part) || !part->notebookPart()) return;
   const long index = part->notebookPart()->indexOf(part);
-  if (index >= 0) part->notebookPart()->notebook().turnToPage(static_cast<unsigned long>(index));
+  if (index < 0) return;
+  if (part->takeTurnBack()) part->notebookPart()->turnBack(static_cast<unsigned long>(index));
+  else part->notebookPart()->notebook().turnToPage(static_cast<unsigned long>(index));
 }
 
 const bool kTurnerSet = [] {
@@ -116,6 +118,12 @@ void NotebookDControl::turnQuietly(unsigned long index) {
   topPage_ = notebook_->totalPages() ? static_cast<long>(notebook_->topPage()) : -1;
 }
 
+void NotebookDControl::turnBack(unsigned long index) {
+  ++turningBack_;
+  if (index < notebook_->totalPages()) notebook_->turnToPage(index);
+  --turningBack_;
+}
+
 void NotebookDControl::pageChanged() {
   const long now = notebook_->totalPages() ? static_cast<long>(notebook_->topPage()) : -1;
   if (quiet_) {
@@ -125,8 +133,9 @@ void NotebookDControl::pageChanged() {
   if (now == topPage_) return;
   const long left = topPage_;
   NotebookPageDControl* leaving = left >= 0 ? pageAt(static_cast<unsigned long>(left)) : nullptr;
-  // A SELPENDING the program handles keeps the notebook on the page left.
-  if (leaving && leaving->fireSelectPending() == 1) {
+  // A SELPENDING the program handles keeps the notebook on the page left;
+  // leaving a disabled page on the way back asks nothing.
+  if (leaving && !turningBack_ && leaving->fireSelectPending() == 1) {
     turnQuietly(static_cast<unsigned long>(left));
     return;
   }
@@ -303,6 +312,7 @@ std::int32_t NotebookPageDControl::firePageSelect(long leftIndex) {
   if (notebook_ && leftIndex >= 0) {
     if (NotebookPageDControl* left = notebook_->pageAt(static_cast<unsigned long>(leftIndex))) {
       left->setFireNextSelect(0);
+      left->turnBack_ = true;
       postDeferredPageTurn(left);
     }
   }

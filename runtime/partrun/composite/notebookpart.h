@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/classlib/gui/icontrols.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
@@ -39,6 +40,9 @@ public:
   long indexOf(const NotebookPageDControl* page) const;
   // Turns to a page without SELPENDING or PAGESELECT.
   void turnQuietly(unsigned long index);
+  // Turns back to a page from a disabled one: the page left fires no
+  // SELPENDING, so the turn cannot be refused.
+  void turnBack(unsigned long index);
   // Page changes of the control, told by the class library.
   void pageChanged();
   // Work on the pages that fires no page events while it runs.
@@ -62,6 +66,7 @@ private:
   NotebookPageDControl* firstPage_ = nullptr;
   long topPage_ = -1;  // the page the last change left on top
   int quiet_ = 0;
+  int turningBack_ = 0;
 };
 
 class PLAT_TEST_EXPORT NotebookPageDControl : public DControlBase {
@@ -92,6 +97,9 @@ public:
   // Fired for the page turned to; a disabled page turns the notebook back.
   std::int32_t firePageSelect(long leftIndex);
   void setFireNextSelect(std::int32_t flag) { fireNextSelect_ = flag; }
+  // Whether the pending deferred turn to this page is a turn back from a
+  // disabled page; clears the mark.
+  bool takeTurnBack() { return std::exchange(turnBack_, false); }
   NotebookDControl* notebookPart() const { return notebook_; }
 
 private:
@@ -108,6 +116,7 @@ private:
   IString savedTabText_, savedStatusText_;  // the page's texts while it is hidden
   IString tabImage_;           // the file of the tab's picture, kept while the page is hidden
   std::int32_t enabled_ = 1, visible_ = 1, fireNextSelect_ = 1;
+  bool turnBack_ = false;
   IWindow* pageWindow_ = nullptr;
 };
 

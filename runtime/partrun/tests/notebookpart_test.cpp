@@ -255,6 +255,29 @@ TEST_F(NotebookPart, DisabledPagesCannotBeReachedAndHiddenOnesComeBackInPlace) {
   EXPECT_EQ(book->notebook().pageWindow(1), field->window());
 }
 
+// Turning back from a disabled page is no page change of the user's: the
+// disabled page's SELPENDING, handled by the program, neither fires nor
+// keeps the notebook there.
+TEST_F(NotebookPart, TheTurnBackFromADisabledPageAsksNothingAndCannotBeRefused) {
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    component.handles = std::string(event.queryObjectName()) == "PAGE3" ? 1 : 0;
+  };
+  ASSERT_EQ(setNumber(*pages[2], "ENABLED", 0), 0);
+  ASSERT_EQ(setNumber(*book, "PAGENUMBER", 3), 0);
+  runLoop();
+  EXPECT_EQ(number(*book, "PAGENUMBER"), 1);
+  EXPECT_EQ(number(*pages[0], "ONTOP"), 1);
+  EXPECT_EQ(component.events, std::vector<std::string>{"EVENT PAGE1 SELPENDING"});
+  // The page returned to fires again when it is next turned to.
+  component.events.clear();
+  ASSERT_EQ(setNumber(*book, "PAGENUMBER", 2), 0);
+  runLoop();
+  ASSERT_EQ(setNumber(*book, "PAGENUMBER", 1), 0);
+  runLoop();
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT PAGE1 SELPENDING", "EVENT PAGE2 PAGESELECT",
+                                                        "EVENT PAGE2 SELPENDING", "EVENT PAGE1 PAGESELECT"}));
+}
+
 // A tab's picture: a file that gives none leaves the tab as it was; a
 // hidden page brings its picture back; an empty name takes it away.
 TEST_F(NotebookPart, ATabShowsThePictureOfItsFileAndKeepsItWhileHidden) {
