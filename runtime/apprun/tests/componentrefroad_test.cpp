@@ -119,3 +119,38 @@ TEST(ComponentReferenceRoad, APressInOneComponentReachesTheOthersReference) {
               300, 146);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-componentref.png");
 }
+
+// The non-visual parts stand where their records place them and show as
+// their records say: a DDE client of each major version and a component
+// reference answer their record's place and show.
+TEST(ComponentReferenceRoad, NonVisualPartsKeepTheirRecordsPlaceAndShow) {
+  const std::string definitions =
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                  "KAPESFrameWindow x 1 0 5 2 3 4 5 6\n"
+                  "MAIN MAIN 1 0 0 10 10 300 200 0 1 1 %&Host&% 1 0\n"
+                  "KAPESDDEClient x 2 1 0\n"
+                  "OLDDDE MAIN 2 0 0 10 20 1 %&ORDERS.exe&% %&ORDERS|ORDERS&% %&&% 0\n"
+                  "KAPESDDEClient x 3 1 0\n"
+                  "NEWDDE MAIN 3 0 393216 60 40 1 %&ORDERS.exe&% %&ORDERS|ORDERS&% %&&% 0\n"
+                  "KAPESVComponentReference x 4 1 0\n") +
+      "REF MAIN 4 1 196709 " + hex("orders") + " " + hex("orders") + " " + hex("ordwin") + " " + hex("amount") +
+      " " + hex("text") + " " + hex("") + " " + hex("ordwin") + " " + hex("okbtn") + " " + hex("press") +
+      " 120 30 1 0\n" + "KAPESPushButton x 5 1 0\n" + button("READ", "MAIN", 5, 10, "Read", "READIT") +
+      "KAPESPushButton x 6 1 0\n" + button("DONE", "MAIN", 6, 190, "Done", "DONE");
+  std::string actions = "     D Value           S            256A\n     C     READIT        BEGACT\n";
+  for (const char* part : {"'OLDDDE'  ", "'NEWDDE'  ", "'REF'     "})
+    for (const char* attribute : {"'LEFT'   ", "'TOP'    ", "'BOTTOM' ", "'VISIBLE'"})
+      actions += std::string("     C     ") + part + "    GETATR    " + attribute + "     Value\n";
+  actions += "     C                   ENDACT\n     C     DONE          BEGACT\n"
+             "     C                   SETON                                        LR\n     C                   ENDACT\n";
+  apprun::testing::StagedApplication app("HOST", definitions, actions.c_str());
+  const auto r = app.run("click Read\nclick Done\nwait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // A record before major version 6 counts its point from the window's
+  // height; the reference has no TOP of its own.
+  apprun::testing::expectInOutput(
+      r, {"VALUE OLDDDE LEFT '10'\nVALUE OLDDDE TOP '166'\nVALUE OLDDDE BOTTOM '198'\nVALUE OLDDDE VISIBLE '1'\n"
+          "VALUE NEWDDE LEFT '60'\nVALUE NEWDDE TOP '40'\nVALUE NEWDDE BOTTOM '72'\nVALUE NEWDDE VISIBLE '1'\n"
+          "VALUE REF LEFT '120'\n",
+          "VALUE REF BOTTOM '62'\nVALUE REF VISIBLE '1'\n"});
+}
