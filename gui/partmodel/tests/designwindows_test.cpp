@@ -226,8 +226,9 @@ TEST(DesignNotebook, PlacingAPageOrItsWindowActsOnNoSelectionAndThenSelectionsAc
   ASSERT_EQ(n.live->count(), 0);
   ASSERT_TRUE(n.live->actsOnSelect());
   std::vector<bool> actingAtTurns;
-  QObject::connect(n.live, &QTabWidget::currentChanged, n.live,
-                   [&] { actingAtTurns.push_back(n.live->actsOnSelect()); });
+  const QMetaObject::Connection recording =
+      QObject::connect(n.live, &QTabWidget::currentChanged, n.live,
+                       [&] { actingAtTurns.push_back(n.live->actsOnSelect()); });
   for (long index : {-1L, 0L}) {
     SCOPED_TRACE(index);
     auto* added = dynamic_cast<KAPESNotebookPagePart*>(makePart<PWindow>("KAPESNotebookPage"));
@@ -244,6 +245,8 @@ TEST(DesignNotebook, PlacingAPageOrItsWindowActsOnNoSelectionAndThenSelectionsAc
   ASSERT_EQ(n.live->count(), 2);
   ASSERT_FALSE(actingAtTurns.empty()) << "the first page turned the notebook";
   for (bool acting : actingAtTurns) EXPECT_FALSE(acting) << "a turn while a page was placed";
+  // The record ends here: the notebook outlives it and turns again as it goes.
+  QObject::disconnect(recording);
   RecordingMonitor monitor;
   n.pages[0]->set_pIWindowMonitor(env(), &monitor);
   n.live->setCurrentIndex(n.live->currentIndex() == 0 ? 1 : 0);
