@@ -125,4 +125,16 @@ TEST_F(LocalRun, TheCollectFlagRunsOnceAndListsEveryRow) {
   EXPECT_NE(monitor_.text().find("3 "), std::string::npos) << monitor_.text();
 }
 
+TEST_F(LocalRun, ALongRunKeepsEveryLineInTheMonitor) {
+  projDetailsObject* row = fileRow("x.c", "");
+  const size_t startLimit = monitor_.textLimit();
+  ASSERT_TRUE(run("seq 1 25000 # &F", {row}));
+  const std::string text = monitor_.text();
+  EXPECT_NE(text.find("\n 1\n"), std::string::npos) << "the first line is kept";
+  EXPECT_NE(text.find("\n 25000\n"), std::string::npos) << "the last line is kept";
+  EXPECT_GT(monitor_.lines().size(), 25000u);
+  EXPECT_GT(monitor_.textLimit(), startLimit);
+  EXPECT_GE(monitor_.textLimit(), text.size());
+}
+
 }  // namespace
