@@ -394,6 +394,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   runner_.endedText = programText(kTextRunEnded);
   runner_.promptText = programText(kTextPrompting);
   runner_.failedText = programText(kTextRunFailed);
+  runner_.stoppedText = programText(kTextCancelled);
   runner_.addToHistory = [this](const IString& command, const IString& server) {
     onWindowThread([this, command, server] {
       history_.add(command, server);
