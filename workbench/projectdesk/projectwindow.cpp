@@ -831,7 +831,7 @@ ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& actio
   if (request == ActionRunner::Request::queued && confirm && !confirmRunList(action, *list, false))
     request = ActionRunner::Request::nothing;
   if (request == ActionRunner::Request::queued) {
-    background_.post([this, list, action] { runner_.runActionList(*list, action); });
+    startRun(list, action);
     // A host run keeps the window in front of the user while it goes on.
     if (action.remote) setFocus();
   }
@@ -864,7 +864,7 @@ ActionRunner::Request ProjectWindow::runCommand(const IString& command, const IS
   typed.command = command;
   typed.remote = where != "LOCAL";
   auto list = std::make_shared<std::vector<RunListItem>>(1, RunListItem{command, where, nullptr});
-  background_.post([this, list, typed] { runner_.runActionList(*list, typed); });
+  startRun(list, typed);
   return ActionRunner::Request::queued;
 }
 

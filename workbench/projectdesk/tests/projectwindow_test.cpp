@@ -122,12 +122,14 @@ TEST_F(ProjectWindowTest, StopIsDisabledAtOnceAndTheStoppedRunSaysCancelled) {
   ASSERT_EQ(window.runActionOnSelection(slow), ActionRunner::Request::queued);
   IApplication::current().waitUntil([&] { return window.isCommandEnabled(deskcmd::kStop); }, 10000);
   ASSERT_TRUE(window.isCommandEnabled(deskcmd::kStop));
+  EXPECT_TRUE(window.isEntryRunning()) << "an action's run holds the command entry bar";
   window.stopRun();
   IApplication::current().dispatchEventsFor(50);
   EXPECT_TRUE(window.isBusy()) << "the command in hand is still ending";
   EXPECT_FALSE(window.isCommandEnabled(deskcmd::kStop));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.statusText(), std::string(deskText(kTextCancelled)));
+  EXPECT_FALSE(window.isEntryRunning()) << "the bar is given back as the run ends";
 }
 
 TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {
