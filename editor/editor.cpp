@@ -622,10 +622,12 @@ int Editor::userDeleteLine(View* view, Line* line) {
   d->unlink(line);
   d->touch();
   if (view->cursor == line) view->cursor = next ? next : prev;
+  // The owner hears of the deletion while the label can still be queried.
   for (unsigned long id : gone) {
-    EditLABEL label = d->labels[id];
+    const auto it = d->labels.find(id);
+    if (it == d->labels.end()) continue;
+    if (const auto callback = it->second.callback) callback(&view->ctx, kEditLabelDeleted, id);
     d->labels.erase(id);
-    if (label.callback) label.callback(&view->ctx, kEditLabelDeleted, id);
   }
   notify();
   return kEditOk;

@@ -120,12 +120,19 @@ TEST_F(EditorTest, ClassesStylesAndTextReadBack) {
 
 TEST_F(EditorTest, LabelsHearOfChangesAndDeletion) {
   static std::vector<std::pair<int, unsigned long>> heard;
+  static std::vector<tele*> queried;  // the label's first line as its callback finds it
   heard.clear();
+  queried.clear();
   View* v = open({"one", "two", "three"});
   EditLABEL label{};
   label.first = v->doc->textLine(2);
   label.last = v->doc->textLine(2);
-  label.callback = [](QuilletCONTEXT*, int reason, unsigned long id) { heard.push_back({reason, id}); };
+  label.callback = [](QuilletCONTEXT* context, int reason, unsigned long id) {
+    heard.push_back({reason, id});
+    EditLABEL own{};
+    own.id = id;
+    queried.push_back(EditQueryLabel(context, &own) == 0 ? own.first : nullptr);
+  };
   ASSERT_EQ(EditSetLabel(&v->ctx, &label), 0);
   EXPECT_NE(label.id, 0u);
   EditLABEL query{};
@@ -141,6 +148,7 @@ TEST_F(EditorTest, LabelsHearOfChangesAndDeletion) {
   ed().userDeleteLine(v, v->doc->textLine(2));
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard[1], std::make_pair(kEditLabelDeleted, label.id));
+  EXPECT_EQ(queried, (std::vector<tele*>{label.first, label.first})) << "the callback can query its label";
   EXPECT_NE(EditQueryLabel(&v->ctx, &query), 0);
   EXPECT_NE(EditDestroyLabel(&v->ctx, label.id), 0);
 }

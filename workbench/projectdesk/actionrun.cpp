@@ -207,4 +207,6 @@ void ActionRunner::addOutputLine(const IString& line) { monitor_.addLine(kIndent
 
 void ActionRunner::stopRun() {
   stop_ = true;
+  // The shell's wait sees the flag and breaks the command in hand.
+  if (stopEnabled) stopEnabled(false);
 }

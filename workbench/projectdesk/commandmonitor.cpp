@@ -1,12 +1,11 @@
-// The command monitor's text, bounded by its line limit: the oldest lines
-// go first.
+// The command monitor's text; its limit grows with it, so no line is lost.
 #include "workbench/projectdesk/commandmonitor.h"
 
 void CommandMonitor::addLine(const std::string& line) {
   {
     std::lock_guard<std::mutex> hold(lock_);
+    makeRoom(line.size() + (lines_.empty() ? 0 : 1));
     lines_.push_back(line);
-    trim();
   }
   changed();
 }
@@ -15,6 +14,7 @@ void CommandMonitor::appendToLastLine(const std::string& text) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (lines_.empty()) lines_.emplace_back();
+    makeRoom(text.size());
     lines_.back() += text;
   }
   changed();
@@ -24,6 +24,7 @@ void CommandMonitor::clear() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     lines_.clear();
+    textLength_ = 0;
   }
   changed();
 }
@@ -57,6 +58,12 @@ void CommandMonitor::changed() {
   if (listener) listener();
 }
 
-void CommandMonitor::trim() {
-  while (lines_.size() > lineLimit_) lines_.pop_front();
+size_t CommandMonitor::textLimit() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return textLimit_;
+}
+
+void CommandMonitor::makeRoom(size_t added) {
+  if (textLength_ + added > textLimit_) textLimit_ += added + 5000;
+  textLength_ += added;
 }

@@ -163,7 +163,7 @@ void ProjectWindow::runChosenAction(ActionsListItem* action, bool onProject) {
   reportRefusedRun(request, run.name, busy);
   if (request != ActionRunner::Request::queued) return;
   if (confirm && !confirmRunList(run, *list, true)) return;
-  background_.post([this, list, run] { runner_.runActionList(*list, run); });
+  startRun(list, run);
 }
 
 bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject) {
@@ -465,11 +465,7 @@ bool ProjectWindow::runEntry() {
   }
   if (server.isEmpty()) server = "LOCAL";
   if (!accelerators_) acceleratorsOn();
-  entryRunning_ = true;
-  w_->entryServer->setEnabled(false);
-  w_->entryCommand->setEnabled(false);
-  w_->entryRun->setEnabled(false);
-  w_->entryRecall->setEnabled(false);
+  holdEntryBar();
   oneOffAction_ = std::make_unique<ActionsListItem>(IString());
   oneOffAction_->setCommand(typed);
   oneOffAction_->setRemote(server != "LOCAL");
@@ -479,8 +475,27 @@ bool ProjectWindow::runEntry() {
     command(deskcmd::kEntryIdle);
     return false;
   }
-  background_.post([this] { onWindowThread([this] { command(deskcmd::kEntryIdle); }); });
   return true;
+}
+
+void ProjectWindow::holdEntryBar() {
+  entryRunning_ = true;
+  w_->entryServer->setEnabled(false);
+  w_->entryCommand->setEnabled(false);
+  w_->entryRun->setEnabled(false);
+  w_->entryRecall->setEnabled(false);
+}
+
+void ProjectWindow::startRun(std::shared_ptr<std::vector<RunListItem>> list, const RunAction& action) {
+  holdEntryBar();
+  background_.post([this, list, action] {
+    runner_.runActionList(*list, action);
+    onWindowThread([this, remote = action.remote] {
+      // A host run leaves the window in front of the user.
+      if (remote) setFocus();
+      command(deskcmd::kEntryIdle);
+    });
+  });
 }
 
 bool ProjectWindow::recallEntry() {

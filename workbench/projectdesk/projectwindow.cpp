@@ -394,6 +394,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   runner_.endedText = programText(kTextRunEnded);
   runner_.promptText = programText(kTextPrompting);
   runner_.failedText = programText(kTextRunFailed);
+  runner_.stoppedText = programText(kTextCancelled);
   runner_.addToHistory = [this](const IString& command, const IString& server) {
     onWindowThread([this, command, server] {
       history_.add(command, server);
@@ -830,7 +831,7 @@ ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& actio
   if (request == ActionRunner::Request::queued && confirm && !confirmRunList(action, *list, false))
     request = ActionRunner::Request::nothing;
   if (request == ActionRunner::Request::queued) {
-    background_.post([this, list, action] { runner_.runActionList(*list, action); });
+    startRun(list, action);
     // A host run keeps the window in front of the user while it goes on.
     if (action.remote) setFocus();
   }
@@ -863,7 +864,7 @@ ActionRunner::Request ProjectWindow::runCommand(const IString& command, const IS
   typed.command = command;
   typed.remote = where != "LOCAL";
   auto list = std::make_shared<std::vector<RunListItem>>(1, RunListItem{command, where, nullptr});
-  background_.post([this, list, typed] { runner_.runActionList(*list, typed); });
+  startRun(list, typed);
   return ActionRunner::Request::queued;
 }
 

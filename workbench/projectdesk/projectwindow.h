@@ -483,6 +483,10 @@ private:
   void startProgram(const char* program, const IString& arguments);
   std::vector<projDetailsObject*> selectedRowObjects() const;
   bool confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject);
+  // Runs the list on the background thread with the command entry bar
+  // held; the bar is given back (command 1585) when the run ends.
+  void startRun(std::shared_ptr<std::vector<RunListItem>> list, const RunAction& action);
+  void holdEntryBar();
   void setFlag(unsigned long item, bool on);
   void buildToolBar();
   void setButtonView(unsigned long item);

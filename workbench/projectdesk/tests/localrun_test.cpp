@@ -4,6 +4,7 @@
 #include "workbench/projectdesk/actionrun.h"
 
 #include <fstream>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -96,15 +97,25 @@ TEST_F(LocalRun, AMissingLocalDirectoryIsAFailureNotACommand) {
 TEST_F(LocalRun, StopBreaksTheCommandInHandAndRunsNoFurtherRow) {
   projDetailsObject* first = fileRow("a.c", "");
   projDetailsObject* second = fileRow("b.c", "");
-  std::thread stopper([this] {
+  std::vector<bool> stopStates;
+  std::mutex statesLock;
+  runner_.stopEnabled = [&](bool on) {
+    std::lock_guard<std::mutex> hold(statesLock);
+    stopStates.push_back(on);
+  };
+  std::vector<bool> atStop;
+  std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     runner_.stopRun();
+    std::lock_guard<std::mutex> hold(statesLock);
+    atStop = stopStates;
   });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(run("sleep 30; echo &F", {first, second}));
   stopper.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
   EXPECT_EQ(monitor_.text().find("b.c"), std::string::npos) << monitor_.text();
+  EXPECT_EQ(atStop, (std::vector<bool>{true, false})) << "Stop is disabled as it is pressed";
 }
 
 TEST_F(LocalRun, TheCollectFlagRunsOnceAndListsEveryRow) {
@@ -123,6 +134,18 @@ TEST_F(LocalRun, TheCollectFlagRunsOnceAndListsEveryRow) {
                 work_.path().string() + "/c.c\n");
   ASSERT_TRUE(runner_.runActionList(list, action));
   EXPECT_NE(monitor_.text().find("3 "), std::string::npos) << monitor_.text();
+}
+
+TEST_F(LocalRun, ALongRunKeepsEveryLineInTheMonitor) {
+  projDetailsObject* row = fileRow("x.c", "");
+  const size_t startLimit = monitor_.textLimit();
+  ASSERT_TRUE(run("seq 1 25000 # &F", {row}));
+  const std::string text = monitor_.text();
+  EXPECT_NE(text.find("\n 1\n"), std::string::npos) << "the first line is kept";
+  EXPECT_NE(text.find("\n 25000\n"), std::string::npos) << "the last line is kept";
+  EXPECT_GT(monitor_.lines().size(), 25000u);
+  EXPECT_GT(monitor_.textLimit(), startLimit);
+  EXPECT_GE(monitor_.textLimit(), text.size());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // remote and a local action on the rows, the monitor; a picture of it.
 #include "platform/testsupport/pictures.h"
 #include "workbench/projectdesk/projectwindow.h"
+#include "workbench/projectdesk/columndialog.h"
 
 #include <fstream>
 #include <map>
@@ -105,6 +106,30 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_EQ(testsupport::readFile(work_.path() / "src" / "typed.txt"), "typed\n") << window.monitorText();
   EXPECT_EQ(std::string(window.context().projectServer), kWindowServer);
+}
+
+TEST_F(ProjectWindowTest, StopIsDisabledAtOnceAndTheStoppedRunSaysCancelled) {
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(projectFile())), 0);
+  window.show();
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  RunAction slow;
+  slow.name = "Slow";
+  slow.command = "sleep 30; echo &F";
+  window.selectRows({0, 1});
+  ASSERT_EQ(window.runActionOnSelection(slow), ActionRunner::Request::queued);
+  IApplication::current().waitUntil([&] { return window.isCommandEnabled(deskcmd::kStop); }, 10000);
+  ASSERT_TRUE(window.isCommandEnabled(deskcmd::kStop));
+  EXPECT_TRUE(window.isEntryRunning()) << "an action's run holds the command entry bar";
+  window.stopRun();
+  IApplication::current().dispatchEventsFor(50);
+  EXPECT_TRUE(window.isBusy()) << "the command in hand is still ending";
+  EXPECT_FALSE(window.isCommandEnabled(deskcmd::kStop));
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.statusText(), std::string(deskText(kTextCancelled)));
+  EXPECT_FALSE(window.isEntryRunning()) << "the bar is given back as the run ends";
 }
 
 TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {
