@@ -245,6 +245,20 @@ TEST(KapedesignBuildRoad, PartsKeepTheirDistancesFromTheClientEdges) {
   EXPECT_LT(height - runBottom.last, 30);
 }
 
+// A design whose button's subroutine names a part no window holds: its
+// build fails with an error record. A short window name leaves room for the
+// subroutine's.
+std::string badSubroutineDesign() {
+  return "expect Untitled\nwait 3500\n" + paletteRow(13) +
+         "drag palette to glasspane AT 40 350\nwait 300\n"
+         "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+         "click AT 30 27 IN partslist\nwait 300\n"
+         "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+         "click WIN000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
+         "popup PSB000000D PushButton\nmenu Events > PRESS\nexpect BEGACT\nkey End\n" +
+         typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n";
+}
+
 // A press subroutine that names a part the window does not hold fails the
 // build; the builder says so, and what the build made in the work folder
 // goes with it: the temporary folder and the makefile. Its trace stays.
@@ -255,16 +269,7 @@ TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
                              "expect The build has failed. Select OK to see the errors.\nshot " +
                                  shotOf("kapedesign-build-failed.png") + "\nclick Cancel\n");
   const testsupport::ScriptRun designed = testsupport::runScript(
-      start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
-                 "drag palette to glasspane AT 40 350\nwait 300\n"
-                 "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
-                 "click AT 30 27 IN partslist\nwait 300\n"
-                 // A short window name leaves room for the subroutine's.
-                 "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click WIN000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
-                 "popup PSB000000D PushButton\nmenu Events > PRESS\nexpect BEGACT\nkey End\n" +
-                 typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n" +
-                 saveAndBuild((account.work() / "bad.ivg").string()));
+      start, badSubroutineDesign() + saveAndBuild((account.work() / "bad.ivg").string()));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
   EXPECT_TRUE(fs::exists(account.work() / "BAD.TRC"));
@@ -283,14 +288,7 @@ TEST(KapedesignBuildRoad, TheErrorsOfAFailedBuildShowInTheDesigner) {
                              "expect The build has failed. Select OK to see the errors.\nclick OK\n");
   const std::string build = saveAndBuild((account.work() / "bad.ivg").string());
   const testsupport::ScriptRun designed = testsupport::runScript(
-      start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
-                 "drag palette to glasspane AT 40 350\nwait 300\n"
-                 "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
-                 "click AT 30 27 IN partslist\nwait 300\n"
-                 "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click WIN000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
-                 "popup PSB000000D PushButton\nmenu Events > PRESS\nexpect BEGACT\nkey End\n" +
-                 typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n" +
+      start, badSubroutineDesign() +
                  build.substr(0, build.rfind("wait 500")) + "wait 10000\n"
                  "expect GUI0010E the part NOSUCH is not in the windows of the subroutine\nshot " +
                  shotOf("kapedesign-build-errors.png") + "\nquit\n");
