@@ -290,6 +290,11 @@ void LoopbackServer::reapFinished() {
 bool LoopbackServer::dropLongestIdle() {
   Connection* longest = nullptr;
   std::int64_t since = 0;
+  // One place is made at a time: a peer already shut down for room, whose
+  // conversation has not ended yet, makes it; under load that end can take
+  // longer than one turn of the accept loop.
+  for (const Connection& c : connections_)
+    if (c.dropped && !c.done) return true;
   for (Connection& c : connections_) {
     const std::int64_t waiting = c.watch.waitingSince.load();
     if (c.done || c.dropped || c.fd < 0 || waiting == 0) continue;
