@@ -1091,3 +1091,22 @@ TEST(EmitRun, ArgumentWordsTravelInEaxEdxEcx) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(torvane::int_arg_reg(k), expected[k]) << k;
   EXPECT_DEATH(torvane::int_arg_reg(3), "arg_idx < N_PASSED_INT_REG");
 }
+
+// RegWebs.steps reads its fourth argument d, which arrives in memory, in
+// the loop's test (into ebx) before the body gives d a new value: the
+// register the read took becomes the preference of that later definition
+// (D 08, ebx in the manager's order), and the loop keeps d in ebx.
+TEST(EmitRun, ARegisterTakenForAReadBecomesThePreferenceOfTheLocalsLaterDefinitions) {
+  const CompiledRun run = runCompiled("RegWebs", "6");
+  ASSERT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, "67\n44\n0\n");
+  const std::string body = methodSection(run.gen, "RegWebs", "steps");
+  const size_t test = body.find("GEN_Q: ICMP2");
+  const size_t redefinition = body.find("GEN_Q: IOP2(-)");
+  ASSERT_NE(test, std::string::npos) << body;
+  ASSERT_NE(redefinition, std::string::npos) << body;
+  EXPECT_NE(body.find("cmp ebx, eax", test), std::string::npos) << body;
+  const std::string line = body.substr(redefinition, body.find('\n', redefinition) - redefinition);
+  EXPECT_NE(line.find("(D 08)   LI3   ="), std::string::npos) << line;
+  EXPECT_NE(body.find("sub ebx, ecx", redefinition), std::string::npos) << body;
+}

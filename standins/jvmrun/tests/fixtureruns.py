@@ -116,6 +116,7 @@ PROGRAMS = [
     ("torvane", "Propagation", None),
     ("torvane", "RacingTransfers", None),
     ("torvane", "Reflective", None),
+    ("torvane", "RegWebs", None),
     ("torvane", "Selects", None),
     ("torvane", "Shrinking", None),
     ("torvane", "Specialize", None),

@@ -6,6 +6,7 @@
 #include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -114,6 +115,13 @@ void lock(instgenattribute* st, int r) {
   set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) | RF_IN_USE | RF_HOT | RF_USED);
 }
 
+// The register that now holds a local for a read becomes the preference of
+// the later definitions of that local in its web, as a destination's does.
+void passOnRead(instgenattribute* st, const oprnd& op, int is_dest, int r) {
+  if (!is_dest && is_op_local(op) && op.op_dunit && st->minfo && st->minfo->bb_to_dfs_map)
+    propagate_reg_web(st, r, op.op_dunit, st->curr_bbidx);
+}
+
 // Moves r0's content to r (emitting the move when r0 holds a value).
 void moveEntry(instgenattribute* st, int r, int r0, int is_dest) {
   if (!is_dest && is_ireg_real(st, r0)) gen_move_ireg(st, r, r0);
@@ -139,6 +147,7 @@ int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pr
     take(st, r, op, is_dest);
   }
   lock(st, r);
+  passOnRead(st, op, is_dest, r);
   return traceOut(st, "_get_rd_int_oprnd", r);
 }
 
@@ -202,6 +211,7 @@ int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, u
     raiseStackTop(st, op);
   }
   lock(st, r);
+  passOnRead(st, op, is_dest, r);
   return traceOut(st, "_set_rd_int_oprnd", r);
 }
 
