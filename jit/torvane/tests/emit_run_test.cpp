@@ -260,6 +260,30 @@ TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
                       "remKeeps", "twice", "hypot", "maxMin", "fmaxMin", "signs"});
 }
 
+// Results that change when a value keeps more precision or range than its
+// type (float sums and steps through locals, float and double mixed,
+// products beyond or below the double range, float range through locals,
+// compares with NaN and -0.0, values passed through calls, strictfp,
+// conversions) are the Java runtime's bits on each processor model and at
+// levels 0 and 2.
+TEST(EmitRun, RoundedResultsKeepJavasBitsInEveryMode) {
+  const std::string java =
+      "99.99905/42c7ff83 0.70000005/3f333334\n"
+      "7.91405/40fd3fe6 -23.869629/c1bef500\n"
+      "0.017074651218717915/3f917c04724ccccc 2.1830190735357377E39/4819a948b89db46a\n"
+      "Infinity/7ff0000000000000 -Infinity/fff0000000000000\n"
+      "2.5519372083219093E-304/e6668000000000 1.3506198321138712E-305/a2f80000000000\n"
+      "Infinity/7f800000 1.0E19/5f0ac723\n"
+      "96 96 96 96 96 96 90 90 99 44 96 90 90 99 44 96 44 44 90 44 96 99 99 99 90 \n"
+      "8 8 8 8 8 8 2 2 9 4 8 2 2 9 4 8 4 4 2 4 8 9 9 9 2 \n"
+      "false true false\n"
+      "11.666667/413aaaab 1.0E300/7e37e43c8800759c\n"
+      "121932221 -8750000000 0\n";
+  expectRunsAtLevelsZeroAndTwo("FloatPrecision", java,
+                               {"floatSum", "floatSteps", "mixed", "overflow", "underflow", "floatRange", "compares",
+                                "floatCompares", "narrowed", "throughCalls", "strictSum", "toLong"});
+}
+
 // Three stores of one constant to locals in a row: the constant is loaded
 // once, stored to the first two without a pop and to the last with one.
 TEST(EmitRun, StoresOfOneConstantToSeveralLocalsLoadItOnce) {

@@ -65,6 +65,7 @@ PROGRAMS = [
     ("torvane", "FieldLoops", None),
     ("torvane", "FieldReads", None),
     ("torvane", "FloatCode", None),
+    ("torvane", "FloatPrecision", None),
     ("torvane", "FoldedArguments", None),
     ("torvane", "FpChecks", None),
     ("torvane", "FpResults", None),
