@@ -197,6 +197,27 @@ TEST_F(Literals, NumericLiteralsKnowTheIntegerWidthsThatHoldThem) {
   EXPECT_EQ(hex_literal_number(wide.token.entry), nullptr);
 }
 
+// The floating value of a numeric literal is its whole value: decimals after
+// "." or ",", the sign, an exponent.
+TEST_F(Literals, NumericLiteralsKeepTheirFloatingValue) {
+  struct value_case {
+    const char* text;
+    double value;
+  };
+  const value_case cases[] = {
+      {"1.5", 1.5}, {"12,75", 12.75}, {"-0.25", -0.25}, {"007", 7.0},
+      {"99999999999999999999.5", 99999999999999999999.5}, {"1.5E+2", 150.0}, {"X'0100'", 256.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto s = scan(c.text);
+    ASSERT_EQ(s.result, kTokenRead);
+    dict_entry* e = s.token.entry->type == HEX_LITERAL ? hex_literal_number(s.token.entry) : s.token.entry;
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(literal_of(e).value, c.value);
+  }
+}
+
 TEST_F(Literals, WordsAfterAnAsterisk) {
   struct word_case {
     const char* text;
