@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testsupport/scriptrun.h"
@@ -112,16 +114,59 @@ TEST(ActionsEditorRoad, AVariableGoesInAtTheCursorAndHelpNamesTheDialog) {
       testsupport::keepPicture(account.work() / other, TEST_OUTPUT_DIR, std::string("road-actions-dialog-") + other);
 }
 
-TEST(ActionsEditorRoad, HelpOnTheCommandLineShowsTheWindowsHelpPanel) {
+// "/HELP" starts the help program (found along the path, as an installed one
+// is) on the editor's topic and ends at once with 0, without waiting for it
+// and without a window; without the help program it says so and still ends
+// with 0.
+TEST(ActionsEditorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
   testsupport::FreshAccount account("actions-help-road");
-  const fs::path shot = account.work() / "help.png";
+  const fs::path helpBin = account.path() / "helpbin";
+  fs::create_directories(helpBin);
+  const fs::path asked = account.work() / "help-args", released = account.work() / "help-done";
+  testsupport::ScriptStart start = account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"/HELP"});
+  start.environment.emplace_back("PATH", helpBin.string() + ":/usr/bin:/bin");
+  start.timeoutSeconds = 20;
+
+  const testsupport::ScriptRun missing = testsupport::runScript(start, "");
+  EXPECT_FALSE(missing.timedOut);
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_NE(missing.err.find("actioneditor: the help program merrowhelp could not be started"), std::string::npos)
+      << missing.err;
+
+  // The help program stays until the test lets it go (at most a minute).
+  const fs::path help = helpBin / "merrowhelp";
+  std::ofstream(help) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << asked.string() << "'\n"
+                      << "i=0\nwhile [ ! -e '" << released.string() << "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
+  fs::permissions(help, fs::perms::owner_all);
+  const testsupport::ScriptRun run = testsupport::runScript(start, "");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (int i = 0; i < 100 && !fs::exists(asked); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(testsupport::readFile(asked), "MERROWACTS\nzolgs400.idm\n");
+  // The help program is left running, the editor is not.
+  int helpPrograms = 0;
+  for (int pid : account.programs()) {
+    const std::string args = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    EXPECT_EQ(args.find("actioneditor"), std::string::npos) << args;
+    if (args.find("merrowhelp") != std::string::npos) ++helpPrograms;
+  }
+  EXPECT_EQ(helpPrograms, 1);
+  std::ofstream(released) << "";
+  for (int i = 0; i < 100 && !account.programs().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(account.programs(), std::vector<int>());
+}
+
+// The editor reads no file argument and no other option: what else is given
+// is named on standard error and the editor opens as without it.
+TEST(ActionsEditorRoad, OtherArgumentsAreIgnored) {
+  testsupport::FreshAccount account("actions-arguments-road");
   const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"/HELP"}),
-      "expect The actions editor\n"
-      "shot " + shot.string() + "\n"
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"ZOLACTFM.WAC", "/NOSAVE"}),
+      "expect Actions Editor\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-actions-help.png");
+  EXPECT_NE(run.err.find("actioneditor: ignored: ZOLACTFM.WAC /NOSAVE\n"), std::string::npos) << run.err;
 }
 
 // A team's copy of the actions files in a folder: the shipped set with one
