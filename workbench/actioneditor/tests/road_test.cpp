@@ -216,6 +216,49 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   EXPECT_EQ(saved.find("the team's terminal"), std::string::npos) << saved;
 }
 
+// A page that offers one item: clicking it gives the page's buttons their
+// state (the item is taken already, so Take stays off), and its Rename
+// button renames it in place; the renamed list is imported beside the
+// user's own.
+TEST(ActionsEditorRoad, APageOfOneItemIsWorkedWithItsButtons) {
+  testsupport::FreshAccount account("actions-import-one-road");
+  const fs::path team = account.work() / "team";
+  fs::create_directories(team);
+  for (const auto& entry : fs::directory_iterator(fs::path(STAGE_DIR) / "system")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".WAC") continue;
+    fs::copy_file(entry.path(), team / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
+  }
+  std::string types = testsupport::readFile(team / "ZOLTYPES.WAC");
+  const std::string shipped = "LOCAL: <CL> *.CLP *.CLLE\n";
+  ASSERT_NE(types.find(shipped), std::string::npos);
+  types.replace(types.find(shipped), shipped.size(), "LOCAL: <CL> *.CLP\n");
+  std::ofstream(team / "ZOLTYPES.WAC", std::ios::trunc) << types;
+
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
+      "expect Actions Editor\n"
+      "click Import...\n"
+      "expect Import Actions From\n"
+      "type <LOCAL>" + team.string() + "/\n"
+      "click OK\n"
+      "expect Import Actions\n"
+      "click Type lists\n"
+      "expect <CL>\n"
+      "click <CL>\n"
+      "click Rename\n"
+      "type mycl\n"
+      "key Enter\n"
+      "expect <MYCL>\n"
+      "click OK\n"
+      "expect items were imported.\n"
+      "click OK\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(account.home() / ".config" / "ostrin" / "ZOLTYPES.WAC");
+  EXPECT_NE(saved.find("LOCAL: <MYCL> *.CLP\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(shipped), std::string::npos) << saved;
+}
+
 // A transfer that fails logs what it missed; the next one of the same kind,
 // cancelled at once, starts its log anew and leaves it empty.
 TEST(ActionsEditorRoad, ACancelledTransferLeavesNoEarlierErrorsInItsLog) {
