@@ -63,6 +63,13 @@ TEST(EditcFolds, EditedTextReachesTheChecksAroundTheCall) {
       // "12/31/1999" is ten characters.
       {"", "S = %subst(S : %len(%editc(12311999 : 'Y')) + 1);", "RNF0364"},
       {"", "S = %subst(S : %len(%editc(12311999 : 'Y')));", ""},
+      // %EDITFLT folds the literal's whole value: "+1.250000000000000E+001"
+      // has a "5" at 5, "-2.500000000000000E-001" one at 4 and "E-" at 19.
+      {"", "S = %subst(S : %scan('5' : %editflt(12.5)));", ""},
+      {"", "S = %subst(S : %scan('5' : %editflt(-0.25)));", ""},
+      {"", "S = %subst(S : %scan('E-' : %editflt(-0.25)) - 10);", ""},
+      {"", "S = %subst(S : %scan('E-' : %editflt(12.5)));", "RNF0362"},
+      {"", "S = %subst(S : %scan('7' : %editflt(7)));", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control + " " + c.statement);
@@ -174,34 +181,6 @@ TEST(EditcFolds, NamedConstantsUnderJobRunDecimalEdit) {
     const auto run = verify_lines(l);
     const briefs expected = c.refused ? briefs{"RNF0379@" + std::to_string(l.size() - 1) + ":44"} : briefs{};
     EXPECT_EQ(run.brief(), expected) << run.events;
-  }
-}
-
-// %EDITFLT of a decimal literal is folded from the literal's whole value,
-// decimals included: "+1.250000000000000E+001" has a "5" at 5.
-TEST(EditfltFolds, TheFloatTextHoldsTheDecimals) {
-  struct Case {
-    std::string statement;
-    std::string id;  // empty: valid
-  };
-  const Case cases[] = {
-      {"S = %subst(S : %scan('5' : %editflt(12.5)));", ""},
-      // "-2.500000000000000E-001"
-      {"S = %subst(S : %scan('5' : %editflt(-0.25)));", ""},
-      {"S = %subst(S : %scan('E-' : %editflt(-0.25)) - 10);", ""},
-      {"S = %subst(S : %scan('E-' : %editflt(12.5)));", "RNF0362"},
-      // "+7.000000000000000E+000"
-      {"S = %subst(S : %scan('7' : %editflt(7)));", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.statement);
-    const auto run = verify_lines(program("", c.statement));
-    if (c.id.empty()) {
-      EXPECT_EQ(run.brief(), briefs{}) << run.events;
-    } else {
-      ASSERT_EQ(run.messages.size(), 1u) << run.events;
-      EXPECT_EQ(run.messages[0].id, c.id);
-    }
   }
 }
 

@@ -50,6 +50,13 @@ protected:
     for (unsigned i = 0; i < p.count; ++i) out.messages.push_back(p.entries[i].message);
     return out;
   }
+  // The numeric literal a scanned number stands for: itself, or for a
+  // hexadecimal literal the number of its value.
+  dict_entry* number(const char* text) {
+    const auto s = scan(text);
+    if (s.result != kTokenRead || s.token.entry == nullptr) return nullptr;
+    return s.token.entry->type == HEX_LITERAL ? hex_literal_number(s.token.entry) : s.token.entry;
+  }
   std::string line_;
 };
 
@@ -174,9 +181,7 @@ TEST_F(Literals, NumericLiteralsKnowTheIntegerWidthsThatHoldThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto s = scan(c.text);
-    ASSERT_EQ(s.result, kTokenRead);
-    dict_entry* e = s.token.entry->type == HEX_LITERAL ? hex_literal_number(s.token.entry) : s.token.entry;
+    dict_entry* e = number(c.text);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(std::string(e->name, e->namelen), c.number);
     const literal_member& m = literal_of(e);
@@ -210,9 +215,7 @@ TEST_F(Literals, NumericLiteralsKeepTheirFloatingValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto s = scan(c.text);
-    ASSERT_EQ(s.result, kTokenRead);
-    dict_entry* e = s.token.entry->type == HEX_LITERAL ? hex_literal_number(s.token.entry) : s.token.entry;
+    dict_entry* e = number(c.text);
     ASSERT_NE(e, nullptr);
     EXPECT_DOUBLE_EQ(literal_of(e).value, c.value);
   }

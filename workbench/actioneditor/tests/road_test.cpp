@@ -24,6 +24,29 @@ const std::string kNewHostMemberAction =
     "click New...\n"
     "expect Create Host Member Action\n";
 
+// A team's folder in the account's work folder holding a copy of the
+// shipped set of actions files under the names a set is exported with.
+fs::path teamCopyOfTheShippedSet(const testsupport::FreshAccount& account) {
+  const fs::path team = account.work() / "team";
+  fs::create_directories(team);
+  for (const auto& entry : fs::directory_iterator(fs::path(STAGE_DIR) / "system")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".WAC") continue;
+    fs::copy_file(entry.path(), team / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
+  }
+  return team;
+}
+
+// The script lines that open the import window on the folder.
+std::string importFrom(const fs::path& folder) {
+  return "expect Actions Editor\n"
+         "click Import...\n"
+         "expect Import Actions From\n"
+         "type <LOCAL>" + folder.string() + "/\n"
+         "click OK\n"
+         "expect Import Actions\n";
+}
+
 TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
   testsupport::FreshAccount account("actioneditor-road");
   const std::string shot = (account.work() / "action.png").string();
@@ -120,11 +143,9 @@ TEST(ActionsEditorRoad, AVariableGoesInAtTheCursorAndHelpNamesTheDialog) {
 // with 0.
 TEST(ActionsEditorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
   testsupport::FreshAccount account("actions-help-road");
-  const fs::path helpBin = account.path() / "helpbin";
-  fs::create_directories(helpBin);
-  const fs::path asked = account.work() / "help-args", released = account.work() / "help-done";
+  const testsupport::WaitingProgram help(account, "merrowhelp");
   testsupport::ScriptStart start = account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"/HELP"});
-  start.environment.emplace_back("PATH", helpBin.string() + ":/usr/bin:/bin");
+  help.addTo(start);
   start.timeoutSeconds = 20;
 
   const testsupport::ScriptRun missing = testsupport::runScript(start, "");
@@ -133,17 +154,12 @@ TEST(ActionsEditorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
   EXPECT_NE(missing.err.find("actioneditor: the help program merrowhelp could not be started"), std::string::npos)
       << missing.err;
 
-  // The help program stays until the test lets it go (at most a minute).
-  const fs::path help = helpBin / "merrowhelp";
-  std::ofstream(help) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << asked.string() << "'\n"
-                      << "i=0\nwhile [ ! -e '" << released.string() << "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
-  fs::permissions(help, fs::perms::owner_all);
+  help.install();
   const testsupport::ScriptRun run = testsupport::runScript(start, "");
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  for (int i = 0; i < 100 && !fs::exists(asked); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(testsupport::readFile(asked), "MERROWACTS\nzolgs400.idm\n");
+  EXPECT_EQ(help.arguments(), "MERROWACTS\nzolgs400.idm\n");
   // The help program is left running, the editor is not.
   int helpPrograms = 0;
   for (int pid : account.programs()) {
@@ -152,7 +168,7 @@ TEST(ActionsEditorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
     if (args.find("merrowhelp") != std::string::npos) ++helpPrograms;
   }
   EXPECT_EQ(helpPrograms, 1);
-  std::ofstream(released) << "";
+  help.release();
   for (int i = 0; i < 100 && !account.programs().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(account.programs(), std::vector<int>());
 }
@@ -174,13 +190,7 @@ TEST(ActionsEditorRoad, OtherArgumentsAreIgnored) {
 // The user imports it, leaves the changed one and takes the new one.
 TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   testsupport::FreshAccount account("actions-import-road");
-  const fs::path team = account.work() / "team";
-  fs::create_directories(team);
-  for (const auto& entry : fs::directory_iterator(fs::path(STAGE_DIR) / "system")) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".WAC") continue;
-    fs::copy_file(entry.path(), team / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
-  }
+  const fs::path team = teamCopyOfTheShippedSet(account);
   std::string members = testsupport::readFile(team / "ZOLACTFM.WAC");
   const std::string shown = "ACTION_CMT:  Display the member's records";
   ASSERT_NE(members.find(shown), std::string::npos);
@@ -194,12 +204,7 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   const fs::path shot = account.work() / "import.png";
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Import...\n"
-      "expect Import Actions From\n"
-      "type <LOCAL>" + team.string() + "/\n"
-      "click OK\n"
-      "expect Import Actions\n"
+      importFrom(team) +
       "click Host members\n"
       "expect Team build\n"
       "expect <LOCAL>" + team.string() + "/ZOLACTFM.WAC\n"
@@ -222,13 +227,7 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
 // user's own.
 TEST(ActionsEditorRoad, APageOfOneItemIsWorkedWithItsButtons) {
   testsupport::FreshAccount account("actions-import-one-road");
-  const fs::path team = account.work() / "team";
-  fs::create_directories(team);
-  for (const auto& entry : fs::directory_iterator(fs::path(STAGE_DIR) / "system")) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".WAC") continue;
-    fs::copy_file(entry.path(), team / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
-  }
+  const fs::path team = teamCopyOfTheShippedSet(account);
   std::string types = testsupport::readFile(team / "ZOLTYPES.WAC");
   const std::string shipped = "LOCAL: <CL> *.CLP *.CLLE\n";
   ASSERT_NE(types.find(shipped), std::string::npos);
@@ -237,12 +236,7 @@ TEST(ActionsEditorRoad, APageOfOneItemIsWorkedWithItsButtons) {
 
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Import...\n"
-      "expect Import Actions From\n"
-      "type <LOCAL>" + team.string() + "/\n"
-      "click OK\n"
-      "expect Import Actions\n"
+      importFrom(team) +
       "click Type lists\n"
       "expect <CL>\n"
       "click <CL>\n"
