@@ -277,6 +277,37 @@ private:
   std::unique_ptr<Background> serve_;
 };
 
+// An outside program the tool set starts by name (a help program), stood in
+// for in a folder of the account that a start puts first on its path. Once
+// installed it writes its arguments, one a line, to a file and stays until
+// released (at most a minute).
+class WaitingProgram {
+public:
+  WaitingProgram(const FreshAccount& account, const std::string& name)
+      : bin_(account.path() / (name + "-bin")), program_(bin_ / name),
+        asked_(account.work() / (name + "-args")), released_(account.work() / (name + "-done")) {
+    std::filesystem::create_directories(bin_);
+  }
+  // The start finds the program's folder first, then the system's.
+  void addTo(ScriptStart& start) const { start.environment.emplace_back("PATH", bin_.string() + ":/usr/bin:/bin"); }
+  void install() const {
+    std::ofstream(program_) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << asked_.string() << "'\n"
+                            << "i=0\nwhile [ ! -e '" << released_.string()
+                            << "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
+    std::filesystem::permissions(program_, std::filesystem::perms::owner_all);
+  }
+  // The arguments it was started with (waited for up to 5 seconds).
+  std::string arguments() const {
+    for (int i = 0; i < 100 && !std::filesystem::exists(asked_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return readFile(asked_);
+  }
+  void release() const { std::ofstream(released_) << ""; }
+
+private:
+  std::filesystem::path bin_, program_, asked_, released_;
+};
+
 // The player's own lines on standard error (Qt's notes of the offscreen
 // platform left out).
 inline std::string playerErrors(const std::string& err) {

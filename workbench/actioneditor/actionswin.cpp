@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "platform/classlib/gui/iapp.h"
@@ -20,6 +22,9 @@ constexpr const char* kCurrentRelease = "V5R1M0";
 constexpr unsigned long kErrorStyle = 0x200029;
 constexpr unsigned long kTextSaved = 1137, kTextFile = 1169, kTextTitle = 1102, kTextAdded = 1143, kTextDeleted = 1144, kTextChanged = 1145, kTextHeading = 1191;
 constexpr unsigned long kMsgDiscard = 1165, kTextExportTitle = 1519;
+// The help program and the editor's topic in its book.
+constexpr const char* kHelpProgram = "merrowhelp";
+constexpr const char* kHelpTopic = "MERROWACTS zolgs400.idm";
 // The help panel of the window; message 113 when its help cannot be had.
 constexpr unsigned long kWindowHelpPanel = 25050, kMsgNoHelp = 113;
 
@@ -43,6 +48,12 @@ IString settingsDirectory() {
 }
 
 }  // namespace
+
+void startHelp() {
+  if (const int rc = UtilStartProcess(IString(kHelpProgram), IString(kHelpTopic)); rc != 0)
+    std::fprintf(stderr, "actioneditor: the help program %s could not be started: %s\n", kHelpProgram,
+                 std::strerror(rc));
+}
 
 // The system's dialog font when a key is missing. (Every face here is an
 // outline one, so the vector flag asks for nothing more.)

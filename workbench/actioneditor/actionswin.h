@@ -51,6 +51,9 @@ IString editorText(unsigned long id);
 // Text N with every "&1" to "&4" replaced by its insert; an empty insert
 // leaves its marker.
 IString editorText(unsigned long id, const IString (&inserts)[4]);
+// Starts the help program on the editor's topic and does not wait for it; a
+// start that fails is said on standard error.
+void startHelp();
 // A dialog of the editor shares the window's help: its Help shows the
 // dialog's own panel.
 void shareEditorHelp(IFrameWindow* dialog);

@@ -115,9 +115,18 @@ ImportContainer::ImportContainer(unsigned long id, ImportPage* page)
     : IContainerControl(id, page, page), page_(page) {
   showDetailsView();
   IContainerHandler::handleEventsFor(this);
+  // The class library tells a change of the selection only; the page's
+  // buttons follow the cursor as well (a click on the one highlighted item
+  // changes no selection).
+  if (QTreeWidget* t = tree())
+    cursorMoved_ = QObject::connect(t, &QTreeWidget::currentItemChanged, t,
+                                    [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                                      page_->cursorReaction(current != nullptr);
+                                    });
 }
 
 ImportContainer::~ImportContainer() {
+  QObject::disconnect(cursorMoved_);
   IContainerHandler::stopHandlingEventsFor(this);
   const std::vector<ImportItem*> all = items();
   removeAllObjects();

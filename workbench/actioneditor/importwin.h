@@ -4,6 +4,8 @@
 // user's files.
 #pragma once
 
+#include <QMetaObject>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +107,7 @@ private:
   ActionsCollection actions_;
   TypesCollection types_;
   std::unique_ptr<IPopUpMenu> popUp_;
+  QMetaObject::Connection cursorMoved_;
 };
 
 class ImportPage : public IMultiCellCanvas, public ICommandHandler {

@@ -1,6 +1,8 @@
 // The actions editor: edits the actions the project organizer offers on its
 // items, level by level. A second start brings the running editor forward.
+#include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
@@ -14,29 +16,45 @@ const char kUsage[] =
     "usage: actioneditor [/HELP]\n"
     "       actioneditor -h | --help | --version\n"
     "Edits the actions the project organizer offers on its items; a second start\n"
-    "brings the running editor forward.\n"
-    "exit status: 0, 2 a wrong command line\n";
+    "brings the running editor forward. /HELP starts the help program merrowhelp\n"
+    "on the editor's topic and ends; any other argument is ignored.\n"
+    "exit status: 0\n";
 const plat::ProgramUsage kProgram{"actioneditor", kUsage};
 
-constexpr unsigned long kWindowHelpPanel = 25050;
+// The arguments the editor does not read, one help switch left out.
+std::string ignoredArguments(int argc, char** argv, bool helpRequested) {
+  std::string ignored;
+  bool helpSkipped = !helpRequested;
+  for (int i = 1; i < argc; ++i) {
+    if (!helpSkipped && CmdLine(IString(argv[i])).isHelpRequested()) {
+      helpSkipped = true;
+      continue;
+    }
+    ignored += (ignored.empty() ? "" : " ") + std::string(argv[i]);
+  }
+  return ignored;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Answered before any window.
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  MerrowProcess process;
   CmdLine commandLine(0);
   const bool helpRequested = commandLine.isHelpRequested();
-  if (!helpRequested && argc > 1) return plat::badCommandLine(kProgram, std::string("unknown argument ") + argv[1]);
-  MerrowProcess process;
+  if (const std::string ignored = ignoredArguments(argc, argv, helpRequested); !ignored.empty())
+    std::fprintf(stderr, "%s: ignored: %s\n", kProgram.name, ignored.c_str());
   IApplication::current().setArgs(argc, argv);
   try {
     IApplication::current().setUserResourceLibrary("zolplmr.dll");
   } catch (const IException& e) {
     std::cout << "Exception thrown by setUserResourceLibrary: " << e.text() << std::endl;
   }
-  // The window's help, in the platform's help window.
-  if (helpRequested) return showHelpPanels(aeid::kHelpLibrary, kWindowHelpPanel);
+  if (helpRequested) {
+    startHelp();
+    return 0;
+  }
   try {
     auto window = std::make_unique<ActionsWindow>();
     window->setFocus();

@@ -443,10 +443,8 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
       dict_entry* e = entry_of(0) != nullptr ? resolve_alias_entry(entry_of(0)) : nullptr;
       if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
       if (e == nullptr || e->type != NUMERIC_LITERAL || compile_options().decedit_mode == 4) return nullptr;
-      const literal_member& m = literal_of(e);
-      int end = 0;
-      const double value = (m.marks & kLitFloat) != 0 ? m.value : parse_float_text(e->name, e->namelen, &end);
-      return char_literal_entry(format_float8(value, compile_options().decimal_point));
+      analyse_numeric_literal(e);
+      return char_literal_entry(format_float8(literal_of(e).value, compile_options().decimal_point));
     }
     default:
       return nullptr;

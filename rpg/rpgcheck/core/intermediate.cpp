@@ -36,6 +36,11 @@ intermediate_state& io() {
   return s;
 }
 
+intermediate_observer& observer() {
+  static intermediate_observer o = nullptr;
+  return o;
+}
+
 proc_info& current_info() {
   intermediate_state& s = io();
   return s.info ? *s.info : s.main_info;
@@ -91,8 +96,11 @@ int emit_intermediate_record(const void* data, std::uint32_t length, int kind) {
   if (length) std::memcpy(at + kIntermediateRecordHeader, data, length);
   s.place += length + kIntermediateRecordHeader;
   s.current->used = s.place;
+  if (observer()) observer()(kind, static_cast<const std::uint8_t*>(data), length);
   return 0;
 }
+
+void set_intermediate_observer(intermediate_observer wanted) { observer() = wanted; }
 
 int seek_intermediate_kind(int kind) {
   intermediate_state& s = io();

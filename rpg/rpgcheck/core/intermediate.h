@@ -45,6 +45,9 @@ PLAT_TEST_EXPORT int rewrite_intermediate_record(const void* data);
 PLAT_TEST_EXPORT void tell_intermediate_record(intermediate_handle* handle);
 PLAT_TEST_EXPORT int rewrite_record_at(const void* data, const intermediate_handle& handle);
 PLAT_TEST_EXPORT int free_buffer_chain();
+// Sees every record as it is written (none: nothing is told).
+using intermediate_observer = void (*)(int kind, const std::uint8_t* data, std::uint32_t length);
+PLAT_TEST_EXPORT void set_intermediate_observer(intermediate_observer observer);
 
 // Keyed pair lists.
 struct pair_node {

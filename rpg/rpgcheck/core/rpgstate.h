@@ -186,6 +186,11 @@ void stop_check();
 char spec_type_letter();
 inline bool is_free_form_statement() { return state().free_form; }
 inline std::uint32_t current_statement_number() { return state().statement; }
+// The verifier-wide specification marker: the specification the reader has
+// reached in the order H F D I C O P (0 to 6). The records the passes leave
+// in the intermediate output (input summaries, operand blocks, position
+// records) carry it at offset 12.
+inline std::uint32_t specification_marker() { return static_cast<std::uint32_t>(state().spec_position); }
 // The number of the source that holds the current line, and the source and
 // line of a statement (sourcestack.cpp).
 int current_source_number();

@@ -210,7 +210,7 @@ void summary_prologue(std::uint8_t* p, std::uint16_t kind) {
     statement = line_map_record(file_of(g().file.entry).statement).line;
   put_u32(p + 4, statement);
   put_u32(p + 8, static_cast<std::uint16_t>(current_source_number()));
-  put_u32(p + 12, 0);
+  put_u32(p + 12, specification_marker());
   put_u16(p + 16, kind);
   put_u16(p + 18, g().error_mark);
 }

@@ -369,6 +369,7 @@ position_record& stamp_position_record(std::uint32_t statement, int kind) {
   r.put32(0, statement);
   r.put32(4, static_cast<std::uint32_t>(source));
   r.put32(8, line);
+  r.put32(12, specification_marker());
   r.put16(16, kind);
   return r;
 }

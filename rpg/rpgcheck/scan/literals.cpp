@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
@@ -670,12 +671,15 @@ void analyse_numeric_literal(dict_entry* literal) {
     if (m.fits & kFitSigned(w)) m.integer_marks |= kLitInteger;
     if (m.fits & kFitUnsigned(w)) m.integer_marks |= kLitUnsigned;
   }
+  // A float literal's value was read where it was scanned.
   if ((m.marks & kLitFloat) != 0) return;
+  int end = 0;
+  m.value = parse_float_text(text.data(), static_cast<int>(text.size()), &end);
+  if ((m.integer_marks & (kLitInteger | kLitUnsigned)) == 0) return;
   int left = 0;
   const long double value = parse_decimal_value(text.data(), static_cast<int>(text.size()), &left);
-  m.value = static_cast<double>(value);
   if ((m.integer_marks & kLitInteger) != 0) split_signed_value(value, m.words);
-  else if ((m.integer_marks & kLitUnsigned) != 0) split_unsigned_value(value, m.words);
+  else split_unsigned_value(value, m.words);
 }
 
 dict_entry* hex_literal_number(dict_entry* literal) {

@@ -117,6 +117,7 @@ std::uint8_t* write_prologue(operand_block* b) {
   put_u32(p + 0, current_statement_number());
   put_u32(p + 4, st.statement);
   put_u32(p + 8, static_cast<std::uint16_t>(current_source_number()));
+  put_u32(p + 12, specification_marker());
   b->place += kBlockPrologueSize;
   return p;
 }

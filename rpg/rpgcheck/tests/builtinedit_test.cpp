@@ -63,6 +63,13 @@ TEST(EditcFolds, EditedTextReachesTheChecksAroundTheCall) {
       // "12/31/1999" is ten characters.
       {"", "S = %subst(S : %len(%editc(12311999 : 'Y')) + 1);", "RNF0364"},
       {"", "S = %subst(S : %len(%editc(12311999 : 'Y')));", ""},
+      // %EDITFLT folds the literal's whole value: "+1.250000000000000E+001"
+      // has a "5" at 5, "-2.500000000000000E-001" one at 4 and "E-" at 19.
+      {"", "S = %subst(S : %scan('5' : %editflt(12.5)));", ""},
+      {"", "S = %subst(S : %scan('5' : %editflt(-0.25)));", ""},
+      {"", "S = %subst(S : %scan('E-' : %editflt(-0.25)) - 10);", ""},
+      {"", "S = %subst(S : %scan('E-' : %editflt(12.5)));", "RNF0362"},
+      {"", "S = %subst(S : %scan('7' : %editflt(7)));", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control + " " + c.statement);

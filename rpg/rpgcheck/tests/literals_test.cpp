@@ -50,6 +50,13 @@ protected:
     for (unsigned i = 0; i < p.count; ++i) out.messages.push_back(p.entries[i].message);
     return out;
   }
+  // The numeric literal a scanned number stands for: itself, or for a
+  // hexadecimal literal the number of its value.
+  dict_entry* number(const char* text) {
+    const auto s = scan(text);
+    if (s.result != kTokenRead || s.token.entry == nullptr) return nullptr;
+    return s.token.entry->type == HEX_LITERAL ? hex_literal_number(s.token.entry) : s.token.entry;
+  }
   std::string line_;
 };
 
@@ -174,9 +181,7 @@ TEST_F(Literals, NumericLiteralsKnowTheIntegerWidthsThatHoldThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto s = scan(c.text);
-    ASSERT_EQ(s.result, kTokenRead);
-    dict_entry* e = s.token.entry->type == HEX_LITERAL ? hex_literal_number(s.token.entry) : s.token.entry;
+    dict_entry* e = number(c.text);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(std::string(e->name, e->namelen), c.number);
     const literal_member& m = literal_of(e);
@@ -195,6 +200,25 @@ TEST_F(Literals, NumericLiteralsKnowTheIntegerWidthsThatHoldThem) {
   // A longer hexadecimal literal is no number.
   const auto wide = scan("X'0123456789ABCDEF01'");
   EXPECT_EQ(hex_literal_number(wide.token.entry), nullptr);
+}
+
+// The floating value of a numeric literal is its whole value: decimals after
+// "." or ",", the sign, an exponent.
+TEST_F(Literals, NumericLiteralsKeepTheirFloatingValue) {
+  struct value_case {
+    const char* text;
+    double value;
+  };
+  const value_case cases[] = {
+      {"1.5", 1.5}, {"12,75", 12.75}, {"-0.25", -0.25}, {"007", 7.0},
+      {"99999999999999999999.5", 99999999999999999999.5}, {"1.5E+2", 150.0}, {"X'0100'", 256.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dict_entry* e = number(c.text);
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(literal_of(e).value, c.value);
+  }
 }
 
 TEST_F(Literals, WordsAfterAnAsterisk) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 
 #include "rpg/rpgcheck/tests/runfixture.h"
@@ -606,6 +607,47 @@ TEST(OutputPositions, FieldsAndConstantsWithTheirPrintedLengths) {
                       "    6    10 'ITEM:'", "   23    32 NAME", "   35    39 QTY", "   41    52 AMOUNT",
                       "   54    65 AMOUNT", "   76   100 RATES", "  103   110 UDATE", "  117   120 PAGE",
                       "    1     5 AMOUNT", "    4     8 AMOUNT"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each record the passes leave for later ones carries, at offset 12, the
+// specification the reader had reached when it was written: the input
+// summaries the input specifications (3), the operand blocks the
+// calculations (4), the position records the output specifications (5).
+TEST(IntermediateRecords, EachCarriesTheSpecificationItWasWrittenIn) {
+  static std::map<int, std::vector<std::uint32_t>> markers;
+  markers.clear();
+  rpgcheck::set_intermediate_observer([](int kind, const std::uint8_t* data, std::uint32_t length) {
+    if (kind >= rpgcheck::kRecordInputSummary && kind <= rpgcheck::kRecordPositions && length >= 16) {
+      std::uint32_t marker = 0;
+      std::memcpy(&marker, data + 12, 4);
+      markers[kind].push_back(marker);
+    }
+  });
+  const lines source = {
+      cols({{6, "F"}, {7, "TRANS"}, {17, "IP"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+      kPrinter,
+      cols({{6, "I"}, {7, "TRANS"}, {17, "AA"}, {21, "01"}}),
+      cols({{6, "I"}, {41, "1"}, {46, "6"}, {49, "CODE"}}),
+      cols({{6, "C"}, {12, "CODE"}, {26, "IFEQ"}, {36, "'END'"}}),
+      kLr,
+      cols({{6, "C"}, {26, "ENDIF"}}),
+      rec("QPRINT", "D", " 01", "", "  1"),
+      fld("CODE", "6"),
+  };
+  const briefs messages = verify_lines(source).brief();
+  rpgcheck::set_intermediate_observer(nullptr);
+  EXPECT_EQ(messages, briefs{});
+  const std::map<int, std::uint32_t> expected = {
+      {rpgcheck::kRecordInputSummary, 3}, {rpgcheck::kRecordOperandBlock, 4}, {rpgcheck::kRecordPositions, 5}};
+  for (const auto& [kind, marker] : expected) {
+    SCOPED_TRACE(kind);
+    ASSERT_FALSE(markers[kind].empty());
+    EXPECT_EQ(markers[kind], std::vector<std::uint32_t>(markers[kind].size(), marker));
+  }
 }
 
 }  // namespace

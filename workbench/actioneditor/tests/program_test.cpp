@@ -84,12 +84,11 @@ TEST_F(ActionsEditorProgram, SecondStartEndsAndLeavesTheFirstRunning) {
   EXPECT_TRUE(third.running());
 }
 
-// The help window shows the panel and the program ends when it is closed.
+// "/HELP" hands over to the help program and ends at once: no editor, no
+// instance block.
 TEST_F(ActionsEditorProgram, HelpOpensNoEditor) {
-  const fs::path script = dir_ / "help.script";
-  std::ofstream(script) << "expect The actions editor\nquit\n";
-  testsupport::ScopedEnv player("OSTRIN_UI_SCRIPT", script.string());
-  testsupport::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  fs::create_directories(dir_ / "nohelp");
+  testsupport::ScopedEnv path("PATH", (dir_ / "nohelp").string());
   plat::Process help = start({"/HELP"});
   Stop stop{help};
   EXPECT_EQ(help.wait(plat::Timeout(10s)), std::optional<int>(0));

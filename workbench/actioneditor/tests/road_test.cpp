@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testsupport/scriptrun.h"
@@ -21,6 +23,29 @@ const std::string kNewHostMemberAction =
     "click Host members\n"
     "click New...\n"
     "expect Create Host Member Action\n";
+
+// A team's folder in the account's work folder holding a copy of the
+// shipped set of actions files under the names a set is exported with.
+fs::path teamCopyOfTheShippedSet(const testsupport::FreshAccount& account) {
+  const fs::path team = account.work() / "team";
+  fs::create_directories(team);
+  for (const auto& entry : fs::directory_iterator(fs::path(STAGE_DIR) / "system")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".WAC") continue;
+    fs::copy_file(entry.path(), team / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
+  }
+  return team;
+}
+
+// The script lines that open the import window on the folder.
+std::string importFrom(const fs::path& folder) {
+  return "expect Actions Editor\n"
+         "click Import...\n"
+         "expect Import Actions From\n"
+         "type <LOCAL>" + folder.string() + "/\n"
+         "click OK\n"
+         "expect Import Actions\n";
+}
 
 TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
   testsupport::FreshAccount account("actioneditor-road");
@@ -112,16 +137,52 @@ TEST(ActionsEditorRoad, AVariableGoesInAtTheCursorAndHelpNamesTheDialog) {
       testsupport::keepPicture(account.work() / other, TEST_OUTPUT_DIR, std::string("road-actions-dialog-") + other);
 }
 
-TEST(ActionsEditorRoad, HelpOnTheCommandLineShowsTheWindowsHelpPanel) {
+// "/HELP" starts the help program (found along the path, as an installed one
+// is) on the editor's topic and ends at once with 0, without waiting for it
+// and without a window; without the help program it says so and still ends
+// with 0.
+TEST(ActionsEditorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
   testsupport::FreshAccount account("actions-help-road");
-  const fs::path shot = account.work() / "help.png";
+  const testsupport::WaitingProgram help(account, "merrowhelp");
+  testsupport::ScriptStart start = account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"/HELP"});
+  help.addTo(start);
+  start.timeoutSeconds = 20;
+
+  const testsupport::ScriptRun missing = testsupport::runScript(start, "");
+  EXPECT_FALSE(missing.timedOut);
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_NE(missing.err.find("actioneditor: the help program merrowhelp could not be started"), std::string::npos)
+      << missing.err;
+
+  help.install();
+  const testsupport::ScriptRun run = testsupport::runScript(start, "");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(help.arguments(), "MERROWACTS\nzolgs400.idm\n");
+  // The help program is left running, the editor is not.
+  int helpPrograms = 0;
+  for (int pid : account.programs()) {
+    const std::string args = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    EXPECT_EQ(args.find("actioneditor"), std::string::npos) << args;
+    if (args.find("merrowhelp") != std::string::npos) ++helpPrograms;
+  }
+  EXPECT_EQ(helpPrograms, 1);
+  help.release();
+  for (int i = 0; i < 100 && !account.programs().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(account.programs(), std::vector<int>());
+}
+
+// The editor reads no file argument and no other option: what else is given
+// is named on standard error and the editor opens as without it.
+TEST(ActionsEditorRoad, OtherArgumentsAreIgnored) {
+  testsupport::FreshAccount account("actions-arguments-road");
   const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"/HELP"}),
-      "expect The actions editor\n"
-      "shot " + shot.string() + "\n"
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string(), {"ZOLACTFM.WAC", "/NOSAVE"}),
+      "expect Actions Editor\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-actions-help.png");
+  EXPECT_NE(run.err.find("actioneditor: ignored: ZOLACTFM.WAC /NOSAVE\n"), std::string::npos) << run.err;
 }
 
 // A team's copy of the actions files in a folder: the shipped set with one
@@ -129,13 +190,7 @@ TEST(ActionsEditorRoad, HelpOnTheCommandLineShowsTheWindowsHelpPanel) {
 // The user imports it, leaves the changed one and takes the new one.
 TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   testsupport::FreshAccount account("actions-import-road");
-  const fs::path team = account.work() / "team";
-  fs::create_directories(team);
-  for (const auto& entry : fs::directory_iterator(fs::path(STAGE_DIR) / "system")) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".WAC") continue;
-    fs::copy_file(entry.path(), team / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
-  }
+  const fs::path team = teamCopyOfTheShippedSet(account);
   std::string members = testsupport::readFile(team / "ZOLACTFM.WAC");
   const std::string shown = "ACTION_CMT:  Display the member's records";
   ASSERT_NE(members.find(shown), std::string::npos);
@@ -149,12 +204,7 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   const fs::path shot = account.work() / "import.png";
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Import...\n"
-      "expect Import Actions From\n"
-      "type <LOCAL>" + team.string() + "/\n"
-      "click OK\n"
-      "expect Import Actions\n"
+      importFrom(team) +
       "click Host members\n"
       "expect Team build\n"
       "expect <LOCAL>" + team.string() + "/ZOLACTFM.WAC\n"
@@ -169,6 +219,38 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   const std::string saved = testsupport::readFile(account.home() / ".config" / "ostrin" / "ZOLACTFM.WAC");
   EXPECT_NE(saved.find("ACTION_NAME: Team build\n"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("the team's terminal"), std::string::npos) << saved;
+}
+
+// A page that offers one item: clicking it gives the page's buttons their
+// state (the item is taken already, so Take stays off), and its Rename
+// button renames it in place; the renamed list is imported beside the
+// user's own.
+TEST(ActionsEditorRoad, APageOfOneItemIsWorkedWithItsButtons) {
+  testsupport::FreshAccount account("actions-import-one-road");
+  const fs::path team = teamCopyOfTheShippedSet(account);
+  std::string types = testsupport::readFile(team / "ZOLTYPES.WAC");
+  const std::string shipped = "LOCAL: <CL> *.CLP *.CLLE\n";
+  ASSERT_NE(types.find(shipped), std::string::npos);
+  types.replace(types.find(shipped), shipped.size(), "LOCAL: <CL> *.CLP\n");
+  std::ofstream(team / "ZOLTYPES.WAC", std::ios::trunc) << types;
+
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
+      importFrom(team) +
+      "click Type lists\n"
+      "expect <CL>\n"
+      "click <CL>\n"
+      "click Rename\n"
+      "type mycl\n"
+      "key Enter\n"
+      "expect <MYCL>\n"
+      "click OK\n"
+      "expect items were imported.\n"
+      "click OK\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(account.home() / ".config" / "ostrin" / "ZOLTYPES.WAC");
+  EXPECT_NE(saved.find("LOCAL: <MYCL> *.CLP\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(shipped), std::string::npos) << saved;
 }
 
 // A transfer that fails logs what it missed; the next one of the same kind,

@@ -206,11 +206,9 @@ TEST(GeneratorRoad, AnInteractiveCompileStartedFromTheCommandLineEnds) {
 // and without a window of its own; without the help program it says so.
 TEST(GeneratorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
   testsupport::FreshAccount account("generator-help-road");
-  const fs::path helpBin = account.path() / "helpbin";
-  fs::create_directories(helpBin);
-  const fs::path asked = account.work() / "help-args", released = account.work() / "help-done";
+  const testsupport::WaitingProgram help(account, "MERROWHELP");
   testsupport::ScriptStart start = account.start((kStage / "bin" / "pgmgenerator").string(), {"/HELP"});
-  start.environment.emplace_back("PATH", helpBin.string() + ":/usr/bin:/bin");
+  help.addTo(start);
   start.timeoutSeconds = 20;
 
   const testsupport::ScriptRun missing = testsupport::runScript(start, "");
@@ -219,19 +217,14 @@ TEST(GeneratorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
   EXPECT_NE(missing.err.find("pgmgenerator: the help program MERROWHELP could not be started"), std::string::npos)
       << missing.err;
 
-  // The help program stays until the test lets it go (at most a minute).
-  const fs::path help = helpBin / "MERROWHELP";
-  std::ofstream(help) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << asked.string() << "'\n"
-                      << "i=0\nwhile [ ! -e '" << released.string() << "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
-  fs::permissions(help, fs::perms::owner_all);
+  help.install();
   const testsupport::ScriptRun run = testsupport::runScript(start, "");
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.status, 0) << run.err;
-  for (int i = 0; i < 100 && !fs::exists(asked); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(testsupport::readFile(asked), "PGMGEN\nzolgs400.idm\n");
+  EXPECT_EQ(help.arguments(), "PGMGEN\nzolgs400.idm\n");
   EXPECT_EQ(running(account, "pgmgenerator"), std::vector<std::string>());
   EXPECT_EQ(running(account, "MERROWHELP").size(), 1u);
-  std::ofstream(released) << "";
+  help.release();
   for (int i = 0; i < 100 && !account.programs().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(account.programs(), std::vector<int>());
 }
