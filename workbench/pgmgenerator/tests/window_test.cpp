@@ -50,6 +50,22 @@ protected:
     ASSERT_TRUE(IApplication::current().waitUntil([] { return hostRunsUnderWay() == 0; }, 30000));
   }
   std::string picture(const char* name) { return (fs::path(TEST_OUTPUT_DIR) / name).string(); }
+  // The user's option set MYCL of the ILE CL compile command, without
+  // option texts, and an interactive start request for it on a CL member.
+  void addOwnClSet() {
+    typeOptionSet("mycl");
+    window_->commandField().setText("crtbndcl");
+    window_->languageList().select(window_->languageList().locateText("ILE CLP Compile/Bind"));
+    window_->button(pgid::kAdd).click();
+  }
+  static StartRequest ownClRequest() {
+    StartRequest interactive{};
+    std::strcpy(interactive.mode, "I");
+    std::snprintf(interactive.sourceFile, sizeof interactive.sourceFile, "<%s>MYLIB/QCLSRC(HELLO)", kServer);
+    std::strcpy(interactive.action, "MYCL");
+    interactive.prompt = 1;
+    return interactive;
+  }
 
   std::vector<std::string> boxes_;
   std::unique_ptr<ProgramGeneratorWin> window_;
@@ -267,10 +283,7 @@ TEST_F(GeneratorWindow, AStartRequestWithoutPromptingRunsAtOnceOrSaysWhatIsMissi
 }
 
 TEST_F(GeneratorWindow, AnOwnSetWithoutOptionsAsksItsNotebookBeforeItRuns) {
-  typeOptionSet("mycl");
-  window_->commandField().setText("crtbndcl");
-  window_->languageList().select(window_->languageList().locateText("ILE CLP Compile/Bind"));
-  window_->button(pgid::kAdd).click();
+  addOwnClSet();
   PgCompileOptionsProfile sets(true);
   int notebooks = 0;
   setModalAnswer([&](IFrameWindow& frame) {
@@ -278,11 +291,7 @@ TEST_F(GeneratorWindow, AnOwnSetWithoutOptionsAsksItsNotebookBeforeItRuns) {
     EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("pgmgenerator-clnotebook.png"))));
     dynamic_cast<IPushButton*>(frame.windowWithId(1))->click();
   });
-  StartRequest interactive{};
-  std::strcpy(interactive.mode, "I");
-  std::snprintf(interactive.sourceFile, sizeof interactive.sourceFile, "<%s>MYLIB/QCLSRC(HELLO)", kServer);
-  std::strcpy(interactive.action, "MYCL");
-  interactive.prompt = 1;
+  const StartRequest interactive = ownClRequest();
   window_->applyStartRequest(interactive);
   window_->button(pgid::kRun).click();
   waitForRuns();
@@ -322,21 +331,14 @@ TEST_F(GeneratorWindow, TheOptionTextsOfASetMakeTheCommandItRuns) {
       {"", "", "CRTBNDCL", 1},
       {"PGM(&L/&M)", "", "CRTBNDCL PGM(MYLIB/HELLO)", 1},
   };
-  typeOptionSet("mycl");
-  window_->commandField().setText("crtbndcl");
-  window_->languageList().select(window_->languageList().locateText("ILE CLP Compile/Bind"));
-  window_->button(pgid::kAdd).click();
+  addOwnClSet();
   PgCompileOptionsProfile sets(true);
   int notebooks = 0;
   setModalAnswer([&](IFrameWindow& frame) {
     ++notebooks;
     dynamic_cast<IPushButton*>(frame.windowWithId(2))->click();
   });
-  StartRequest interactive{};
-  std::strcpy(interactive.mode, "I");
-  std::snprintf(interactive.sourceFile, sizeof interactive.sourceFile, "<%s>MYLIB/QCLSRC(HELLO)", kServer);
-  std::strcpy(interactive.action, "MYCL");
-  interactive.prompt = 1;
+  const StartRequest interactive = ownClRequest();
   for (const text_case& c : cases) {
     SCOPED_TRACE(std::string(c.opt) + " | " + c.ops);
     ASSERT_TRUE(saveOptionText(sets, "MYCL", c.opt, c.ops));
