@@ -34,8 +34,6 @@ void insert_by_position(dict_entry* subfield, dict_entry* ds) {
 
 void set_external_field_list(format_field_node* head) { lists().head = head; }
 
-format_field_node* external_field_list() { return lists().head; }
-
 format_field_node* find_defined_entry(const char* name) {
   if (name == nullptr || std::strlen(name) >= sizeof format_field_node::name) return nullptr;
   for (format_field_node* f = lists().head; f; f = f->next) {

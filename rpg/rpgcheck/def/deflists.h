@@ -22,7 +22,6 @@ PLAT_TEST_EXPORT void insert_by_position(dict_entry* subfield, dict_entry* ds);
 // The head of the field list the reader of an external description filled
 // (none when nothing was read).
 PLAT_TEST_EXPORT void set_external_field_list(format_field_node* head);
-format_field_node* external_field_list();
 // The field of that exact name that the description defines (it has a
 // place in the record) and that is not excluded from the program's view;
 // none otherwise.
