@@ -90,6 +90,18 @@ bool startsWithWord(const std::string& text, const std::string& word) {
   return t.size() == word.size() || t[word.size()] == ' ' || t[word.size()] == '(';
 }
 
+// The option text a run uses. The option notebooks of this workbench hand
+// the parameters their pages edit back in OPT and the parameters no page
+// edits in OPS, so a set they wrote holds parameters only (OPS may be
+// empty): the command word leads them. Any other text that is not empty is
+// the whole command; an empty one runs the command word alone.
+std::string runOptionText(const std::string& cmd, const std::string& opt, const std::string& ops) {
+  const std::string edited = trimBlanks(opt), rest = trimBlanks(ops);
+  const bool whole = startsWithWord(ops, cmd) || startsWithWord(ops, "&C");
+  if (edited.empty() || whole) return rest.empty() ? std::string("&C") : ops;
+  return "&C " + edited + (rest.empty() ? std::string() : " " + rest);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -857,8 +869,8 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
   if (ops.empty() && !modules_.empty()) {
     if (set.cmd == "UPDPGM") ops = "UPDPGM PGM(&L/&F) MODULE(" + modules_ + ")";
     if (set.cmd == "UPDSRVPGM") ops = "UPDSRVPGM SRVPGM(&L/&F) MODULE(" + modules_ + ")";
-  } else if (ops.empty() && set.opt.empty()) {
-    // No options at all yet: the notebook of the language asks for them.
+  } else if (ops.empty()) {
+    // No option text yet: the notebook of the language asks for it.
     LanguageKindFlags flags;
     flags.set(kFlagCaller);
     if (showCompileOptions(kind, set.lng, label, flags) == 1) {
@@ -866,20 +878,15 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
       ops = set.ops;
     }
     if (ending_) return;
-  } else if (!modules_.empty() && isUpdateCommand(set.cmd)) {
+  }
+  ops = runOptionText(set.cmd, set.opt, ops);
+  // An update takes the window's modules in place of those of its text.
+  if (!modules_.empty() && isUpdateCommand(set.cmd)) {
     const std::size_t at = ops.find("MODULE(");
     if (at != std::string::npos) {
       const std::size_t close = ops.find(')', at);
       ops = ops.substr(0, at) + "MODULE(" + modules_ + ")" + (close == std::string::npos ? "" : ops.substr(close + 1));
     }
-  }
-  // Options that are not a whole command (the parameters the option
-  // notebooks write) follow the command word.
-  if (!startsWithWord(ops, set.cmd)) {
-    std::string whole = "&C";
-    for (const std::string* part : {&set.opt, &ops})
-      if (!trimBlanks(*part).empty()) whole += " " + trimBlanks(*part);
-    ops = whole;
   }
   // Old host servers take no source file or member parameters.
   if (ActiveServerRecord* active = SMSDLGactive(system.c_str());

@@ -136,10 +136,11 @@ int ActionRunner::runHostCommand(const IString& command, const IString& server,
   if (currentPrompt_) options |= kHostCommandPromptOption;
 
   const bool prompted = !text.empty() && text[0] == '?';
-  if (prompted && showStatus) showStatus(promptText);
+  // The information area stands out while the host prompts.
+  if (prompted && showHighlightedStatus) showHighlightedStatus(promptText, true);
   void* handle = nullptr;
   int rc = uint16_t(NylOpen(name.c_str(), kQreOpenCommand, options, buffer.data(), &handle));
-  if (prompted && showStatus) showStatus(" ");
+  if (prompted && showHighlightedStatus) showHighlightedStatus(" ", false);
 
   const std::string expected = std::string(expectedMessage).substr(0, 7);
   bool seen = false;

@@ -94,6 +94,8 @@ public:
   // What the window does for the run (each may be left empty): show a
   // status text, keep a command in the entry bar's history, refresh a row.
   std::function<void(const IString&)> showStatus;
+  // A status text in highlight colours (true) or in the normal ones.
+  std::function<void(const IString&, bool highlighted)> showHighlightedStatus;
   std::function<void(const IString& command, const IString& server)> addToHistory;
   std::function<void(projDetailsObject*)> refreshRow;
   // Called with true as a run starts and false as it ends.

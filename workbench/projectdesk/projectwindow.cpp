@@ -387,6 +387,14 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     }, Qt::QueuedConnection);
   });
   runner_.showStatus = [this](const IString& text) { showStatus(text); };
+  runner_.showHighlightedStatus = [this](const IString& text, bool highlighted) {
+    const QString shown = toQ(text);
+    onWindowThread([this, shown, highlighted] {
+      if (!w_->status) return;
+      w_->status->setText(shown);
+      highlightStatus(highlighted);
+    });
+  };
   // A command of an action that refreshes lists its row's object again.
   runner_.refreshRow = [this](projDetailsObject* row) { onWindowThread([this, row] { refreshRow(row); }); };
   // Stop can be pressed while a run goes on.
@@ -697,14 +705,22 @@ bool ProjectWindow::listingServerOf(std::string& server, FilterType kind) {
   return false;
 }
 
-void ProjectWindow::beginHostRequest(const IString& requestText, const IString& ownText) {
-  listStop_ = false;
-  // The information area stands out while the request runs.
-  w_->status->setAutoFillBackground(true);
+void ProjectWindow::highlightStatus(bool on) {
+  w_->status->setAutoFillBackground(on);
+  if (!on) {
+    w_->status->setPalette(QPalette());
+    return;
+  }
   QPalette highlighted = w_->status->palette();
   highlighted.setColor(QPalette::Window, highlighted.color(QPalette::Highlight));
   highlighted.setColor(QPalette::WindowText, highlighted.color(QPalette::HighlightedText));
   w_->status->setPalette(highlighted);
+}
+
+void ProjectWindow::beginHostRequest(const IString& requestText, const IString& ownText) {
+  listStop_ = false;
+  // The information area stands out while the request runs.
+  highlightStatus(true);
   if (!ownText.isEmpty()) w_->status->setText(toQ(ownText));
   else showUtilityStatusText(kUtilityTextListing, requestText);
   w_->status->repaint();
@@ -716,8 +732,7 @@ void ProjectWindow::hostRequestOpened() {
 }
 
 void ProjectWindow::endHostRequest(const IString& requestText, int count) {
-  w_->status->setAutoFillBackground(false);
-  w_->status->setPalette(QPalette());
+  highlightStatus(false);
   if (listStop_.load()) showUtilityStatusText(kUtilityTextStopped);
   else if (!requestText.isEmpty()) showUtilityStatusText(kUtilityTextListed, requestText, IString(count));
   else w_->status->setText(QString());

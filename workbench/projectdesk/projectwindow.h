@@ -533,6 +533,8 @@ private:
   };
   void showRows(ListedRows listed);
   void showStatus(const IString& text);
+  // The information area in highlight colours, or back in its own.
+  void highlightStatus(bool on);
   void updateDetailsTitle();
   // The server a listing asks, from the one its item names; false when
   // there is none to ask (the message is shown).

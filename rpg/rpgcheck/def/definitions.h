@@ -16,6 +16,8 @@
 
 namespace rpgcheck {
 
+struct format_field_node;
+
 class run_context;
 
 // Data classes.
@@ -109,6 +111,7 @@ struct def_info {
   std::uint32_t overlay_high; // the highest end reached by subfields overlaying it
   std::uint32_t def_statement;  // the definition statement that defined it
   dict_entry* like_source;      // the operand of LIKE
+  format_field_node* external_field;  // the described field it was made from, or none
 };
 
 // The record of a field, made on first use.
@@ -290,12 +293,9 @@ void append_subfield(dict_entry* ds, dict_entry* sub);
 
 // ---- Externally described data structures -----------------------------------
 
-struct format_field_node;
 // Reads the field list of the structure's record format (EXTNAME, or the
 // structure's own name); 0 after reporting a description that is missing.
 int load_external_fields(dict_entry* ds, const source_position& name_at);
-// The field of that name in the loaded list, or none.
-format_field_node* find_external_field(const std::string& name);
 // An external subfield line: the field it names (EXTFLD, or its own name)
 // takes the line's name.
 void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_position& name_at);

@@ -12,7 +12,7 @@ namespace rpgcheck {
 namespace {
 
 struct deflist_state {
-  external_field_record* head = nullptr;
+  format_field_node* head = nullptr;
   external_reader_state reader = {};
 };
 
@@ -32,55 +32,45 @@ void insert_by_position(dict_entry* subfield, dict_entry* ds) {
   if (sub.next_sub == nullptr) owner.last_sub = subfield;
 }
 
-void set_external_field_list(external_field_record* head) { lists().head = head; }
+void set_external_field_list(format_field_node* head) { lists().head = head; }
 
-external_field_record* external_field_list() { return lists().head; }
-
-external_field_record* find_defined_entry(const char* name) {
-  if (name == nullptr) return nullptr;
-  for (external_field_record* r = lists().head; r; r = r->next) {
-    if (std::strncmp(r->name, name, sizeof r->name) != 0 || std::strlen(name) >= sizeof r->name) continue;
-    return r->defined != 0 && r->excluded == 0 ? r : nullptr;
+format_field_node* find_defined_entry(const char* name) {
+  if (name == nullptr || std::strlen(name) >= sizeof format_field_node::name) return nullptr;
+  for (format_field_node* f = lists().head; f; f = f->next) {
+    if (std::strncmp(f->name, name, sizeof f->name) != 0) continue;
+    return f->end_position != 0 && f->excluded == 0 ? f : nullptr;
   }
   return nullptr;
 }
 
 external_reader_state* external_reader_area() { return &lists().reader; }
 
+void link_external_field(format_field_node* field, dict_entry* entry) {
+  if (field == nullptr) return;
+  field->subfield = entry;
+  if (entry != nullptr) info_of(entry).external_field = field;
+}
+
 std::int32_t external_field_attributes(dict_entry* entry, external_reader_state* reader,
-                                       external_attributes& attributes, std::uint32_t& start) {
-  attributes = external_attributes{};
+                                       described_attributes& attributes, std::uint32_t& start) {
+  attributes = described_attributes{};
   start = 0;
   if (reader == nullptr || reader->current == nullptr) return 0;
-  external_field_record* taken = reader->current;
+  format_field_node* taken = reader->current;
   taken->used = 2;
-  taken->entry = entry;
+  link_external_field(taken, entry);
   if (reader->complete) {
     const int result = reader->complete(taken);
     if (result != 0) taken->used = static_cast<std::uint16_t>(result);
   }
   // From here on the reader's own copy is worked on.
   reader->copy = *taken;
-  const external_field_record& d = reader->copy;
-  attributes.data_class = d.data_class;
-  start = d.start;
-  if (d.character_only) {
-    attributes.data_class = 2;
-    attributes.intfmt = 0;
-    attributes.separator = 255;
-  } else if (d.data_class == 1) {
-    attributes.numeric = 1;
-    attributes.decimals = d.decimals;
-    attributes.intfmt = d.intfmt;
-  } else if (d.data_class == 5 || d.data_class == 6 || d.data_class == 7) {
-    attributes.intfmt = d.intfmt;
-    attributes.separator = d.separator;
-  } else {
-    attributes.intfmt = d.intfmt;
-  }
-  attributes.defined = d.defined != 0 ? 1 : 0;
-  attributes.end = d.end;
-  return static_cast<std::int32_t>(d.end) - static_cast<std::int32_t>(d.start) + 1;
+  const format_field_node& d = reader->copy;
+  attributes = described_field_attributes(d);
+  // The field ends where the description puts it and starts its storage
+  // before that.
+  start = d.end_position >= attributes.bytes ? d.end_position - attributes.bytes + 1 : 1;
+  return static_cast<std::int32_t>(d.end_position) - static_cast<std::int32_t>(start) + 1;
 }
 
 }  // namespace rpgcheck

@@ -9,6 +9,7 @@
 
 #include "rpg/rpgcheck/def/defcolumns.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/deflists.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
@@ -258,6 +259,27 @@ bool likeds_makes_cycle(dict_entry* source, dict_entry* ds) {
   return false;
 }
 
+// Once every subfield has its place, the structure's list is kept in start
+// position order for the checks that follow; the subfields are taken in
+// the order they were defined (so of two with one start the later comes
+// first), and a list already in order stays as it is.
+void order_subfields_by_position(dict_entry* ds) {
+  def_info& d = info_of(ds);
+  bool ordered = true;
+  for (dict_entry* sub = d.first_sub; sub != nullptr && ordered; sub = info_of(sub).next_sub) {
+    dict_entry* next = info_of(sub).next_sub;
+    ordered = next == nullptr || info_of(sub).start <= info_of(next).start;
+  }
+  if (ordered) return;
+  dict_entry* sub = d.first_sub;
+  d.first_sub = d.last_sub = nullptr;
+  while (sub != nullptr) {
+    dict_entry* next = info_of(sub).next_sub;
+    insert_by_position(sub, ds);
+    sub = next;
+  }
+}
+
 }  // namespace
 
 std::uint32_t layout_ds_subfields(dict_entry* ds, bool report) {
@@ -270,6 +292,7 @@ std::uint32_t layout_ds_subfields(dict_entry* ds, bool report) {
     if (!place_subfield(ds, s, report) && !(s->flags & IN_ERROR) && s->namelen > 0) all = false;
   }
   if (!all) return 0;
+  if (!(d.ds_marks & DS_OPEN)) order_subfields_by_position(ds);
   const std::uint32_t length = d.stated_length ? d.stated_length : std::max<std::uint32_t>(d.highest_end, 1);
   d.occurrence_length = length;
   if (d.ds_marks & DS_MULTIPLE) {

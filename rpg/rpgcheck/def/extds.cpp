@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/deflists.h"
 #include "rpg/rpgcheck/def/defkeywords.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/def/filerecords.h"
@@ -197,14 +198,20 @@ namespace {
 
 // Defines a subfield with the attributes of the external field and places it
 // at the field's positions in the record.
-void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x) {
+void define_from_field(dict_entry* ds, dict_entry* e, format_field_node& x) {
   external_ds& s = ext();
-  const described_attributes a = described_field_attributes(x);
+  external_reader_state* reader = external_reader_area();
+  reader->current = &x;
+  described_attributes a;
+  std::uint32_t start = 0;
+  external_field_attributes(e, reader, a, start);
+  reader->current = nullptr;
   const std::uint32_t bytes = a.bytes;
   if (e->namelen > 0 &&
       !apply_def_attributes(e, s.line_at, a.data_class, a.format, a.separator, a.length, a.decimals, 0)) {
     report_values(rpgmsg::kSubfieldTaken, s.line_at, {name_of(e), name_of(ds)});
     e = unnamed_subfield();
+    link_external_field(&x, e);
   }
   if (e->namelen == 0) {
     field_member& f = e->field();
@@ -216,10 +223,10 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   e->field().byte_size = bytes;
   def_info& i = info_of(e);
   i.end = x.end_position;
-  i.start = x.end_position >= bytes ? x.end_position - bytes + 1 : 1;
+  i.start = start;
   i.def_statement = s.at.statement;
   i.marks |= MARK_DEF_BY_DEFINITION;
-  append_subfield(ds, e);
+  insert_by_position(e, ds);
   complete_definition(e);
   const def_info& d = info_of(ds);
   if (d.stated_length != 0 && d.stated_length < i.end) {
@@ -502,6 +509,7 @@ int load_external_fields(dict_entry* ds, const source_position& name_at) {
     s.replace = k.prefix_replace;
   }
   s.fields = s.file.empty() ? nullptr : record_format_fields(s.file, s.format, s.format_text);
+  set_external_field_list(s.fields);
   if (s.fields == nullptr) {
     report_values(rpgmsg::kExternalDescriptionMissing, s.at, {s.file});
     s.ds = nullptr;
@@ -520,12 +528,6 @@ int load_external_fields(dict_entry* ds, const source_position& name_at) {
   return 1;
 }
 
-format_field_node* find_external_field(const std::string& name) {
-  for (format_field_node* x = ext().fields; x != nullptr; x = x->next)
-    if (name == x->name) return x;
-  return nullptr;
-}
-
 void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_position& name_at) {
   external_ds& s = ext();
   if (s.ds != ds || s.fields == nullptr) return;
@@ -540,7 +542,7 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
   }
   // A name refused where it was declared (reported there) names no field.
   if (external.empty()) return;
-  format_field_node* x = find_external_field(external);
+  format_field_node* x = find_defined_entry(external.c_str());
   if (x == nullptr) {
     report_values(rpgmsg::kExtfldNotFound, at, {external, s.format.empty() ? s.file : s.format});
     return;
@@ -580,6 +582,7 @@ bool generate_external_subfields(dict_entry* ds) {
     if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
   }
   s = external_ds{};
+  set_external_field_list(nullptr);
   return true;
 }
 

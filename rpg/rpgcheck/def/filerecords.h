@@ -71,6 +71,9 @@ struct format_field_node {
   std::uint16_t field_flags;        // format_field_flag bits
   std::int32_t ccsid;
   char type_letter;                 // A B F S P D T Z G C; 0 for a field not made by the conversion
+  // An externally described structure's use of the field.
+  std::uint16_t used;               // 2 once a subfield was made from it (or the reader's own mark)
+  dict_entry* subfield;             // the subfield last made from it
 };
 // The one record of a described field.
 using format_field = format_field_node;

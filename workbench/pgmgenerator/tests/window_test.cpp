@@ -50,6 +50,22 @@ protected:
     ASSERT_TRUE(IApplication::current().waitUntil([] { return hostRunsUnderWay() == 0; }, 30000));
   }
   std::string picture(const char* name) { return (fs::path(TEST_OUTPUT_DIR) / name).string(); }
+  // The user's option set MYCL of the ILE CL compile command, without
+  // option texts, and an interactive start request for it on a CL member.
+  void addOwnClSet() {
+    typeOptionSet("mycl");
+    window_->commandField().setText("crtbndcl");
+    window_->languageList().select(window_->languageList().locateText("ILE CLP Compile/Bind"));
+    window_->button(pgid::kAdd).click();
+  }
+  static StartRequest ownClRequest() {
+    StartRequest interactive{};
+    std::strcpy(interactive.mode, "I");
+    std::snprintf(interactive.sourceFile, sizeof interactive.sourceFile, "<%s>MYLIB/QCLSRC(HELLO)", kServer);
+    std::strcpy(interactive.action, "MYCL");
+    interactive.prompt = 1;
+    return interactive;
+  }
 
   std::vector<std::string> boxes_;
   std::unique_ptr<ProgramGeneratorWin> window_;
@@ -267,10 +283,7 @@ TEST_F(GeneratorWindow, AStartRequestWithoutPromptingRunsAtOnceOrSaysWhatIsMissi
 }
 
 TEST_F(GeneratorWindow, AnOwnSetWithoutOptionsAsksItsNotebookBeforeItRuns) {
-  typeOptionSet("mycl");
-  window_->commandField().setText("crtbndcl");
-  window_->languageList().select(window_->languageList().locateText("ILE CLP Compile/Bind"));
-  window_->button(pgid::kAdd).click();
+  addOwnClSet();
   PgCompileOptionsProfile sets(true);
   int notebooks = 0;
   setModalAnswer([&](IFrameWindow& frame) {
@@ -278,11 +291,7 @@ TEST_F(GeneratorWindow, AnOwnSetWithoutOptionsAsksItsNotebookBeforeItRuns) {
     EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("pgmgenerator-clnotebook.png"))));
     dynamic_cast<IPushButton*>(frame.windowWithId(1))->click();
   });
-  StartRequest interactive{};
-  std::strcpy(interactive.mode, "I");
-  std::snprintf(interactive.sourceFile, sizeof interactive.sourceFile, "<%s>MYLIB/QCLSRC(HELLO)", kServer);
-  std::strcpy(interactive.action, "MYCL");
-  interactive.prompt = 1;
+  const StartRequest interactive = ownClRequest();
   window_->applyStartRequest(interactive);
   window_->button(pgid::kRun).click();
   waitForRuns();
@@ -292,13 +301,56 @@ TEST_F(GeneratorWindow, AnOwnSetWithoutOptionsAsksItsNotebookBeforeItRuns) {
   OptionSet set;
   ASSERT_TRUE(readOptionSet(sets, "MYCL", set));
   EXPECT_EQ(set.opt, "PGM(&L/&M)") << "the notebook's options are kept";
-  // The next run uses them without asking.
+  EXPECT_EQ(set.ops, "") << "every parameter has its page";
+  // The set still has no option text of its own, so the next run asks again,
+  // and the notebook shows the options it kept.
   window_->applyStartRequest(interactive);
   window_->button(pgid::kRun).click();
   waitForRuns();
-  EXPECT_EQ(notebooks, 1);
+  EXPECT_EQ(notebooks, 2);
   EXPECT_EQ(history().back(), "CRTBNDCL PGM(MYLIB/HELLO)");
   EXPECT_EQ(readLastCompileAction(*std::make_unique<PgLastActionProfile>(), "MYLIB/QCLSRC(HELLO)"), "MYCL");
+}
+
+// What a run sends for the option texts a set holds: a text that is a whole
+// command (or begins with "&C") as it is, the parameters an option notebook
+// wrote after the command word, and only an empty option text asks the
+// notebook (cancelled here: nothing stored, the command word alone runs).
+TEST_F(GeneratorWindow, TheOptionTextsOfASetMakeTheCommandItRuns) {
+  struct text_case {
+    const char* opt;
+    const char* ops;
+    const char* command;
+    int notebooks;
+  };
+  const text_case cases[] = {
+      {"", "CRTBNDCL PGM(&L/&M) DBGVIEW(*ALL)", "CRTBNDCL PGM(MYLIB/HELLO) DBGVIEW(*ALL)", 0},
+      {"PGM(&L/&M)", "CRTBNDCL PGM(&L/&M) LOG(*YES)", "CRTBNDCL PGM(MYLIB/HELLO) LOG(*YES)", 0},
+      {"", "&C PGM(&L/&M) LOG(*NO)", "CRTBNDCL PGM(MYLIB/HELLO) LOG(*NO)", 0},
+      {"PGM(&L/&M)", "LOG(*NO)", "CRTBNDCL PGM(MYLIB/HELLO) LOG(*NO)", 0},
+      {"", "", "CRTBNDCL", 1},
+      {"PGM(&L/&M)", "", "CRTBNDCL PGM(MYLIB/HELLO)", 1},
+  };
+  addOwnClSet();
+  PgCompileOptionsProfile sets(true);
+  int notebooks = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    ++notebooks;
+    dynamic_cast<IPushButton*>(frame.windowWithId(2))->click();
+  });
+  const StartRequest interactive = ownClRequest();
+  for (const text_case& c : cases) {
+    SCOPED_TRACE(std::string(c.opt) + " | " + c.ops);
+    ASSERT_TRUE(saveOptionText(sets, "MYCL", c.opt, c.ops));
+    notebooks = 0;
+    const std::size_t before = history().size();
+    window_->applyStartRequest(interactive);
+    window_->button(pgid::kRun).click();
+    waitForRuns();
+    EXPECT_EQ(notebooks, c.notebooks);
+    ASSERT_EQ(history().size(), before + 1) << (boxes_.empty() ? "" : boxes_.back());
+    EXPECT_EQ(history().back(), c.command);
+  }
 }
 
 TEST_F(GeneratorWindow, TheRunSettingsKeepTheBatchJobAndTheDefaults) {

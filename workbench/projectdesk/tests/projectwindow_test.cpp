@@ -8,6 +8,10 @@
 #include <fstream>
 #include <map>
 
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+
 namespace fs = std::filesystem;
 
 #include <gtest/gtest.h>
@@ -130,6 +134,51 @@ TEST_F(ProjectWindowTest, StopIsDisabledAtOnceAndTheStoppedRunSaysCancelled) {
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.statusText(), std::string(deskText(kTextCancelled)));
   EXPECT_FALSE(window.isEntryRunning()) << "the bar is given back as the run ends";
+}
+
+// Each palette change of the window's information area with the text it
+// shows then: "H:" in highlight colours, "N:" in its own.
+class StatusColours : public QObject {
+public:
+  explicit StatusColours(QLabel* label) : label_(label) { label_->installEventFilter(this); }
+  ~StatusColours() override { label_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange) {
+      const QPalette& p = label_->palette();
+      const bool highlighted = label_->autoFillBackground() && p.color(QPalette::Window) == p.color(QPalette::Highlight);
+      seen.push_back((highlighted ? "H:" : "N:") + label_->text().toStdString());
+    }
+    return false;
+  }
+  std::vector<std::string> seen;
+
+private:
+  QLabel* label_;
+};
+
+TEST_F(ProjectWindowTest, AHostCommandToPromptShowsItsTextInHighlightColoursWhileItIsOpened) {
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(projectFile())), 0);
+  window.show();
+  ASSERT_TRUE(window.waitIdle(30000));
+  QLabel* status = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "status" && w->window()->isVisible()) status = qobject_cast<QLabel*>(w);
+  ASSERT_NE(status, nullptr);
+  StatusColours colours(status);
+  // A command without a prompt of its own on the workstation: the host is
+  // asked to prompt it.
+  ASSERT_EQ(window.runCommand("?CHGCURLIB CURLIB(MYLIB)", kWindowServer), ActionRunner::Request::queued);
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_EQ(colours.seen, (std::vector<std::string>{"H:" + std::string(deskText(kTextPrompting)), "N: "}))
+      << window.monitorText();
+
+  // A command the host does not prompt leaves the colours alone.
+  colours.seen.clear();
+  ASSERT_EQ(window.runCommand("CRTLIB LIB(PLAIN)", kWindowServer), ActionRunner::Request::queued);
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_TRUE(colours.seen.empty()) << colours.seen.front();
+  EXPECT_TRUE(fs::is_directory(hostRoot_.path() / "PLAIN")) << window.monitorText();
 }
 
 TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {
