@@ -1006,7 +1006,6 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   void areaChanged();
   // How far one step of the view port's scroll bars moves, across and down.
   void setScrollBarIncrements(unsigned long x, unsigned long y);
-  void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
   using DesignFileViewer::update;
   void update() override { postEvent(designnotice::kRepaint); }

@@ -1088,6 +1088,37 @@ TEST(DesignerRoad, TheSourcePageShowsTheSourceFromATemporaryFolderWithABlank) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
 }
 
+// The Source tab turned to after a change on the design page (saved, so
+// that the quit asks nothing): its editor shows the design as it is now.
+TEST(DesignerRoad, TheSourceTabShowsTheDesignAsChanged) {
+  testsupport::FreshAccount account("designer-sourcetab");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path picture = account.work() / "sourcetab.png";
+  // The workbook's tabs: Details, SCREEN1, Source, Listing; the point lies
+  // on the third.
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "double CUSTSFL\n"
+                                                 "expect SFLSIZ\n"
+                                                 "click 50\n"
+                                                 "key Ctrl+A\n"
+                                                 "type 20\n"
+                                                 "key Enter\n"
+                                                 "wait 200\n"
+                                                 "key Ctrl+S\n"
+                                                 "wait 500\n"
+                                                 "click AT 180 12 IN workbook\n"
+                                                 "expect SFLSIZ(20)\n"
+                                                 "expect-not SFLSIZ(50)\n"
+                                                 "dump\n"
+                                                 "shot " + picture.string() + "\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- tab \"Source\" current"), std::string::npos) << run.out;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-sourcetab.png");
+}
+
 // The Source page verifies the design; its listing lies in the source's work
 // folder and the Listing page shows it, on a fresh account where nothing was
 // verified before (the load's own run writes no listing).
