@@ -874,16 +874,17 @@ class DesignToolStrip : public IViewPort, public IResizeHandler {
  public:
   DesignToolStrip(unsigned long id, DesignPage& page);
   ~DesignToolStrip() override;
-  // Sizes the bar in the strip and gives the page's row the bar's height,
-  // with the scroll bar's when the bar is cut.
-  void fit(IWindow* bar);
+  // Sizes the bar in the strip (its kind's controls below the others where
+  // the strip is too narrow for one row) and gives the page's row the
+  // bar's height, with the scroll bar's when the bar is cut.
+  void fit(DesignToolBar* bar);
 
  protected:
   bool windowResize(IResizeEvent& event) override;
 
  private:
   DesignPage& page_;
-  IWindow* bar_ = nullptr;
+  DesignToolBar* bar_ = nullptr;
   long rowHeight_ = -1;
 };
 
