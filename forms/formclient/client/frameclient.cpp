@@ -142,7 +142,7 @@ LowerNotebook::LowerNotebook(IWindow* parent, LumoFrameClient& client, IWindow* 
 
 void LowerNotebook::activateTopPage() {
   if (totalPages() == 0) return;
-  if (auto* page = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) LumoClientWindow::focusedpage = page;
+  if (auto* page = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) page->setFocusedPage();
 }
 
 LowerNotebook::~LowerNotebook() {
@@ -442,7 +442,7 @@ void FrameClient::showSourceEditView() {
   SourceEditView* view = sourceView();
   if (!view || !book) return;
   book->turnToWindow(view);
-  LumoClientWindow::focusedpage = view;
+  view->setFocusedPage();
 }
 
 void FrameClient::elvPopulate(const IString& eventsFile) {

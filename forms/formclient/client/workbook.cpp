@@ -36,6 +36,8 @@ Workbook::Workbook(IWindow* parent, FrameClient& owner)
     : UtilityNotebook(windowId, parent, &owner, owner), FileViewer(DDSModel::filePtr()), client(owner),
       pageHandler(std::make_unique<PageHandler>(*this)) {
   setFont(CommonView::defaultFont());
+  // The name scripts click its tabs by.
+  setObjectName("workbook");
   pageHandler->handleEventsFor(&owner);
   UserMessageHandler::handleEventsFor(this);
 }
@@ -259,7 +261,7 @@ void Workbook::pageSelected(unsigned long tab) {
   if (auto* focused = dynamic_cast<DesignPage*>(LumoClientWindow::focusedpage)) focused->commandToExecute(8);
   if (isPlacedPage(tab)) {
     // A page of its own (the keyword list) takes the commands.
-    if (auto* placedPage = dynamic_cast<CommonLumoPage*>(pageWindow(tab))) LumoClientWindow::focusedpage = placedPage;
+    if (auto* placedPage = dynamic_cast<CommonLumoPage*>(pageWindow(tab))) placedPage->setFocusedPage();
   } else if (DesignModel* model = modelOf(tab)) {
     if (page) {
       showDesignPageOn(tab);
@@ -389,7 +391,7 @@ bool Workbook::userMessage(IEvent& event) {
 bool Workbook::takeUserMessage(IEvent& event) {
   switch (event.eventId()) {
     case kMouseActivate:
-      if (auto* top = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) LumoClientWindow::focusedpage = top;
+      if (auto* top = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) top->setFocusedPage();
       return false;
     case kWorkbookFollowUp: {
       // A record's fields were put in a new order: its fields page is made

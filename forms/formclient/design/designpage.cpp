@@ -67,12 +67,13 @@ DesignToolStrip::DesignToolStrip(unsigned long id, DesignPage& page) : IViewPort
 
 DesignToolStrip::~DesignToolStrip() { stopHandlingEventsFor(this); }
 
-void DesignToolStrip::fit(IWindow* bar) {
+void DesignToolStrip::fit(DesignToolBar* bar) {
   bar_ = bar;
   long height = 0;
   if (bar_) {
-    const ISize need = bar_->minimumSize();
     const long room = size().width();
+    bar_->fitTo(room);
+    const ISize need = bar_->minimumSize();
     const ISize view(std::max(need.width(), room), need.height());
     setViewWindowSize(view);
     bar_->moveTo(IPoint(0, 0));

@@ -874,16 +874,17 @@ class DesignToolStrip : public IViewPort, public IResizeHandler {
  public:
   DesignToolStrip(unsigned long id, DesignPage& page);
   ~DesignToolStrip() override;
-  // Sizes the bar in the strip and gives the page's row the bar's height,
-  // with the scroll bar's when the bar is cut.
-  void fit(IWindow* bar);
+  // Sizes the bar in the strip (its kind's controls below the others where
+  // the strip is too narrow for one row) and gives the page's row the
+  // bar's height, with the scroll bar's when the bar is cut.
+  void fit(DesignToolBar* bar);
 
  protected:
   bool windowResize(IResizeEvent& event) override;
 
  private:
   DesignPage& page_;
-  IWindow* bar_ = nullptr;
+  DesignToolBar* bar_ = nullptr;
   long rowHeight_ = -1;
 };
 
@@ -1006,7 +1007,6 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   void areaChanged();
   // How far one step of the view port's scroll bars moves, across and down.
   void setScrollBarIncrements(unsigned long x, unsigned long y);
-  void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
   using DesignFileViewer::update;
   void update() override { postEvent(designnotice::kRepaint); }

@@ -483,6 +483,7 @@ DesignToolBar::~DesignToolBar() {
   nameEntries.reset();
   if (popUpPanel) ICommandHandler::stopHandlingEventsFor(popUpPanel.get());
   if (attributeButtons) ICommandHandler::stopHandlingEventsFor(attributeButtons.get());
+  if (band) ICommandHandler::stopHandlingEventsFor(band.get());
   ISelectHandler::stopHandlingEventsFor(this);
   IEditHandler::stopHandlingEventsFor(this);
   ICommandHandler::stopHandlingEventsFor(this);
@@ -601,10 +602,14 @@ int DesignToolBar::build() {
       const long width = std::max(26L, 7L * static_cast<long>(std::strlen(label) + 2) + 12);
       button.setMinimumSize(ISize(width, DesignToolButton::minimumHeight));
     };
-    auto push = [this, &fitLabel](unsigned long id, const char* label, unsigned long column, unsigned long row) {
-      buttons[id] = std::make_unique<DesignToolButton>(id, this, IString(label));
+    auto pushIn = [this, &fitLabel](IMultiCellCanvas& in, unsigned long id, const char* label, unsigned long column,
+                                    unsigned long row) {
+      buttons[id] = std::make_unique<DesignToolButton>(id, &in, IString(label));
       fitLabel(*buttons[id], label);
-      addToCell(buttons[id].get(), column, row);
+      in.addToCell(buttons[id].get(), column, row);
+    };
+    auto push = [this, &pushIn](unsigned long id, const char* label, unsigned long column, unsigned long row) {
+      pushIn(*this, id, label, column, row);
     };
     auto& small = push;
     small(groupButton, "Grp", 2, 2);
@@ -625,27 +630,35 @@ int DesignToolBar::build() {
     push(zonedButton, "S", 11, 4);
     push(floatButton, "F", 12, 4);
     push(dbcsButton, "O", 13, 4);
+    // The kind's own controls, from column 19 on, lie in a band of their
+    // own (its column c is the bar's column c + 18, its rows 1 to 3 the
+    // bar's 2 to 4): on a page too narrow for one row the band goes below.
+    band = std::make_unique<IMultiCellCanvas>(kindBand, this, this);
+    ICommandHandler::handleEventsFor(band.get());
+    IMultiCellCanvas& kind = *band;
+    auto inBand = [&pushIn, &kind](unsigned long id, const char* label, unsigned long column, unsigned long row) {
+      pushIn(kind, id, label, column - kBandColumn + 1, row - 1);
+    };
     if (!printer) {
-      push(inputButton, "I", 19, 2);
-      push(outputButton, "O", 20, 2);
-      push(bothButton, "B", 21, 2);
+      inBand(inputButton, "I", 19, 2);
+      inBand(outputButton, "O", 20, 2);
+      inBand(bothButton, "B", 21, 2);
     }
-    colourFace = std::make_unique<layoutdraw::ColorButton>(colorButton, this, this);
+    colourFace = std::make_unique<layoutdraw::ColorButton>(colorButton, band.get(), this);
     colourFace->setObjectName("colorbutton");
-    addToCell(colourFace.get(), printer ? 19 : 23, 2, printer ? 2 : 3, 1);
+    kind.addToCell(colourFace.get(), (printer ? 19 : 23) - kBandColumn + 1, 1, printer ? 2 : 3, 1);
     // The conversion and the arrangements; on a printed page the line buttons.
     const unsigned long arrangeColumn = printer ? 27 : 29;
-    small(convertButton, "Fld", printer ? 23 : 27, 2);
+    inBand(convertButton, "Fld", printer ? 23 : 27, 2);
     static const char* const arrangeLabels[] = {"|<", "<>", ">|", "=", "][", "..."};
-    for (unsigned long i = 0; i < 6; ++i)
-      small(firstArrangeButton + i, arrangeLabels[i], arrangeColumn + i % 4, i < 4 ? 2 : 4);
+    for (unsigned long i = 0; i < 6; ++i) inBand(firstArrangeButton + i, arrangeLabels[i], arrangeColumn + i % 4, i < 4 ? 2 : 4);
     if (printer) {
-      small(addLineButton, "+L", 22, 4);
-      small(deleteLineButton, "-L", 24, 4);
+      inBand(addLineButton, "+L", 22, 4);
+      inBand(deleteLineButton, "-L", 24, 4);
     }
     // The attribute panel: one latching button per attribute.
-    attributeButtons = std::make_unique<IMultiCellCanvas>(attributePanel, this, this);
-    addToCell(attributeButtons.get(), 19, 4, printer ? 2 : 9, 1);
+    attributeButtons = std::make_unique<IMultiCellCanvas>(attributePanel, band.get(), this);
+    kind.addToCell(attributeButtons.get(), 1, 3, printer ? 2 : 9, 1);
     ICommandHandler::handleEventsFor(attributeButtons.get());
     unsigned long column = 1;
     for (unsigned short bit : attributes(printer)) {
@@ -659,20 +672,45 @@ int DesignToolBar::build() {
     }
     for (unsigned long c : {1ul, 3ul, 9ul, 16ul, 18ul}) setColumnWidth(c, c == 1 ? 2 : 4);
     setColumnWidth(14, 21);
-    // The kind's own columns: gaps of 4, the small buttons' columns of 10.
+    // The kind's own columns (the bar's numbering): gaps of 4, the small
+    // buttons' columns of 10.
     const std::vector<std::pair<unsigned long, unsigned long>> kindColumns =
         printer ? std::vector<std::pair<unsigned long, unsigned long>>{{20, 4}, {22, 10}, {23, 10}, {24, 10}, {25, 10}, {26, 4}}
                 : std::vector<std::pair<unsigned long, unsigned long>>{{22, 10}, {23, 10}, {25, 10}, {26, 10}, {28, 4}};
-    for (const auto& [c, width] : kindColumns) setColumnWidth(c, width);
+    for (const auto& [c, width] : kindColumns) kind.setColumnWidth(c - kBandColumn + 1, width);
+    kind.setRowHeight(2, 2);
     for (unsigned long r : {1ul, 3ul, 5ul}) setRowHeight(r, 2);
     // What is left of the width stays right of the controls.
-    setColumnWidth(40, 0, true);
+    setColumnWidth(kBandColumn + 1, 0, true);
+    placeBand(false);
+    oneRowWidth = minimumSize().width();
     built = 1;
   } catch (const IException&) {
     built = 0;
   }
   selectionChanged(current);
   return built;
+}
+
+void DesignToolBar::placeBand(bool below) {
+  removeFromCell(band.get());
+  if (below) addToCell(band.get(), 2, 6, kBandColumn - 2, 1);
+  else addToCell(band.get(), kBandColumn, 2, 1, 3);
+  // The gap under the band, and none left where it was (the canvas keeps
+  // its rows once made).
+  if (below || bandBelow) {
+    setRowHeight(6, below ? 0 : 1);
+    setRowHeight(7, below ? 2 : 1);
+  }
+  bandBelow = below;
+}
+
+bool DesignToolBar::fitTo(long width) {
+  if (!built || !band) return false;
+  const bool below = width < oneRowWidth;
+  if (below == bandBelow) return false;
+  placeBand(below);
+  return true;
 }
 
 const std::vector<unsigned long>& DesignPalette::recordTools(bool printerFile) {
@@ -1085,11 +1123,13 @@ void DesignToolBar::setTooltips(IFlyOverHelpHandler& handler, int style) {
   for (const auto& [control, text] : texts)
     if (DesignToolButton* b = button(control)) setFlyText(&handler, b->handle(), text, style);
   handler.handleEventsFor(this);
+  handler.handleEventsFor(band.get());
   handler.handleEventsFor(attributeButtons.get());
 }
 
 void DesignToolBar::stopTooltips(IFlyOverHelpHandler& handler) {
   handler.stopHandlingEventsFor(this);
+  handler.stopHandlingEventsFor(band.get());
   handler.stopHandlingEventsFor(attributeButtons.get());
 }
 

@@ -193,6 +193,10 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
 
   int build();
   int isBuilt() const { return built; }
+  // The kind's controls go below the others when the width cannot hold
+  // them beside; true when they moved.
+  bool fitTo(long width);
+  int isWrapped() const { return bandBelow ? 1 : 0; }
   // Keeps the selected object (none unless it is a model object).
   void setSelectedGraphic(DesignGraphic* graphic);
   // The selection or the current record changed.
@@ -231,6 +235,13 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   int built = 0;
   int refreshing = 0;
   DesignGraphic* current = nullptr;
+  // The band of the kind's own controls (window id kindBand), from the
+  // bar's column kBandColumn on or below the others.
+  static constexpr unsigned long kindBand = 109, kBandColumn = 19;
+  void placeBand(bool below);
+  std::unique_ptr<IMultiCellCanvas> band;
+  bool bandBelow = false;
+  long oneRowWidth = 0;
   std::unique_ptr<layoutdraw::ColorButton> colourFace;
   std::unique_ptr<IFrameWindow> popUp;
   std::unique_ptr<IMultiCellCanvas> popUpPanel, attributeButtons;

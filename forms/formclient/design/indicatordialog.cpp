@@ -9,6 +9,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/keynode.h"
+#include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 
 namespace {
@@ -38,7 +39,8 @@ NamedIndicatorDialog::NamedIndicatorDialog(unsigned long id, IWindow* owner, uns
     : BasicDialog(id, owner, titleId, kHelpId) {
   canvas = std::make_unique<IMultiCellCanvas>(clientId + 1, this, this);
   setClient(canvas.get());
-  canvas->setFont(IFont());
+  // The designer's font, in which the cells are reckoned.
+  canvas->setFont(CommonView::defaultFont());
   headingText = std::make_unique<IStaticText>(heading, canvas.get(), this, IRectangle(), RString::orEmpty(heading));
   canvas->addToCell(headingText.get(), 2, 2, 10, 1);
   for (int k = 1; k <= 99; ++k) {
@@ -110,6 +112,8 @@ NamedIndicatorDialog::NamedIndicatorDialog(unsigned long id, IWindow* owner, uns
   ISelectHandler::handleEventsFor(this);
   IEditHandler::handleEventsFor(this);
   IFocusHandler::handleEventsFor(nameEntry.get());
+  // The frame just holds what the canvas needs.
+  moveSizeToClient(IRectangle(position(), canvas->minimumSize()));
 }
 
 NamedIndicatorDialog::~NamedIndicatorDialog() {

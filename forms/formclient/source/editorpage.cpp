@@ -188,8 +188,9 @@ class RefreshableQuillet::FocusWatch : public IFocusHandler {
 
  protected:
   bool gotFocus(IControlEvent& event) override {
+    // The page takes the commands even while it shows no document.
+    page_.CommonLumoPage::setFocusedPage();
     if (!page_.view_) return false;
-    LumoClientWindow::focusedpage = &page_;
     page_.doit(IString("SSHOW"));
     IQuilletWindow* window = page_.view_->quilletWindow();
     if (!window || event.window() != window->clientWindow()) page_.focusEditorWindow();
@@ -219,7 +220,13 @@ class RefreshableQuillet::PopUpWatch : public IMouseHandler {
 
 // Defined here, where the watchers' classes are whole.
 RefreshableQuillet::RefreshableQuillet(unsigned long id, IWindow* parent, IWindow* owner, bool withRefreshButton)
-    : EditablePage(id, parent, owner, withRefreshButton) {}
+    : EditablePage(id, parent, owner, withRefreshButton),
+      focusWatch(std::make_unique<FocusWatch>(*this)),
+      popUpWatch(std::make_unique<PopUpWatch>(*this)) {
+  // The page takes the commands on the focus from the start, before it
+  // shows a document.
+  focusWatch->handleEventsFor(this);
+}
 
 RefreshableQuillet::~RefreshableQuillet() {
   popUp.reset();
@@ -243,11 +250,6 @@ bool RefreshableQuillet::makePopUpMenu(IWindow* of, const IPoint& at) {
 void RefreshableQuillet::setView(std::unique_ptr<IQuilletView> next) {
   view_.reset();
   view_ = std::move(next);
-  if (!focusWatch) {
-    focusWatch = std::make_unique<FocusWatch>(*this);
-    focusWatch->handleEventsFor(this);
-  }
-  if (!popUpWatch) popUpWatch = std::make_unique<PopUpWatch>(*this);
   if (IQuilletWindow* window = view_ ? view_->quilletWindow() : nullptr)
     if (IWindow* client = window->clientWindow()) {
       focusWatch->handleEventsFor(client);
@@ -305,7 +307,7 @@ void RefreshableQuillet::showAndFocus() {
 }
 
 int RefreshableQuillet::setFocusedPage() {
-  LumoClientWindow::focusedpage = this;
+  CommonLumoPage::setFocusedPage();
   showAndFocus();
   return 0;
 }

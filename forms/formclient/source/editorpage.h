@@ -109,7 +109,7 @@ class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditView
   void focusEditorWindow();
   // The page receives commands first from now on; its editor's display is
   // brought up to date and takes the keyboard. 0.
-  int setFocusedPage();
+  int setFocusedPage() override;
   // The page's pop-up menu (4024: find and change, filter) at the point of
   // the window it was asked of; true.
   bool makePopUpMenu(IWindow* of, const IPoint& at);

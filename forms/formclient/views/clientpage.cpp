@@ -44,7 +44,6 @@ LumoPage::~LumoPage() {
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
 }
 
-void LumoPage::setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
 void LumoPage::selectNode(anynode* node) {
   AnynodeContainer* item = containerItemFor(node);
@@ -185,6 +184,11 @@ bool CommonLumoPage::commandToExecute(unsigned long command) {
   // outline has no use for goes on to the frame.
   outlineAnswer = answer;
   return true;
+}
+
+int CommonLumoPage::setFocusedPage() {
+  LumoClientWindow::focusedpage = this;
+  return 0;
 }
 
 int CommonLumoPage::outlineAnswer = -1;

@@ -53,6 +53,9 @@ class PLAT_TEST_EXPORT CommonLumoPage {
   // own runs it as the outline would (the outline focused for the call);
   // false without an outline.
   virtual bool commandToExecute(unsigned long command);
+  // The page receives commands first from now on (it becomes
+  // LumoClientWindow::focusedpage). 0.
+  virtual int setFocusedPage();
   // What the outline answered to the command a page ran as the outline
   // would: 0 when it had no use for it (the frame's, such as Save), -1
   // when no command was passed on. The dispatcher clears it before it asks.
@@ -83,8 +86,6 @@ class PLAT_TEST_EXPORT LumoPage : public UtilityNotebookPage {
   ~LumoPage() override;
 
   IContainerControl& container() { return cnr; }
-  // The page receives commands first from now on.
-  void setFocusedPage();
   bool commandToExecute(unsigned long command) override;
   // A new field goes behind the selected field, or at the end of the
   // selected record, of the fields page's record or (a physical file) of

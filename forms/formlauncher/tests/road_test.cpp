@@ -60,6 +60,11 @@ testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account,
   return account.startOnScreen((kStage / "bin" / "formlauncher").string(), std::move(arguments), 1920, 1200);
 }
 
+// The script lines that open CUSTLIST's subfile record and type 20 over
+// its SFLSIZ of 50 on the palette, ended with Enter.
+const std::string kSubfileSizeTyped =
+    "expect CUSTLIST.dds - Display File Designer\ndouble CUSTSFL\nexpect SFLSIZ\nclick 50\nkey Ctrl+A\ntype 20\nkey Enter\n";
+
 // The staged designer on `source` in the account, played by `script`.
 testsupport::ScriptRun runDesigner(testsupport::FreshAccount& account, const fs::path& source,
                                    const std::string& script) {
@@ -1088,6 +1093,31 @@ TEST(DesignerRoad, TheSourcePageShowsTheSourceFromATemporaryFolderWithABlank) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
 }
 
+// The Source tab turned to after a change on the design page (saved, so
+// that the quit asks nothing): its editor shows the design as it is now.
+TEST(DesignerRoad, TheSourceTabShowsTheDesignAsChanged) {
+  testsupport::FreshAccount account("designer-sourcetab");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path picture = account.work() / "sourcetab.png";
+  // The workbook's tabs: Details, SCREEN1, Source, Listing; the point lies
+  // on the third.
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 kSubfileSizeTyped +
+                                                 "wait 200\n"
+                                                 "key Ctrl+S\n"
+                                                 "wait 500\n"
+                                                 "click AT 180 12 IN workbook\n"
+                                                 "expect SFLSIZ(20)\n"
+                                                 "expect-not SFLSIZ(50)\n"
+                                                 "dump\n"
+                                                 "shot " + picture.string() + "\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- tab \"Source\" current"), std::string::npos) << run.out;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-sourcetab.png");
+}
+
 // The Source page verifies the design; its listing lies in the source's work
 // folder and the Listing page shows it, on a fresh account where nothing was
 // verified before (the load's own run writes no listing).
@@ -1278,6 +1308,66 @@ TEST(DesignerRoad, EveryToolBarButtonIsInSightAtTheFramesFirstSize) {
   testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-toolbar-fit.png");
 }
 
+// The design page's tool bar on the smallest screen, for both kinds of
+// file: every button of it lies in sight inside the page's strip (the
+// kind's own buttons go below the others), and the strip has no scroll bar.
+TEST(DesignerRoad, EveryDesignToolBarButtonIsInSightOnTheSmallestScreen) {
+  struct File {
+    fs::path from;
+    const char* name;
+    const char* group;
+    std::vector<const char*> kindButtons;  // some buttons of the kind's own
+  };
+  std::vector<File> files = {{kStage / "samples" / "CUSTLIST.dds", "CUSTLIST.dds", "SCREEN1", {"I", "B", "Fld", "=", "...", "HI", "PC"}}};
+  if (testsupport::haveRealCorpus(kCorpus))
+    files.push_back({kCorpus / "prtf" / "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "REPORT1", {"Fld", "+L", "-L", "=", "...", "HI", "UL"}});
+  for (const File& f : files) {
+    SCOPED_TRACE(f.name);
+    testsupport::FreshAccount account("designer-designtools-fit");
+    const fs::path source = account.work() / f.name;
+    copyForTheUser(f.from, source);
+    const fs::path picture = account.work() / "designtools.png";
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.startOnSmallestScreen((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        "expect " + std::string(f.group) + "\nwait 300\ndump\nshot " + picture.string() + "\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    // The strip's lines of the dump: its own, then those indented deeper.
+    const std::regex place(R"re((\s*)(\S+) "([^"]*)" "([^"]*)" \w+ (-?\d+),(-?\d+) (\d+)x(\d+))re");
+    std::istringstream lines(run.out);
+    std::string line;
+    long left = 0, top = 0, right = 0, bottom = 0;
+    std::size_t depth = std::string::npos;
+    std::vector<std::string> shown;
+    while (std::getline(lines, line)) {
+      std::smatch m;
+      if (!std::regex_match(line, m, place)) continue;
+      if (depth == std::string::npos) {
+        if (m[3] != "designtools") continue;
+        depth = static_cast<std::size_t>(m[1].length());
+        left = std::stol(m[5]), top = std::stol(m[6]);
+        right = left + std::stol(m[7]), bottom = top + std::stol(m[8]);
+        continue;
+      }
+      if (static_cast<std::size_t>(m[1].length()) <= depth) break;
+      EXPECT_NE(m[2], "QScrollBar") << line;
+      if (m[2] != "QPushButton") continue;
+      const long x = std::stol(m[5]), y = std::stol(m[6]);
+      EXPECT_GE(x, left) << line;
+      EXPECT_GE(y, top) << line;
+      EXPECT_LE(x + std::stol(m[7]), std::min(right, 1024L)) << line;
+      EXPECT_LE(y + std::stol(m[8]), bottom) << line;
+      shown.push_back(m[4]);
+    }
+    ASSERT_NE(depth, std::string::npos) << run.out;
+    // The buttons looked at are those of the bar, left and right.
+    std::vector<const char*> wanted = {"Grp", "Rec", "Ind", "<", ">", "A", "S"};
+    wanted.insert(wanted.end(), f.kindButtons.begin(), f.kindButtons.end());
+    for (const char* text : wanted)
+      EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(text)), shown.end()) << text;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-designtools-fit-") + f.group + ".png");
+  }
+}
+
 // The palette's subfile values as a user gives them: a new SFLSIZ typed
 // over the old one and ended with Enter, then SFLPAG stepped up by its
 // arrow key. The file saved holds the two values; the digit typed first is
@@ -1290,13 +1380,7 @@ TEST(DesignerRoad, SubfileValuesTypedOnThePaletteAreSavedAsTyped) {
   ASSERT_NE(before.find("SFLSIZ(50)"), std::string::npos);
   ASSERT_NE(before.find("SFLPAG(14)"), std::string::npos);
   const testsupport::ScriptRun run = runDesigner(account, source,
-                                                 "expect CUSTLIST.dds - Display File Designer\n"
-                                                 "double CUSTSFL\n"
-                                                 "expect SFLSIZ\n"
-                                                 "click 50\n"
-                                                 "key Ctrl+A\n"
-                                                 "type 20\n"
-                                                 "key Enter\n"
+                                                 kSubfileSizeTyped +
                                                  "click 14\n"
                                                  "key Up\n"
                                                  "wait 200\n"
@@ -3096,15 +3180,16 @@ std::vector<long> dumpedPlace(const std::string& dump, const std::string& kind, 
 
 // On a small screen the frame with a file open fits the screen: the design
 // page's tool bar keeps its controls whole in a strip that scrolls sideways
-// (a click on its scroll bar brings the last arrange button into sight), and
-// the frame's own tool bar is cut at its edge. On a wide screen the strip
-// has room for the whole bar and no scroll bar.
+// where even its wrapped rows are too wide (a click on its scroll bar brings
+// the last arrange button into sight), and the frame's own tool bar keeps
+// its buttons whole. From the smallest usual screen on the strip has room
+// for the whole bar and no scroll bar.
 TEST(DesignerRoad, TheFrameFitsTheScreenWithTheDesignToolsReachable) {
   struct Screen {
     long width, height;
     bool scrolls;
   };
-  for (const Screen& screen : {Screen{1024, 768, true}, Screen{1920, 1200, false}}) {
+  for (const Screen& screen : {Screen{800, 800, true}, Screen{1024, 768, false}, Screen{1920, 1200, false}}) {
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
     SCOPED_TRACE(size);
     testsupport::FreshAccount account("designer-screen");
@@ -3112,9 +3197,9 @@ TEST(DesignerRoad, TheFrameFitsTheScreenWithTheDesignToolsReachable) {
     copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
     const testsupport::ScriptStart designer = account.startOnScreen((kStage / "bin" / "formlauncher").string(),
                                                                     {source.string()}, screen.width, screen.height);
-    // The scroll bar lies under the bar, in the strip's last rows; two
-    // clicks right of its middle page it to the end.
-    const std::string scroll = screen.scrolls ? "click AT 700 59 IN designtools\nclick AT 700 59 IN designtools\n" : "";
+    // The scroll bar lies under the bar's wrapped rows, in the strip's last
+    // rows; two clicks near its right end page it to the end.
+    const std::string scroll = screen.scrolls ? "click AT 516 109 IN designtools\nclick AT 516 109 IN designtools\n" : "";
     const testsupport::ScriptRun run = testsupport::runScript(
         designer, "expect CUSTLIST.dds - Display File Designer\nwait 300\ndump\nshot " +
                       (account.work() / "screen.png").string() + "\n" + scroll + "wait 200\ndump\nquit\n");

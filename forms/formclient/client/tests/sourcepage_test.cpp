@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "forms/formclient/client/room.h"
+#include "forms/formclient/messages/usermessages.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
@@ -480,6 +482,52 @@ TEST_F(SourcePageTest, TheFrameGivesF1ToTheSourceEditorAndMenuSelectionToTheDesi
   EXPECT_EQ(design->area().isQuiet(), 0);
   frame->sendEvent(IMessageId::menuSelect, IEventData(static_cast<unsigned short>(4205), 0), 0ul);
   EXPECT_EQ(design->area().isQuiet(), 1);
+}
+
+// Every way the source page becomes the focused page brings the editor's
+// display up to date (the editor's show command leaves a mark the test
+// reads) and gives the editor's window the keyboard; a page that shows no
+// document yet still takes the commands when it gets the focus.
+TEST_F(SourcePageTest, EveryWayThePageIsFocusedRefreshesItsEditor) {
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  Workbook& book = *client->rightUpper();
+  const unsigned long sourceTab = book.totalPages() - 2;
+  ASSERT_EQ(view->doit(IString("SET SYNONYM.SSHOW SET GLOBAL.SHOWN yes")), 0);
+  const struct Way {
+    const char* what;
+    std::function<void()> focus;
+  } ways[] = {
+      {"its tab turned to", [&] { book.turnToPage(sourceTab); }},
+      {"a mouse activation of the workbook",
+       [&] { book.sendEvent(UserMessageHandler::kMouseActivate, 0ul, 0ul); }},
+      {"asked as a client page", [&] { EXPECT_EQ(static_cast<CommonLumoPage*>(view)->setFocusedPage(), 0); }},
+      {"the focus event", [&] { view->sendEvent(IMessageId::setFocus, 0ul, 0ul); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    // Another tab first, the outline taking the commands.
+    book.turnToPage(0);
+    pump();
+    if (std::string(way.what) != "its tab turned to") book.turnToPage(sourceTab);
+    pump();
+    LumoClientWindow::focusedpage = client->treePage();
+    view->doit(IString("SET GLOBAL.SHOWN no"));
+    way.focus();
+    pump();
+    EXPECT_EQ(LumoClientWindow::focusedpage, view);
+    EXPECT_EQ(view->query("GLOBAL.SHOWN").str(), "yes");
+  }
+
+  RefreshableQuillet bare(77, &book, &book, false);
+  // No document: the editor has nothing to answer.
+  ASSERT_EQ(bare.doitRC(IString("SSHOW")), -1);
+  LumoClientWindow::focusedpage = client->treePage();
+  bare.sendEvent(IMessageId::setFocus, 0ul, 0ul);
+  EXPECT_EQ(LumoClientWindow::focusedpage, &bare);
+  LumoClientWindow::focusedpage = client->treePage();
 }
 
 }  // namespace

@@ -2051,6 +2051,25 @@ namespace {
 
 // ---- named indicator sets ----------------------------------------------------------------------
 
+// The dialog is laid out in the designer's font, and its frame just holds
+// the controls: no smaller (a control cut off) and no larger.
+TEST_F(DesignPageTest, TheIndicatorDialogTakesTheDesignersFontAndFitsItsControls) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+  IWindow* canvas = dialog.client();
+  ASSERT_NE(canvas, nullptr);
+  const IFont designers = CommonView::defaultFont();
+  EXPECT_EQ(canvas->font().name().str(), designers.name().str());
+  EXPECT_EQ(canvas->font().pointSize(), designers.pointSize());
+  EXPECT_EQ(dialog.indicator(99).font().name().str(), designers.name().str());
+  const ISize need = canvas->minimumSize();
+  dialog.show();
+  pump();
+  picture(dialog, "indicator-dialog.png");
+  EXPECT_EQ(canvas->size().width(), need.width());
+  EXPECT_EQ(canvas->size().height(), need.height());
+}
+
 TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShows) {
   DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
   auto attributes = [this](const char* name) { return area().graphicOf(field("MAINT", name))->attributes; };
