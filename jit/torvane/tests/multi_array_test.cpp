@@ -83,8 +83,8 @@ TEST(MultiArrayRun, ResolvedClassesOfAnyDimensionGiveJavasArrays) {
 
 // Compiled before the program runs, MultiCell off the class path: its
 // arrays come from the resolving helper, its casts through the class
-// gates, also inlined from another class and with a float on the x87
-// operand stack; the output is java's.
+// gates (also those of another class's methods, through that class's
+// pool) and with a float on the x87 operand stack; the output is java's.
 TEST(MultiArrayRun, ClassesResolvedAfterTheCompileGiveJavasArrays) {
   LateCellPath path;
   const fs::path late = path.late.file("");

@@ -743,12 +743,14 @@ constexpr int kLateInstanceofGate = 12;
 
 // A call of a class gate that resolves the constant-pool entry on its first
 // run and then points the call at its quick form: EAX the object (or the
-// index for new), EDX the index, ECX the constant pool, EBX the method
-// block (the current class for new). The call's displacement is 4-byte
+// index for new), EDX the index, ECX the constant pool of the class of the
+// quadruple's method (an inlined callee's own), EBX the compiled method's
+// block (for new that class, whose access the gate checks). The call's displacement is 4-byte
 // aligned, so that the gate rewrites it with one store. The gates keep
 // every register but EAX, which answers the object, the instance test's
 // 0 or 1, or the checked object; a failure is raised from the gate.
-int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index, int32_t ebxValue) {
+int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index, jvm::cp_item_type* pool,
+                  int32_t ebxValue) {
   // EBX first: a value it held may be moved aside into a caller-saved
   // register, which the write-back then stores before the gate's moves.
   const int b = _alloc_int_reg(st, 1u << IREG_EBX, 0);
@@ -762,7 +764,7 @@ int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index
   else
     _gen_move_gr_gr(st, EAX, o.value);
   _gen_move_gr_i4(st, EDX, index);
-  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(st->mb->fb.clazz->constantpool)));
+  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(pool)));
   _gen_move_gr_i4(st, EBX, ebxValue);
   align_code(st, 1, 4);
   _gen_call_helper(st, slot);
@@ -775,16 +777,17 @@ int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index
 
 }  // namespace
 
-void gen_new_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t) {
-  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, int32_t(uintptr_t(st->mb->fb.clazz))));
+void gen_new_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t) {
+  const jvm::methodblock* quadMethod = st->md->quad_method ? st->md->quad_method : st->mb;
+  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, pool, int32_t(uintptr_t(quadMethod->fb.clazz))));
 }
 
-void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* s1) {
-  deliver(st, nullptr, lateClassGate(st, kLateCheckcastGate, s1, index, int32_t(uintptr_t(st->mb))));
+void gen_checkcast_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* s1) {
+  deliver(st, nullptr, lateClassGate(st, kLateCheckcastGate, s1, index, pool, int32_t(uintptr_t(st->mb))));
 }
 
-void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t, oprnd* s1) {
-  deliver(st, t, lateClassGate(st, kLateInstanceofGate, s1, index, int32_t(uintptr_t(st->mb))));
+void gen_instanceof_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t, oprnd* s1) {
+  deliver(st, t, lateClassGate(st, kLateInstanceofGate, s1, index, pool, int32_t(uintptr_t(st->mb))));
 }
 
 uint8_t* gen_jump_ahead(instgenattribute* st, int cond) {

@@ -452,10 +452,9 @@ jvm::cp_item_type* quadPool(const quad_context& q) { return q.st->md->quad_metho
 int newObject(quad_context& q) {
   if (!callable(q)) return QUAD_NOT_BUILT;
   if (quad_unresolved(*q.quad)) {
-    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
     oprnd t;
     set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-    gen_new_unresolved(q.st, (*q.quad)->operand, nullptr, &t);
+    gen_new_unresolved(q.st, (*q.quad)->operand, quadPool(q), &t);
     return QUAD_GENERATED;
   }
   if (!resolvedClass(q)) return QUAD_NOT_BUILT;
@@ -480,17 +479,16 @@ int newArray(quad_context& q) {
 
 int classCheck(quad_context& q) {
   if (quad_unresolved(*q.quad)) {
-    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
     oprnd t, object;
     set_int_oprnds(q.st, q.quad, &t, &object, nullptr);
     if (!objectUsable(object)) return QUAD_NOT_BUILT;
     if (quad_opcode(*q.quad) == OPC_INSTANCEOF)
-      gen_instanceof_unresolved(q.st, (*q.quad)->operand, nullptr, &t, &object);
+      gen_instanceof_unresolved(q.st, (*q.quad)->operand, quadPool(q), &t, &object);
     else
-      gen_checkcast_unresolved(q.st, (*q.quad)->operand, nullptr, &object);
+      gen_checkcast_unresolved(q.st, (*q.quad)->operand, quadPool(q), &object);
     return QUAD_GENERATED;
   }
-  const jvm::cp_item_type* pool = q.st->mb->fb.clazz->constantpool;
+  const jvm::cp_item_type* pool = quadPool(q);
   jvm::ClassClass* cls = pool[(*q.quad)->operand].clazz;
   if (!cls) return QUAD_NOT_BUILT;
   oprnd t, object;
