@@ -4,15 +4,11 @@
 // arguments and the dimensions; and values on the x87 operand stack kept
 // across the helpers' calls of allocations and casts.
 #include "emit_run.h"
-#include "jit/torvane/driver/jit_compctrl.h"
-#include "jit/torvane/vm/jit_compctrl.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 using namespace torvane_test;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,22 +42,6 @@ void expectJavasOutputCompiled(const CompiledRun& run) {
   for (const char* name : kMethods) EXPECT_TRUE(compiled.count(name)) << name;
 }
 
-// MultiArrays's classes in one folder, MultiCell in another, which the
-// compile-ahead below takes off the class path.
-struct LateCellPath {
-  TempDir own, late;
-  LateCellPath() {
-    for (const auto& entry : fs::directory_iterator(fs::path(FRONTEND_CLASS_DIR))) {
-      const std::string name = entry.path().filename().string();
-      if (name == "MultiArrays.class" || name == "MultiCasts.class")
-        fs::copy_file(entry.path(), own.file(name));
-      else if (name == "MultiCell.class")
-        fs::copy_file(entry.path(), late.file(name));
-    }
-  }
-  std::vector<std::string> classPath() const { return {jvm::bootClassFolder(), own.file(""), late.file("")}; }
-};
-
 }  // namespace
 
 // Compiled at their first calls, every class resolved: java's output, the
@@ -86,16 +66,10 @@ TEST(MultiArrayRun, ResolvedClassesOfAnyDimensionGiveJavasArrays) {
 // gates (also those of another class's methods, through that class's
 // pool) and with a float on the x87 operand stack; the output is java's.
 TEST(MultiArrayRun, ClassesResolvedAfterTheCompileGiveJavasArrays) {
-  LateCellPath path;
-  const fs::path late = path.late.file("");
-  const fs::path away = path.own.file("away");
-  auto compileAhead = [&](jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
-    attachOnly(vm, mb, request);
-    fs::rename(late, away);
-    const int answer = torvane::ofs_jit_fast_compile(mb, vm.env(), 0);
-    fs::rename(away, late);
-    return answer;
-  };
+  // MultiCell is off the class path while the methods compile.
+  const SplitClassPath path([](const std::string& n) { return n == "MultiArrays.class" || n == "MultiCasts.class"; },
+                            [](const std::string& n) { return n == "MultiCell.class"; });
+  const jit_harness::compiler_entry compileAhead = compileAheadWithoutLate(path);
   for (const auto& [type, options] :
        {std::pair<const char*, std::string>{"4", kLevelZero}, {"6", kInlining}}) {
     SCOPED_TRACE(std::string(type) + " " + options);
