@@ -347,10 +347,13 @@ TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
 }
 
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
-  // ManyDimensions' main allocates a nine-dimensional array, more
-  // dimensions than compiled code allocates: its compile fails at every
-  // level. The library's methods, which would compile, are skipped.
-  ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"}, {"DARU_SKIPCBNAME", "java*"}, {"DARU_SKIPMBNAME", "*"}};
+  // With no work memory left, ManyDimensions' main (a nine-dimensional
+  // array) fails its compile. The library's methods are skipped.
+  TempDir dir;
+  ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"},
+                {"DARU_SKIPCBNAME", "java*"},
+                {"DARU_SKIPMBNAME", "*"},
+                {"DARU_RTFILE", dir.file("rt.txt")}};
   std::string output;
   jvm::VmOptions options = machineOptions(&output);
   options.classPath.push_back(FRONTEND_CLASS_DIR);
@@ -359,11 +362,19 @@ TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   int registered = torvane::registry_count();
   jvm::ClassClass* cb = vm.findClass("ManyDimensions");
   ASSERT_NE(cb, nullptr);
+  // No room in the work region, and a heap that gives no more.
+  torvane::jit_mem_set_heap_limit(torvane::jit_mem_heap_used());
+  std::vector<void*> filler;
+  for (uint32_t size : {60000u, 4000u, 200u, 8u})
+    while (void* p = torvane::jit_mem_alloc(size, torvane::MEM_ATTACH)) filler.push_back(p);
   testing::internal::CaptureStderr();
   EXPECT_EQ(vm.runMain("ManyDimensions"), 0);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Start compilation ManyDimensions/main with opt=1\n"), std::string::npos);
-  EXPECT_NE(err.find("Start compilation ManyDimensions/main with opt=0\n"), std::string::npos);
+  for (void* p : filler) torvane::jit_mem_free(p);
+  torvane::jit_mem_set_heap_limit(0);
+  // Given up at its pre-resolution, without a compile of its own.
+  EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
+  EXPECT_EQ(err.find("Start compilation ManyDimensions/main"), std::string::npos);
   jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->invoker, main->exception_table_length ? reinterpret_cast<jvm::invoker_t>(uintptr_t(

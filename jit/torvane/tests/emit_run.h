@@ -3,6 +3,7 @@
 #pragma once
 
 #include "jit/harness/compilerun.h"
+#include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/driver/torvane.h"
 #include "jit/vmapi/linkvector.h"
 #include "standins/jvm/invokers.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -118,6 +120,39 @@ inline CompiledRun runCompiled(const std::string& cls, const char* processorType
                                const jit_harness::compiler_entry& offer = attachOnly) {
   return runCompiledOn({jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, cls, processorType, more,
                        offer);
+}
+
+// The fixture classes in two folders: `own` those ownClass names, `late`
+// those lateClass names; the class path is the machine's library, own,
+// then late.
+struct SplitClassPath {
+  TempDir own, late;
+  SplitClassPath(const std::function<bool(const std::string&)>& ownClass,
+                 const std::function<bool(const std::string&)>& lateClass) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FRONTEND_CLASS_DIR))) {
+      const std::string name = entry.path().filename().string();
+      if (ownClass(name))
+        std::filesystem::copy_file(entry.path(), own.file(name));
+      else if (lateClass(name))
+        std::filesystem::copy_file(entry.path(), late.file(name));
+    }
+  }
+  SplitClassPath(const SplitClassPath&) = delete;
+  SplitClassPath& operator=(const SplitClassPath&) = delete;
+  std::vector<std::string> classPath() const { return {jvm::bootClassFolder(), own.file(""), late.file("")}; }
+};
+
+// An offer that compiles each method before the program runs, with the late
+// folder off the class path meanwhile.
+inline jit_harness::compiler_entry compileAheadWithoutLate(const SplitClassPath& path) {
+  const std::filesystem::path late = path.late.file(""), away = path.own.file("away");
+  return [late, away](jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
+    attachOnly(vm, mb, request);
+    std::filesystem::rename(late, away);
+    const int answer = torvane::ofs_jit_fast_compile(mb, vm.env(), 0);
+    std::filesystem::rename(away, late);
+    return answer;
+  };
 }
 
 // A fixture run at level 0 on each processor model and at level 2 (the

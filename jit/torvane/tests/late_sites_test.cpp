@@ -9,46 +9,27 @@
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "torvane_fixture.h"
 
-#include <filesystem>
 #include <string>
 
 using namespace torvane_test;
-namespace fs = std::filesystem;
 
 namespace {
 
 // The fixture's own classes in one folder, the classes that come late in
 // another; LateGone in neither.
-struct LateClassPath {
-  TempDir own, late;
-  LateClassPath() {
-    const fs::path from = FRONTEND_CLASS_DIR;
-    for (const auto& entry : fs::directory_iterator(from)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "LateSites.class" || name.rfind("LateSites$", 0) == 0)
-        fs::copy_file(entry.path(), own.file(name));
-      else if (name == "LateParcel.class" || name == "LateRegistry.class")
-        fs::copy_file(entry.path(), late.file(name));
-    }
-  }
-  std::vector<std::string> classPath() const { return {jvm::bootClassFolder(), own.file(""), late.file("")}; }
-};
+SplitClassPath lateClassPath() {
+  return SplitClassPath(
+      [](const std::string& n) { return n == "LateSites.class" || n.rfind("LateSites$", 0) == 0; },
+      [](const std::string& n) { return n == "LateParcel.class" || n == "LateRegistry.class"; });
+}
 
 }  // namespace
 
 TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
-  LateClassPath path;
-  const fs::path late = path.late.file("");
-  const fs::path away = path.own.file("away");
+  const SplitClassPath path = lateClassPath();
   // Each method is compiled before the program runs, with the late classes
   // off the class path.
-  auto compileAhead = [&](jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
-    attachOnly(vm, mb, request);
-    fs::rename(late, away);
-    const int answer = torvane::ofs_jit_fast_compile(mb, vm.env(), 0);
-    fs::rename(away, late);
-    return answer;
-  };
+  const jit_harness::compiler_entry compileAhead = compileAheadWithoutLate(path);
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
     const CompiledRun run = runCompiledOn(path.classPath(), "LateSites", type, {}, compileAhead);
@@ -87,35 +68,20 @@ TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
 namespace {
 
 // LateCalls's own classes in one folder, the classes it calls in another.
-struct LateCallPath {
-  TempDir own, late;
-  LateCallPath() {
-    for (const auto& entry : fs::directory_iterator(fs::path(FRONTEND_CLASS_DIR))) {
-      const std::string name = entry.path().filename().string();
-      if (name == "LateCalls.class")
-        fs::copy_file(entry.path(), own.file(name));
-      else if (name.rfind("TardyShape", 0) == 0 || name.rfind("TardySquare", 0) == 0 ||
-               name.rfind("TardyCircle", 0) == 0 || name.rfind("TardyMeasure", 0) == 0 ||
-               name.rfind("TardyRuler", 0) == 0)
-        fs::copy_file(entry.path(), late.file(name));
-    }
-  }
-  std::vector<std::string> classPath() const { return {jvm::bootClassFolder(), own.file(""), late.file("")}; }
-};
+SplitClassPath lateCallPath() {
+  return SplitClassPath([](const std::string& n) { return n == "LateCalls.class"; },
+                        [](const std::string& n) {
+                          return n.rfind("TardyShape", 0) == 0 || n.rfind("TardySquare", 0) == 0 ||
+                                 n.rfind("TardyCircle", 0) == 0 || n.rfind("TardyMeasure", 0) == 0 ||
+                                 n.rfind("TardyRuler", 0) == 0;
+                        });
+}
 
 }  // namespace
 
 TEST(LateSites, VirtualAndInterfaceCallsBindOnFirstRunAndDispatchAfterwards) {
-  LateCallPath path;
-  const fs::path late = path.late.file("");
-  const fs::path away = path.own.file("away");
-  auto compileAhead = [&](jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
-    attachOnly(vm, mb, request);
-    fs::rename(late, away);
-    const int answer = torvane::ofs_jit_fast_compile(mb, vm.env(), 0);
-    fs::rename(away, late);
-    return answer;
-  };
+  const SplitClassPath path = lateCallPath();
+  const jit_harness::compiler_entry compileAhead = compileAheadWithoutLate(path);
   for (const char* type : {"4", "6"}) {
     SCOPED_TRACE(type);
     const CompiledRun run = runCompiledOn(path.classPath(), "LateCalls", type, {}, compileAhead);

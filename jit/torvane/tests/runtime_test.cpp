@@ -79,12 +79,12 @@ TEST_F(RuntimeTest, ObjectArraysAndMultipleDimensions) {
   int grid = classEntry(arrays, [](const char* n) { return strcmp(n, "[[I") == 0; });
   ASSERT_GT(grid, 0);
   int32_t stack[2] = {5, 4};  // the first dimension deepest: int[4][5]
-  void* made = ofs_jit_multianewarray(grid, 2, arrays, stack, frame, position);
+  void* made = ofs_jit_multianewarray(grid, 2, arrays->constantpool, stack, frame, position);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(jvm::array_length(made), 4);
   EXPECT_EQ(jvm::array_length(jvm::array_body<void*>(made)[0]), 5);
   int32_t negativeInner[2] = {-1, 4};
-  EXPECT_EQ(ofs_jit_multianewarray_quick(grid, 2, arrays, negativeInner, frame, position), nullptr);
+  EXPECT_EQ(ofs_jit_multianewarray_quick(grid, 2, arrays->constantpool, negativeInner, frame, position), nullptr);
   EXPECT_EQ(pending(), "java.lang.NegativeArraySizeException: -1");
 }
 

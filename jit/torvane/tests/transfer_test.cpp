@@ -100,6 +100,10 @@ TEST_P(TransferRunOn, LoopsMoveIntoCompiledCodeWithTheirLocals) {
   // The emitting pass of each method traces its transfer entry.
   const size_t withTransfer = std::size(kTransferred) + std::size(kFromCompiled);
   EXPECT_EQ(occurrences(t.debug, "========== MMI TRANSFER BB LINKAGE SECTION ========="), withTransfer);
+  // Each entry's copy of the original locals opens and closes its section,
+  // with a shrink table and without one.
+  EXPECT_EQ(occurrences(t.debug, "===== GEN COPY DATA FOR ORIGINAL LOCAL =====\n"), withTransfer);
+  EXPECT_EQ(occurrences(t.debug, "===== END ==================================\n"), withTransfer);
   EXPECT_GE(occurrences(t.debug, "MMI2JIT MB Transfers."), withTransfer);
 }
 

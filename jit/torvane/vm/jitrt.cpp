@@ -221,19 +221,19 @@ void* ofs_jit_anewarray_quick(int index, int32_t length, ClassClass* caller, voi
   return array;
 }
 
-void* ofs_jit_multianewarray(int index, int dimensions, ClassClass* caller, int32_t* optop, void* frameValue,
+void* ofs_jit_multianewarray(int index, int dimensions, jvm::cp_item_type* pool, int32_t* optop, void* frameValue,
                              void* position) {
   ExecEnv* ee = jit_current_env();
   jit_rt_printf("\tmultianewarray ee=%x, index=%d, dim=%d, optop=%x\n", unsigned(uintptr_t(ee)), index, dimensions,
                 unsigned(uintptr_t(optop)));
-  if (!resolveClassEntry(caller->constantpool, index, ee, frameValue, position)) return nullptr;
-  return ofs_jit_multianewarray_quick(index, dimensions, caller, optop, frameValue, position);
+  if (!resolveClassEntry(pool, index, ee, frameValue, position)) return nullptr;
+  return ofs_jit_multianewarray_quick(index, dimensions, pool, optop, frameValue, position);
 }
 
-void* ofs_jit_multianewarray_quick(int index, int dimensions, ClassClass* caller, int32_t* optop, void* frameValue,
+void* ofs_jit_multianewarray_quick(int index, int dimensions, jvm::cp_item_type* pool, int32_t* optop, void* frameValue,
                                    void* position) {
   ExecEnv* ee = jit_current_env();
-  ClassClass* arrayClass = caller->constantpool[index].clazz;
+  ClassClass* arrayClass = pool[index].clazz;
   helper_frame frame(ee, frameValue, position);
   jit_rt_printf("\tmultianewarray(_quick) ee=%x, array_cb=%s, dim=%d, optop=%x\n", unsigned(uintptr_t(ee)),
                 arrayClass->name, dimensions, unsigned(uintptr_t(optop)));

@@ -40,9 +40,9 @@ void* ofs_jit_newarray(int typeCode, int32_t length, void* frameValue, void* pos
 void* jit_array_store_error(void* object, void* frameValue, void* position);
 void* ofs_jit_anewarray(int index, int32_t length, ClassClass* caller, void* frameValue, void* position);
 void* ofs_jit_anewarray_quick(int index, int32_t length, ClassClass* caller, void* frameValue, void* position);
-void* ofs_jit_multianewarray(int index, int dimensions, ClassClass* caller, int32_t* optop, void* frameValue,
+void* ofs_jit_multianewarray(int index, int dimensions, jvm::cp_item_type* pool, int32_t* optop, void* frameValue,
                              void* position);
-void* ofs_jit_multianewarray_quick(int index, int dimensions, ClassClass* caller, int32_t* optop, void* frameValue,
+void* ofs_jit_multianewarray_quick(int index, int dimensions, jvm::cp_item_type* pool, int32_t* optop, void* frameValue,
                                    void* position);
 int ofs_jit_is_instance_of(void* object, ClassClass* cb);
 int ofs_jit_checkcast(void* object, ClassClass* cb, void* frameValue, void* position);

@@ -99,6 +99,7 @@ PROGRAMS = [
     ("torvane", "ManyDimensions", None),
     ("torvane", "MemOperands", None),
     ("torvane", "MixedThrows", None),
+    ("torvane", "MultiArrays", None),
     ("torvane", "NarrowCaches", None),
     ("torvane", "NarrowCopies", None),
     # Its native methods are the JIT's test program's own: both runs end

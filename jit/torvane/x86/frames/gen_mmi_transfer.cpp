@@ -75,9 +75,9 @@ void storeScratch(instgenattribute* st, int local) {
 void gen_copy_data_for_original_local(instgenattribute* st) {
   const methodinformation* minfo = st->minfo;
   const uint64_t* alias = alias_lvar_words(minfo);
-  if (!alias) return;
   jit_pass_code_printf(st, "===== GEN COPY DATA FOR ORIGINAL LOCAL =====\n");
-  const int n = std::min<int>(st->mb->nlocals, minfo->nlocals_before_shrink);
+  // Without a shrink table no slot is aliased: the section stays empty.
+  const int n = alias ? std::min<int>(st->mb->nlocals, minfo->nlocals_before_shrink) : 0;
   for (int i = 1; i < n; ++i) {
     if (!localBit(alias, i)) continue;
     const int from = minfo->shrink_table[i];

@@ -39,7 +39,8 @@ constexpr int kNewObjectHelper = 20;
 constexpr int kNewArrayHelper = 21;
 constexpr int kLateObjectArrayHelper = 22;
 constexpr int kNewObjectArrayHelper = 23;
-constexpr int kMultiArrayHelper = 24;
+constexpr int kLateMultiArrayHelper = 24;
+constexpr int kMultiArrayHelper = 25;
 constexpr int kIsInstanceHelper = 18;
 constexpr int kCheckcastHelper = 19;
 constexpr int kThrowerThrownIndex = 18;
@@ -81,8 +82,9 @@ int afterCall(instgenattribute* st) {
 
 // The call of a helper with the arguments in push order, then the frame
 // value and the entry stack pointer; an answer of 0 calls the thrower of
-// the pending exception.
-void emitHelperCall(instgenattribute* st, int slot, std::initializer_list<pushed> args) {
+// the pending exception. The same add removes the arguments and the
+// `below` words pushed before them.
+void emitHelperCall(instgenattribute* st, int slot, std::initializer_list<pushed> args, int below = 0) {
   const int n = int(args.size()) + 2;
   close_cs_scope(st);
   // Where ESP will be when the helper runs: below the arguments and the
@@ -95,7 +97,7 @@ void emitHelperCall(instgenattribute* st, int slot, std::initializer_list<pushed
   _gen_push_gr(st, EBP);
   pushArguments(st, args);
   _gen_call_helper(st, slot);
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * n);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * (n + below));
   // No answer: the helper left its exception pending.
   gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_THROWN, 0, 0);
 }
@@ -416,8 +418,8 @@ void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm:
 }
 
 // The lengths pushed first to last, so that the helper finds the last one
-// at the lowest address; EDX points at them.
-void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths) {
+// at the lowest address.
+void gen_push_dimensions(instgenattribute* st, int dims, const oprnd* lengths) {
   flushCallerSaved(st);
   close_cs_scope(st);
   for (int k = 0; k < dims; ++k) {
@@ -434,13 +436,23 @@ void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, con
     _gen_push_gr(st, enc(r));
     _free_int_reg(st, r, 0, 0, 1);
   }
-  _gen_move_gr_gr(st, EDX, ESP);
   open_cs_scope(st);
   for (int k = 0; k < dims; ++k)
     if (!is_op_immediate(lengths[k])) invalidate_lastuse_reg(st, lengths[k]);
-  const int r = callHelper(st, kMultiArrayHelper,
-                           {imm(index), imm(dims), imm(int32_t(uintptr_t(st->mb->fb.clazz))), reg(EDX)});
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * dims);
+}
+
+// The dimension list is the topmost dims stack words; the helper resolves
+// the array class when the compile could not, the quick one reads the
+// resolved entry. One add removes the arguments and the list.
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, jvm::cp_item_type* pool, int unresolved) {
+  flushCallerSaved(st);
+  const fp_call_entries fp = flush_fp_regs_for_call(st, st->curr_bbidx);
+  close_cs_scope(st);
+  _gen_move_gr_gr(st, EDX, ESP);
+  emitHelperCall(st, unresolved ? kLateMultiArrayHelper : kMultiArrayHelper,
+                 {imm(index), imm(dims), imm(int32_t(uintptr_t(pool))), reg(EDX)}, dims);
+  const int r = afterCall(st);
+  reload_fp_entries_after_call(st, fp);
   deliver(st, t, r);
 }
 
@@ -551,15 +563,16 @@ void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls
     return;
   }
   flushCallerSaved(st);
+  // The miss path calls the run time: the x87 stack is empty on both paths.
+  const fp_call_entries fp = flush_fp_regs_for_call(st, st->curr_bbidx);
   int held;
   const pushed object = argumentOf(st, *s1, &held);
   releaseArgument(st, held, *s1);
   const int32_t klass = int32_t(uintptr_t(cls));
   if (object.immediate) {
-    if (instance)
-      deliver(st, t, isInstance(st, object, imm(klass)));
-    else
-      deliver(st, nullptr, callHelper(st, kCheckcastHelper, {object, imm(klass)}));
+    const int r = instance ? isInstance(st, object, imm(klass)) : callHelper(st, kCheckcastHelper, {object, imm(klass)});
+    reload_fp_entries_after_call(st, fp);
+    deliver(st, instance ? t : nullptr, r);
     return;
   }
   close_cs_scope(st);
@@ -577,7 +590,9 @@ void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls
   if (instance) _gen_move_gr_i4(st, EAX, 1);
   land_short_jump(st, passNull);
   site->continuation = code_position(st);
-  deliver(st, instance ? t : nullptr, afterCall(st));
+  const int r = afterCall(st);
+  reload_fp_entries_after_call(st, fp);
+  deliver(st, instance ? t : nullptr, r);
 }
 
 void class_cache_miss(instgenattribute* st) {
@@ -728,16 +743,19 @@ constexpr int kLateInstanceofGate = 12;
 
 // A call of a class gate that resolves the constant-pool entry on its first
 // run and then points the call at its quick form: EAX the object (or the
-// index for new), EDX the index, ECX the constant pool, EBX the method
-// block (the current class for new). The call's displacement is 4-byte
+// index for new), EDX the index, ECX the constant pool of the class of the
+// quadruple's method (an inlined callee's own), EBX the compiled method's
+// block (for new that class, whose access the gate checks). The call's displacement is 4-byte
 // aligned, so that the gate rewrites it with one store. The gates keep
 // every register but EAX, which answers the object, the instance test's
 // 0 or 1, or the checked object; a failure is raised from the gate.
-int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index, int32_t ebxValue) {
+int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index, jvm::cp_item_type* pool,
+                  int32_t ebxValue) {
   // EBX first: a value it held may be moved aside into a caller-saved
   // register, which the write-back then stores before the gate's moves.
   const int b = _alloc_int_reg(st, 1u << IREG_EBX, 0);
   flushCallerSaved(st);
+  const fp_call_entries fp = flush_fp_regs_for_call(st, st->curr_bbidx);
   int held = -1;
   const pushed o = object ? argumentOf(st, *object, &held) : imm(index);
   close_cs_scope(st);
@@ -746,27 +764,30 @@ int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index
   else
     _gen_move_gr_gr(st, EAX, o.value);
   _gen_move_gr_i4(st, EDX, index);
-  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(st->mb->fb.clazz->constantpool)));
+  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(pool)));
   _gen_move_gr_i4(st, EBX, ebxValue);
   align_code(st, 1, 4);
   _gen_call_helper(st, slot);
   _free_int_reg(st, b, 1, 1u << IREG_EBX, 0);
   if (object) releaseArgument(st, held, *object);
-  return afterCall(st);
+  const int r = afterCall(st);
+  reload_fp_entries_after_call(st, fp);
+  return r;
 }
 
 }  // namespace
 
-void gen_new_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t) {
-  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, int32_t(uintptr_t(st->mb->fb.clazz))));
+void gen_new_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t) {
+  const jvm::methodblock* quadMethod = st->md->quad_method ? st->md->quad_method : st->mb;
+  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, pool, int32_t(uintptr_t(quadMethod->fb.clazz))));
 }
 
-void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* s1) {
-  deliver(st, nullptr, lateClassGate(st, kLateCheckcastGate, s1, index, int32_t(uintptr_t(st->mb))));
+void gen_checkcast_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* s1) {
+  deliver(st, nullptr, lateClassGate(st, kLateCheckcastGate, s1, index, pool, int32_t(uintptr_t(st->mb))));
 }
 
-void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t, oprnd* s1) {
-  deliver(st, t, lateClassGate(st, kLateInstanceofGate, s1, index, int32_t(uintptr_t(st->mb))));
+void gen_instanceof_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t, oprnd* s1) {
+  deliver(st, t, lateClassGate(st, kLateInstanceofGate, s1, index, pool, int32_t(uintptr_t(st->mb))));
 }
 
 uint8_t* gen_jump_ahead(instgenattribute* st, int cond) {

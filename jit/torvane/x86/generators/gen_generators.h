@@ -135,20 +135,20 @@ int long_sign_register(instgenattribute* st, const oprnd& low, int l, uint32_t k
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
 void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t);
-void gen_new_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t);
+void gen_new_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t);
 void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count);
 void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type* pool, int unresolved);
-void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, cp_item_type* pool, int unresolved);
-// The dimensions' lengths first to last; the class is resolved by the
-// helper when the compile could not.
-void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths);
+// The array class of constant-pool entry index; its dimensions' lengths are
+// the topmost stack words, which gen_push_dimensions pushes first to last.
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, jvm::cp_item_type* pool, int unresolved);
+void gen_push_dimensions(instgenattribute* st, int dims, const oprnd* lengths);
 void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
 // The type checks' miss paths, after the method's body; their list is
 // emptied at the start of each pass.
 void class_cache_miss(instgenattribute* st);
 void gen_classcache_init(instgenattribute* st);
-void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* s1);
-void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t, oprnd* s1);
+void gen_checkcast_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* s1);
+void gen_instanceof_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t, oprnd* s1);
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
 void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length);
 void gen_syncenter(instgenattribute* st, codeattribute** quadruple);

@@ -442,6 +442,9 @@ void gen_inline_sync_exit(instgenattribute* st, int id) {
 
 void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object) {
   JIT_CHECK(is_op_local(object));
+  // The x87 stack is empty at the null test's fault and at the calls;
+  // operand-stack values on it come back after them.
+  const fp_call_entries fp = flush_fp_regs_for_call(st, st->curr_bbidx);
   oprnd tested = object;
   gen_nulltest(st, &tested);
   const int r = _set_rd_int_oprnd(st, object, CALLER_SAVED_INT_REGS, 0, 0);
@@ -453,6 +456,7 @@ void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object) {
     gen_monitorexit(st, ireg_to_encoder(r));
   forgetCallerSaved(st);
   open_cs_scope(st);
+  reload_fp_entries_after_call(st, fp);
   invalidate_lastuse_reg(st, object);
 }
 

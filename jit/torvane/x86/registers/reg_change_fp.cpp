@@ -257,6 +257,33 @@ void _flush_fp_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_
   dump_fp_registers(st, st->minfo->channels[CH_CODE]);
 }
 
+fp_call_entries flush_fp_regs_for_call(instgenattribute* st, int curr_bbidx) {
+  fp_call_entries saved;
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) {
+    const int s = slotOf(p);
+    if (st->curr_fp_reg[s].op_otype != OP_STACK || !is_freg_in_use(st, s)) continue;
+    saved.entry[saved.n] = st->curr_fp_reg[s];
+    saved.flags[saved.n] = get_curr_fp_reg_flags(st, s);
+    ++saved.n;
+  }
+  _flush_fp_regs(st, 0xFFFFu, 0, 0, 0, 0, curr_bbidx);
+  return saved;
+}
+
+void reload_fp_entries_after_call(instgenattribute* st, const fp_call_entries& saved) {
+  JIT_CHECK(st->hw_fp_stack_top == st->hw_fp_stack_bottom);
+  for (int k = 0; k < saved.n; ++k) {
+    const int s = slotOf(st->hw_fp_stack_top);
+    set_curr_fp_reg_flags(st, s, get_curr_fp_reg_flags(st, s) | RF_IN_USE);
+    ++st->hw_fp_stack_top;
+    check_fp_stack(st);
+    _load_fp_oprnd(st, s, saved.entry[k]);
+    st->curr_fp_reg[s] = saved.entry[k];
+    set_curr_fp_reg_flags(st, s, saved.flags[k]);
+  }
+  if (saved.n) dump_fp_registers(st, st->minfo->channels[CH_CODE]);
+}
+
 void gen_change_fp_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx, int succ_bbidx,
                              int lazy_loaded) {
   (void)lazy_loaded;

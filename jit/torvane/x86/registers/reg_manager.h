@@ -256,6 +256,17 @@ bool is_local_in_live_set(const uint64_t* set, int local);
 // traced only, since only the top can leave the stack.
 void _flush_fp_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,
                     uint32_t no_force_spill_regs, int at_boundary, int curr_bbidx);
+// Around a call that needs the x87 stack empty: every x87 register written
+// back and given up, the operand-stack entries among them (the
+// floating-point generators find those on the x87 stack only) remembered
+// bottom first and loaded back in that order after the call.
+struct fp_call_entries {
+  int n = 0;
+  oprnd entry[NUMBER_OF_FP_WORK_REG];
+  reg_flags flags[NUMBER_OF_FP_WORK_REG];
+};
+fp_call_entries flush_fp_regs_for_call(instgenattribute* st, int curr_bbidx);
+void reload_fp_entries_after_call(instgenattribute* st, const fp_call_entries& saved);
 // The live x87 stack made the one the successor's record expects, with the
 // fewest exchanges, pushes and pops; a dirty value the successor expects
 // clean is stored, or handed on dirty to a successor only this block

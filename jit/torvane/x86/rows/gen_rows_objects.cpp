@@ -22,6 +22,8 @@
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/vmapi/jvmrecords.h"
 
+#include <vector>
+
 namespace torvane {
 namespace {
 
@@ -443,13 +445,16 @@ bool lateClassFits(const quad_context& q) {
   return !(c->mcontext && c->mcontext->method && c->mcontext->method != q.st->mb);
 }
 
+// The constant pool the quadruple's index is into: that of the class of
+// the method the quadruple came from (an inlined callee's own).
+jvm::cp_item_type* quadPool(const quad_context& q) { return q.st->md->quad_method->fb.clazz->constantpool; }
+
 int newObject(quad_context& q) {
   if (!callable(q)) return QUAD_NOT_BUILT;
   if (quad_unresolved(*q.quad)) {
-    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
     oprnd t;
     set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-    gen_new_unresolved(q.st, (*q.quad)->operand, nullptr, &t);
+    gen_new_unresolved(q.st, (*q.quad)->operand, quadPool(q), &t);
     return QUAD_GENERATED;
   }
   if (!resolvedClass(q)) return QUAD_NOT_BUILT;
@@ -473,19 +478,17 @@ int newArray(quad_context& q) {
 }
 
 int classCheck(quad_context& q) {
-  if (!callable(q)) return QUAD_NOT_BUILT;
   if (quad_unresolved(*q.quad)) {
-    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
     oprnd t, object;
     set_int_oprnds(q.st, q.quad, &t, &object, nullptr);
     if (!objectUsable(object)) return QUAD_NOT_BUILT;
     if (quad_opcode(*q.quad) == OPC_INSTANCEOF)
-      gen_instanceof_unresolved(q.st, (*q.quad)->operand, nullptr, &t, &object);
+      gen_instanceof_unresolved(q.st, (*q.quad)->operand, quadPool(q), &t, &object);
     else
-      gen_checkcast_unresolved(q.st, (*q.quad)->operand, nullptr, &object);
+      gen_checkcast_unresolved(q.st, (*q.quad)->operand, quadPool(q), &object);
     return QUAD_GENERATED;
   }
-  const jvm::cp_item_type* pool = q.st->mb->fb.clazz->constantpool;
+  const jvm::cp_item_type* pool = quadPool(q);
   jvm::ClassClass* cls = pool[(*q.quad)->operand].clazz;
   if (!cls) return QUAD_NOT_BUILT;
   oprnd t, object;
@@ -530,13 +533,14 @@ int subroutineCall(quad_context& q) {
 }
 
 int multiArray(quad_context& q) {
-  constexpr int kMaxDims = 8;
   const int dims = (*q.quad)->operand2;
-  if (dims < 1 || dims > kMaxDims || !callable(q)) return QUAD_NOT_BUILT;
-  oprnd t, lengths[kMaxDims];
+  if (dims < 1) return QUAD_NOT_BUILT;
+  std::vector<oprnd> lengths(static_cast<size_t>(dims));
+  oprnd t;
   set_int_oprnds(q.st, q.quad, &t, dims <= 2 ? &lengths[0] : nullptr, dims == 2 ? &lengths[1] : nullptr);
-  if (dims > 2) set_oprnd_list(q.st, q.quad, lengths, dims);
-  gen_multianewarray(q.st, (*q.quad)->operand, dims, &t, lengths);
+  if (dims > 2) set_oprnd_list(q.st, q.quad, lengths.data(), dims);
+  gen_push_dimensions(q.st, dims, lengths.data());
+  gen_multianewarray(q.st, (*q.quad)->operand, dims, &t, quadPool(q), quad_unresolved(*q.quad) ? 1 : 0);
   return QUAD_GENERATED;
 }
 
@@ -549,7 +553,6 @@ int monitor(quad_context& q) {
     JIT_CHECK_TEXT(long_op_immval(q.st, object) == 0, "op_immval(&i_oprnd1) == 0");
     return QUAD_GENERATED;
   }
-  if (!callable(q)) return QUAD_NOT_BUILT;
   if (!is_op_local(object)) return QUAD_NOT_BUILT;
   gen_monitor_op(q.st, quad_subopcode(*q.quad), object);
   return QUAD_GENERATED;
