@@ -66,7 +66,7 @@ protected:
                                const std::string& path = "") {
     std::vector<std::string> arguments = {projectFile().string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(), arguments);
+    auto start = account_.start(program_.string(), arguments);
     start.timeoutSeconds = 120;
     if (!path.empty()) start.environment.push_back({"PATH", path});
     start.environment.insert(start.environment.end(), environment_.begin(), environment_.end());
@@ -97,6 +97,7 @@ protected:
 
   testsupport::FreshAccount account_{"buildroad"};
   std::vector<std::pair<std::string, std::string>> environment_;  // set for every build
+  fs::path program_ = fs::path(STAGE_DIR) / "bin" / "appbuilder";  // the builder a build starts
 };
 
 TEST_F(BuildRoad, ACompileErrorFailsTheBuildThenTheMendedProjectIsDeliveredAndRuns) {
@@ -609,6 +610,42 @@ TEST_F(BuildRoad, AJavaBuildKeepsTheExistingAppletPageAroundItsValues) {
     const auto built = build({"/JAVA", "/B"});
     ASSERT_EQ(built.status, 0) << built.out << built.err;
     EXPECT_EQ(testsupport::readFile(project() / "ORDERS.htm"), page.after);
+  }
+}
+
+// The applet page templates come from the directory of the variable the
+// builder's module code chooses: TOLQADIR for the installed builder (the
+// KAPE variant), VARNODIR for a builder started under a name of another code.
+TEST_F(BuildRoad, TheAppletTemplatesComeFromTheVariableOfTheModuleCode) {
+  writeProjectFile("/GL 10");
+  fs::create_directory(project() / "RT_JAVA");
+  for (const char* variable : {"TOLQADIR", "VARNODIR"}) {
+    const fs::path macros = account_.path() / variable / "MACROS";
+    fs::create_directories(macros);
+    std::ofstream(macros / "HTMTEM.HTM") << variable << " page of #FILESTUB#\n";
+    std::ofstream(macros / "APPLET.HTM") << variable << " second page of #FILESTUB#\n";
+    environment_.push_back({variable, (account_.path() / variable).string()});
+  }
+  // The product directory (TOLQADIR in either variant) holds the applet's run time.
+  fs::create_directories(account_.path() / "TOLQADIR" / "java");
+  fs::copy_file(fs::path(STAGE_DIR) / "java" / "vapplet.jar", account_.path() / "TOLQADIR" / "java" / "vapplet.jar");
+  const fs::path otherCode = account_.path() / "bin" / "varnbuild";
+  fs::create_directories(otherCode.parent_path());
+  fs::create_symlink(program_, otherCode);
+  const struct {
+    fs::path program;
+    const char* variable;
+  } cases[] = {{program_, "TOLQADIR"}, {otherCode, "VARNODIR"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program.filename().string());
+    fs::remove(project() / "ORDERS.htm");
+    fs::remove(project() / "ORDERS_applet.htm");
+    program_ = c.program;
+    const auto built = build({"/JAVA", "/B"});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_EQ(testsupport::readFile(project() / "ORDERS.htm"), std::string(c.variable) + " page of ORDERS\n");
+    EXPECT_EQ(testsupport::readFile(project() / "ORDERS_applet.htm"),
+              std::string(c.variable) + " second page of ORDERS\n");
   }
 }
 
