@@ -20,6 +20,9 @@ struct BuildSettings {
   bool application = false;
   std::string projectTitle;
   std::filesystem::path productDir;  // TOLQADIR
+  // The directory of the applet page templates (MACROS/): TOLQADIR or
+  // VARNODIR, as the builder's module code chooses.
+  std::filesystem::path templateDir;
   std::filesystem::path runtimeDir;  // TOLQARUNDIR: its system/ holds the template
   std::filesystem::path sharedTestDir;
   std::filesystem::path userTestDir;

@@ -174,6 +174,11 @@ fs::path productFile(const BuildSettings& settings, const fs::path& inProduct, c
   return plat::installedPath(plat::installDir(), staged);
 }
 
+fs::path templateFile(const BuildSettings& settings, const std::string& name) {
+  if (!settings.templateDir.empty()) return settings.templateDir / "MACROS" / name;
+  return plat::installedPath(plat::installDir(), fs::path("system/macros") / name);
+}
+
 WindowSize appletWindowSize(const std::string& definitions) {
   WindowSize size;
   const std::size_t frame = definitions.find("KAPESFrameWindow");
@@ -213,7 +218,7 @@ void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const Completion
       replaceEvery(*text, "\"Embedded\" VALUE = \"Y\"", "\"Embedded\" VALUE = \"N\"");
     }
   } else {
-    text = templateText(ui, productFile(settings, "MACROS/HTMTEM.HTM", "system/macros/HTMTEM.HTM"));
+    text = templateText(ui, templateFile(settings, "HTMTEM.HTM"));
     replaceEvery(*text, "#FILESTUB#", stub);
     replaceEvery(*text, "#XLEN#", size.width);
     replaceEvery(*text, "#YLEN#", size.height);
@@ -225,7 +230,7 @@ void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const Completion
   const fs::path second = settings.projectFile("_applet.htm");
   if (!fs::exists(second, ignored)) {
     std::string secondText =
-        templateText(ui, productFile(settings, "MACROS/APPLET.HTM", "system/macros/APPLET.HTM"));
+        templateText(ui, templateFile(settings, "APPLET.HTM"));
     replaceEvery(secondText, "#FILESTUB#", stub);
     writeReported(ui, second, secondText);
   }

@@ -34,6 +34,9 @@ std::string javaClassPath(const BuildSettings& settings, const std::string& earl
 // it is set, else the installation's file named as in the staged tree.
 std::filesystem::path productFile(const BuildSettings& settings, const std::filesystem::path& inProduct,
                                   const std::filesystem::path& staged);
+// A template of the applet pages: `name` under the template directory's
+// MACROS when that is set, else the installation's system/macros.
+std::filesystem::path templateFile(const BuildSettings& settings, const std::string& name);
 
 struct WindowSize {
   std::string width = "300";

@@ -182,6 +182,7 @@ int runBuilder(int argc, char** argv) {
   // The product directory only as the variable names it: nothing of a
   // build goes into the installation.
   settings.productDir = NylGlobal::getenv("TOLQADIR");
+  settings.templateDir = NylGlobal::getenv(templateDirVariable(argv[0]).c_str());
   settings.runtimeDir = directoryVariable("TOLQARUNDIR");
   const std::string title = buildTitle(settings);
   BuilderUi ui(settings, title);

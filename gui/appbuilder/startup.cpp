@@ -7,6 +7,7 @@
 #include <system_error>
 #include "gui/appbuilder/buildmessages.h"
 #include "gui/appbuilder/completion.h"
+#include "gui/kapedesign/base/modulecode.h"
 #include "platform/win/sharedmemory.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,11 @@ void parseBuilderOptions(const std::vector<std::string>& options, BuildSettings&
     else if (option == "/B") settings.batch = true;
     else if (option == "/CRIT") settings.critical = true;
   }
+}
+
+std::string templateDirVariable(const std::string& programPath) {
+  const bool installed = kapedesign::programFileName(programPath) == "appbuilder";
+  return kapedesign::productDirVariableOf(installed ? "KAPE" : kapedesign::moduleCodeOf(programPath));
 }
 
 std::string buildTitle(const BuildSettings& settings) {

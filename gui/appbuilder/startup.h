@@ -27,6 +27,11 @@ inline constexpr const char* kDefaultBuildOptions = "/GL 10 /Ti /RT /SVC /SVG /L
 // earlier one. Others are ignored.
 void parseBuilderOptions(const std::vector<std::string>& options, BuildSettings& settings);
 
+// The variable naming the template directory, chosen by the module code of
+// the builder's program path: "TOLQADIR" for the KAPE variant, which the
+// installed builder "appbuilder" serves, "VARNODIR" for any other code.
+std::string templateDirVariable(const std::string& programPath);
+
 // Text 8100, " (", the target's text, ") - ", text 15000.
 std::string buildTitle(const BuildSettings& settings);
 

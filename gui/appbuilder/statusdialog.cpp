@@ -13,6 +13,19 @@ namespace {
 constexpr long kMinimumWidth = 600;
 constexpr long kMinimumHeight = 400;
 
+// The length of the text without an incomplete UTF-8 character at its end
+// (a block of the pipe may end inside one).
+std::size_t completeLength(const std::string& text) {
+  const std::size_t size = text.size();
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, size); ++back) {
+    const auto byte = static_cast<unsigned char>(text[size - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? size - back : size;
+  }
+  return size;
+}
+
 // The designer's resource library, which holds the builder's icon.
 const IResourceLibrary& designerResources() {
   static const IResourceLibrary library("KAPERC");
@@ -41,6 +54,7 @@ public:
         return true;
       case kEventBuildEnded:
         dialog_.showWaitingOutput();
+        dialog_.addToOutput("", true);
         dialog_.showLastLines();
         dialog_.done_ = true;
         if (dialog_.ended_)
@@ -166,8 +180,7 @@ void StatusDialog::showLastLines() {
 
 void StatusDialog::appendOutput(const std::string& text) {
   showWaitingOutput();
-  shown_ += text;
-  output_->setText(shown_);
+  addToOutput(text, true);
   showLastLines();
 }
 
@@ -177,9 +190,18 @@ void StatusDialog::showWaitingOutput() {
     std::lock_guard lock(waitingMutex_);
     text.swap(waiting_);
   }
-  if (text.empty()) return;
+  addToOutput(text, false);
+}
+
+// Each block goes to the end of the area, which keeps the user's view; the
+// area's text is what came so far.
+void StatusDialog::addToOutput(const std::string& text, bool whole) {
   shown_ += text;
-  output_->setText(shown_);
+  std::string added = heldBack_ + text;
+  const std::size_t complete = whole ? added.size() : completeLength(added);
+  heldBack_ = added.substr(complete);
+  added.resize(complete);
+  if (!added.empty()) output_->addAsLast(added);
 }
 
 }  // namespace appbuilder

@@ -55,6 +55,8 @@ private:
   class Events;
   void showWaitingOutput();
   void showLastLines();
+  // Adds the text to the output area; `whole`: nothing of it is held back.
+  void addToOutput(const std::string& text, bool whole);
 
   BuildSettings& settings_;
   plat::SharedMemory& block_;
@@ -69,6 +71,7 @@ private:
   std::mutex waitingMutex_;
   std::string waiting_;  // read by the runner, not yet shown
   std::string shown_;
+  std::string heldBack_;  // an incomplete character at the end of a block, shown with the next
   bool done_ = false;
   bool stopped_ = false;
   std::unique_ptr<BuildRunner> runner_;

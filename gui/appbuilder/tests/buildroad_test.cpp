@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QImage>
+#include <QRect>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,7 +66,7 @@ protected:
                                const std::string& path = "") {
     std::vector<std::string> arguments = {projectFile().string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(), arguments);
+    auto start = account_.start(program_.string(), arguments);
     start.timeoutSeconds = 120;
     if (!path.empty()) start.environment.push_back({"PATH", path});
     start.environment.insert(start.environment.end(), environment_.begin(), environment_.end());
@@ -94,6 +97,7 @@ protected:
 
   testsupport::FreshAccount account_{"buildroad"};
   std::vector<std::pair<std::string, std::string>> environment_;  // set for every build
+  fs::path program_ = fs::path(STAGE_DIR) / "bin" / "appbuilder";  // the builder a build starts
 };
 
 TEST_F(BuildRoad, ACompileErrorFailsTheBuildThenTheMendedProjectIsDeliveredAndRuns) {
@@ -256,6 +260,56 @@ TEST_F(BuildRoad, TheUserStopsTheBuildAndNothingIsDelivered) {
     EXPECT_EQ(processesLeft(), std::vector<std::string>{});
     expectTidy();
   }
+}
+
+namespace {
+
+// The rectangle of the first widget of a dump line that names `name`.
+QRect dumpedPlace(const std::string& dump, const std::string& name) {
+  const std::size_t at = dump.find("\"" + name + "\"");
+  if (at == std::string::npos) return {};
+  std::istringstream line(dump.substr(dump.find("enabled ", at) + 8));
+  int x = 0, y = 0, width = 0, height = 0;
+  char comma = 0, by = 0;
+  line >> x >> comma >> y >> width >> by >> height;
+  return QRect(x, y, width, height);
+}
+
+}  // namespace
+
+// The output of a running build goes to the end of the area: the view
+// follows it until the user scrolls away, then stays where the user put it
+// while more comes; the area holds the whole output at the end.
+TEST_F(BuildRoad, TheUsersViewOfTheOutputStaysWhileTheBuildGoesOn) {
+  writeProjectFile("/GL 10");
+  const fs::path bin = account_.path() / "slow";
+  fs::create_directories(bin);
+  const std::string earlier = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  std::ofstream(bin / "make") << "#!/bin/sh\ni=1\nwhile [ $i -le 120 ]; do echo \"line $i of the slow make\"; "
+                                 "i=$((i+1)); sleep 0.05; done\nPATH='" + earlier + "' exec make \"$@\"\n";
+  fs::permissions(bin / "make", fs::perms::owner_all);
+  const std::string top = picture("buildroad-output-top.png").string();
+  const std::string scrolled = picture("buildroad-scrolled.png").string();
+  const std::string later = picture("buildroad-scrolled-later.png").string();
+  // Home shows the first lines; a click low in the scroll bar's trough then
+  // goes a page down.
+  const auto built = build({},
+                           "expect line 70 of the slow make\ndump\nclick AT 20 20 IN qt_scrollarea_viewport\n"
+                           "key Home\nshot " + top + "\nclick AT 7 300 IN qt_scrollarea_vcontainer\n"
+                           "shot " + scrolled + "\nwait 1000\nshot " + later +
+                               "\nexpect The build has completed successfully.\nshot " +
+                               picture("buildroad-output-end.png").string() +
+                               "\nexpect line 1 of the slow make\nexpect line 120 of the slow make\nclick OK\n",
+                           bin.string() + ":" + earlier);
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  const QRect view = dumpedPlace(built.out, "qt_scrollarea_viewport");
+  ASSERT_FALSE(view.isEmpty()) << built.out;
+  const QImage before(QString::fromStdString(scrolled));
+  const QImage after(QString::fromStdString(later));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_FALSE(after.isNull());
+  EXPECT_FALSE(QImage(QString::fromStdString(top)).copy(view) == before.copy(view)) << "the user scrolled";
+  EXPECT_TRUE(before.copy(view) == after.copy(view)) << "the view moved while the build went on";
 }
 
 // A project without windows is built into the run time's stub program under
@@ -556,6 +610,42 @@ TEST_F(BuildRoad, AJavaBuildKeepsTheExistingAppletPageAroundItsValues) {
     const auto built = build({"/JAVA", "/B"});
     ASSERT_EQ(built.status, 0) << built.out << built.err;
     EXPECT_EQ(testsupport::readFile(project() / "ORDERS.htm"), page.after);
+  }
+}
+
+// The applet page templates come from the directory of the variable the
+// builder's module code chooses: TOLQADIR for the installed builder (the
+// KAPE variant), VARNODIR for a builder started under a name of another code.
+TEST_F(BuildRoad, TheAppletTemplatesComeFromTheVariableOfTheModuleCode) {
+  writeProjectFile("/GL 10");
+  fs::create_directory(project() / "RT_JAVA");
+  for (const char* variable : {"TOLQADIR", "VARNODIR"}) {
+    const fs::path macros = account_.path() / variable / "MACROS";
+    fs::create_directories(macros);
+    std::ofstream(macros / "HTMTEM.HTM") << variable << " page of #FILESTUB#\n";
+    std::ofstream(macros / "APPLET.HTM") << variable << " second page of #FILESTUB#\n";
+    environment_.push_back({variable, (account_.path() / variable).string()});
+  }
+  // The product directory (TOLQADIR in either variant) holds the applet's run time.
+  fs::create_directories(account_.path() / "TOLQADIR" / "java");
+  fs::copy_file(fs::path(STAGE_DIR) / "java" / "vapplet.jar", account_.path() / "TOLQADIR" / "java" / "vapplet.jar");
+  const fs::path otherCode = account_.path() / "bin" / "varnbuild";
+  fs::create_directories(otherCode.parent_path());
+  fs::create_symlink(program_, otherCode);
+  const struct {
+    fs::path program;
+    const char* variable;
+  } cases[] = {{program_, "TOLQADIR"}, {otherCode, "VARNODIR"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program.filename().string());
+    fs::remove(project() / "ORDERS.htm");
+    fs::remove(project() / "ORDERS_applet.htm");
+    program_ = c.program;
+    const auto built = build({"/JAVA", "/B"});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_EQ(testsupport::readFile(project() / "ORDERS.htm"), std::string(c.variable) + " page of ORDERS\n");
+    EXPECT_EQ(testsupport::readFile(project() / "ORDERS_applet.htm"),
+              std::string(c.variable) + " second page of ORDERS\n");
   }
 }
 

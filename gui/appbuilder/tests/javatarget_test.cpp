@@ -25,6 +25,7 @@ BuildSettings javaProject(const fs::path& dir) {
   s.projectArgument = (s.projectDir / "orders.prj").string();
   s.runtimeDir = dir / "rt";
   s.productDir = dir / "product";
+  s.templateDir = s.productDir;  // the KAPE variant's: both from TOLQADIR
   s.targetDir = s.projectDir / "RT_JAVA";
   fs::create_directories(s.targetDir);
   fs::create_directories(s.tempDir());
@@ -218,12 +219,13 @@ TEST(AppletPages, ADirectoryThatCannotBeWrittenGetsNothing) {
   EXPECT_FALSE(fs::exists(dir.path() / "jar.ran"));
 }
 
-// Without a product directory the installation's templates and run-time
+// Without a product or template directory the installation's templates and run-time
 // archive are used.
 TEST(AppletPages, InstalledTemplatesAndArchive) {
   testsupport::TempDir dir("appbuilder-java");
   BuildSettings s = javaProject(dir.path());
   s.productDir.clear();
+  s.templateDir.clear();
   s.appletDir = dir.path() / "web";
   fs::create_directories(s.appletDir);
   appbuilder::CompletionTools tools;

@@ -42,6 +42,19 @@ TEST(BuilderStart, CommandLineOptionsAndTitle) {
   }
 }
 
+// The installed builder and any program of the code "KAPE" take the
+// templates from TOLQADIR; any other code, also a name that only starts
+// like the installed one, from VARNODIR.
+TEST(BuilderStart, TheModuleCodeChoosesTheTemplateVariable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/opt/ostrin/bin/appbuilder", "TOLQADIR"}, {"appbuilder", "TOLQADIR"},
+      {"C:\\TOOLS\\KAPECSPB.EXE", "TOLQADIR"}, {"/usr/bin/kapebuild", "TOLQADIR"},
+      {"/usr/bin/varnbuild", "VARNODIR"},       {"/opt/appbuilder2", "VARNODIR"},
+      {"/opt/appbuilder/bin/ab", "VARNODIR"},
+  };
+  for (const auto& [program, variable] : cases) EXPECT_EQ(appbuilder::templateDirVariable(program), variable) << program;
+}
+
 TEST(BuilderStart, OptionTextEdits) {
   EXPECT_EQ(appbuilder::separateJavaCompilerOption("/JC\"javac -g\" /X /JC\"a\" /JC b"),
             "/JC \"javac -g\" /X /JC \"a\" /JC b");

@@ -130,6 +130,33 @@ TEST(StatusDialog, IndicatorsFollowTheHelpFlagsAndABatchWindowIsMinimized) {
   }
 }
 
+// Output that comes in blocks goes to the end of the area: the view follows
+// the end until the user scrolls elsewhere and stays there while more
+// comes; a character split between two blocks arrives whole, and the area
+// holds the whole output at the end.
+TEST(StatusDialog, OutputKeepsTheUsersViewAndArrivesWhole) {
+  WindowProject project;
+  std::string makefile = "all:\n";
+  for (int n = 1; n <= 60; ++n) makefile += "\t@echo line " + std::to_string(n) + "\n";
+  makefile += "\t@sleep 1\n\t@printf 'caf\\303'\n\t@sleep 0.3\n\t@printf '\\251 made\\n'\n";
+  for (int n = 61; n <= 70; ++n) makefile += "\t@echo line " + std::to_string(n) + "\n";
+  plat::replaceFile(project.dir.path() / "MAKEFILE", makefile);
+  StatusDialog dialog("Build", project.settings, project.block, windowLauncher(), project.endedHandler());
+  auto* output = dynamic_cast<IMultiLineEdit*>(dialog.windowWithId(appbuilder::kStatusOutputId));
+  ASSERT_NE(output, nullptr);
+  IApplication& app = IApplication::current();
+  ASSERT_TRUE(app.waitUntil([&] { return output->text().str().find("line 60\n") != std::string::npos; }, 20000));
+  EXPECT_GT(output->topLine(), 30u) << "the view follows the end";
+  output->setTopLine(5);
+  ASSERT_TRUE(app.waitUntil([&] { return output->text().str().find("café made\n") != std::string::npos; }, 20000))
+      << output->text().str();
+  EXPECT_EQ(output->topLine(), 5u) << "the view stays where the user put it";
+  ASSERT_TRUE(app.waitUntil([&] { return project.result.has_value(); }, 20000));
+  EXPECT_EQ(output->text().str(), dialog.outputText());
+  EXPECT_NE(dialog.outputText().find("line 60\ncafé made\nline 61\n"), std::string::npos) << dialog.outputText();
+  EXPECT_GT(output->topLine(), 40u) << "the end is in sight once the build has ended";
+}
+
 // A long output ends with its last ten lines in sight.
 TEST(StatusDialog, TheEndOfALongOutputIsInSight) {
   WindowProject project;

@@ -1,25 +1,9 @@
 #include "gui/kapedesign/base/names.h"
 
-#include <cctype>
-
 #include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
-
-namespace kapedesign {
-
-std::string moduleCodeOf(const std::string& programPath) {
-  const std::size_t slash = programPath.find_last_of("/\\");
-  std::string code = programPath.substr(slash == std::string::npos ? 0 : slash + 1, 4);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  code.resize(4, ' ');
-  return code;
-}
-
-bool isRpgVariant(const std::string& moduleCode) { return moduleCode == "KAPE"; }
-
-}  // namespace kapedesign
 
 IString getModuleCode() { return kapedesign::moduleCodeOf(IApplication::current().argv(0).str()); }
 IString getBuilderKey() { return getModuleCode() + "GUIB"; }
@@ -29,9 +13,7 @@ IString getTraceVariableName() {
   return kapedesign::isRpgVariant(getModuleCode().str()) ? "TOLQATRACE" : "VARNOTRACE";
 }
 
-IString getProductDirVariableName() {
-  return kapedesign::isRpgVariant(getModuleCode().str()) ? "TOLQADIR" : "VARNODIR";
-}
+IString getProductDirVariableName() { return kapedesign::productDirVariableOf(getModuleCode().str()); }
 
 IString getDesignerWorkDirectory() {
   const std::string product = NylGlobal::getenv(getProductDirVariableName().c_str());

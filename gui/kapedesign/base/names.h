@@ -7,16 +7,8 @@
 
 #include <string>
 
+#include "gui/kapedesign/base/modulecode.h"
 #include "platform/classlib/istring.h"
-
-namespace kapedesign {
-
-// The module code of a program path: its file name (behind the last "/"
-// or "\") in upper case, its first four characters, padded with blanks.
-std::string moduleCodeOf(const std::string& programPath);
-bool isRpgVariant(const std::string& moduleCode);
-
-}  // namespace kapedesign
 
 // Of the running program (argument 0 of the application).
 IString getModuleCode();

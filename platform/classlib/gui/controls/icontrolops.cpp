@@ -64,6 +64,18 @@ IMultiLineEdit& IMultiLineEdit::insertText(unsigned long position, const IString
   return *this;
 }
 
+IMultiLineEdit& IMultiLineEdit::addAsLast(const IString& text) {
+  QPlainTextEdit* w = editOf(this);
+  QScrollBar* bar = w->verticalScrollBar();
+  const bool following = bar->value() >= bar->maximum();
+  QTextCursor cursor(w->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(toQ(text));
+  keepLimit();
+  if (following) bar->setValue(bar->maximum());
+  return *this;
+}
+
 unsigned long IMultiLineEdit::cursorPosition() const {
   return static_cast<unsigned long>(editOf(this)->textCursor().position());
 }

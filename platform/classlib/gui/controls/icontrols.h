@@ -221,6 +221,9 @@ public:
   IString text() const override;
   IMultiLineEdit& setText(const IString& text) override;
   IMultiLineEdit& addLineAsLast(const IString& line);
+  // Adds the text at the end as it is (no line break of its own). A view
+  // that shows the end follows it; a view the user scrolled elsewhere stays.
+  IMultiLineEdit& addAsLast(const IString& text);
   unsigned long numberOfLines() const;
   IMultiLineEdit& setReadOnly(bool readOnly = true);
   bool isReadOnly() const;
