@@ -565,7 +565,8 @@ TEST_F(OrganizerRoad, TheListOfAnAddDialogListsTheHostsMembersAndThePickedOneFil
 
 // A typed host command that starts with "?" shows its prompter over the
 // window while the run waits in the background: OK runs the prompted
-// command on the host, Cancel runs nothing and the run ends as failed.
+// command on the host, Cancel runs nothing and the run ends as failed, and
+// the program quits while a prompter is up.
 TEST_F(OrganizerRoad, ATypedCommandWithAQuestionMarkIsPromptedAndOkRunsItCancelRunsNothing) {
   testsupport::ServedHost host(account_, kStage / "bin", {});
   ASSERT_EQ(host.problems(), "");
@@ -590,11 +591,19 @@ TEST_F(OrganizerRoad, ATypedCommandWithAQuestionMarkIsPromptedAndOkRunsItCancelR
                                           "expect-not Create library\n"
                                           "expect-not Library PROMPTNO created.\n"
                                           "shot " + picture("cancelled.png") + "\n"
+                                          // Quitting while the prompter waits ends the
+                                          // program without running the command.
+                                          "click AT 20 8 IN entryCommand\n"
+                                          "key Ctrl+A\n"
+                                          "type <DEVHOST>?CRTLIB LIB(PROMPTQ)\n"
+                                          "click Run\n"
+                                          "expect Create library\n"
                                           "quit\n");
   host.stop();
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_LT(run.seconds, 20.0);
   EXPECT_TRUE(fs::is_directory(hostRoot / "PROMPTOK")) << run.err;
-  EXPECT_FALSE(fs::exists(hostRoot / "PROMPTNO"));
+  for (const char* library : {"PROMPTNO", "PROMPTQ"}) EXPECT_FALSE(fs::exists(hostRoot / library)) << library;
   EXPECT_EQ(run.err.find("QBasicTimer"), std::string::npos) << run.err;
   keep("prompt.png", "road-organizer-prompt.png");
   keep("prompted.png", "road-organizer-prompted.png");
