@@ -13,6 +13,7 @@
 #include "comm/hostquery/promptmessages.h"
 #include "comm/hostquery/prompttexts.h"
 #include "comm/hostquery/request/request.h"
+#include "platform/classlib/gui/guithread.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -236,14 +237,24 @@ public:
     IString word(verb);
     return isGuiCommandAvalaible(&word) != 0;
   }
+  // The notebook is a window: it is made, verified and shown on the thread
+  // that runs the windows, the caller's thread waiting for the answer (a
+  // request may run on a background thread).
   bool verifies(const std::string& server, std::string& command) override {
-    std::unique_ptr<PromptNotebook> notebook(open(server, command));
-    return !notebook || notebook->verify() != 0;
+    bool complete = true;
+    runOnGuiThread([&] {
+      std::unique_ptr<PromptNotebook> notebook(open(server, command));
+      complete = !notebook || notebook->verify() != 0;
+    });
+    return complete;
   }
   std::string prompt(const std::string& server, const std::string& command) override {
-    std::unique_ptr<PromptNotebook> notebook(open(server, command));
-    if (!notebook) return command;
-    return guiPrompt(notebook.get(), IWindow::desktopWindow()).str();
+    std::string accepted;
+    runOnGuiThread([&] {
+      std::unique_ptr<PromptNotebook> notebook(open(server, command));
+      accepted = notebook ? guiPrompt(notebook.get(), IWindow::desktopWindow()).str() : command;
+    });
+    return accepted;
   }
 
 private:

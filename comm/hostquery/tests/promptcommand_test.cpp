@@ -6,6 +6,7 @@
 #include "comm/hostquery/prompter/prompter.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/cpic/standin.h"
 #include "platform/testsupport/testsupport.h"
@@ -142,6 +143,48 @@ TEST_F(PromptCommandTest, AnIncompleteCommandIsShownAndACancelSendsNothing) {
             0);
   EXPECT_EQ(echo, "?CRTLIB LIB(onlylib) TYPE(*TEST)");
   EXPECT_FALSE(fs::exists(hostLibrary("ONLYLIB")));
+}
+
+// A request made on a background thread (as a window's run makes it): the
+// notebook is made and shown on the windows' thread while the caller waits
+// for the answer; OK runs the command, Cancel sends nothing.
+TEST_F(PromptCommandTest, ANotebookAskedForOnABackgroundThreadShowsOnTheWindowsThread) {
+  const struct {
+    const char* command;
+    unsigned long button;
+    int16_t code;
+    const char* library;
+    bool made;
+  } cases[] = {
+      {"?crtlib bgoklib", 1, 0, "BGOKLIB", true},
+      {"?crtlib bgnolib", 2, QRERC_EOF, "BGNOLIB", false},
+  };
+  // The application runs its windows before any request starts, as in a
+  // windowed program.
+  IApplication::current().dispatchEventsFor(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::atomic<bool> done{false};
+    std::atomic<bool> onWindowsThread{false};
+    bool shown = false;
+    int16_t rc = -1;
+    std::string echo;
+    std::thread caller([&] {
+      rc = run(c.command, kNoLog, echo,
+               [&](PromptNotebook& n) {
+                 onWindowsThread = IApplication::isGuiThread();
+                 press(n, c.button);
+               },
+               &shown);
+      done = true;
+    });
+    EXPECT_TRUE(IApplication::current().waitUntil([&] { return done.load(); }, 20000));
+    caller.join();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(onWindowsThread);
+    EXPECT_EQ(rc, c.code);
+    EXPECT_EQ(fs::is_directory(hostLibrary(c.library)), c.made);
+  }
 }
 
 // The prompter comes before the connection: with a server that cannot be

@@ -563,6 +563,53 @@ TEST_F(OrganizerRoad, TheListOfAnAddDialogListsTheHostsMembersAndThePickedOneFil
     EXPECT_NE(run.out.find(std::string("QLineEdit \"\" \"") + field + "\""), std::string::npos) << field << run.out;
 }
 
+// A typed host command that starts with "?" shows its prompter over the
+// window while the run waits in the background: OK runs the prompted
+// command on the host, Cancel runs nothing and the run ends as failed, and
+// the program quits while a prompter is up.
+TEST_F(OrganizerRoad, ATypedCommandWithAQuestionMarkIsPromptedAndOkRunsItCancelRunsNothing) {
+  testsupport::ServedHost host(account_, kStage / "bin", {});
+  ASSERT_EQ(host.problems(), "");
+  const fs::path hostRoot = data() / "hostfs";
+  const testsupport::ScriptRun run = desk({},
+                                          "expect Project Organizer\n"
+                                          "click AT 20 8 IN entryCommand\n"
+                                          "type <DEVHOST>?CRTLIB LIB(PROMPTOK)\n"
+                                          "click Run\n"
+                                          "expect Create library\n"
+                                          "expect PROMPTOK\n"
+                                          "shot " + picture("prompt.png") + "\n"
+                                          "click OK\n"
+                                          "expect Library PROMPTOK created.\n"
+                                          "shot " + picture("prompted.png") + "\n"
+                                          "click AT 20 8 IN entryCommand\n"
+                                          "key Ctrl+A\n"
+                                          "type <DEVHOST>?CRTLIB LIB(PROMPTNO)\n"
+                                          "click Run\n"
+                                          "expect Create library\n"
+                                          "click Cancel\n"
+                                          "expect-not Create library\n"
+                                          "expect-not Library PROMPTNO created.\n"
+                                          "shot " + picture("cancelled.png") + "\n"
+                                          // Quitting while the prompter waits ends the
+                                          // program without running the command.
+                                          "click AT 20 8 IN entryCommand\n"
+                                          "key Ctrl+A\n"
+                                          "type <DEVHOST>?CRTLIB LIB(PROMPTQ)\n"
+                                          "click Run\n"
+                                          "expect Create library\n"
+                                          "quit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_LT(run.seconds, 20.0);
+  EXPECT_TRUE(fs::is_directory(hostRoot / "PROMPTOK")) << run.err;
+  for (const char* library : {"PROMPTNO", "PROMPTQ"}) EXPECT_FALSE(fs::exists(hostRoot / library)) << library;
+  EXPECT_EQ(run.err.find("QBasicTimer"), std::string::npos) << run.err;
+  keep("prompt.png", "road-organizer-prompt.png");
+  keep("prompted.png", "road-organizer-prompted.png");
+  keep("cancelled.png", "road-organizer-prompt-cancelled.png");
+}
+
 // The window's keys act wherever the focus is but in the command box, whose
 // keys are its own while it has the focus.
 TEST_F(OrganizerRoad, TheWindowsKeysRestWhileTheCommandBoxHasTheFocus) {

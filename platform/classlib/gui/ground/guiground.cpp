@@ -102,6 +102,9 @@ void runOnGuiThread(const std::function<void()>& fn) {
     fn();
     return;
   }
+  // An application made without a window yet has no dispatcher: the call
+  // would otherwise be dropped and the caller go on as if it had run.
+  ensureApplication();
   std::exception_ptr failure;
   QMetaObject::invokeMethod(
       dispatcher,
