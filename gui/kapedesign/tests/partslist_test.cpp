@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -316,9 +318,13 @@ TEST_F(PartsList, SplitsAnEditedTextIntoNameAndLabel) {
   }
 }
 
+// A message of the list as the main window is told it: its number and
+// severity (1 information, 0 fatal).
+using Told = std::vector<std::pair<unsigned long, int>>;
+
 TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
-  std::vector<unsigned long> shown;
-  list().setMessageSink([&](unsigned long id) { shown.push_back(id); });
+  Told shown;
+  list().setMessageSink([&](unsigned long id, int severity) { shown.emplace_back(id, severity); });
   PartListItem* ok = item("OK1");
   IString same = "ok";
   EXPECT_EQ(list().renamePart(ok, same), 1);
@@ -329,7 +335,16 @@ TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
   }
   IString taken = "cancel";
   EXPECT_EQ(list().renamePart(ok, taken), 0);
-  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072, 18072, 18074}));
+  EXPECT_EQ(shown, (Told{{18072, 1}, {18072, 1}, {18072, 1}, {18074, 1}}));
+  // The part model failing under a rename is fatal; the part keeps its name.
+  shown.clear();
+  ormel::Environment* pending = list().environment();
+  pending->_major = ormel::USER_EXCEPTION;
+  IString failing = "NEWNAME";
+  EXPECT_EQ(list().renamePart(ok, failing), 0);
+  pending->_major = ormel::NO_EXCEPTION;
+  EXPECT_EQ(shown, (Told{{kPartModelFailed, 0}}));
+  EXPECT_EQ(std::string(ok->part()->_get_s_Name(pending)), "OK");
 
   // A window whose button has a linked event: the rename is asked about
   // first. No keeps the name and tells nobody; Yes renames with the link
@@ -363,8 +378,8 @@ TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
 }
 
 TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
-  std::vector<unsigned long> shown;
-  list().setMessageSink([&](unsigned long id) { shown.push_back(id); });
+  Told shown;
+  list().setMessageSink([&](unsigned long id, int severity) { shown.emplace_back(id, severity); });
   struct Case {
     const char* typed;
     const char* shows;  // the item's text afterwards
@@ -385,7 +400,7 @@ TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
     EXPECT_EQ(list().editField(), nullptr);
     EXPECT_EQ(item("CANCEL")->iconText().str(), c.shows);
   }
-  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072}));
+  EXPECT_EQ(shown, (Told{{18072, 1}, {18072, 1}}));
   // The field's keys: Escape puts the text back, Enter applies it.
   for (const auto& [key, shows] : std::vector<std::pair<unsigned long, std::string>>{
            {IKeyboardEvent::esc, "CANCEL PushButton"}, {IKeyboardEvent::enter, "CANCEL Stop"}}) {
@@ -417,9 +432,50 @@ TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
   ASSERT_EQ(list().renamePart(list().itemOf(cancel), name), 1);
   NylMessageBox::setQuietAnswer(0);
   list().manager()->removeAllLinks_E(cancel);
-  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072}));
+  EXPECT_EQ(shown, (Told{{18072, 1}, {18072, 1}}));
   ASSERT_EQ(list().setPartLabel(item("CANCEL"), "PushButton"), 1);
+  // The part model failing under the edit: fatal, and the old text is back.
+  shown.clear();
+  list().beginEdit(item("CANCEL"));
+  ASSERT_NE(list().editField(), nullptr);
+  list().editField()->setText("halt PushButton");
+  list().environment()->_major = ormel::USER_EXCEPTION;
+  list().endEdit(true);
+  list().environment()->_major = ormel::NO_EXCEPTION;
+  EXPECT_EQ(shown, (Told{{kPartModelFailed, 0}}));
+  EXPECT_EQ(item("CANCEL")->iconText().str(), "CANCEL PushButton");
   list().setMessageSink(nullptr);
+}
+
+// A list box and a combination box show no label and take none in place;
+// a group box, whose text is edited directly, does.
+TEST_F(PartsList, OnlyDirectEditPartsShowAndEditALabel) {
+  struct Case {
+    const char* className;
+    const char* typed;
+    const char* shows;
+  };
+  const Case cases[] = {{"KAPESListBox", "names Some label", "NAMES"},
+                        {"KAPESComboBox", "choice Some label", "CHOICE"},
+                        {"KAPESGroupBox", "frame Some label", "FRAME Some label"}};
+  ormel::Environment* ev = list().environment();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PartListItem* made = list().findByIdentifier(
+        *std::make_unique<IString>(command("createchild", ids["C"] + " " + c.className).c_str()), nullptr);
+    ASSERT_NE(made, nullptr);
+    const bool labelled = std::string(c.shows).find(' ') != std::string::npos;
+    EXPECT_EQ(made->iconText().str().find(' ') != std::string::npos, labelled) << made->iconText();
+    const std::string labelBefore = made->part()->getExternalText(ev, 0);
+    list().beginEdit(made);
+    ASSERT_NE(list().editField(), nullptr);
+    list().editField()->setText(c.typed);
+    list().endEdit(true);
+    EXPECT_EQ(made->iconText().str(), c.shows);
+    if (!labelled) {
+      EXPECT_EQ(made->part()->getExternalText(ev, 0), labelBefore);
+    }
+  }
 }
 
 // A key as the window system gives it to the list.
@@ -438,8 +494,11 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
   EXPECT_FALSE(list().isExpanded(item("W")));
   EXPECT_TRUE(press(list(), IMessageId::keyDown, 'D', ctrl));
   EXPECT_TRUE(press(list(), IMessageId::character, 'l', ctrl));
-  EXPECT_TRUE(press(list(), IMessageId::keyDown, 'A', ctrl));  // the Select All key
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 0xBF, ctrl));  // the design editor's select-all key
+  EXPECT_FALSE(press(list(), IMessageId::keyDown, 0xBF, ctrl | IKeyboardEvent::shiftBit));
+  EXPECT_FALSE(press(list(), IMessageId::keyDown, 'A', ctrl));
   EXPECT_TRUE(press(list(), IMessageId::character, 'z', alt));
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 'Z', alt));
   EXPECT_FALSE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));  // nothing sticky
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F1, 0));     // the list's help
   NylGlobal::b_IsPaletteStickyOn = 1;
@@ -449,8 +508,50 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
                                                               {81054, 0},
                                                               {81054, 0},
                                                               {listcmd::kOpenDesignWindow, 0},
+                                                              {listcmd::kOpenDesignWindow, 0},
                                                               {kapeid::mainMenu::kPartLoadingNothingStaysLoaded, 0}}));
+  // The window system's keys: Alt+Z and Ctrl+"/" carry no character of
+  // their own and still reach the list.
+  sent.clear();
+  for (const auto& [key, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+           {Qt::Key_Z, Qt::AltModifier}, {Qt::Key_Slash, Qt::ControlModifier}, {Qt::Key_Z, Qt::NoModifier}}) {
+    QKeyEvent typed(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(list().impl().widget, &typed);
+  }
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{listcmd::kOpenDesignWindow, 0}, {81054, 0}}));
   list().setCommandReceiver(nullptr);
+}
+
+IPoint pointOf(ProjectPartsList& list, const PartListItem* item);
+
+// F2, or a second plain click on the selected item once no double click
+// follows, edits the item's text in place; a double click opens instead.
+TEST_F(PartsList, F2OrASecondClickStartsTheInPlaceEdit) {
+  list().expandAll();
+  list().selectItem(item("OK2"));
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F2, 0));
+  EXPECT_EQ(list().editedObject(), item("OK2"));
+  list().endEdit(false);
+  const IPoint at = pointOf(list(), item("OK2"));
+  ASSERT_GE(at.y(), 0);
+  const auto click = [&](unsigned long eventId, unsigned long bits) {
+    IEvent mouse(&list(), eventId, bits, IEventData(static_cast<unsigned short>(at.x()), static_cast<unsigned short>(at.y())));
+    list().dispatch(mouse);
+  };
+  const int wait = QApplication::doubleClickInterval() + 200;
+  click(IMessageId::button1Down, 0);
+  click(IMessageId::button1DoubleClick, 0);
+  IApplication::current().dispatchEventsFor(wait);
+  EXPECT_EQ(list().editedObject(), nullptr);
+  click(IMessageId::button1Down, IKeyboardEvent::ctrlBit);
+  IApplication::current().dispatchEventsFor(wait);
+  EXPECT_EQ(list().editedObject(), nullptr);
+  click(IMessageId::button1Down, 0);
+  EXPECT_EQ(list().editedObject(), nullptr);  // not before the time of a double click
+  IApplication::current().dispatchEventsFor(wait);
+  EXPECT_EQ(list().editedObject(), item("OK2"));
+  list().endEdit(false);
+  EXPECT_EQ(item("OK2")->iconText().str(), "OK PushButton");
 }
 
 // The ids of a menu's items that are shown, enabled and checked.
