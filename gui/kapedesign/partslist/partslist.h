@@ -146,11 +146,9 @@ public:
   void endEdit(bool commit);
   // The same once the current event has been handled.
   void endEditLater(bool commit);
-  // A first-button press at a point (plain: without Shift, Ctrl or Alt):
-  // on the selected item, its text is edited once the time of a double
-  // click has passed without one.
-  void clickedForEdit(const IPoint& point, bool plain);
-  void cancelEditClick() { ++editClicks_; }
+  // A first-button press with Alt at a point: the item there is edited in
+  // place once the press is handled.
+  void editAt(const IPoint& point);
 
   // The item's open action (Enter, a double click): the part's settings.
   void openItem(PartListItem* item);
@@ -267,6 +265,5 @@ private:
   std::unique_ptr<IHandler> handlers_;
   std::unique_ptr<IHandler> editKeys_;
   std::unique_ptr<QObject> keyFilter_;
-  unsigned long editClicks_ = 0;
   std::vector<std::unique_ptr<PartListItem>> owned_;
 };

@@ -1,7 +1,6 @@
 // What the user does on the parts list: renaming parts and changing their
 // labels in place, the pop-up menus of an item and of the empty area, the
 // list's keys, and creating the sticky part with a click.
-#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -58,12 +57,11 @@ public:
       case IMessageId::button1Down: {
         const IMouseEvent mouse(event);
         constexpr unsigned long kModifiers = IKeyboardEvent::shiftBit | IKeyboardEvent::ctrlBit | IKeyboardEvent::altBit;
-        list_.clickedForEdit(mouse.mousePosition(), (event.parameter1().asUnsignedLong() & kModifiers) == 0);
+        if ((event.parameter1().asUnsignedLong() & kModifiers) == IKeyboardEvent::altBit)
+          list_.editAt(mouse.mousePosition());
         return list_.stickyClick(mouse.mousePosition());
       }
-      case IMessageId::button1DoubleClick:
-        list_.cancelEditClick();
-        return false;
+
       case IMessageId::mouseMove: {
         const IMouseEvent mouse(event);
         list_.pointerMoved(mouse.mousePosition());
@@ -83,7 +81,6 @@ protected:
   }
   bool enter(IContainerEvent& event) override {
     if (event.container() != &list_ || !event.object()) return false;
-    list_.cancelEditClick();
     auto* item = static_cast<PartListItem*>(event.object());
     list_.selectItem(item);
     // A window's item opens its design window (or brings it to the
@@ -279,18 +276,15 @@ void ProjectPartsList::beginEdit(PartListItem* item) {
   }
 }
 
-void ProjectPartsList::clickedForEdit(const IPoint& point, bool plain) {
-  const unsigned long click = ++editClicks_;
+void ProjectPartsList::editAt(const IPoint& point) {
+  // Alt and a click on an item edits its text, unless a sticky part is
+  // being made there.
   auto* under = static_cast<PartListItem*>(objectAt(point));
-  // A plain click on the item that is already the selected and cursored
-  // one edits its text, unless it turns out to be a double click.
-  if (!plain || !under || under != cursoredObject() || !isSelected(under) || editedObject() ||
-      NylGlobal::readyForSticky())
-    return;
-  QTimer::singleShot(QApplication::doubleClickInterval(), ownWidget(), [this, under, click] {
-    if (click != editClicks_ || editedObject() || cursoredObject() != under) return;
+  if (!under || editedObject() || NylGlobal::readyForSticky()) return;
+  selectItem(under);
+  QTimer::singleShot(0, ownWidget(), [this, under] {
     for (const auto& item : owned_)
-      if (item.get() == under && isSelected(under)) {
+      if (item.get() == under && !editedObject()) {
         beginEdit(under);
         return;
       }

@@ -1,8 +1,8 @@
 // The parts list of the staged designer on the staged sample project, as a
-// user works it: a second click on the selected button's item edits its
-// text in place, the new name asked about (its press is linked) and taken
-// by the design, the program source and the press's link; Alt+Z on a
-// part's item opens the design window of its window.
+// user works it: F2 on the selected button's item edits its text in place,
+// the new name asked about (its press is linked) and taken by the design,
+// the program source and the press's link; Alt+Z on a part's item opens
+// the design window of its window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,14 +21,14 @@ fs::path copiedSample(const testsupport::FreshAccount& account) {
   return work;
 }
 
-TEST(KapedesignPartsListRoad, ASecondClickRenamesAPartInPlaceAndItsLinkFollows) {
+TEST(KapedesignPartsListRoad, F2RenamesAPartInPlaceAndItsLinkFollows) {
   testsupport::FreshAccount account("kapedesign-partslist-road");
   const fs::path work = copiedSample(account);
   const std::string editing = (fs::path(PICTURES_DIR) / "kapedesign-partslist-editing.png").string();
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account, "design", {"greet.ivg"}),
       "expect greet.ivg\nwait 2000\nclick GREETWIN Greetings\nkey Ctrl+*\nwait 300\n"
-      "click ADDBUTTON Add\nwait 1000\nclick ADDBUTTON Add\nwait 1500\nshot " + editing + "\n"
+      "click ADDBUTTON Add\nkey F2\nwait 500\nshot " + editing + "\n"
       "key Ctrl+A\ntype greetbtn Greet\nkey Enter\n"
       "expect have events linked to action subroutines\nclick Yes\nwait 500\n"
       "expect GREETBTN Greet\nclick GREETBTN Greet\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");

@@ -524,33 +524,26 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
 
 IPoint pointOf(ProjectPartsList& list, const PartListItem* item);
 
-// F2, or a second plain click on the selected item once no double click
-// follows, edits the item's text in place; a double click opens instead.
-TEST_F(PartsList, F2OrASecondClickStartsTheInPlaceEdit) {
+// F2 edits the cursored item's text in place, a click with Alt the text of
+// the item clicked; a plain click or one with Ctrl edits nothing.
+TEST_F(PartsList, F2OrAnAltClickStartsTheInPlaceEdit) {
   list().expandAll();
   list().selectItem(item("OK2"));
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F2, 0));
   EXPECT_EQ(list().editedObject(), item("OK2"));
   list().endEdit(false);
-  const IPoint at = pointOf(list(), item("OK2"));
+  const IPoint at = pointOf(list(), item("FIELD"));
   ASSERT_GE(at.y(), 0);
-  const auto click = [&](unsigned long eventId, unsigned long bits) {
-    IEvent mouse(&list(), eventId, bits, IEventData(static_cast<unsigned short>(at.x()), static_cast<unsigned short>(at.y())));
+  for (const auto& [bits, edited] : std::vector<std::pair<unsigned long, PartListItem*>>{
+           {0, nullptr}, {IKeyboardEvent::ctrlBit, nullptr}, {IKeyboardEvent::altBit, item("FIELD")}}) {
+    SCOPED_TRACE(bits);
+    IEvent mouse(&list(), IMessageId::button1Down, bits,
+                 IEventData(static_cast<unsigned short>(at.x()), static_cast<unsigned short>(at.y())));
     list().dispatch(mouse);
-  };
-  const int wait = QApplication::doubleClickInterval() + 200;
-  click(IMessageId::button1Down, 0);
-  click(IMessageId::button1DoubleClick, 0);
-  IApplication::current().dispatchEventsFor(wait);
-  EXPECT_EQ(list().editedObject(), nullptr);
-  click(IMessageId::button1Down, IKeyboardEvent::ctrlBit);
-  IApplication::current().dispatchEventsFor(wait);
-  EXPECT_EQ(list().editedObject(), nullptr);
-  click(IMessageId::button1Down, 0);
-  EXPECT_EQ(list().editedObject(), nullptr);  // not before the time of a double click
-  IApplication::current().dispatchEventsFor(wait);
-  EXPECT_EQ(list().editedObject(), item("OK2"));
-  list().endEdit(false);
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_EQ(list().editedObject(), edited);
+    list().endEdit(false);
+  }
   EXPECT_EQ(item("OK2")->iconText().str(), "OK PushButton");
 }
 
