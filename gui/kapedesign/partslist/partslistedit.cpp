@@ -61,7 +61,6 @@ public:
           list_.editAt(mouse.mousePosition());
         return list_.stickyClick(mouse.mousePosition());
       }
-
       case IMessageId::mouseMove: {
         const IMouseEvent mouse(event);
         list_.pointerMoved(mouse.mousePosition());
@@ -174,7 +173,7 @@ void ProjectPartsList::installHandlers() {
 }
 
 void ProjectPartsList::removeHandlers() {
-  if (keyFilter_ && ownWidget()) ownWidget()->removeEventFilter(keyFilter_.get());
+  // A filter that goes is taken off the widget it filters.
   keyFilter_.reset();
   if (handlers_) handlers_->stopHandlingEventsFor(this);
   handlers_.reset();
@@ -462,7 +461,13 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
   };
   QObject::connect(menu, &QMenu::hovered, menu, highlighted);
   shownListMenu() = menu;
-  const IPoint at = popUpPosition();
+  // An item's menu stands at the middle of its text in view C, of its icon
+  // in the others; the empty area's where it was asked for.
+  IPoint at = popUpPosition();
+  if (item) {
+    const IRectangle where = view_ == kViewC ? textRectangle(item) : iconRectangle(item);
+    if (where.width() > 0 && where.height() > 0) at = where.centerXY();
+  }
   menu->popup(ownWidget()->mapToGlobal(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y()))));
   return menu;
 }

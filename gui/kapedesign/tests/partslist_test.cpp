@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QWidget>
 
 #include <filesystem>
@@ -586,6 +587,59 @@ TEST_F(PartsList, PopUpMenusOfAnItemAndOfTheEmptyArea) {
   menu->close();
   EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{16005, 1}}));
   list().setCommandReceiver(nullptr);
+}
+
+// An item's menu stands at the middle of its icon (views A and B) or of its
+// text (view C), wherever the click that asked for it was; the empty
+// area's where the pointer was.
+TEST_F(PartsList, AnItemsMenuStandsOnTheItemTheEmptyAreasAtThePointer) {
+  QWidget* shown = list().impl().widget;
+  const auto askAt = [&](PartListItem* on, const IPoint& pointer) {
+    list().requestPopUp(on, pointer);
+    IEvent request(&list(), IContainerControl::notifyEventId,
+                   IEventData(static_cast<unsigned short>(list().id()), IContainerControl::popUpRequest),
+                   IEventData(static_cast<const void*>(on)));
+    list().dispatch(request);
+    QMenu* menu = list().openMenu();
+    const QPoint at = menu ? menu->pos() : QPoint(-1, -1);
+    if (menu) menu->close();
+    return at;
+  };
+  struct Case {
+    ProjectPartsList::View view;
+    const char* key;
+  };
+  for (const Case& c : {Case{ProjectPartsList::kViewA, "W2"}, Case{ProjectPartsList::kViewB, "C2"},
+                        Case{ProjectPartsList::kViewC, "OK2"}}) {
+    SCOPED_TRACE(c.view);
+    list().showView(c.view);
+    list().expandAll();
+    IApplication::current().dispatchEventsFor(50);
+    PartListItem* on = item(c.key);
+    const QPoint menuAt = askAt(on, IPoint(2, 2));
+    // Where the item stands once its menu made it the selected one.
+    const IRectangle where = c.view == ProjectPartsList::kViewC ? list().textRectangle(on) : list().iconRectangle(on);
+    ASSERT_GT(where.width(), 0);
+    ASSERT_GT(where.height(), 0);
+    const IPoint middle = where.centerXY();
+    EXPECT_EQ(menuAt, shown->mapToGlobal(QPoint(static_cast<int>(middle.x()), static_cast<int>(middle.y()))));
+  }
+  list().showView(ProjectPartsList::kViewB);
+  EXPECT_EQ(askAt(nullptr, IPoint(30, 300)), shown->mapToGlobal(QPoint(30, 300)));
+  // The picture of the main window with an item's menu on it.
+  list().requestPopUp(item("W2"), IPoint(2, 2));
+  IEvent request(&list(), IContainerControl::notifyEventId,
+                 IEventData(static_cast<unsigned short>(list().id()), IContainerControl::popUpRequest),
+                 IEventData(static_cast<const void*>(item("W2"))));
+  list().dispatch(request);
+  QImage picture = NylGlobal::p_MainWin->grab().toImage();
+  if (QMenu* menu = list().openMenu()) {
+    QPainter paint(&picture);
+    paint.drawImage(NylGlobal::p_MainWin->mapFromGlobal(menu->pos()), menu->grab().toImage());
+    paint.end();
+    menu->close();
+  }
+  picture.save(QString::fromStdString((std::filesystem::path(PICTURES_DIR) / "partslist-popup-on-item.png").string()));
 }
 
 // The sticky state of the designer, put back after each use.
