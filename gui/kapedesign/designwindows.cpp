@@ -283,7 +283,13 @@ int MainWindow::linkPartEvent(PWindow* part, const IString& event) {
 void MainWindow::connectPartsList() {
   partsList->setCommandReceiver([this](unsigned long id, int requester) { partsListCommand(id, requester); });
   partsList->setInfoSink([this](const std::string& text) { showInfo(text); });
-  partsList->setMessageSink([this](unsigned long id) { messageBox->show(id, NylMessageBox::kErrorWithHelp, 4); });
+  // A fatal failure goes the main window's fatal way once the list's work is done.
+  partsList->setMessageSink([this](unsigned long id, int severity) {
+    if (severity == 0)
+      postEvent(kMsgShowMainWindowMessage, id, 0);
+    else
+      messageBox->show(id, NylMessageBox::kErrorWithHelp, severity);
+  });
   partsList->setTopLevelCreator(
       [this](const std::string& name, bool paletteClass) { createTopLevelPart(name, paletteClass); });
   // A part added or removed in a design window: the source editor's action

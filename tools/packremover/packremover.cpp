@@ -105,7 +105,10 @@ std::vector<ProtectedFile> protectedFiles() {
       {"lib/liblinkconfig.so", "system/backup"},
       {"lib/libhostquery.so", "system/backup"},
       {"lib/libhostapi.so", "system/backup"},
-      {"lib/libipcglobal.so", "system/backup"},
+      // The process-shared communication area lives in the channel library,
+      // in both of its builds.
+      {"lib/liblinkpipe.so", "system/backup"},
+      {"lib/liblinkpipealt.so", "system/backup"},
       {"lib/libopenhelper.so", "system/backup"},
       {"lib/libhostbase.so", "system/backup"},
       {"lib/libverifyhost.so", "system/backup"},

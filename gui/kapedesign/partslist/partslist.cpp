@@ -129,7 +129,7 @@ IString ProjectPartsList::itemText(PWindow* part) const {
   ormel::Environment* ev = environment();
   const char* name = part->_get_s_Name(ev);
   IString text = name ? name : "";
-  if (!part->isTextType(ev)) return text;
+  if (!part->isDirectEditType(ev)) return text;
   // The label follows the name; an empty one adds nothing.
   const std::string label = part->getExternalText(ev, 0);
   if (!label.empty()) text += " " + IString(label.c_str());
@@ -535,13 +535,13 @@ void ProjectPartsList::refreshItem(PartListItem* item) {
   IContainerControl::refresh(item);
 }
 
-void ProjectPartsList::tell(unsigned long messageId) const {
+void ProjectPartsList::tell(unsigned long messageId, int severity) const {
   if (messages_) {
-    messages_(messageId);
+    messages_(messageId, severity);
     return;
   }
   NylMessageBox(NylMessageBox::messageText(15000), nullptr)
-      .show(messageId, NylMessageBox::kErrorWithHelp, 4);
+      .show(messageId, NylMessageBox::kErrorWithHelp, severity == 0 ? 4 : severity);
 }
 
 void ProjectPartsList::failedBeyondRecovery() {

@@ -18,6 +18,7 @@
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/ihandler.h"
 
+class QObject;
 class GUIDOManager;
 class IDesedit;
 class IGlass;
@@ -145,6 +146,9 @@ public:
   void endEdit(bool commit);
   // The same once the current event has been handled.
   void endEditLater(bool commit);
+  // A first-button press with Alt at a point: the item there is edited in
+  // place once the press is handled.
+  void editAt(const IPoint& point);
 
   // The item's open action (Enter, a double click): the part's settings.
   void openItem(PartListItem* item);
@@ -194,8 +198,9 @@ public:
   void setTopLevelCreator(std::function<void(const std::string&, bool)> creator) {
     topLevelCreator_ = std::move(creator);
   }
-  // Messages of the list go there (id and insert); a box by default.
-  void setMessageSink(std::function<void(unsigned long id)> sink) { messages_ = std::move(sink); }
+  // Messages of the list go there with their severity (0: a failure the
+  // designer cannot recover from, shown as fatal); a box by default.
+  void setMessageSink(std::function<void(unsigned long id, int severity)> sink) { messages_ = std::move(sink); }
   // Called with each notice of the design editors before the list takes it
   // (the main window lets the source editor read the parts again).
   void setNoticeListener(std::function<void()> listener) { noticeListener_ = std::move(listener); }
@@ -221,7 +226,11 @@ private:
   // The part's children in order; the document's windows for null.
   std::vector<PWindow*> childParts(PWindow* part) const;
   void sendCommand(unsigned long id, int requester = 0) const;
-  void tell(unsigned long messageId) const;
+  void tell(unsigned long messageId, int severity = 4) const;
+  // A name or label the part model refuses: its message, for information.
+  void refused(unsigned long messageId) const { tell(messageId, 1); }
+  // The part model failed during a rename or label change: fatal.
+  void renameFailed() const { tell(kPartModelFailed, 0); }
   // A part could not be listed: message 16228 as a fatal one to the main window.
   void failedBeyondRecovery();
   // 0 to go on with a rename; the message number that refuses it.
@@ -249,11 +258,12 @@ private:
   bool suppressSelectionEcho_ = false;
   bool fatalSent_ = false;
   std::function<void(unsigned long, int)> commands_;
-  std::function<void(unsigned long)> messages_;
+  std::function<void(unsigned long, int)> messages_;
   std::function<void(const std::string&, bool)> topLevelCreator_;
   std::function<void(const std::string&)> info_;
   std::function<void()> noticeListener_;
   std::unique_ptr<IHandler> handlers_;
   std::unique_ptr<IHandler> editKeys_;
+  std::unique_ptr<QObject> keyFilter_;
   std::vector<std::unique_ptr<PartListItem>> owned_;
 };

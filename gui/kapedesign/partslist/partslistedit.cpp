@@ -2,6 +2,7 @@
 // labels in place, the pop-up menus of an item and of the empty area, the
 // list's keys, and creating the sticky part with a click.
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -55,6 +56,9 @@ public:
       }
       case IMessageId::button1Down: {
         const IMouseEvent mouse(event);
+        constexpr unsigned long kModifiers = IKeyboardEvent::shiftBit | IKeyboardEvent::ctrlBit | IKeyboardEvent::altBit;
+        if ((event.parameter1().asUnsignedLong() & kModifiers) == IKeyboardEvent::altBit)
+          list_.editAt(mouse.mousePosition());
         return list_.stickyClick(mouse.mousePosition());
       }
       case IMessageId::mouseMove: {
@@ -122,12 +126,55 @@ private:
   ProjectPartsList& list_;
 };
 
+// Keys with Ctrl or Alt whose character the window system gives no
+// character event of its own: the list gets the key-down of their virtual
+// key, as the platform's keyboard reports it.
+class PartsListKeyFilter : public QObject {
+public:
+  PartsListKeyFilter(ProjectPartsList& list, QWidget* widget) : list_(list), widget_(widget) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != widget_ || e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    const unsigned long key = virtualKeyOf(k->key());
+    if (key == 0) return false;
+    unsigned long bits = 1;
+    if (k->modifiers() & Qt::ShiftModifier) bits |= IKeyboardEvent::shiftBit;
+    if (k->modifiers() & Qt::ControlModifier) bits |= IKeyboardEvent::ctrlBit;
+    if (k->modifiers() & Qt::AltModifier) bits |= IKeyboardEvent::altBit;
+    IEvent down(&list_, IMessageId::keyDown, key, bits);
+    if (!list_.dispatch(down)) return false;
+    e->accept();
+    return true;
+  }
+
+private:
+  // Letters and digits are their own virtual keys; "*", "-" and "/" those
+  // of the keypad and the main keyboard.
+  static unsigned long virtualKeyOf(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+      return static_cast<unsigned long>(key);
+    switch (key) {
+      case Qt::Key_Asterisk: return 0x6A;
+      case Qt::Key_Minus: return 0xBD;
+      case Qt::Key_Slash: return 0xBF;
+      default: return 0;
+    }
+  }
+  ProjectPartsList& list_;
+  QWidget* widget_;
+};
+
 void ProjectPartsList::installHandlers() {
   handlers_ = std::make_unique<PartsListHandlers>(*this);
   handlers_->handleEventsFor(this);
+  keyFilter_ = std::make_unique<PartsListKeyFilter>(*this, ownWidget());
+  ownWidget()->installEventFilter(keyFilter_.get());
 }
 
 void ProjectPartsList::removeHandlers() {
+  // A filter that goes is taken off the widget it filters.
+  keyFilter_.reset();
   if (handlers_) handlers_->stopHandlingEventsFor(this);
   handlers_.reset();
   editKeys_.reset();
@@ -176,7 +223,7 @@ int ProjectPartsList::renamePart(PartListItem* item, IString& name) {
     if (name == IString(old ? old : "")) return 1;
     const int error = checkRename(part, name);
     if (error != 0) {
-      tell(static_cast<unsigned long>(error));
+      refused(static_cast<unsigned long>(error));
       return 0;
     }
     if (!agreesToRename(part)) return 0;
@@ -184,7 +231,7 @@ int ProjectPartsList::renamePart(PartListItem* item, IString& name) {
     refreshItem(item);
     return 1;
   } catch (const MgrException&) {
-    tell(kPartModelFailed);
+    renameFailed();
     return 0;
   }
 }
@@ -196,7 +243,7 @@ int ProjectPartsList::setPartLabel(PartListItem* item, const IString& label) {
   try {
     if (label == IString(part->getExternalText(ev, 0).c_str())) return 1;
     if (const unsigned long error = part->isTextValid(ev, label.c_str(), true, false); error != 0) {
-      tell(error);
+      refused(error);
       return 0;
     }
     part->setExternalText(ev, label.c_str(), true);
@@ -204,7 +251,7 @@ int ProjectPartsList::setPartLabel(PartListItem* item, const IString& label) {
     refreshItem(item);
     return 1;
   } catch (const MgrException&) {
-    tell(kPartModelFailed);
+    renameFailed();
     return 0;
   }
 }
@@ -226,6 +273,21 @@ void ProjectPartsList::beginEdit(PartListItem* item) {
     editKeys_->handleEventsFor(field);
     field->setFocus();
   }
+}
+
+void ProjectPartsList::editAt(const IPoint& point) {
+  // Alt and a click on an item edits its text, unless a sticky part is
+  // being made there.
+  auto* under = static_cast<PartListItem*>(objectAt(point));
+  if (!under || editedObject() || NylGlobal::readyForSticky()) return;
+  selectItem(under);
+  QTimer::singleShot(0, ownWidget(), [this, under] {
+    for (const auto& item : owned_)
+      if (item.get() == under && !editedObject()) {
+        beginEdit(under);
+        return;
+      }
+  });
 }
 
 namespace kapedesign {
@@ -266,8 +328,9 @@ void ProjectPartsList::endEdit(bool commit) {
     kapedesign::splitEditedText(typed, name, label);
     const char* oldNameText = part->_get_s_Name(ev);
     const IString oldName = oldNameText ? oldNameText : "";
-    const IString oldLabel = part->isTextType(ev) ? IString(part->getExternalText(ev, 0).c_str()) : IString();
-    const bool labelChanged = part->isTextType(ev) && label != oldLabel;
+    const bool labelled = part->isDirectEditType(ev);
+    const IString oldLabel = labelled ? IString(part->getExternalText(ev, 0).c_str()) : IString();
+    const bool labelChanged = labelled && label != oldLabel;
     bool changed = commit && (labelChanged || name != oldName);
     long error = 0;
     if (changed && labelChanged) error = static_cast<long>(part->isTextValid(ev, label.c_str(), true, false));
@@ -276,7 +339,7 @@ void ProjectPartsList::endEdit(bool commit) {
       // No to the question leaves the whole edit undone, the label too.
       if (error == 0 && !agreesToRename(part)) changed = false;
     }
-    if (error != 0) tell(static_cast<unsigned long>(error));
+    if (error != 0) refused(static_cast<unsigned long>(error));
     if (error == 0 && changed) {
       if (labelChanged) {
         part->setExternalText(ev, label.c_str(), true);
@@ -286,7 +349,7 @@ void ProjectPartsList::endEdit(bool commit) {
       documentcalls::makeObjectDirty(parts_->getGUIDOObject(), ev);
     }
   } catch (const MgrException&) {
-    tell(kPartModelFailed);
+    renameFailed();
   }
   updateTitle(kListTitle);
   IContainerControl::endEdit();
@@ -398,7 +461,13 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
   };
   QObject::connect(menu, &QMenu::hovered, menu, highlighted);
   shownListMenu() = menu;
-  const IPoint at = popUpPosition();
+  // An item's menu stands at the middle of its text in view C, of its icon
+  // in the others; the empty area's where it was asked for.
+  IPoint at = popUpPosition();
+  if (item) {
+    const IRectangle where = view_ == kViewC ? textRectangle(item) : iconRectangle(item);
+    if (where.width() > 0 && where.height() > 0) at = where.centerXY();
+  }
   menu->popup(ownWidget()->mapToGlobal(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y()))));
   return menu;
 }
@@ -407,15 +476,17 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
 
 namespace {
 
-// The character a key-down with Ctrl stands for, as the platform's key
-// translation gives it: letters, digits, and the keypad's and the main
-// keyboard's "*" and "-".
+// The character a key-down with Ctrl or Alt stands for, as the platform's
+// key translation gives it: letters, digits, and the keypad's and the main
+// keyboard's "*", "-" and "/".
 unsigned long characterOfVirtualKey(unsigned long key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return key;
   switch (key) {
     case 0x6A: return '*';
     case 0x6D:
     case 0xBD: return '-';
+    case 0x6F:
+    case 0xBF: return '/';
     default: return 0;
   }
 }
@@ -435,15 +506,22 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
     return true;
   }
   if (editedObject()) return false;
+  // F2 edits the cursored item's text in place.
+  if (event.isVirtual() && event.virtualKey() == IKeyboardEvent::F2) {
+    auto* item = static_cast<PartListItem*>(cursoredObject());
+    if (!item) return false;
+    beginEdit(item);
+    return true;
+  }
   unsigned long c = 0;
   if (event.isCharacter()) {
     c = event.character();
-    if ((c == 'z' || c == 'Z') && event.isAltDown()) {
-      sendCommand(listcmd::kOpenDesignWindow);
-      return true;
-    }
-  } else if (event.isCtrlDown()) {
+  } else if (event.isCtrlDown() || event.isAltDown()) {
     c = characterOfVirtualKey(event.virtualKey());
+  }
+  if ((c == 'z' || c == 'Z') && event.isAltDown() && !event.isCtrlDown()) {
+    sendCommand(listcmd::kOpenDesignWindow);
+    return true;
   }
   if (!event.isCtrlDown() || c == 0) return false;
   switch (c) {
@@ -459,14 +537,19 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
       return true;
     case 'L':
     case 'l':
-    // Ctrl+A, the platform's Select All key, as well.
-    case 'A':
-    case 'a':
       sendCommand(listcmd::kSelectAll | listcmd::kFromAccelerator);
       return true;
     default:
-      return false;
+      break;
   }
+  // Any other key-down: the design editor's select-all key selects all here too.
+  if (event.isCharacter()) return false;
+  Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+  if (event.isShiftDown()) modifiers |= Qt::ShiftModifier;
+  if (event.isAltDown()) modifiers |= Qt::AltModifier;
+  if (!selectAllWasHit(QKeyEvent(QEvent::KeyPress, static_cast<int>(c), modifiers))) return false;
+  sendCommand(listcmd::kSelectAll | listcmd::kFromAccelerator);
+  return true;
 }
 
 // ---- sticky creation ----------------------------------------------------------------

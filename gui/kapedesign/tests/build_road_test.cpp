@@ -446,7 +446,7 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
        paletteRowFromEnd(2) + "drag palette to glasspane AT 20 20\nwait 500\n" + paletteRowFromEnd(0) +
            "drag palette to glasspane AT 100 100\nwait 500\n" + paletteRowFromEnd(0) +
            "drag palette to glasspane AT 100 100\nwait 500\n" +
-           namedWithSubroutine("PAGESWIN", "NBK000000D", "NBK000000D Notebook", "CREATE", {calcLine("'book'", "DSPLY", "*EXT")}) +
+           namedWithSubroutine("PAGESWIN", "NBK000000D", "NBK000000D", "CREATE", {calcLine("'book'", "DSPLY", "*EXT")}) +
            "click AT 50 45 IN partslist\nwait 300\n"
            // A new page's tab text is "Page".
            "popup NPC000000F Page\nmenu Settings\nwait 1000\n"

@@ -161,7 +161,7 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
           settings("STT000000F StaticText", "Static Text Settings", "STT000000F", "STATUS",
                    "StaticText", "Type a name",
                    "click Size\nwait 300\nclick 110\nkey Ctrl+A\ntype 300\nshot " + picture("04-size.png") + "\n") +
-          settings("LST0000010 ListBox", "List Box Settings", "LST0000010", "NAMELIST") +
+          settings("LST0000010", "List Box Settings", "LST0000010", "NAMELIST") +
           "click GREETWIN Greetings\nwait 300\nshot " + picture("05-named.png") + "\n" +
           // 5. Link the press; 6. write the subroutine.
           "popup ADDBUTTON Add\nmenu Events > PRESS\nexpect BEGACT\nwait 300\nshot " + picture("06-linked.png") +

@@ -186,10 +186,10 @@ TEST(KapedesignPartsDropRoad, MenusGoWhereTheirKindMay) {
   };
   EXPECT_LT(yOf(bar) - yOf(pane), 30) << run.out.substr(0, 600);
   // The new item first, then the bar's own, which holds the submenu.
-  for (const char* line : {"- item \"MNB000000E MenuBar\" row 1 column 0 level 1\n",
+  for (const char* line : {"- item \"MNB000000E\" row 1 column 0 level 1\n",
                            "- item \"MNI0000011 MenuItem\" row 0 column 0 level 2\n",
                            "- item \"MNI000000D MenuItem\" row 1 column 0 level 2\n",
-                           "- item \"SBM0000010 Submenu\" row 0 column 0 level 3\n"})
+                           "- item \"SBM0000010\" row 0 column 0 level 3\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   EXPECT_EQ(run.out.find("cannot be made"), std::string::npos) << run.out;
 }

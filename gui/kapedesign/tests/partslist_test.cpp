@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QWidget>
 
 #include <filesystem>
@@ -316,9 +319,13 @@ TEST_F(PartsList, SplitsAnEditedTextIntoNameAndLabel) {
   }
 }
 
+// A message of the list as the main window is told it: its number and
+// severity (1 information, 0 fatal).
+using Told = std::vector<std::pair<unsigned long, int>>;
+
 TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
-  std::vector<unsigned long> shown;
-  list().setMessageSink([&](unsigned long id) { shown.push_back(id); });
+  Told shown;
+  list().setMessageSink([&](unsigned long id, int severity) { shown.emplace_back(id, severity); });
   PartListItem* ok = item("OK1");
   IString same = "ok";
   EXPECT_EQ(list().renamePart(ok, same), 1);
@@ -329,7 +336,16 @@ TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
   }
   IString taken = "cancel";
   EXPECT_EQ(list().renamePart(ok, taken), 0);
-  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072, 18072, 18074}));
+  EXPECT_EQ(shown, (Told{{18072, 1}, {18072, 1}, {18072, 1}, {18074, 1}}));
+  // The part model failing under a rename is fatal; the part keeps its name.
+  shown.clear();
+  ormel::Environment* pending = list().environment();
+  pending->_major = ormel::USER_EXCEPTION;
+  IString failing = "NEWNAME";
+  EXPECT_EQ(list().renamePart(ok, failing), 0);
+  pending->_major = ormel::NO_EXCEPTION;
+  EXPECT_EQ(shown, (Told{{kPartModelFailed, 0}}));
+  EXPECT_EQ(std::string(ok->part()->_get_s_Name(pending)), "OK");
 
   // A window whose button has a linked event: the rename is asked about
   // first. No keeps the name and tells nobody; Yes renames with the link
@@ -363,8 +379,8 @@ TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
 }
 
 TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
-  std::vector<unsigned long> shown;
-  list().setMessageSink([&](unsigned long id) { shown.push_back(id); });
+  Told shown;
+  list().setMessageSink([&](unsigned long id, int severity) { shown.emplace_back(id, severity); });
   struct Case {
     const char* typed;
     const char* shows;  // the item's text afterwards
@@ -385,7 +401,7 @@ TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
     EXPECT_EQ(list().editField(), nullptr);
     EXPECT_EQ(item("CANCEL")->iconText().str(), c.shows);
   }
-  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072}));
+  EXPECT_EQ(shown, (Told{{18072, 1}, {18072, 1}}));
   // The field's keys: Escape puts the text back, Enter applies it.
   for (const auto& [key, shows] : std::vector<std::pair<unsigned long, std::string>>{
            {IKeyboardEvent::esc, "CANCEL PushButton"}, {IKeyboardEvent::enter, "CANCEL Stop"}}) {
@@ -417,9 +433,50 @@ TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
   ASSERT_EQ(list().renamePart(list().itemOf(cancel), name), 1);
   NylMessageBox::setQuietAnswer(0);
   list().manager()->removeAllLinks_E(cancel);
-  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072}));
+  EXPECT_EQ(shown, (Told{{18072, 1}, {18072, 1}}));
   ASSERT_EQ(list().setPartLabel(item("CANCEL"), "PushButton"), 1);
+  // The part model failing under the edit: fatal, and the old text is back.
+  shown.clear();
+  list().beginEdit(item("CANCEL"));
+  ASSERT_NE(list().editField(), nullptr);
+  list().editField()->setText("halt PushButton");
+  list().environment()->_major = ormel::USER_EXCEPTION;
+  list().endEdit(true);
+  list().environment()->_major = ormel::NO_EXCEPTION;
+  EXPECT_EQ(shown, (Told{{kPartModelFailed, 0}}));
+  EXPECT_EQ(item("CANCEL")->iconText().str(), "CANCEL PushButton");
   list().setMessageSink(nullptr);
+}
+
+// A list box and a combination box show no label and take none in place;
+// a group box, whose text is edited directly, does.
+TEST_F(PartsList, OnlyDirectEditPartsShowAndEditALabel) {
+  struct Case {
+    const char* className;
+    const char* typed;
+    const char* shows;
+  };
+  const Case cases[] = {{"KAPESListBox", "names Some label", "NAMES"},
+                        {"KAPESComboBox", "choice Some label", "CHOICE"},
+                        {"KAPESGroupBox", "frame Some label", "FRAME Some label"}};
+  ormel::Environment* ev = list().environment();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PartListItem* made = list().findByIdentifier(
+        *std::make_unique<IString>(command("createchild", ids["C"] + " " + c.className).c_str()), nullptr);
+    ASSERT_NE(made, nullptr);
+    const bool labelled = std::string(c.shows).find(' ') != std::string::npos;
+    EXPECT_EQ(made->iconText().str().find(' ') != std::string::npos, labelled) << made->iconText();
+    const std::string labelBefore = made->part()->getExternalText(ev, 0);
+    list().beginEdit(made);
+    ASSERT_NE(list().editField(), nullptr);
+    list().editField()->setText(c.typed);
+    list().endEdit(true);
+    EXPECT_EQ(made->iconText().str(), c.shows);
+    if (!labelled) {
+      EXPECT_EQ(made->part()->getExternalText(ev, 0), labelBefore);
+    }
+  }
 }
 
 // A key as the window system gives it to the list.
@@ -438,8 +495,11 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
   EXPECT_FALSE(list().isExpanded(item("W")));
   EXPECT_TRUE(press(list(), IMessageId::keyDown, 'D', ctrl));
   EXPECT_TRUE(press(list(), IMessageId::character, 'l', ctrl));
-  EXPECT_TRUE(press(list(), IMessageId::keyDown, 'A', ctrl));  // the Select All key
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 0xBF, ctrl));  // the design editor's select-all key
+  EXPECT_FALSE(press(list(), IMessageId::keyDown, 0xBF, ctrl | IKeyboardEvent::shiftBit));
+  EXPECT_FALSE(press(list(), IMessageId::keyDown, 'A', ctrl));
   EXPECT_TRUE(press(list(), IMessageId::character, 'z', alt));
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 'Z', alt));
   EXPECT_FALSE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));  // nothing sticky
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F1, 0));     // the list's help
   NylGlobal::b_IsPaletteStickyOn = 1;
@@ -449,8 +509,43 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
                                                               {81054, 0},
                                                               {81054, 0},
                                                               {listcmd::kOpenDesignWindow, 0},
+                                                              {listcmd::kOpenDesignWindow, 0},
                                                               {kapeid::mainMenu::kPartLoadingNothingStaysLoaded, 0}}));
+  // The window system's keys: Alt+Z and Ctrl+"/" carry no character of
+  // their own and still reach the list.
+  sent.clear();
+  for (const auto& [key, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+           {Qt::Key_Z, Qt::AltModifier}, {Qt::Key_Slash, Qt::ControlModifier}, {Qt::Key_Z, Qt::NoModifier}}) {
+    QKeyEvent typed(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(list().impl().widget, &typed);
+  }
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{listcmd::kOpenDesignWindow, 0}, {81054, 0}}));
   list().setCommandReceiver(nullptr);
+}
+
+IPoint pointOf(ProjectPartsList& list, const PartListItem* item);
+
+// F2 edits the cursored item's text in place, a click with Alt the text of
+// the item clicked; a plain click or one with Ctrl edits nothing.
+TEST_F(PartsList, F2OrAnAltClickStartsTheInPlaceEdit) {
+  list().expandAll();
+  list().selectItem(item("OK2"));
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F2, 0));
+  EXPECT_EQ(list().editedObject(), item("OK2"));
+  list().endEdit(false);
+  const IPoint at = pointOf(list(), item("FIELD"));
+  ASSERT_GE(at.y(), 0);
+  for (const auto& [bits, edited] : std::vector<std::pair<unsigned long, PartListItem*>>{
+           {0, nullptr}, {IKeyboardEvent::ctrlBit, nullptr}, {IKeyboardEvent::altBit, item("FIELD")}}) {
+    SCOPED_TRACE(bits);
+    IEvent mouse(&list(), IMessageId::button1Down, bits,
+                 IEventData(static_cast<unsigned short>(at.x()), static_cast<unsigned short>(at.y())));
+    list().dispatch(mouse);
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_EQ(list().editedObject(), edited);
+    list().endEdit(false);
+  }
+  EXPECT_EQ(item("OK2")->iconText().str(), "OK PushButton");
 }
 
 // The ids of a menu's items that are shown, enabled and checked.
@@ -492,6 +587,59 @@ TEST_F(PartsList, PopUpMenusOfAnItemAndOfTheEmptyArea) {
   menu->close();
   EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{16005, 1}}));
   list().setCommandReceiver(nullptr);
+}
+
+// An item's menu stands at the middle of its icon (views A and B) or of its
+// text (view C), wherever the click that asked for it was; the empty
+// area's where the pointer was.
+TEST_F(PartsList, AnItemsMenuStandsOnTheItemTheEmptyAreasAtThePointer) {
+  QWidget* shown = list().impl().widget;
+  const auto askAt = [&](PartListItem* on, const IPoint& pointer) {
+    list().requestPopUp(on, pointer);
+    IEvent request(&list(), IContainerControl::notifyEventId,
+                   IEventData(static_cast<unsigned short>(list().id()), IContainerControl::popUpRequest),
+                   IEventData(static_cast<const void*>(on)));
+    list().dispatch(request);
+    QMenu* menu = list().openMenu();
+    const QPoint at = menu ? menu->pos() : QPoint(-1, -1);
+    if (menu) menu->close();
+    return at;
+  };
+  struct Case {
+    ProjectPartsList::View view;
+    const char* key;
+  };
+  for (const Case& c : {Case{ProjectPartsList::kViewA, "W2"}, Case{ProjectPartsList::kViewB, "C2"},
+                        Case{ProjectPartsList::kViewC, "OK2"}}) {
+    SCOPED_TRACE(c.view);
+    list().showView(c.view);
+    list().expandAll();
+    IApplication::current().dispatchEventsFor(50);
+    PartListItem* on = item(c.key);
+    const QPoint menuAt = askAt(on, IPoint(2, 2));
+    // Where the item stands once its menu made it the selected one.
+    const IRectangle where = c.view == ProjectPartsList::kViewC ? list().textRectangle(on) : list().iconRectangle(on);
+    ASSERT_GT(where.width(), 0);
+    ASSERT_GT(where.height(), 0);
+    const IPoint middle = where.centerXY();
+    EXPECT_EQ(menuAt, shown->mapToGlobal(QPoint(static_cast<int>(middle.x()), static_cast<int>(middle.y()))));
+  }
+  list().showView(ProjectPartsList::kViewB);
+  EXPECT_EQ(askAt(nullptr, IPoint(30, 300)), shown->mapToGlobal(QPoint(30, 300)));
+  // The picture of the main window with an item's menu on it.
+  list().requestPopUp(item("W2"), IPoint(2, 2));
+  IEvent request(&list(), IContainerControl::notifyEventId,
+                 IEventData(static_cast<unsigned short>(list().id()), IContainerControl::popUpRequest),
+                 IEventData(static_cast<const void*>(item("W2"))));
+  list().dispatch(request);
+  QImage picture = NylGlobal::p_MainWin->grab().toImage();
+  if (QMenu* menu = list().openMenu()) {
+    QPainter paint(&picture);
+    paint.drawImage(NylGlobal::p_MainWin->mapFromGlobal(menu->pos()), menu->grab().toImage());
+    paint.end();
+    menu->close();
+  }
+  picture.save(QString::fromStdString((std::filesystem::path(PICTURES_DIR) / "partslist-popup-on-item.png").string()));
 }
 
 // The sticky state of the designer, put back after each use.

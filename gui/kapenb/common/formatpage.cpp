@@ -71,6 +71,9 @@ public:
                                     std::pair{kSampleOutput, 255ul}})
       if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(limit);
     if (auto* out = dynamic_cast<IEntryField*>(control(kSampleOutput))) out->setReadOnly(true);
+    // The edit codes and their parameters are chosen from their lists only.
+    for (unsigned long id : {kCodes, kParms})
+      if (auto* list = dynamic_cast<IComboBox*>(control(id))) list->setEntryReadOnly(true);
     for (unsigned long id : {kDbParm, kDbWord})
       if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setReadOnly(true);
     if (!withReference_)
@@ -126,7 +129,6 @@ public:
     refreshFromPart();
     updateSampleOutput();
   }
-  void attributeChanged(const std::string&) override { pageSelected(); }
 
 private:
 
@@ -292,13 +294,22 @@ private:
       part_->setNonOmnuiAttributes(env());
   }
 
-  // Each control against the part; a setter only where they differ.
+  // Each control against the part; a setter only where they differ. A
+  // failure of the part model is shown and ends the writing; the values
+  // written before it stay, and the page shows the part as it is.
   void applyValues() {
+    notebook_.guardedStep([this] { writeValues(); });
+    showReferenceFormat();
+    updateControlStates();
+  }
+
+  void writeValues() {
     bool changed = false;
     auto storeText = [&](const std::string& typed, const char* now, void (PFormatTextWindow::*set)(Environment*,
                                                                                                      const char*)) {
       if (typed == stringOf(now)) return;
       (part_->*set)(env(), typed.c_str());
+      CommonNotebook::checkPartModel(env());
       changed = true;
     };
     auto storeChar = [&](unsigned long id, char now, void (PFormatTextWindow::*set)(Environment*, char)) {
@@ -333,24 +344,35 @@ private:
       part_->_set_us_Edit(env(), kind);
       changed = true;
     }
-    if (changed) part_->makeObjectDirty(env());
-    showReferenceFormat();
-    updateControlStates();
+    if (changed) {
+      part_->makeObjectDirty(env());
+      CommonNotebook::checkPartModel(env());
+    }
   }
 
   void showReferenceFormat() const {
-    if (stringOf(part_->_get_s_DBRefField(env())).empty()) {
+    const std::string field = stringOf(part_->_get_s_DBRefField(env()));
+    CommonNotebook::checkPartModel(env());
+    if (field.empty()) {
       for (unsigned long id : {kDbCode, kDbWord, kDbParm}) setTextOf(id, "");
       return;
     }
-    const char code = part_->_get_c_DBEditCode(env());
-    setTextOf(kDbCode, text1(code));
-    setTextOf(kDbWord, stringOf(part_->_get_s_DBEditWord(env())));
-    if (code && code != ' ') {
-      const unsigned short parm = part_->_get_us_DBEditCodeParm(env());
-      if (parm < kParmTexts) setTextOf(kDbParm, std::string(notebook_.text(kFirstParmText + parm)));
-    } else {
-      setTextOf(kDbParm, "");
+    // A failure here is shown; the fields not reached keep their text.
+    try {
+      const char code = part_->_get_c_DBEditCode(env());
+      CommonNotebook::checkPartModel(env());
+      setTextOf(kDbCode, text1(code));
+      const std::string word = stringOf(part_->_get_s_DBEditWord(env()));
+      CommonNotebook::checkPartModel(env());
+      setTextOf(kDbWord, word);
+      if (code && code != ' ') {
+        const unsigned short parm = part_->_get_us_DBEditCodeParm(env());
+        if (parm < kParmTexts) setTextOf(kDbParm, std::string(notebook_.text(kFirstParmText + parm)));
+      } else {
+        setTextOf(kDbParm, "");
+      }
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
     }
   }
 

@@ -2,9 +2,45 @@
 // values stored into the part, the sample, and Undo.
 #include "gui/kapenb/common/formatpage.h"
 
+#include <filesystem>
+
+#include "gui/kapenb/notebook.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
+#include "gui/partmodel/parts/partclasses.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/buildpath.h"
+
+// An entry field whose part model fails to mark it changed while `refuse`
+// is set: the failure is left pending, as the object model leaves it.
+class KapenbTestFormatField : public KAPESEntryField {
+public:
+  bool refuse = false;
+  void makeObjectDirty(ormel::Environment* ev) override {
+    if (refuse)
+      ormel::ormelSetException(ev, ormel::USER_EXCEPTION, "nylException", nullptr);
+    else
+      KAPESEntryField::makeObjectDirty(ev);
+  }
+};
+
+namespace {
+ormel::ClassInfo kapenbTestFormatFieldInfo() {
+  return {"KapenbTestFormatField",
+          "kapenbtests",
+          &KAPESEntryFieldNewClass,
+          nullptr,
+          []() -> ormel::OrmelObject* { return new KapenbTestFormatField; },
+          nullptr,
+          nullptr,
+          {},
+          {},
+          0};
+}
+}  // namespace
+
+ORMEL_DEFINE_CLASS(KapenbTestFormatField, KapenbTestFormatField, "kapenbtests", kapenbTestFormatFieldInfo);
 
 namespace {
 
@@ -121,6 +157,45 @@ TEST_F(FormatPage, ChoicesAndTypedValuesReachThePart) {
   EXPECT_EQ(format(part)->_get_us_EditCodeParm(pagetest::env()), 0);
   EXPECT_EQ(std::string(format(part)->_get_s_OutputCurrencySym(pagetest::env())), "");
   EXPECT_TRUE(dynamic_cast<IRadioButton*>(page->control(kNoEdit))->isSelected());
+}
+
+// The lists only choose: typing into them is not offered, and a notice of
+// another attribute (a move on the design surface) keeps what the user typed.
+TEST_F(FormatPage, TheListsOnlyChooseAndANoticeKeepsTheTypedSample) {
+  auto part = field();
+  auto* page = open(part.get());
+  ASSERT_NE(page, nullptr);
+  for (unsigned long id : {kCodes, kParms}) EXPECT_TRUE(controlOf<IComboBox>(page, id)->isEntryReadOnly()) << id;
+  click(page, kCodeKind);
+  EXPECT_TRUE(saveWindowAsPng(notebook->frame(), IString((std::filesystem::path(testsupport::buildPath("gui/kapenb/tests")) / "formatpage-lists.png").string())));
+  page->control(kSample)->setText("12.5");
+  for (const char* notice : {"size", "name", "label"}) notebook->refresh(notice);
+  EXPECT_EQ(std::string(page->control(kSample)->text()), "12.5");
+}
+
+// A failure of the part model while the page writes is shown; the page
+// still shows the part's state afterwards.
+TEST_F(FormatPage, AFailureOfThePartModelIsShownAndThePageGoesOn) {
+  ormel::OrmelClass* cls = KapenbTestFormatFieldNewClass(0, 0);
+  ASSERT_NE(cls, nullptr);
+  pagetest::PartPtr part(dynamic_cast<PWindow*>(cls->ormelNew(pagetest::env())));
+  ASSERT_NE(part, nullptr);
+  part->initDefaultAttributes(pagetest::env());
+  auto* f = format(part);
+  f->_set_us_DataType(pagetest::env(), 0);
+  f->_set_us_DataLength(pagetest::env(), 7);
+  f->_set_us_Edit(pagetest::env(), 0);
+  auto* page = open(part.get());
+  ASSERT_NE(page, nullptr);
+  messages.clear();
+  dynamic_cast<KapenbTestFormatField*>(part.get())->refuse = true;
+  click(page, kCodeKind);
+  EXPECT_EQ(messages, (std::vector<unsigned long>{kapenb::kMessageStoreFailed}));
+  EXPECT_EQ(pagetest::env()->_major, ormel::NO_EXCEPTION) << "the failure is taken, not left pending";
+  // The value written before the failure stays; the edit code controls show.
+  EXPECT_EQ(f->_get_us_Edit(pagetest::env()), 1);
+  EXPECT_TRUE(shown(page, kCodes));
+  dynamic_cast<KapenbTestFormatField*>(part.get())->refuse = false;
 }
 
 TEST_F(FormatPage, AFieldThatIsNotNumericHasNothingToEdit) {

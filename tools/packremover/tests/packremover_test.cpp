@@ -188,6 +188,12 @@ TEST_F(PackRemoverTest, ABackupThatCannotBeMadeStopsTheRunBeforeAnyRemoval) {
   EXPECT_FALSE(fs::exists(install() / "backup/merrowedit"));
 }
 
+// Each shared file the remover keeps is one the install tree has.
+TEST(PackRemoverFiles, EveryKeptFileIsOneTheInstallTreeHolds) {
+  for (const packremover::ProtectedFile& f : packremover::protectedFiles())
+    EXPECT_TRUE(fs::exists(fs::path(STAGE_DIR) / f.path)) << f.path;
+}
+
 TEST(PackRemoverArguments, TheInstallerGetsTheProductAndFolderAsArgumentsOfTheirOwn) {
   const std::string folder = "/opt/my prod\" REMOVE=\"";
   const auto plain = packremover::removalArguments(packremover::kProducts[1], folder, false, "/logs");

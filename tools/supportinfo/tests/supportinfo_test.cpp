@@ -90,6 +90,23 @@ TEST_F(SupportInfoTest, TheReportNamesTheProductAndEveryComponentAndCopyTakesItW
   EXPECT_EQ(shown.clipboard, shown.product + "\n\n" + shown.components);
 }
 
+// The product text starts where the list starts, at about two thirds of
+// its width (151 of 233 dialog units).
+TEST_F(SupportInfoTest, TheProductTextIsTwoThirdsAsWideAsTheList) {
+  set(supportinfo::kProductKey, "VRM", "V5R1M0");
+  set(supportinfo::kProductKey, "HexloDirectory", "/opt/ostrin");
+  IRectangle product, list;
+  setModalAnswer([&](IFrameWindow& frame) {
+    product = frame.windowWithId(supportinfo::kProductText)->rect();
+    list = frame.windowWithId(supportinfo::kComponentList)->rect();
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(std::string(TEST_OUTPUT_DIR) + "/supportinfo-product.png")));
+    dynamic_cast<IPushButton*>(frame.windowWithId(supportinfo::kOk))->click();
+  });
+  EXPECT_EQ(supportinfo::runApplet(), 1);
+  EXPECT_EQ(product.minX(), list.minX());
+  EXPECT_NEAR(static_cast<double>(product.width()) / static_cast<double>(list.width()), 151.0 / 233.0, 0.01);
+}
+
 TEST_F(SupportInfoTest, ALongReportIsCopiedWithoutACut) {
   set(supportinfo::kProductKey, "VRM", "V5R1M0");
   set(supportinfo::kProductKey, "HexloDirectory", "/opt/" + std::string(5000, 'd'));

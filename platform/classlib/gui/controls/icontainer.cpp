@@ -163,6 +163,8 @@ IContainerObject* objectOfItem(const QTreeWidgetItem* item) {
 class ContainerItemDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  // The option a row's cell is drawn with.
+  void optionOf(QStyleOptionViewItem* option, const QModelIndex& index) const { initStyleOption(option, index); }
   int lineSpacing = 0;  // pixels below every row
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return QStyledItemDelegate::sizeHint(option, index) + QSize(0, lineSpacing);
@@ -197,6 +199,19 @@ class ContainerTree : public QTreeWidget {
 public:
   ContainerTree(QWidget* parent, IContainerControl* control) : QTreeWidget(parent), control_(control) {}
   bool enteringByKey = false;
+  // Where the style draws a part of the item's first cell, in the tree's
+  // own coordinates; empty for an item out of sight.
+  QRect elementRect(QTreeWidgetItem* item, QStyle::SubElement element) const {
+    const QModelIndex index = indexFromItem(item, 0);
+    const QRect cell = visualRect(index);
+    if (!index.isValid() || cell.isEmpty()) return QRect();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = cell;
+    if (auto* rows = dynamic_cast<ContainerItemDelegate*>(itemDelegate())) rows->optionOf(&option, index);
+    const QRect inside = style()->subElementRect(element, &option, this);
+    return inside.translated(viewport()->mapTo(this, QPoint(0, 0)));
+  }
 
 protected:
   QStringList mimeTypes() const override { return {QString::fromLatin1(kDragFormat)}; }
@@ -772,6 +787,24 @@ IContainerControl& IContainerControl::requestPopUp(IContainerObject* object, con
 }
 
 IPoint IContainerControl::popUpPosition() const { return d_->popUpAt; }
+
+namespace {
+IRectangle rectangleOf(const QRect& r) {
+  return r.isEmpty() ? IRectangle() : IRectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+}  // namespace
+
+IRectangle IContainerControl::iconRectangle(const IContainerObject* object) const {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  return item ? rectangleOf(static_cast<ContainerTree*>(d_->tree)->elementRect(item, QStyle::SE_ItemViewItemDecoration))
+              : IRectangle();
+}
+
+IRectangle IContainerControl::textRectangle(const IContainerObject* object) const {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  return item ? rectangleOf(static_cast<ContainerTree*>(d_->tree)->elementRect(item, QStyle::SE_ItemViewItemText))
+              : IRectangle();
+}
 
 IContainerControl& IContainerControl::addColumn(IContainerColumn* column) {
   if (!column || column->holder_) ITHROW(IInvalidRequest("IContainerControl::addColumn: a free column"));

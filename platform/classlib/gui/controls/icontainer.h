@@ -205,6 +205,10 @@ public:
   // As the user's right click on the object (null: on the empty area).
   IContainerControl& requestPopUp(IContainerObject* object, const IPoint& where = IPoint());
   IPoint popUpPosition() const;
+  // Where the object's icon and its text are drawn, in the control's
+  // coordinates; empty for an object out of sight or without an icon.
+  IRectangle iconRectangle(const IContainerObject* object) const;
+  IRectangle textRectangle(const IContainerObject* object) const;
 
   // Columns of the details view, in the order added.
   IContainerControl& addColumn(IContainerColumn* column);
