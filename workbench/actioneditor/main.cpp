@@ -17,8 +17,9 @@ const char kUsage[] =
     "       actioneditor -h | --help | --version\n"
     "Edits the actions the project organizer offers on its items; a second start\n"
     "brings the running editor forward. /HELP starts the help program merrowhelp\n"
-    "on the editor's topic and ends; any other argument is ignored.\n"
-    "exit status: 0\n";
+    "on the editor's topic and ends; any other argument is ignored but an\n"
+    "unknown --option, which is refused as by every program of the tool set.\n"
+    "exit status: 0, 2 for an unknown --option\n";
 const plat::ProgramUsage kProgram{"actioneditor", kUsage};
 
 // The arguments the editor does not read, one help switch left out.
@@ -40,6 +41,9 @@ std::string ignoredArguments(int argc, char** argv, bool helpRequested) {
 int main(int argc, char** argv) {
   // Answered before any window.
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  // The tool set's own long options are refused alike in every program; the
+  // editor reads no other argument, so those are ignored with a note.
+  if (const int rc = plat::unknownLongOption(argc, argv, kProgram); rc >= 0) return rc;
   MerrowProcess process;
   CmdLine commandLine(0);
   const bool helpRequested = commandLine.isHelpRequested();
