@@ -359,7 +359,7 @@ ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner, 
     // The plain list stands in, and the information area says why.
     list = std::make_unique<IListBox>(id, this, this);
     rowsHandler.handleEventsFor(this);
-    if (!entries.problem.empty()) CommonView::displayFrameMessage(IString(entries.problem.c_str()));
+    tellWhyPlain();
   }
   setHelpId(helpPanel);
   addToCell(shownList(), 1, 1);
@@ -372,6 +372,10 @@ ErrorListPage::~ErrorListPage() {
   focusHandler.stopHandlingEventsFor(shownList());
   if (list) rowsHandler.stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
+}
+
+void ErrorListPage::tellWhyPlain() const {
+  if (!entries.problem.empty()) CommonView::displayFrameMessage(IString(entries.problem.c_str()));
 }
 
 IWindow* ErrorListPage::shownList() const { return container ? container.get() : static_cast<IWindow*>(list.get()); }
@@ -434,6 +438,9 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
     entries.populate(container.get(), eventsFile.c_str());
     return;
   }
+  // Told again with each fill: the page may be made before the frame shows
+  // its information area.
+  tellWhyPlain();
   lines = errorRowsOf(eventsFile, &lineNumbers);
   list->removeAll();
   for (const std::string& row : lines) list->addAsLast(IString(row.c_str()));

@@ -214,6 +214,7 @@ class PLAT_TEST_EXPORT ErrorListPage : public UtilityNotebookPage {
     ErrorListPage& page;
   };
   IWindow* shownList() const;
+  void tellWhyPlain() const;
   SourcePageListEntries entries;
   std::unique_ptr<IWindow> container;
   std::unique_ptr<IListBox> list;

@@ -81,9 +81,10 @@ struct SourcePageTest : ::testing::Test {
     fs::remove(out);
     return text;
   }
-  void picture(const std::string& name) {
+  void picture(const std::string& name) { picture(*frame, name); }
+  void picture(IWindow& window, const std::string& name) {
     const fs::path png = dirs.path() / name;
-    EXPECT_TRUE(saveWindowAsPng(*frame, png.string().c_str()));
+    EXPECT_TRUE(saveWindowAsPng(window, png.string().c_str()));
     if (const char* keep = std::getenv("FORMS_PNG_DIR"))
       fs::copy_file(png, fs::path(keep) / name, fs::copy_options::overwrite_existing);
   }
@@ -240,11 +241,17 @@ TEST_F(SourcePageTest, WithoutTheErrorListLibraryAPlainListStandsIn) {
   EXPECT_EQ(page.errorList(), nullptr);
   EXPECT_NE(dynamic_cast<IListBox*>(page.windowWithId(77)), nullptr);
   EXPECT_NE(CommonView::frameMessage().str().find("nosuchlist"), std::string::npos) << CommonView::frameMessage().str();
+  CommonView::displayFrameMessage(IString("verified"));
   page.show(view, events.string());
+  EXPECT_NE(CommonView::frameMessage().str().find("nosuchlist"), std::string::npos) << CommonView::frameMessage().str();
   EXPECT_EQ(page.rows(), (std::vector<std::string>{"DDS7554 line 3: Line three.", "DDS7552 line 7: Line seven."}));
   LumoClientWindow::focusedpage = &page;
   EXPECT_EQ(client->pageToExecuteThis(1112), 0);
   EXPECT_EQ(page.rows().size(), 2u);
+  page.sizeTo(ISize(500, 120));
+  page.IWindow::show();
+  pump();
+  picture(page, "errorlist_plain.png");
   EXPECT_EQ(page.goToMessage(1), 1);
   IString line;
   view->query("LINENUMBER", line);
