@@ -5,6 +5,8 @@
 // edited text back, which the frame loads as the design.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -202,6 +204,15 @@ TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front(), first);
   EXPECT_EQ(list->files().front()->messages().front()->startLine(), 12);
+  // The list's pop-up menu over its empty area: refresh, clear, collapse and
+  // expand, the severity filter, refresh when changed and the insertion
+  // options, without the find commands of a list window.
+  QMenu menu;
+  ASSERT_TRUE(list->fillPopupMenu(menu, nullptr));
+  std::vector<unsigned long> ids;
+  for (QAction* action : menu.actions())
+    if (!action->isSeparator()) ids.push_back(action->data().toULongLong());
+  EXPECT_EQ(ids, (std::vector<unsigned long>{1111, 1112, 1115, 1116, 1118, 1119, 1120, 1121, 1122, 1123, 1125, 1126, 1127}));
 
   LowerNotebook& lower = *client->rightLower();
   for (unsigned long i = 0; i < lower.totalPages(); ++i)
