@@ -3,8 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <type_traits>
 
+#include "base/toolbase.h"
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/views/room.h"
@@ -312,23 +316,86 @@ bool CommentsPage::commandToExecute(unsigned long command) {
 
 // ---- error list page ------------------------------------------------------------------------
 
+SourcePageListEntries bindSourcePageList(const char* library) {
+  SourcePageListEntries bound;
+  try {
+    // Style 0: a failure throws, and nothing is shown but the problem's text.
+    static std::map<std::string, std::unique_ptr<DynamicLinkLibrary>> loaded;
+    std::unique_ptr<DynamicLinkLibrary>& held = loaded[library];
+    if (!held) held = std::make_unique<DynamicLinkLibrary>(library, 0);
+    const auto entry = [&](const char* name, auto& fn) {
+      void (*proc)() = nullptr;
+      held->LoadProc(name, proc, 0);
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(proc);
+    };
+    entry(sourcepagelist::kCreate, bound.create);
+    entry(sourcepagelist::kSetView, bound.setView);
+    entry(sourcepagelist::kPopulate, bound.populate);
+    entry(sourcepagelist::kCommand, bound.command);
+  } catch (const ExcInfo& failure) {
+    bound = SourcePageListEntries();
+    bound.problem = MsgInfo(failure, MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, 0).text().str();
+  }
+  return bound;
+}
+
+namespace {
+
+// The designer's own error list, bound once.
+const SourcePageListEntries& sourcePageList() {
+  static const SourcePageListEntries entries = bindSourcePageList(sourcepagelist::kLibrary);
+  return entries;
+}
+
+}  // namespace
+
 ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : UtilityNotebookPage(id, parent, owner), list(id, this, this) {
+    : ErrorListPage(id, parent, owner, sourcePageList()) {}
+
+ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner, const SourcePageListEntries& bound)
+    : UtilityNotebookPage(id, parent, owner), entries(bound) {
+  if (entries.bound()) container.reset(entries.create(id, this, this));
+  if (!container) {
+    // The plain list stands in, and the information area says why.
+    list = std::make_unique<IListBox>(id, this, this);
+    rowsHandler.handleEventsFor(this);
+    tellWhyPlain();
+  }
   setHelpId(helpPanel);
-  addToCell(&list, 1, 1);
+  addToCell(shownList(), 1, 1);
   setColumnWidth(1, 0, true);
   setRowHeight(1, 0, true);
-  rowsHandler.handleEventsFor(this);
+  focusHandler.handleEventsFor(shownList());
 }
 
 ErrorListPage::~ErrorListPage() {
-  rowsHandler.stopHandlingEventsFor(this);
+  focusHandler.stopHandlingEventsFor(shownList());
+  if (list) rowsHandler.stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
 }
 
+void ErrorListPage::tellWhyPlain() const {
+  if (!entries.problem.empty()) CommonView::displayFrameMessage(IString(entries.problem.c_str()));
+}
+
+IWindow* ErrorListPage::shownList() const { return container ? container.get() : static_cast<IWindow*>(list.get()); }
+
+bool ErrorListPage::commandToExecute(unsigned long command) {
+  // The default runs the command as the outline would; what the outline had
+  // no use for (its answer 0) goes to the list, and what the list does not
+  // take either goes on to the frame.
+  const bool taken = CommonLumoPage::commandToExecute(command);
+  if (taken && outlineAnswer != 0) return true;
+  if (container && entries.command(container.get(), command, CommonView::handle().asUnsigned())) {
+    if (taken) outlineAnswer = 1;
+    return true;
+  }
+  return taken;
+}
+
 bool ErrorListPage::Rows::enter(IControlEvent& event) {
-  if (event.controlWindow() != &page.list) return false;
-  const unsigned long at = page.list.selection();
+  if (!page.list || event.controlWindow() != page.list.get()) return false;
+  const unsigned long at = page.list->selection();
   return at != IBaseListControl::notFound && page.goToMessage(at);
 }
 
@@ -365,9 +432,18 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
   source = page;
   events = eventsFile;
   lineNumbers.clear();
+  lines.clear();
+  if (container) {
+    entries.setView(container.get(), page);
+    entries.populate(container.get(), eventsFile.c_str());
+    return;
+  }
+  // Told again with each fill: the page may be made before the frame shows
+  // its information area.
+  tellWhyPlain();
   lines = errorRowsOf(eventsFile, &lineNumbers);
-  list.removeAll();
-  for (const std::string& row : lines) list.addAsLast(IString(row.c_str()));
+  list->removeAll();
+  for (const std::string& row : lines) list->addAsLast(IString(row.c_str()));
 }
 
 // ---- web settings page ------------------------------------------------------------------

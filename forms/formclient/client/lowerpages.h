@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sourcepagelist.h"
 #include "forms/formclient/messages/room.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formclient/views/room.h"
@@ -151,23 +152,50 @@ class PLAT_TEST_EXPORT CommentsPage : public EditablePage, public LowerPage, pub
 // a double-byte character).
 PLAT_TEST_EXPORT std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t width);
 
-// The messages of an events file, one row each ("DDS7554 line 12: text"),
-// and the source page they belong to.
-class ErrorListPage : public UtilityNotebookPage {
+// The error-list library's entries for the error-list page, all null when
+// the library or one of them could not be bound (`problem` then says why, as
+// the information area shows it).
+struct PLAT_TEST_EXPORT SourcePageListEntries {
+  sourcepagelist::CreateFn create = nullptr;
+  sourcepagelist::SetViewFn setView = nullptr;
+  sourcepagelist::PopulateFn populate = nullptr;
+  sourcepagelist::CommandFn command = nullptr;
+  std::string problem;
+  bool bound() const { return create && setView && populate && command; }
+};
+// Binds the entries of the library of that name (a missing library or entry
+// gives no message box, only the problem's text).
+PLAT_TEST_EXPORT SourcePageListEntries bindSourcePageList(const char* library);
+
+// The messages of an events file and the source page they belong to: the
+// error-list library's list of the source page (rows grouped by file, its
+// pop-up menus and commands); where that library cannot be loaded, a plain
+// list of one row a message ("DDS7554 line 12: text"), and the information
+// area says why.
+class PLAT_TEST_EXPORT ErrorListPage : public UtilityNotebookPage {
  public:
   // The list takes the page's id.
   static constexpr unsigned long helpPanel = 28035;
   ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner);
+  // With the entries given (a page whose library is missing).
+  ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner, const SourcePageListEntries& entries);
   ~ErrorListPage() override;
   unsigned char pageType() override { return 9; }
+  // The page's default first (the outline's commands); a command the
+  // outline has no use for goes to the error list's share of the commands,
+  // with the frame as the clipboard's owner.
+  bool commandToExecute(unsigned long command) override;
   // Binds the source page (null: none) and fills the list from the events
   // file (an empty name or a missing file: an empty list).
   void show(SourceEditViewX* source, const std::string& eventsFile);
   SourceEditViewX* sourcePage() const { return source; }
   const std::string& eventsFile() const { return events; }
+  // The error-list library's list; null while the plain list stands in.
+  IWindow* errorList() const { return container.get(); }
+  // The rows of the plain list (empty while the library's list shows them).
   const std::vector<std::string>& rows() const { return lines; }
-  // The source page turned to, its cursor on the line of the row's message
-  // (a double click or Enter on the row); 0 without a source page.
+  // The source page turned to, its cursor on the line of the plain list's
+  // row (a double click or Enter on the row); 0 without a source page.
   int goToMessage(unsigned long row);
 
  private:
@@ -176,8 +204,22 @@ class ErrorListPage : public UtilityNotebookPage {
     bool enter(IControlEvent& event) override;
     ErrorListPage& page;
   };
-  IListBox list;
+  // The page receives the frame's commands while its list has the focus.
+  struct Focus : IFocusHandler {
+    explicit Focus(ErrorListPage& page) : page(page) {}
+    bool gotFocus(IControlEvent&) override {
+      page.setFocusedPage();
+      return false;
+    }
+    ErrorListPage& page;
+  };
+  IWindow* shownList() const;
+  void tellWhyPlain() const;
+  SourcePageListEntries entries;
+  std::unique_ptr<IWindow> container;
+  std::unique_ptr<IListBox> list;
   Rows rowsHandler{*this};
+  Focus focusHandler{*this};
   SourceEditViewX* source = nullptr;
   std::string events;
   std::vector<std::string> lines;

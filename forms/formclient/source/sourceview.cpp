@@ -496,24 +496,24 @@ int ListingPage::reload(int) {
 
 // ---- entries the error list binds by name --------------------------------------------------
 
-extern "C" PLAT_EXPORT SourceEditViewX* GetSEV(void*) {
+extern "C" PLAT_EXPORT SourceEditViewX* GetSEV() {
   auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
   auto* client = frame ? dynamic_cast<FrameClient*>(frame->clientWindowPtr()) : nullptr;
   return client ? client->sourceView() : nullptr;
 }
 
-extern "C" PLAT_EXPORT int SEVDoIt(SourceEditViewX* page, IString command) {
-  if (!page) page = GetSEV(nullptr);
+extern "C" PLAT_EXPORT int SEVDoIt(SourceEditViewX* page, const IString& command) {
+  if (!page) page = GetSEV();
   return page ? page->doit(command) : -1;
 }
 
 extern "C" PLAT_EXPORT IString& SEVQueryIt(SourceEditViewX* page, const char* name, IString& value) {
-  if (!page) page = GetSEV(nullptr);
+  if (!page) page = GetSEV();
   if (page) page->query(name, value);
   return value;
 }
 
 extern "C" PLAT_EXPORT void SEVFlipTo(SourceEditViewX* page) {
-  if (!page) page = GetSEV(nullptr);
+  if (!page) page = GetSEV();
   if (page) page->flipTo();
 }

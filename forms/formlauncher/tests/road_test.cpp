@@ -2905,22 +2905,59 @@ TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsTheGeneratorAndTheS
   }
 }
 
-// A message of the error list double-clicked turns the workbook to the
-// source page (at the message's line); the file stays as it was.
-TEST(DesignerRoad, AMessageDoubleClickedInTheErrorListShowsTheSource) {
+// The lower notebook's error list is the error list's own list: the
+// messages grouped under their file, the pop-up menu of a message with the
+// list's items, its commands carried out (a message removed), and a message
+// double-clicked turning the workbook to the source page with the message
+// shown at its line; the file stays as it was.
+TEST(DesignerRoad, TheErrorListGroupsTheMessagesAndADoubleClickShowsTheSource) {
   testsupport::FreshAccount account("road-errorlist");
   const fs::path source = account.work() / "ORDERR.dds";
   copyForTheUser(kStage / "samples" / "ORDERR.dds", source);
   const std::string before = testsupport::readFile(source);
-  const char* message = "DDS7554 line 12: The keyword is not allowed for the data type or keyboard shift of the field.";
+  const std::string first = "DDS7554E The keyword is not allowed for the data type or keyboard shift of the field.";
+  const std::string second = "DDS7552E The keyword is not allowed for the usage of the field.";
+  const fs::path picture = account.work() / "errorlist.png";
   const testsupport::ScriptRun run = runDesigner(
       account, source,
-      std::string("expect Some lines of the source\nclick OK\nwait 300\nclick Source\nwait 1500\n"
-                  "click Error List\nwait 300\nclick SCREEN1\nwait 300\ndouble ") +
-          message + "\nwait 500\ndump\nquit\n");
+      "expect Some lines of the source\nclick OK\nwait 300\nclick Source\nwait 1500\n"
+      "click Error List\nwait 300\ndump\npopup " + second + "\nwait 300\ndump\nclick Remove\nwait 300\ndump\n"
+      "double " + first + "\nwait 500\ndump\nshot " + picture.string() + "\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_NE(run.out.find("- tab \"Source\" current"), std::string::npos) << run.out;
+  std::vector<std::string> dumps;
+  for (size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
+    const size_t next = run.out.find("QMainWindow", at + 1);
+    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 4u) << run.out;
+  // The file's row, its messages one level below it in line order.
+  const std::string file = "- item \"ORDERR\" row 0 column 0";
+  const size_t list = dumps[0].find(file, dumps[0].find("QTreeWidget", dumps[0].find("QTreeWidget") + 1));
+  ASSERT_NE(list, std::string::npos) << dumps[0];
+  const size_t one = dumps[0].find("- item \"" + first + "\" row 0 column 0 level 1", list);
+  const size_t two = dumps[0].find("- item \"" + second + "\" row 1 column 0 level 1", list);
+  EXPECT_NE(one, std::string::npos) << dumps[0];
+  EXPECT_NE(two, std::string::npos) << dumps[0];
+  EXPECT_LT(one, two) << dumps[0];
+  EXPECT_NE(dumps[0].find("- tab \"Error List\" current"), std::string::npos) << dumps[0];
+  // The message's pop-up menu.
+  const size_t menu = dumps[1].find("\nQMenu ");
+  ASSERT_NE(menu, std::string::npos) << dumps[1];
+  std::string items;
+  std::istringstream lines(dumps[1].substr(menu + 1));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  - menu ", 0) == 0) items += line.substr(9) + "\n";
+  EXPECT_EQ(items, "\"Open\"\n\"Message help\"\n\"Insert into source\"\n\"Remove\"\n\"Copy\"\n") << dumps[1];
+  // Removed from the list, the other messages kept.
+  EXPECT_EQ(dumps[2].find(second), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("- item \"" + first + "\""), std::string::npos) << dumps[2];
+  // The source page at the message's line, the message shown beside it.
+  EXPECT_NE(dumps[3].find("- tab \"Source\" current"), std::string::npos) << dumps[3];
+  EXPECT_TRUE(std::regex_search(dumps[3], std::regex("- element message \" *" + first.substr(0, 8) + "[^\"]*\" row 12 ")))
+      << dumps[3];
   EXPECT_EQ(testsupport::readFile(source), before);
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-errorlist.png");
 }
 
 // The lower notebook's Web Settings page carries its refresh button, at the

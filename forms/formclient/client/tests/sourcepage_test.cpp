@@ -5,6 +5,8 @@
 // edited text back, which the frame loads as the design.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/testsupport/testsupport.h"
+#include "workbench/errorlist/errorlist.h"
 
 namespace fs = std::filesystem;
 
@@ -80,9 +83,10 @@ struct SourcePageTest : ::testing::Test {
     fs::remove(out);
     return text;
   }
-  void picture(const std::string& name) {
+  void picture(const std::string& name) { picture(*frame, name); }
+  void picture(IWindow& window, const std::string& name) {
     const fs::path png = dirs.path() / name;
-    EXPECT_TRUE(saveWindowAsPng(*frame, png.string().c_str()));
+    EXPECT_TRUE(saveWindowAsPng(window, png.string().c_str()));
     if (const char* keep = std::getenv("FORMS_PNG_DIR"))
       fs::copy_file(png, fs::path(keep) / name, fs::copy_options::overwrite_existing);
   }
@@ -156,8 +160,21 @@ TEST_F(SourcePageTest, AKeywordEditedInTheSourceReachesTheDesignOnTheReturn) {
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// The message rows of the error list's tree, each under its file as
+// "FILE: TEXT".
+std::vector<std::string> listedRows(IWindow* window) {
+  std::vector<std::string> rows;
+  auto* list = dynamic_cast<listContainer*>(window);
+  if (!list) return rows;
+  for (listFileObject* file : list->files())
+    for (listStringObject* message : file->messages()) rows.push_back(file->text().str() + ": " + message->text().str());
+  return rows;
+}
+
 // A display file with faults: the switch to the source verifies it and the
-// error list shows each diagnostic with its line.
+// error list (the error-list library's list of the source page) shows each
+// diagnostic under its file, bound to the source page; the commands the
+// page leaves go to the list (clear, read again), others are not taken.
 TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
   const fs::path copy = dirs.path() / "ORDERR.dds";
   fs::copy_file(fs::path(SAMPLES_DIR) / "ORDERR.dds", copy);
@@ -174,20 +191,82 @@ TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
   DDSModel::filePtr()->listingName = nullptr;
   ErrorListPage* errors = client->errorPage();
   ASSERT_NE(errors, nullptr);
-  ASSERT_FALSE(errors->rows().empty());
-  const auto has = [&](const char* text) {
-    return std::any_of(errors->rows().begin(), errors->rows().end(),
-                       [text](const std::string& row) { return row.find(text) != std::string::npos; });
-  };
-  EXPECT_TRUE(has("DDS7554 line 12: ")) << errors->rows().front();
-  ASSERT_NE(errors->windowWithId(errors->id()), nullptr) << "the list takes the page's id";
-  EXPECT_NE(dynamic_cast<IListBox*>(errors->windowWithId(errors->id())), nullptr);
+  ASSERT_NE(errors->errorList(), nullptr) << "the error-list library's list";
+  EXPECT_EQ(errors->windowWithId(errors->id()), errors->errorList()) << "the list takes the page's id";
+  EXPECT_TRUE(errors->rows().empty());
+  auto* list = dynamic_cast<listContainer*>(errors->errorList());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->type(), sourcePageErrors);
+  EXPECT_EQ(list->listWindow(), nullptr);
+  EXPECT_EQ(list->getSourceEditView(), client->SEVX());
+  const std::vector<std::string> rows = listedRows(list);
+  const std::string first = "ORDERR: DDS7554E The keyword is not allowed for the data type or keyboard shift of the field.";
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(), first);
+  EXPECT_EQ(list->files().front()->messages().front()->startLine(), 12);
+  // The list's pop-up menu over its empty area: refresh, clear, collapse and
+  // expand, the severity filter, refresh when changed and the insertion
+  // options, without the find commands of a list window.
+  QMenu menu;
+  ASSERT_TRUE(list->fillPopupMenu(menu, nullptr));
+  std::vector<unsigned long> ids;
+  for (QAction* action : menu.actions())
+    if (!action->isSeparator()) ids.push_back(action->data().toULongLong());
+  EXPECT_EQ(ids, (std::vector<unsigned long>{1111, 1112, 1115, 1116, 1118, 1119, 1120, 1121, 1122, 1123, 1125, 1126, 1127}));
+
   LowerNotebook& lower = *client->rightLower();
   for (unsigned long i = 0; i < lower.totalPages(); ++i)
     if (lower.pageWindow(i) == errors) lower.turnToPage(i);
   client->rightUpper()->turnToPage(client->rightUpper()->totalPages() - 2);
   pump();
   picture("orderr_errorlist.png");
+
+  // The frame's commands reach the focused page: what the outline has no
+  // use for goes on to the list (read again, once; clear); what the list
+  // does not take either goes on to the frame.
+  LumoClientWindow::focusedpage = errors;
+  EXPECT_EQ(client->pageToExecuteThis(1111), 1);
+  EXPECT_EQ(listedRows(list), rows);
+  EXPECT_EQ(client->pageToExecuteThis(99999), 0);
+  EXPECT_EQ(listedRows(list), rows);
+  EXPECT_EQ(client->pageToExecuteThis(1112), 1);
+  EXPECT_TRUE(listedRows(list).empty());
+}
+
+// Where the error-list library cannot be bound, a plain list of one row a
+// message stands in, Enter on a row goes to its line, and the information
+// area names the library that was missing.
+TEST_F(SourcePageTest, WithoutTheErrorListLibraryAPlainListStandsIn) {
+  const SourcePageListEntries missing = bindSourcePageList("nosuchlist.dll");
+  EXPECT_FALSE(missing.bound());
+  EXPECT_NE(missing.problem.find("nosuchlist"), std::string::npos) << missing.problem;
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  SourceEditViewX* view = client->SEVX();
+  ASSERT_NE(view, nullptr);
+  const fs::path events = dirs.path() / "ORDLIN.EVT";
+  std::ofstream(events) << "FILEID 0 1 000 ORDLIN.dds 0\n"
+                           "ERROR 0 1 000 3 000 000 3 000 DDS7554 E 30 1 Line three.\n"
+                           "ERROR 0 1 000 7 000 000 7 000 DDS7552 W 20 1 Line seven.\n";
+  ErrorListPage page(77, client->rightLower(), client->rightLower(), missing);
+  EXPECT_EQ(page.errorList(), nullptr);
+  EXPECT_NE(dynamic_cast<IListBox*>(page.windowWithId(77)), nullptr);
+  EXPECT_NE(CommonView::frameMessage().str().find("nosuchlist"), std::string::npos) << CommonView::frameMessage().str();
+  CommonView::displayFrameMessage(IString("verified"));
+  page.show(view, events.string());
+  EXPECT_NE(CommonView::frameMessage().str().find("nosuchlist"), std::string::npos) << CommonView::frameMessage().str();
+  EXPECT_EQ(page.rows(), (std::vector<std::string>{"DDS7554 line 3: Line three.", "DDS7552 line 7: Line seven."}));
+  LumoClientWindow::focusedpage = &page;
+  EXPECT_EQ(client->pageToExecuteThis(1112), 0);
+  EXPECT_EQ(page.rows().size(), 2u);
+  page.sizeTo(ISize(500, 120));
+  page.IWindow::show();
+  pump();
+  picture(page, "errorlist_plain.png");
+  EXPECT_EQ(page.goToMessage(1), 1);
+  IString line;
+  view->query("LINENUMBER", line);
+  EXPECT_EQ(line.str(), "7");
 }
 
 // The error list's way to the source (flip, then edit a file): the
