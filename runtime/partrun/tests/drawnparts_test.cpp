@@ -505,9 +505,15 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(setText(*graph, "COLORMIX", "255:0:0"), 0);
   EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG), 3);
 
-  // Axis labels lose their trailing blanks, the title keeps them.
+  // Axis labels lose their trailing blanks, the title keeps them. The
+  // labels read back are the chart's own.
+  EXPECT_EQ(text(*graph, "XAXISLABEL"), "Month");
+  EXPECT_EQ(text(*graph, "YAXISLABEL"), "Units");
   EXPECT_EQ(setText(*graph, "XAXISLABEL", "Week   "), 0);
   EXPECT_EQ(text(*graph, "XAXISLABEL"), "Week");
+  EXPECT_EQ(chart.xAxisLabel(), IString("Week"));
+  chart.setyAxisLabel("Pieces");
+  EXPECT_EQ(text(*graph, "YAXISLABEL"), "Pieces");
   EXPECT_EQ(setText(*graph, "TITLE", "Week   "), 0);
   EXPECT_EQ(text(*graph, "TITLE"), "Week   ");
 
