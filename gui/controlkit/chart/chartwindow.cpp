@@ -38,15 +38,15 @@ class ChartHandler : public IHandler {
 public:
   explicit ChartHandler(ChartWindow& chart) : chart_(chart) {}
   bool dispatchHandlerEvent(IEvent& e) override {
+    // Press, release and double click of every button are clicks.
+    if (e.eventId() >= IMessageId::button1Down && e.eventId() <= IMessageId::button3DoubleClick) {
+      IMouseClickEvent m(e);
+      return chart_.mouseClicked(m);
+    }
     switch (e.eventId()) {
       case IMessageId::mouseMove: {
         IMouseEvent m(e);
         return chart_.mouseMoved(m);
-      }
-      case IMessageId::button1Down: case IMessageId::button1Up: case IMessageId::button1DoubleClick:
-      case IMessageId::button2Down: case IMessageId::button2Up: case IMessageId::button2DoubleClick: {
-        IMouseClickEvent m(e);
-        return chart_.mouseClicked(m);
       }
       case Graph::windowDefaultsMessage:
         chart_.graph().graphEvent(e.eventId());

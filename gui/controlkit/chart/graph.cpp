@@ -162,6 +162,11 @@ void Graph::setgraphType(unsigned long type) {
     else if (type & ~GraphStyle::pie)
       type &= ~GraphStyle::pie;
   }
+  // A shown highlight stays only where the new type draws its kind: the
+  // slice's on a pie chart, the bar's on a bar chart.
+  if (highlightShown_)
+    highlightShown_ = checkForGraphType(GraphStyle::pie) ? (type & GraphStyle::pie) != 0
+                                                         : (type & GraphStyle::bar) != 0;
   restyle((styles_ & ~GraphStyle::typeMask) | type);
 }
 

@@ -229,6 +229,9 @@ public:
   // Each answers whether a repaint was asked for.
   bool refreshIfEnabled();
   bool refreshIfEnabled(const IRectangle& area);
+  // Lays the whole chart out again (a moved title goes back to its place)
+  // and repaints it when refreshing is on.
+  void refreshAll() { adjustLayout(); }
 
   // Font areas 1 (title), 3 (axis labels and group labels), 5 (point
   // labels and tick labels) and 10 (legend): a default area, and every
@@ -268,6 +271,8 @@ public:
   bool graphEvent(unsigned long messageId);
 
   IString titleText() const { return title_->text(); }
+  IString xAxisLabel() const { return xAxisLabel_->text(); }
+  IString yAxisLabel() const { return yAxisLabel_->text(); }
   void settitleText(const IString& text);
   void setxAxisLabel(const IString& text);
   void setyAxisLabel(const IString& text);

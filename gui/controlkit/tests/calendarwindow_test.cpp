@@ -513,6 +513,30 @@ TEST(ChartWindow, ClicksAndMovesNotifyAndTheBarUnderThePointerBecomesCurrent) {
   observer.stopHandlingNotificationsFor(chart);
 }
 
+// Press, release and double click of each button, the middle one too,
+// notify once each and leave their position as the mouse position.
+TEST(ChartWindow, EveryButtonEventOfEveryButtonNotifiesAClick) {
+  ShownChart shown;
+  ChartWindow& chart = shown.chart;
+  ChartObserver observer;
+  observer.handleNotificationsFor(chart);
+  QWidget* face = widgetOf(chart);
+  const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+  const QEvent::Type kinds[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick};
+  int want = 0;
+  long x = 20;
+  for (Qt::MouseButton button : buttons)
+    for (QEvent::Type kind : kinds) {
+      SCOPED_TRACE(testing::Message() << "button " << int(button) << ", event " << int(kind));
+      const IPoint at(x += 7, 40);
+      mouse(face, kind, at, button);
+      EXPECT_EQ(observer.clicks, ++want);
+      EXPECT_EQ(chart.mousePosition(), at);
+    }
+  EXPECT_EQ(observer.moves, 0);
+  observer.stopHandlingNotificationsFor(chart);
+}
+
 TEST(ChartWindow, AChangedWindowFontIsNotedOnPaintAndAppliedByTheMessage) {
   ShownChart shown;
   ChartWindow& chart = shown.chart;

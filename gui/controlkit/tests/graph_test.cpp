@@ -133,6 +133,34 @@ TEST(GraphHitTest, PieSlicesAndGroupLabelsAnswer) {
   EXPECT_EQ(out.group, 2);
 }
 
+// The axis labels read back as given; refreshAll puts a moved title back
+// and repaints only while refreshing is on.
+TEST(GraphTexts, AxisLabelsReadBackAndRefreshAllLaysTheChartOutAgain) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  EXPECT_EQ(g->xAxisLabel(), IString("Month"));
+  EXPECT_EQ(g->yAxisLabel(), IString("Units"));
+  g->setxAxisLabel("");
+  g->setyAxisLabel("Pieces");
+  EXPECT_EQ(g->xAxisLabel(), IString(""));
+  EXPECT_EQ(g->yAxisLabel(), IString("Pieces"));
+
+  int repaints = 0;
+  g->setRepaintRequest([&](const IRectangle*) { ++repaints; });
+  const auto title = [&] { return g->mainList().as<IGString>(2).position(); };
+  const IPoint home = title();
+  ASSERT_NE(home, IPoint(3, 3));
+  for (bool refreshing : {false, true}) {
+    SCOPED_TRACE(refreshing ? "refreshing" : "not refreshing");
+    g->moveTitle(IPoint(3, 3));
+    EXPECT_EQ(title(), IPoint(3, 3));
+    g->setRefreshEnabled(refreshing);
+    repaints = 0;
+    g->refreshAll();
+    EXPECT_EQ(title(), home);
+    EXPECT_EQ(repaints, refreshing ? 1 : 0);
+  }
+}
+
 TEST(GraphHighlight, RepaintsOnlyWhatChanged) {
   std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
   EXPECT_TRUE(g->highLight(false).empty());  // nothing was shown

@@ -75,7 +75,7 @@ GraphDControl::GraphDControl(const PartSetting& s, const IRectangle& rect, std::
       chart_(std::make_unique<controlkit::ChartWindow>(s.id, s.parentWindow, s.ownerWindow, rect, graphAttributes,
                                                        title, xAxisLabel, yAxisLabel)),
       moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)),
-      stylePair_{style, extendedStyle}, xAxisLabel_(xAxisLabel), yAxisLabel_(yAxisLabel) {
+      stylePair_{style, extendedStyle} {
   stylePair_.applyTo(*chart_);
   chart_->setObjectName(s.partName);
   setOwnWindow(chart_.get());
@@ -93,8 +93,8 @@ bool GraphDControl::queryChart(const char* name, void* value) {
   const controlkit::GraphDatum& d = g.currentDatum();
   const unsigned long styles = g.graphStyles();
   if (isNamed(name, "TITLE")) stringAt(value) = g.titleText();
-  else if (isNamed(name, "XAXISLABEL")) stringAt(value) = xAxisLabel_;
-  else if (isNamed(name, "YAXISLABEL")) stringAt(value) = yAxisLabel_;
+  else if (isNamed(name, "XAXISLABEL")) stringAt(value) = g.xAxisLabel();
+  else if (isNamed(name, "YAXISLABEL")) stringAt(value) = g.yAxisLabel();
   else if (isNamed(name, "GRAPHTYPE")) numberAt(value) = codeOf(kGraphTypes, styles & controlkit::GraphStyle::typeMask);
   else if (isNamed(name, "LEGENDTYPE")) numberAt(value) = codeOf(kLegendTypes, g.legendType());
   else if (isNamed(name, "ADVANCE")) numberAt(value) = (styles & controlkit::GraphStyle::advance) ? 1 : 0;
@@ -124,8 +124,8 @@ bool GraphDControl::setChart(const char* name, void* value) {
                     isNamed(name, "DATUMATPT") || isNamed(name, "INERTTEXT");
   const std::int32_t n = text ? 0 : numberAt(value);
   if (isNamed(name, "TITLE")) g.settitleText(stringAt(value));
-  else if (isNamed(name, "XAXISLABEL")) g.setxAxisLabel(xAxisLabel_ = withoutTrailingSpace(stringAt(value)));
-  else if (isNamed(name, "YAXISLABEL")) g.setyAxisLabel(yAxisLabel_ = withoutTrailingSpace(stringAt(value)));
+  else if (isNamed(name, "XAXISLABEL")) g.setxAxisLabel(withoutTrailingSpace(stringAt(value)));
+  else if (isNamed(name, "YAXISLABEL")) g.setyAxisLabel(withoutTrailingSpace(stringAt(value)));
   else if (isNamed(name, "GRAPHTYPE")) g.setgraphType(bitsOf(kGraphTypes, n));
   else if (isNamed(name, "LEGENDTYPE")) g.setlegendType(bitsOf(kLegendTypes, n));
   else if (isNamed(name, "ADVANCE")) {

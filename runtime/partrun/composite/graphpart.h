@@ -43,7 +43,6 @@ private:
   WindowStylePair stylePair_;
   std::uint32_t fontArea_ = 1, colorArea_ = 1;
   // What the chart keeps no reader for.
-  IString xAxisLabel_, yAxisLabel_;
   std::uint32_t yDivisor_ = 1, chartNumber_ = 0;
   AreaFontFlags fontFlags_;
 };

@@ -505,9 +505,15 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(setText(*graph, "COLORMIX", "255:0:0"), 0);
   EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG), 3);
 
-  // Axis labels lose their trailing blanks, the title keeps them.
+  // Axis labels lose their trailing blanks, the title keeps them. The
+  // labels read back are the chart's own.
+  EXPECT_EQ(text(*graph, "XAXISLABEL"), "Month");
+  EXPECT_EQ(text(*graph, "YAXISLABEL"), "Units");
   EXPECT_EQ(setText(*graph, "XAXISLABEL", "Week   "), 0);
   EXPECT_EQ(text(*graph, "XAXISLABEL"), "Week");
+  EXPECT_EQ(chart.xAxisLabel(), IString("Week"));
+  chart.setyAxisLabel("Pieces");
+  EXPECT_EQ(text(*graph, "YAXISLABEL"), "Pieces");
   EXPECT_EQ(setText(*graph, "TITLE", "Week   "), 0);
   EXPECT_EQ(text(*graph, "TITLE"), "Week   ");
 
@@ -542,6 +548,56 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(number(*graph, "HIGHLTPTS"), static_cast<std::int32_t>(chart.ishighLightPoints()));
   // FOCUS is not the graph's.
   EXPECT_EQ(setNumber(*graph, "FOCUS", 1), 2);
+}
+
+// A shown highlight stays through a change of graph type only where the
+// new type draws its kind: the bar's frame on a bar chart, the slice's rim
+// on a pie chart. Otherwise HIGHLIGHT reads 0 and no highlight is drawn.
+TEST_F(DrawnParts, AGraphTypeChangeKeepsTheHighlightOnlyWhereTheNewTypeDrawsIt) {
+  controlkit::DControl* graph = make("KAPESGraph", kGraphRecord, frame);
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(setNumber(*graph, "COLORAREA", 2), 0);
+  ASSERT_EQ(setText(*graph, "COLORMIX", "255:255:255"), 0);
+  ASSERT_EQ(setNumber(*graph, "COLORAREA", 6), 0);
+  ASSERT_EQ(setText(*graph, "COLORMIX", "10:200:30"), 0);
+  ASSERT_EQ(setNumber(*graph, "NEWGRAPH", 0), 0);
+  ASSERT_EQ(setNumber(*graph, "DATUMGROUP", 1, controlkit::VUV_LONG), 0);
+  for (const auto& [item, value] : {std::pair{1, 40}, {2, 75}, {3, 20}}) {
+    ASSERT_EQ(setNumber(*graph, "DATUMINDEX", item, controlkit::VUV_LONG), 0);
+    ASSERT_EQ(setNumber(*graph, "DATUMVALUE", value, controlkit::VUV_LONG), 0);
+  }
+  ASSERT_EQ(setNumber(*graph, "BUILDGRAPH", 0), 0);
+  ASSERT_EQ(setNumber(*graph, "DATUMINDEX", 2, controlkit::VUV_LONG), 0);
+  QWidget* face = graph->window()->impl().widget.data();
+  const auto highlightPixels = [&] {
+    const QImage shot = face->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += shot.pixel(x, y) == qRgb(10, 200, 30);
+    return n;
+  };
+  // Graph type codes: 1 line, 2 bar, 3 bar and line, 4 pie.
+  struct Case {
+    std::int32_t from, to;
+    bool kept;
+  };
+  const Case cases[] = {
+      {2, 1, false}, {2, 3, true}, {2, 4, false}, {4, 2, false}, {1, 2, true}, {3, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.from << " to " << c.to);
+    ASSERT_EQ(setNumber(*graph, "GRAPHTYPE", c.from), 0);
+    ASSERT_EQ(setNumber(*graph, "HIGHLIGHT", 1), 0);
+    ASSERT_EQ(number(*graph, "HIGHLIGHT"), 1);
+    if (c.from != 1) {
+      EXPECT_GT(highlightPixels(), 0);  // a line chart has no bar to frame
+    }
+    ASSERT_EQ(setNumber(*graph, "GRAPHTYPE", c.to), 0);
+    EXPECT_EQ(number(*graph, "HIGHLIGHT"), c.kept ? 1 : 0);
+    EXPECT_EQ(highlightPixels() > 0, c.kept);
+    ASSERT_EQ(setNumber(*graph, "HIGHLIGHT", 0), 0);
+    EXPECT_EQ(highlightPixels(), 0);
+  }
 }
 
 // The graphic push button's picture-sized style (one bit lower in records
