@@ -10,9 +10,12 @@
 #include <set>
 #include <sstream>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QColor>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 
 #include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/colorbutton.h"
@@ -31,6 +34,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -1591,6 +1595,92 @@ TEST_F(PaletteSubfileTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
     pump();
     EXPECT_EQ(IApplication::beepCount() - before, c.beeps);
     EXPECT_EQ(keywordLines(source(), "SFLPAG"), Lines{c.written});
+  }
+}
+
+// SFLPAG ranges up to the subfile's size when the record gives one, and
+// over every page size when it gives none (a record being edited).
+TEST_F(PaletteSubfileTest, TheSubfilePageRangesUpToTheSubfileSize) {
+  const struct {
+    const char* what;
+    std::function<void(ND_Record*)> change;
+    long upper;
+  } cases[] = {
+      {"as written", [](ND_Record*) {}, 50},
+      {"SFLSIZ 0", [](ND_Record* control) { designKeyword(control->recKeywords, TK_SFLSIZ)->firstParm->parmValue.num32 = 0; }, 1},
+      {"no SFLPAG",
+       [](ND_Record* control) { RecordNode(control).deleteKeyword(designKeyword(control->recKeywords, TK_SFLPAG), nullptr); },
+       50},
+      {"no SFLSIZ",
+       [](ND_Record* control) { RecordNode(control).deleteKeyword(designKeyword(control->recKeywords, TK_SFLSIZ), nullptr); },
+       9999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    this->page.reset();
+    model.reset();
+    DesignPalette& palette = showPair("24 80 *DS3",
+                                      "     A                                      SFLSIZ(0050)\n"
+                                      "     A                                      SFLPAG(0014)\n")
+                                 .palette();
+    c.change(record("ITEMCTL"));
+    palette.refresh();
+    ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
+    ASSERT_NE(pageSize, nullptr);
+    EXPECT_EQ(pageSize->lower(), 1);
+    EXPECT_EQ(pageSize->upper(), c.upper);
+  }
+}
+
+// An arrow at a number field's limit stays there and sounds; a step inside
+// the range is silent. A value typed beyond the limit spins back to it.
+TEST_F(PaletteSubfileTest, ASpinAtANumberFieldsLimitSounds) {
+  DesignPalette& palette = showPair("24 80 *DS3",
+                                    "     A                                      SFLSIZ(0050)\n"
+                                    "     A                                      SFLPAG(0014)\n")
+                               .palette();
+  auto arrow = [](ISpinButton& field, int key) {
+    auto* box = qobject_cast<QAbstractSpinBox*>(field.impl().widget);
+    ASSERT_NE(box, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier), release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QApplication::sendEvent(box, &release);
+    pump();
+  };
+  const struct {
+    unsigned long field;
+    long from;
+    int key;
+    long to;
+    unsigned long beeps;
+  } steps[] = {{DesignPalette::sflpagField, 50, Qt::Key_Up, 50, 1},   {DesignPalette::sflpagField, 50, Qt::Key_Down, 49, 0},
+               {DesignPalette::sflpagField, 1, Qt::Key_Down, 1, 1},   {DesignPalette::sflpagField, 60, Qt::Key_Up, 50, 1},
+               {DesignPalette::sfllinField, 0, Qt::Key_Down, 0, 1},   {DesignPalette::sflsizField, 9999, Qt::Key_Up, 9999, 1},
+               {DesignPalette::instancesField, 1, Qt::Key_Down, 1, 1}, {DesignPalette::instancesField, 1, Qt::Key_Up, 2, 0}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(std::to_string(c.field) + " from " + std::to_string(c.from));
+    ISpinButton* field = palette.numberField(c.field);
+    ASSERT_NE(field, nullptr);
+    field->spinTo(c.from);
+    const unsigned long before = IApplication::beepCount();
+    arrow(*field, c.key);
+    EXPECT_EQ(field->value(), c.to);
+    EXPECT_EQ(IApplication::beepCount() - before, c.beeps);
+  }
+}
+
+// The palette's number fields take the designer's default font.
+TEST_F(PaletteSubfileTest, ThePalettesNumberFieldsTakeTheDefaultFont) {
+  DesignPalette& palette = showPair("24 80 *DS3",
+                                    "     A                                      SFLSIZ(0050)\n"
+                                    "     A                                      SFLPAG(0014)\n")
+                               .palette();
+  const IFont designer = CommonView::defaultFont();
+  for (unsigned long id : {DesignPalette::sflsizField, DesignPalette::sflpagField, DesignPalette::sfllinField,
+                           DesignPalette::instancesField}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(palette.numberField(id), nullptr);
+    EXPECT_EQ(palette.numberField(id)->font().name(), designer.name());
+    EXPECT_EQ(palette.numberField(id)->font().pointSize(), designer.pointSize());
   }
 }
 
