@@ -1752,9 +1752,11 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_EQ(widthField->value(), c.width);
     EXPECT_EQ(heightField->value(), c.height);
     EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), c.objectName);
-    // Its pop-up: the properties as the default, no arrangement or colours.
-    area().sendEvent(IMessageId::button2Down, 0, at(row, col));
-    area().sendEvent(IMessageId::button2Up, 0, at(row, col));
+    // Its pop-up, on its edge: the properties as the default, no
+    // arrangement or colours.
+    const IEventData edge = atPixel((col - 1) * DesignFont::cellWidth + 1, (row - 1) * DesignFont::cellHeight + 1);
+    area().sendEvent(IMessageId::button2Down, 0, edge);
+    area().sendEvent(IMessageId::button2Up, 0, edge);
     ASSERT_NE(p.lastPopUp(), nullptr);
     EXPECT_EQ(p.lastPopUp()->defaultItem(), 4306u);
     EXPECT_FALSE(p.lastPopUp()->containsItem(4327));
@@ -5185,6 +5187,37 @@ TEST_F(DesignPageTest, ASelectedWindowOrHelpAreaMovesThroughTheModel) {
   Settings::setShowHelpAreas(0);
 }
 
+// A press takes a help area only on the ring of 3 pixels inside its edge;
+// one in its middle passes it by. HLPARA(23 1 23 80) of EMPSCR, one row.
+TEST_F(DesignPageTest, AHelpAreaIsHitOnlyOnTheRingInsideItsEdge) {
+  Settings::setShowHelpAreas(1);
+  show("dspf/EMPINQ.dds", kDisplay, "EMPSCR");
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const long left = 0, top = 22 * ch, middleX = 69 * cw + DesignFont::halfWidth, right = 80 * cw;
+  const struct {
+    const char* where;
+    long x, y;
+    bool hit;
+  } presses[] = {{"top pixel", middleX, top, true},
+                 {"third pixel from the top", middleX, top + 2, true},
+                 {"fourth pixel from the top", middleX, top + 3, false},
+                 {"middle", middleX, top + ch / 2, false},
+                 {"third pixel from the bottom", middleX, top + ch - 3, true},
+                 {"left edge", left + 1, top + ch / 2, true},
+                 {"fourth pixel from the left", left + 3, top + ch / 2, false},
+                 {"right edge", right - 1, top + ch / 2, true}};
+  for (const auto& c : presses) {
+    SCOPED_TRACE(c.where);
+    area().selection().clear();
+    press(atPixel(c.x, c.y));
+    release(atPixel(c.x, c.y));
+    pump();
+    const DesignGraphic* current = area().selection().current();
+    EXPECT_EQ(current && current->kind == DesignGraphic::helpArea, c.hit);
+  }
+  Settings::setShowHelpAreas(0);
+}
+
 // A help area dragged with the second button is copied where it is let go
 // (the model places a second help specification there) or moved there.
 TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
@@ -5196,8 +5229,13 @@ TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
       n += (static_cast<ND_Help*>(h)->nodeFlags & ND_DROPPED) ? 0 : 1;
     return n;
   };
+  // A help area is taken by the ring of 3 pixels inside its edge: the
+  // top pixel row of its cell.
+  auto edgeOf = [](int row, int col) {
+    return atPixel((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth, (row - 1) * DesignFont::cellHeight + 1);
+  };
   auto drag = [&](int fromRow, int toRow) {
-    area().sendEvent(IMessageId::button2Down, 0, at(fromRow, 70));
+    area().sendEvent(IMessageId::button2Down, 0, edgeOf(fromRow, 70));
     moveTo(at(toRow, 70));
     area().sendEvent(IMessageId::button2Up, 0, at(toRow, 70));
     pump();
@@ -5205,7 +5243,7 @@ TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
   const int before = helps();
   ASSERT_EQ(area().selectAtPoint(23, 70, 0), 1);  // HLPARA(23 1 23 80)
   // While dragged it follows the pointer.
-  area().sendEvent(IMessageId::button2Down, 0, at(23, 70));
+  area().sendEvent(IMessageId::button2Down, 0, edgeOf(23, 70));
   moveTo(at(20, 70));
   pump();
   picture(*frame, "empinq-help-dragged.png");
