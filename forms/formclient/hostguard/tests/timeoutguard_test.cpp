@@ -182,24 +182,24 @@ TEST_F(Guard, TheStopButtonGivesUpAtOnceAndTheCountDownShowsTenthsCutNotRounded)
     for (int i = 0; i < 4; ++i) dialog.tick();
     EXPECT_EQ(shownPicture(), 0) << "after the last picture the first again";
     EXPECT_TRUE(saveWindowAsPng(frame, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "timeoutguard.png").string())));
-    // The frame fits its canvases: a side of 10 and a top of 15 around the
-    // wheel and its message, 5 under them, then the count-down row with 10
-    // between its parts and 20 + 10 + 15 under it; in the wheel's canvas
-    // the message 10 beside the wheel and 5 under both.
+    // The frame fits its canvases: sides of 15 and a top of 10 around the
+    // wheel and its message, 10 under them, then the count-down row with 5
+    // between the label and the seconds, 20 before the button and 10 under
+    // it; in the wheel's canvas the message 5 beside the wheel.
     {
       const IRectangle client = frame.windowWithId(941)->rect(), inner = frame.windowWithId(942)->rect(),
                        caption = frame.windowWithId(945)->rect(), value = frame.windowWithId(946)->rect(),
                        stop = frame.windowWithId(943)->rect(), wait = frame.windowWithId(944)->rect();
       const ISize wheel = frame.windowWithId(942)->windowWithId(947)->size();
-      EXPECT_EQ(inner.minX(), 10);
-      EXPECT_EQ(inner.minY(), 15);
-      EXPECT_EQ(caption.minX(), 10);
-      EXPECT_EQ(caption.minY(), inner.maxY() + 5);
-      EXPECT_GE(value.minX(), caption.maxX() + 10);
-      EXPECT_GE(stop.minX(), value.maxX() + 10);
-      EXPECT_GE(client.height(), std::max({caption.maxY(), value.maxY(), stop.maxY()}) + 45);
-      EXPECT_EQ(wait.minX(), wheel.width() + 10);
-      EXPECT_GE(inner.height(), std::max(wheel.height(), wait.height()) + 5);
+      EXPECT_EQ(inner.minX(), 15);
+      EXPECT_EQ(inner.minY(), 10);
+      EXPECT_EQ(caption.minX(), 15);
+      EXPECT_EQ(caption.minY(), inner.maxY() + 10);
+      EXPECT_EQ(value.minX(), caption.maxX() + 5);
+      EXPECT_GE(stop.minX(), value.maxX() + 20);
+      EXPECT_EQ(client.width(), std::max(inner.maxX(), stop.maxX()) + 15);
+      EXPECT_EQ(client.height(), std::max({caption.maxY(), value.maxY(), stop.maxY()}) + 10);
+      EXPECT_EQ(wait.minX(), wheel.width() + 5);
     }
     if (auto* stop = dynamic_cast<IPushButton*>(frame.windowWithId(943))) stop->click();
   });
