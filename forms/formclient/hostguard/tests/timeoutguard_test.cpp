@@ -271,6 +271,73 @@ TEST_F(Guard, AHostCallOnTheGuiThreadWaitsUnderTheCountDownForTheTurnAGivenUpCal
   other.join();
 }
 
+// A host's list of names, one request at a time: it answers the lines at
+// once, or holds each read until released.
+class HeldLists : public HostListSource {
+ public:
+  explicit HeldLists(bool hold) : hold_(hold) {}
+  int open(const std::string&, unsigned long, const std::string& text) override {
+    EXPECT_FALSE(opened_.exchange(true)) << "a second request while one reads";
+    left_ = {text + ".A", text + ".B"};
+    return 0;
+  }
+  int read(std::string& line) override {
+    while (hold_ && !release) std::this_thread::sleep_for(5ms);
+    if (left_.empty()) return 260;
+    line = left_.front();
+    left_.erase(left_.begin());
+    return 0;
+  }
+  void close() override {
+    opened_ = false;
+    ++closed;
+  }
+
+ private:
+  bool hold_;
+  std::atomic<bool> opened_{false};
+  std::vector<std::string> left_;
+};
+
+// The record and field lists of the design's host file are asked under the
+// guard: a quick answer comes back with no dialog; one that hangs is given up
+// from the count-down, leaves the list as it was, and the next request waits
+// for it to let the host's list go.
+TEST_F(Guard, AHostListRequestRunsUnderTheGuardAndAHangingOneIsGivenUpFromTheCountDown) {
+  bool dialogShown = false;
+  setModalAnswer([&](IFrameWindow& frame) {
+    dialogShown = true;
+    if (auto* stop = dynamic_cast<IPushButton*>(frame.windowWithId(943))) stop->click();
+  });
+  HeldLists quickLists(false);
+  setHostListSource(&quickLists, "MYSRV");
+  std::vector<std::string> lines{"before"};
+  EXPECT_EQ(runHostListRequest(kRecordListRequest, "LIB/FILE", lines, 0), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"LIB/FILE.A", "LIB/FILE.B"}));
+  EXPECT_FALSE(dialogShown);
+
+  HeldLists hanging(true);
+  setHostListSource(&hanging, "MYSRV");
+  lines = {"before"};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(runHostListRequest(kFieldListRequest, "FILE", lines, 0), ExtractReturnCode::kTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(lines, std::vector<std::string>{"before"});
+  // The given-up request still reads; the next one waits under the
+  // count-down for it, then has the list to itself.
+  dialogShown = false;
+  setModalAnswer([&](IFrameWindow&) {
+    dialogShown = true;
+    release = true;  // the host answers while the count-down runs
+  });
+  EXPECT_EQ(runHostListRequest(kFieldListRequest, "NEXT", lines, 0), 0);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(lines, (std::vector<std::string>{"NEXT.A", "NEXT.B"}));
+  EXPECT_TRUE(IApplication::current().waitUntil([] { return running == 0; }, 5000));
+  setHostListSource(nullptr, "");
+}
+
 // The guard logs a given-up call in the shared error log: the user's folders
 // are the run's own, so the log goes with them.
 class OwnUserDirs : public ::testing::Environment {
