@@ -233,7 +233,6 @@ void setHostListSource(HostListSource* source, const std::string& alias) {
 
 namespace {
 
-constexpr unsigned long kListTimeoutMs = 100000;
 constexpr int kListFirstWaitMs = 200;
 
 // One list request read into `read`, busy host retried, stopped at the
@@ -301,7 +300,8 @@ EXTRC runHostListRequest(unsigned long request, const std::string& text, std::ve
     state->request = request;
     state->firstOnly = firstOnly;
     HostListBlock block{new std::shared_ptr<HostListState>(state)};
-    if (!runner(runHostList, &block, sizeof block, nullptr, kListTimeoutMs, kListFirstWaitMs)) {
+    const auto countDown = static_cast<unsigned long>(std::max<std::chrono::milliseconds::rep>(limit.count(), 1));
+    if (!runner(runHostList, &block, sizeof block, nullptr, countDown, kListFirstWaitMs)) {
       state->stop = true;
       return ExtractReturnCode::kTimedOut;
     }
