@@ -304,19 +304,17 @@ TEST(DesignerRoad, OutlineFieldsFromTheViewMenuRedrawsThePageAtOnce) {
   copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
   const fs::path plain = account.work() / "plain.png", outlined = account.work() / "outlined.png",
                  again = account.work() / "again.png";
+  // The item chosen, then a picture of the page.
+  const std::string toggled = "menu View > Show > Outline fields\nwait 300\nshot ";
   const testsupport::ScriptRun run = runDesigner(account, source,
                                                  "expect CUSTLIST.dds - Display File Designer\n"
                                                  "double CUSTSFL\n"
                                                  "expect SFLSIZ\n"
                                                  "wait 300\n"
                                                  "dump\n"
-                                                 "shot " + plain.string() + "\n"
-                                                 "menu View > Show > Outline fields\n"
-                                                 "wait 300\n"
-                                                 "shot " + outlined.string() + "\n"
-                                                 "menu View > Show > Outline fields\n"
-                                                 "wait 300\n"
-                                                 "shot " + again.string() + "\n"
+                                                 "shot " + plain.string() + "\n" +
+                                                 toggled + outlined.string() + "\n" +
+                                                 toggled + again.string() + "\n"
                                                  "quit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
   const QImage before(QString::fromStdString(plain.string())), after(QString::fromStdString(outlined.string())),
