@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -230,29 +231,87 @@ void setHostListSource(HostListSource* source, const std::string& alias) {
   installedAlias = alias;
 }
 
+namespace {
+
+constexpr int kListFirstWaitMs = 200;
+
+// One list request read into `read`, busy host retried, stopped at the
+// next line once `stop` is raised. The source holds one request at a time:
+// a request waits for one given up before it that still reads.
+EXTRC readHostList(HostListSource& source, const std::string& alias, unsigned long request, const std::string& text,
+                   int firstOnly, const std::atomic<bool>& stop, std::vector<std::string>& read) {
+  static std::mutex oneRequest;
+  const std::lock_guard<std::mutex> hold(oneRequest);
+  int rc = 0;
+  for (int attempt = 0; attempt <= kBusyRetries; ++attempt) {
+    read.clear();
+    rc = source.open(alias, request, text);
+    if (rc == 0) {
+      std::string line;
+      while (!stop && (rc = source.read(line)) == 0) {
+        read.push_back(line);
+        if (firstOnly) break;
+      }
+      if (rc == kEndOfList) rc = 0;
+      source.close();
+    }
+    if (rc != kHostBusy || stop) break;
+  }
+  return static_cast<EXTRC>(rc == 0 ? 0 : (rc == kHostBusy ? 19 : 2));
+}
+
+// A list request under the time-out guard: the worker and the caller share
+// the request and what it reads; a request given up is stopped at its next
+// line and what it read is dropped.
+struct HostListState {
+  HostListSource* source;
+  std::string alias, text;
+  unsigned long request;
+  int firstOnly;
+  std::atomic<bool> stop{false};
+  EXTRC code = ExtractReturnCode::kTimedOut;
+  std::vector<std::string> read;
+};
+// The bytes the guard copies for the worker: the worker's own hold on the
+// state, which it lets go when it ends.
+struct HostListBlock {
+  std::shared_ptr<HostListState>* state;
+};
+
+void runHostList(void* data) {
+  const std::unique_ptr<std::shared_ptr<HostListState>> hold(static_cast<HostListBlock*>(data)->state);
+  HostListState& s = **hold;
+  s.code = readHostList(*s.source, s.alias, s.request, s.text, s.firstOnly, s.stop, s.read);
+}
+
+}  // namespace
+
 EXTRC runHostListRequest(unsigned long request, const std::string& text, std::vector<std::string>& lines,
                          int firstOnly, std::chrono::milliseconds limit) {
   HostListSource* source = installedSource;
   if (!source || installedAlias.empty()) return 1;
+  if (CommunicationRunner runner = installedRunner) {
+    // Under the client's time-out guard: its wait dialog offers to stop
+    // waiting; a request given up leaves the list as it was and code 3.
+    auto state = std::make_shared<HostListState>();
+    state->source = source;
+    state->alias = installedAlias;
+    state->text = text;
+    state->request = request;
+    state->firstOnly = firstOnly;
+    HostListBlock block{new std::shared_ptr<HostListState>(state)};
+    const auto countDown = static_cast<unsigned long>(std::max<std::chrono::milliseconds::rep>(limit.count(), 1));
+    if (!runner(runHostList, &block, sizeof block, nullptr, countDown, kListFirstWaitMs)) {
+      state->stop = true;
+      return ExtractReturnCode::kTimedOut;
+    }
+    if (state->code == 0) lines = state->read;
+    return state->code;
+  }
   std::vector<std::string> read;  // the worker's own block
   const EXTRC code = runCooperatively(
-      [&](const std::atomic<bool>& stop) -> EXTRC {
-        int rc = 0;
-        for (int attempt = 0; attempt <= kBusyRetries; ++attempt) {
-          read.clear();
-          rc = source->open(installedAlias, request, text);
-          if (rc == 0) {
-            std::string line;
-            while (!stop && (rc = source->read(line)) == 0) {
-              read.push_back(line);
-              if (firstOnly) break;
-            }
-            if (rc == kEndOfList) rc = 0;
-            source->close();
-          }
-          if (rc != kHostBusy || stop) break;
-        }
-        return static_cast<EXTRC>(rc == 0 ? 0 : (rc == kHostBusy ? 19 : 2));
+      [&](const std::atomic<bool>& stop) {
+        return readHostList(*source, installedAlias, request, text, firstOnly, stop, read);
       },
       limit);
   if (code == 0) lines = read;  // a stopped request leaves the list as it was

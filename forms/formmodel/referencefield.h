@@ -249,7 +249,10 @@ class PLAT_EXPORT DBReferenceField : public ReferenceField {
 
 // The request numbers of the list requests.
 constexpr unsigned long kRecordListRequest = 8, kFieldListRequest = 9;
-// Runs one list request into `lines`; 0 success, 1 without a host.
+// Runs one list request into `lines`; 0 success, 1 without a host. Under
+// the client's time-out guard `limit` is its count-down, and a request given
+// up ends on its own; else the request is stopped after `limit` and waited
+// for.
 PLAT_TEST_EXPORT EXTRC runHostListRequest(unsigned long request, const std::string& text,
                                           std::vector<std::string>& lines, int firstOnly,
                                           std::chrono::milliseconds limit = std::chrono::milliseconds(100000));

@@ -55,14 +55,18 @@ void fileTimeText(const IString& fileName, IString& result) {
 
 std::vector<CheckpointItem> checkpointItems(SourceFilex& source, std::vector<UnreadableCheckpoint>* unreadable) {
   std::vector<CheckpointItem> items;
+  std::vector<IString> gone;
   const auto add = [&](const IString& shown, const IString& loadName, const IString& file, int kind, unsigned kindText) {
     IString when;
     errno = 0;
     fileTimeText(file, when);
     if (when.length() == 0) {
-      // A user checkpoint is the user's own: reported, never forgotten here.
+      if (kind != chkPtUser) return;
+      // A user checkpoint whose file is gone is forgotten; one whose file
+      // is there but cannot be examined is kept and reported.
       const int why = file.length() ? errno : ENOENT;
-      if (kind == chkPtUser && unreadable) unreadable->push_back({shown, IString(std::strerror(why ? why : ENOENT))});
+      if (why == 0 || why == ENOENT || why == ENOTDIR) gone.push_back(loadName);
+      else if (unreadable) unreadable->push_back({shown, IString(std::strerror(why))});
       return;
     }
     const std::string w = when.str();
@@ -90,6 +94,7 @@ std::vector<CheckpointItem> checkpointItems(SourceFilex& source, std::vector<Unr
     if (s.file.length()) add(checkpointText(s.shown), s.file, s.file, s.kind, kStandardKindText);
   for (const IString& name : source.qryUserChkPtNames())
     add(name, name, source.qryUserChkPtFile(name), chkPtUser, kUserKindText);
+  for (const IString& name : gone) source.removeUserChkPt(name);
   return items;
 }
 

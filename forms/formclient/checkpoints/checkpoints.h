@@ -30,8 +30,10 @@ struct CheckpointItem {
 // The checkpoints of the source in its order: the initial-load,
 // design-edit, edit-design, removed-display-size and automatic ones it has,
 // then the user checkpoints. A checkpoint whose file cannot be examined is
-// left out; a user checkpoint in that state is reported (its name and the
-// reason in `unreadable`) and kept by the source.
+// left out. A user checkpoint whose file is gone is removed from the
+// source; one whose file is there but cannot be examined is reported (its
+// name and the reason in `unreadable`) and kept, since removing it would
+// remove its folder.
 struct UnreadableCheckpoint {
   IString name;
   IString reason;

@@ -241,7 +241,7 @@ int DesignArea::resizeHandleAt(const IPoint& p, DesignGraphic** on) const {
   if (p.x() < 0 || p.y() < 0 || DesignFont::cellWidth <= 0 || DesignFont::cellHeight <= 0) return 0;
   const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
   DesignGraphic* g = graphicAt(row, col);
-  if (!g) g = frameAt(row, col);
+  if (!g) g = frameAt(row, col, &p);
   if (!g || !isGraphicValid(*g) || !resizableSides(*g)) return 0;
   const int sides = hitResizeEdges(*g, p);
   if (sides && on) *on = g;
@@ -467,7 +467,7 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
   DesignGraphic* edged = nullptr;
   const int sides = add || toggle ? 0 : resizeHandleAt(p, &edged);
   if (sides && edged != selected.current()) {
-    selectHere(row, col, 0, 0, 0);
+    selectHere(row, col, 0, 0, 0, &p);
     deselectStale();
     announceCurrentItem(kSelectionChanged);
     refresh();
@@ -477,7 +477,7 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
     dragMode = resizing;
     return;
   }
-  selectHere(row, col, add, toggle, 0);
+  selectHere(row, col, add, toggle, 0, &p);
   // With Ctrl and a selection a rectangle pulled from here adds what it
   // covers.
   if (add && !selected.empty()) {
@@ -486,7 +486,7 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
     return;
   }
   DesignGraphic* g = graphicAt(row, col);
-  if (!g) g = frameAt(row, col);
+  if (!g) g = frameAt(row, col, &p);
   if (g && selected.isSelected(g) && !selected.entryOf(g)->stale) {
     // The selection is dragged from here; let go without a drag, what the
     // press did not take again (stale) is deselected.
@@ -665,12 +665,12 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
       guardedHandler([&] {
         const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
         DesignGraphic* g = graphicAt(row, col);
-        if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
+        if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0, kSelectionChanged, &p);
         page.setFocusedPage();
         // A drag from a selected object (a field, constant or help area)
         // offers to move or copy it where it is let go; a click shows the
         // object's pop-up.
-        const DesignGraphic* frame = graphicAt(row, col) ? nullptr : frameAt(row, col);
+        const DesignGraphic* frame = graphicAt(row, col) ? nullptr : frameAt(row, col, &p);
         if (graphicAt(row, col) || (frame && frame->kind == DesignGraphic::helpArea && selected.isSelected(frame))) {
           if (editor.graphic) endPendingEdit();
           pressPoint = p;

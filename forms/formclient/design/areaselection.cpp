@@ -127,19 +127,31 @@ void DesignArea::moveCaret(int row, int col) {
   refresh();
 }
 
-DesignGraphic* DesignArea::frameAt(int row, int col) const {
+namespace {
+
+// The pixel point lies on the ring of 3 pixels inside the element's edge.
+bool onInnerRing(const DesignGraphic& g, const IPoint& p) {
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const long x0 = long(g.col - 1) * cw + 3, x1 = long(g.col - 1 + g.length) * cw - 3;
+  const long y0 = long(g.row - 1) * ch + 3, y1 = long(g.row - 1 + g.height) * ch - 3;
+  return !(p.x() >= x0 && p.x() < x1 && p.y() >= y0 && p.y() < y1);
+}
+
+}  // namespace
+
+DesignGraphic* DesignArea::frameAt(int row, int col, const IPoint* at) const {
   DesignGraphic* help = nullptr;
   for (auto it = drawn->rbegin(); it != drawn->rend(); ++it) {
     DesignGraphic& g = **it;
     if (!g.covers(row, col)) continue;
     const bool ring = row == g.row || row == g.row + g.height - 1 || col == g.col || col == g.col + g.length - 1;
     if (g.kind == DesignGraphic::windowBorder && g.record && ring) return &g;
-    if (g.kind == DesignGraphic::helpArea && g.item && !help) help = &g;
+    if (g.kind == DesignGraphic::helpArea && g.item && !help && (!at || onInnerRing(g, *at))) help = &g;
   }
   return help;
 }
 
-int DesignArea::selectHere(int row, int col, int add, int toggle, int all) {
+int DesignArea::selectHere(int row, int col, int add, int toggle, int all, const IPoint* at) {
   // The objects at the cell from the top down: the one graphicAt finds
   // (the current record's first), then the other texts, then the window
   // ring or help area there.
@@ -152,9 +164,9 @@ int DesignArea::selectHere(int row, int col, int add, int toggle, int all) {
   if (all) {
     for (auto it = drawn->rbegin(); it != drawn->rend(); ++it)
       if ((*it)->isSelectable() && (*it)->covers(row, col)) take(it->get());
-    take(frameAt(row, col));
+    take(frameAt(row, col, at));
   } else if (collected.empty()) {
-    take(frameAt(row, col));
+    take(frameAt(row, col, at));
   }
   if (!selected.empty() && !add && !toggle) {
     const bool holdsOne = std::any_of(collected.begin(), collected.end(),
@@ -177,10 +189,10 @@ int DesignArea::selectHere(int row, int col, int add, int toggle, int all) {
   return static_cast<int>(collected.size());
 }
 
-int DesignArea::selectAtPoint(int row, int col, int extend, unsigned char reason) {
+int DesignArea::selectAtPoint(int row, int col, int extend, unsigned char reason, const IPoint* at) {
   if (editor.graphic) endPendingEdit();
   // Alone, or with extend toggled in (appended) or out.
-  const int found = selectHere(row, col, extend, extend, 0);
+  const int found = selectHere(row, col, extend, extend, 0, at);
   deselectStale();
   moveCaret(row, col);
   announceCurrentItem(reason);

@@ -1151,7 +1151,12 @@ bool DesignPage::pageCommand(unsigned long command) {
     }
     case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); redrawAfterSettingsChange(1); return true;
     case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); redrawAfterSettingsChange(0); return true;
-    case 4222: Settings::setShowOutlineFields(!Settings::showOutlineFields()); drawing->refresh(); return true;
+    case 4222:
+      // The elements read the setting once; they read it anew for this redraw.
+      Settings::setShowOutlineFields(!Settings::showOutlineFields());
+      NodeGraphic::forgetOutlineSetting();
+      redraw();
+      return true;
     case 4223: Settings::setShowHelpAreas(!Settings::showHelpAreas()); redraw(); return true;
     case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;
     case 4169: showPalette(!Settings::isPaletteOn(), 1); return true;

@@ -286,9 +286,11 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // The same at the cell holding the pixel point (null off the area).
   TextGraphic* graphicAt(const IPoint& p) const;
   // The window whose border ring holds the cell, else a help area drawn
-  // over it; null when none. Selected, they show their sizes on the tool
-  // bar and their properties; moving, deleting and arranging pass them by.
-  DesignGraphic* frameAt(int row, int col) const;
+  // over it; null when none. With the pointer's pixel point a help area
+  // holds only the ring of 3 pixels inside its edge. Selected, they show
+  // their sizes on the tool bar and their properties; moving, deleting and
+  // arranging pass them by.
+  DesignGraphic* frameAt(int row, int col, const IPoint* at = nullptr) const;
   DesignGraphic* graphicOf(const void* item) const;
   // The caret goes to the object drawn for the item and into sight; 0 when
   // the item has no object that may be selected.
@@ -315,7 +317,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Selects the object at the cell: alone, or added to (toggled in) the
   // selection with extend. Moves the caret there and announces the current
   // object for the reason. 1 when an object is there.
-  int selectAtPoint(int row, int col, int extend, unsigned char reason = kSelectionChanged);
+  // `at`: the pointer's pixel point in the cell, for a press.
+  int selectAtPoint(int row, int col, int extend, unsigned char reason = kSelectionChanged, const IPoint* at = nullptr);
   // Ends a pending in-place edit and selects what stands at the caret.
   void endEditAtCaret();
   // The selection's select at a cell: the objects there that the
@@ -327,7 +330,7 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // entry from the bottom up, so that the topmost ends current; with
   // `toggle` one that was selected is marked stale instead. The number
   // collected.
-  int selectHere(int row, int col, int add, int toggle, int all);
+  int selectHere(int row, int col, int add, int toggle, int all, const IPoint* at = nullptr);
   // Selecting at a cell from the keys (the caret's): idle, with the
   // selection's extend flag set the topmost object there is selected
   // (added with `extend`), else with `collect` every object there is

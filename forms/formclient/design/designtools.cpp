@@ -37,6 +37,16 @@ IString designLabel(unsigned long id, const char* fallback) {
 
 namespace {
 
+// The label of a display file's number field, from the resource library;
+// the subfile fields fall back on their keywords' names.
+IString numberLabel(unsigned long id) {
+  const char* keyword = id == DesignPalette::sflsizField   ? "SFLSIZ"
+                        : id == DesignPalette::sflpagField ? "SFLPAG"
+                        : id == DesignPalette::sfllinField ? "SFLLIN"
+                                                           : "";
+  return designLabel(id, keyword);
+}
+
 // The control of a map by its window id, or null.
 template <class Map>
 auto* controlOf(const Map& controls, unsigned long id) {
@@ -97,13 +107,24 @@ struct DesignPalette::NumberEntries : IHandler {
     if (event.window() == &palette) {
       if (id != IMessageId::command || event.parameter2().asUnsignedLong() == 0) return false;
       IControlEvent control(event);
-      if (control.notificationCode() == IControlEvent::spinEnd) leftAt(control.controlWindow());
+      const unsigned long code = control.notificationCode();
+      if (code == IControlEvent::spinEnd) leftAt(control.controlWindow());
+      if (code == IControlEvent::spinUp || code == IControlEvent::spinDown)
+        stepped(control.controlWindow(), code == IControlEvent::spinUp);
       return false;
     }
     if (id == IMessageId::killFocus ||
         (id == IMessageId::keyDown && event.parameter1().asUnsignedLong() == IKeyboardEvent::newLine))
       leftAt(event.window());
     return false;
+  }
+  // A step is told before it is taken: one from a limit (or from a typed
+  // value beyond it) stops at the limit, and the designer sounds.
+  void stepped(IWindow* window, bool up) {
+    for (auto& [id, field] : palette.numbers)
+      if (field.get() == window && !field->isReadOnly() &&
+          (up ? field->value() >= field->upper() : field->value() <= field->lower()))
+        makeSound(informationSound);
   }
   void leftAt(IWindow* window) {
     for (auto& [id, field] : palette.numbers)
@@ -173,27 +194,32 @@ int DesignPalette::build() {
       if (r.second) addToCell(buttons[r.second].get(), 5, row);
       ++row;
     }
-    // Each number field has its label in the first tool column and spans
-    // the columns after it.
+    // A display file's number fields have their labels in the first tool
+    // column; the printer file's instances field stands alone across the
+    // tool columns.
     labels.clear();
-    auto place = [&](std::unique_ptr<ISpinButton> field, const char* label) {
+    auto place = [&](std::unique_ptr<ISpinButton> field, bool labelled) {
       field->setMinimumSize(ISize(46, 22));
-      labels.push_back(std::make_unique<IStaticText>(0, this, this, IRectangle(), IString(label)));
-      addToCell(labels.back().get(), 2, row);
-      addToCell(field.get(), 5, row++);
+      field->setFont(CommonView::defaultFont());
+      field->setArrowsPastLimits(true);
+      if (labelled) {
+        labels.push_back(std::make_unique<IStaticText>(0, this, this, IRectangle(), numberLabel(field->id())));
+        addToCell(labels.back().get(), 2, row);
+        addToCell(field.get(), 5, row++);
+      } else {
+        addToCell(field.get(), 2, row++, 4, 1);
+      }
       numbers[field->id()] = std::move(field);
     };
     // The subfile control values of the current record (display files).
     if (!printer) {
-      const std::pair<unsigned long, const char*> subfile[] = {
-          {sflsizField, "SFLSIZ"}, {sflpagField, "SFLPAG"}, {sfllinField, "SFLLIN"}};
-      for (const auto& [id, label] : subfile) {
+      for (unsigned long id : {sflsizField, sflpagField, sfllinField}) {
         auto field = std::make_unique<ISpinButton>(id, this, this);
         field->setRange(0, 9999);
         // A page larger than the subfile can be typed, to be refused.
         if (id == sflpagField) field->setTypedRange(1, 9999);
         subfileCells.push_back({id, row, nullptr});
-        place(std::move(field), label);
+        place(std::move(field), true);
         subfileCells.back().label = labels.back().get();
       }
     }
@@ -202,7 +228,7 @@ int DesignPalette::build() {
       auto field = std::make_unique<ISpinButton>(instancesField, this, this);
       field->setRange(1, sampleinstances::maximum);
       field->setTypedRange(0, 9999);
-      place(std::move(field), "Instances");
+      place(std::move(field), !printer);
     }
     numberEntries = std::make_unique<NumberEntries>(*this);
     // What is left of the height stays below the controls.
@@ -310,12 +336,15 @@ void DesignPalette::refresh() {
   auto valueOf = [&](tokens token) {
     return node ? designNumber(sizedkw::effectiveKeyword(*node, token, size, true)) : 0;
   };
+  ND_Keyword* sizeKeyword = node ? sizedkw::effectiveKeyword(*node, TK_SFLSIZ, size, true) : nullptr;
+  const bool hasSubfileSize =
+      sizeKeyword && KeywordNode(sizeKeyword).findParameterOfKind(subfileValueKind(TK_SFLSIZ)) != nullptr;
   for (int i = 0; i < 3; ++i) {
     ISpinButton& field = *numbers[ids[i]];
     ND_Keyword* keyword = node ? sizedkw::effectiveKeyword(*node, keywords[i], size, true) : nullptr;
     if (ids[i] == sflsizField) field.setRange(1, 9999);
-    // SFLPAG up to the SFLSIZ shown, while it is there to be set.
-    if (ids[i] == sflpagField) field.setRange(1, keyword ? std::max(1, valueOf(TK_SFLSIZ)) : 9999);
+    // SFLPAG up to the SFLSIZ shown; any page while the record has none.
+    if (ids[i] == sflpagField) field.setRange(1, hasSubfileSize ? std::max(1, valueOf(TK_SFLSIZ)) : 9999);
     // SFLLIN can be added to any subfile: up to 77 columns between the
     // copies when the record is laid out for 24 x 80 first, 129 for 27 x 132.
     if (ids[i] == sfllinField) field.setRange(0, node && sizedkw::primarySize(*node) == 0 ? 77 : 129);

@@ -134,22 +134,23 @@ threadTimeoutDialog::threadTimeoutDialog(const TimeoutDialogBlock& block)
     p.inner->addToCell(p.busy[i].get(), 1, 1);
     p.busy[i]->show(i + 1 == p.busy.size());
   }
-  p.inner->addToCell(p.wait, 3, 1).setRowHeight(2, 5);
+  p.inner->addToCell(p.wait, 3, 1).setColumnWidth(2, 5);
   p.outer->setFont(CommonView::defaultFont());
-  // Columns 1, 3 and 5 keep the side and the gaps of the count-down row;
-  // rows 1 and 8 the top and bottom, row 3 the gap under the message.
+  // Columns 1 and 8 keep the sides, 3 and 5 the gaps of the count-down
+  // row, 7 takes what is left of the width; rows 1 and 5 keep the top and
+  // bottom, row 3 the gap under the message.
   p.outer->addToCell(p.inner, 2, 2, 6, 1)
       .addToCell(p.label, 2, 4)
       .addToCell(p.seconds, 4, 4)
       .addToCell(p.stop, 6, 4)
-      .setColumnWidth(1, 10)
-      .setColumnWidth(3, 10)
-      .setColumnWidth(5, 10)
-      .setRowHeight(1, 15)
-      .setRowHeight(3, 5)
-      .setRowHeight(5, 20)
-      .setRowHeight(7, 0, true)
-      .setRowHeight(8, 15);
+      .setColumnWidth(1, 15)
+      .setColumnWidth(3, 5)
+      .setColumnWidth(5, 20)
+      .setColumnWidth(7, 0, true)
+      .setColumnWidth(8, 15)
+      .setRowHeight(1, 10)
+      .setRowHeight(3, 10)
+      .setRowHeight(5, 10);
   setClient(p.outer);
   setDefaultButton(p.stop);
   handleEventsFor(this);
@@ -267,12 +268,13 @@ int threadTimeoutDialog::runCommunicationThread(void (*threadFunction)(void*), v
     std::lock_guard<std::mutex> hold(state->lock);
     return state->done;
   };
-  // Waits up to ms (forever for ms < 0) for the worker; the GUI thread keeps
-  // serving its windows meanwhile.
+  // Waits up to ms (forever for ms < 0) for the worker. The GUI thread
+  // keeps its windows painted meanwhile but holds the user's input back:
+  // the caller is mid-call, and no other window may start a second one.
   const bool gui = IApplication::isGuiThread();
   const auto waitForWorker = [&](long ms) {
     if (gui) {
-      while (!IApplication::current().waitUntil(finished, ms < 0 ? 1000 : static_cast<unsigned long>(ms)))
+      while (!IApplication::current().waitHoldingInput(finished, ms < 0 ? 1000 : static_cast<unsigned long>(ms)))
         if (ms >= 0) return false;
       return true;
     }

@@ -18,6 +18,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include "forms/formlauncher/tests/designcells.h"
 #include "platform/testsupport/corpus.h"
@@ -278,6 +279,53 @@ testsupport::ScriptRun verifySaved(testsupport::FreshAccount& account, const fs:
 void copyForTheUser(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to);
   fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The design area's place in the window, as the script's dump gives it.
+QRect designAreaIn(const std::string& dump) {
+  std::smatch m;
+  static const std::regex placed("\"designarea\" \"\" enabled (\\d+),(\\d+) (\\d+)x(\\d+)");
+  if (!std::regex_search(dump, m, placed)) return QRect();
+  return QRect(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]));
+}
+
+long differingPixels(const QImage& one, const QImage& other, const QRect& box) {
+  long differing = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+  return differing;
+}
+
+// View > Show > Outline fields outlines the named fields at once, and taken
+// back, draws them plain again.
+TEST(DesignerRoad, OutlineFieldsFromTheViewMenuRedrawsThePageAtOnce) {
+  testsupport::FreshAccount account("designer-outlines");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path plain = account.work() / "plain.png", outlined = account.work() / "outlined.png",
+                 again = account.work() / "again.png";
+  // The item chosen, then a picture of the page.
+  const std::string toggled = "menu View > Show > Outline fields\nwait 300\nshot ";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "double CUSTSFL\n"
+                                                 "expect SFLSIZ\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "shot " + plain.string() + "\n" +
+                                                 toggled + outlined.string() + "\n" +
+                                                 toggled + again.string() + "\n"
+                                                 "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  const QImage before(QString::fromStdString(plain.string())), after(QString::fromStdString(outlined.string())),
+      back(QString::fromStdString(again.string()));
+  ASSERT_FALSE(before.isNull() || after.isNull() || back.isNull());
+  const QRect screen = designAreaIn(run.out);
+  ASSERT_GT(screen.width(), 100) << run.out;
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_GT(differingPixels(before, after, screen), 100) << "the fields were not outlined at once";
+  EXPECT_EQ(differingPixels(before, back, screen), 0) << "the outlines stayed when taken back";
+  testsupport::keepPicture(outlined, TEST_OUTPUT_DIR, "road-designer-outlined.png");
 }
 
 // Each file's elements stand where its source places them: by line and

@@ -1,6 +1,7 @@
 // Extraction results, host name checks and cooperative host requests.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "forms/formmodel/referencefield.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "platform/classlib/gui/iapp.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ class SlowHost : public HostListSource {
   int linesLeft = 3;
   std::chrono::milliseconds pause{0};
   bool endless = false;
-  bool closed = false;
+  std::atomic<bool> closed{false};
   int open(const std::string&, unsigned long request, const std::string& text) override {
     requests.push_back(std::to_string(request) + " " + text);
     return 0;
@@ -153,7 +155,10 @@ TEST_F(HostRequests, FieldListsAreAskedForCheckedNamesOnly) {
   EXPECT_EQ(node.extractRecordsFor(IString("*LIBL/CUSTMAST")), 0);
 }
 
-TEST_F(HostRequests, AHangingRequestIsStoppedAndWaitedFor) {
+// A request that does not end is stopped after its limit (the client's
+// guard gives it up when its count-down has run out) and ends its request
+// itself at its next line.
+TEST_F(HostRequests, AHangingRequestIsStoppedAndEndsItsRequestItself) {
   host.endless = true;
   host.pause = 5ms;
   std::vector<std::string> lines{"kept"};
@@ -161,7 +166,8 @@ TEST_F(HostRequests, AHangingRequestIsStoppedAndWaitedFor) {
   EXPECT_EQ(runHostListRequest(kFieldListRequest, "CUSTMAST RCDNAME(R) FLDNAME(*)", lines, 0, 50ms),
             ExtractReturnCode::kTimedOut);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-  EXPECT_TRUE(host.closed);  // the worker ended its request itself
+  EXPECT_TRUE(IApplication::current().waitUntil([this] { return host.closed.load(); }, 2000))
+      << "the worker ends its request itself";
   EXPECT_EQ(lines, std::vector<std::string>{"kept"});  // nothing half read is stored
 }
 

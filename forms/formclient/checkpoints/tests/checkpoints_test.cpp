@@ -48,7 +48,10 @@ class FakeSource : public SourceFilex {
     auto it = user.find(name.str());
     return it == user.end() ? IString() : IString(it->second);
   }
-  void removeUserChkPt(IString name) override { removed.push_back(name.str()); }
+  void removeUserChkPt(IString name) override {
+    removed.push_back(name.str());
+    user.erase(name.str());
+  }
   std::vector<IString> qryUserChkPtNames() override {
     std::vector<IString> names;
     for (const auto& [n, f] : user) names.emplace_back(n);
@@ -89,7 +92,10 @@ class Checkpoints : public ::testing::Test {
     source.editDesign = IString((dir.path() / "gone.chk").string());  // deleted since
     source.automatic = IString((dir.path() / "auto.chk").string());
     source.user["Before the big move"] = (dir.path() / "before.chk").string();
-    source.user["Lost"] = (dir.path() / "lost.chk").string();
+    source.user["Lost"] = (dir.path() / "lost.chk").string();  // deleted since
+    // There, but stat cannot examine it: a link to itself.
+    fs::create_symlink("looping.chk", dir.path() / "looping.chk");
+    source.user["Looping"] = (dir.path() / "looping.chk").string();
   }
   void TearDown() override { setModalAnswer(nullptr); }
 
@@ -110,20 +116,28 @@ TEST_F(Checkpoints, TheDateAndTimeOfAFileAreItsLastChangeInLocalTimeToTheMinute)
   }
 }
 
-TEST_F(Checkpoints, UnreadableCheckpointsAreLeftOutAndAUserOneIsReportedNotRemoved) {
-  std::vector<UnreadableCheckpoint> unreadable;
-  const std::vector<CheckpointItem> items = checkpointItems(source, &unreadable);
-  std::vector<std::string> names;
-  for (const CheckpointItem& i : items) names.push_back(i.name.str());
-  EXPECT_EQ(names, (std::vector<std::string>{"Initial load", "Automatic", "Before the big move"}));
-  EXPECT_EQ(items[0].dateText.str(), "1999/03/07");
-  EXPECT_EQ(items[0].timeText.str(), "09:05");
-  EXPECT_EQ(items[1].kindCode, chkPtAutomatic);
-  EXPECT_EQ(items[2].kindCode, chkPtUser);
-  EXPECT_EQ(items[2].loadName.str(), "Before the big move");
-  ASSERT_EQ(unreadable.size(), 1u);
-  EXPECT_EQ(unreadable[0].name.str(), "Lost");
-  EXPECT_TRUE(source.removed.empty());
+// A checkpoint whose file is gone is left out, and a user's one is removed
+// from the source, so that the next fill does not meet it again; a user
+// checkpoint whose file is there but cannot be examined is kept and
+// reported.
+TEST_F(Checkpoints, UnreadableCheckpointsAreLeftOutAndAUserOneWhoseFileIsGoneIsRemoved) {
+  for (int fill = 1; fill <= 2; ++fill) {
+    SCOPED_TRACE(fill);
+    std::vector<UnreadableCheckpoint> unreadable;
+    const std::vector<CheckpointItem> items = checkpointItems(source, &unreadable);
+    std::vector<std::string> names;
+    for (const CheckpointItem& i : items) names.push_back(i.name.str());
+    EXPECT_EQ(names, (std::vector<std::string>{"Initial load", "Automatic", "Before the big move"}));
+    EXPECT_EQ(items[0].dateText.str(), "1999/03/07");
+    EXPECT_EQ(items[0].timeText.str(), "09:05");
+    EXPECT_EQ(items[1].kindCode, chkPtAutomatic);
+    EXPECT_EQ(items[2].kindCode, chkPtUser);
+    EXPECT_EQ(items[2].loadName.str(), "Before the big move");
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].name.str(), "Looping");
+    EXPECT_EQ(source.removed, std::vector<std::string>{"Lost"});
+    EXPECT_EQ(source.user.count("Looping"), 1u);
+  }
 }
 
 TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutAChoice) {
@@ -160,7 +174,7 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
     CommonView::displayFrameMessage(IString("-"));
     CheckpointListDialog dialog(nullptr, source);
     dialog.showModally();
-    EXPECT_NE(CommonView::frameMessage().str().find("Lost"), std::string::npos);
+    EXPECT_NE(CommonView::frameMessage().str().find("Looping"), std::string::npos);
     if (choice < 0) {
       EXPECT_TRUE(source.loaded.empty());
     } else {

@@ -10,9 +10,12 @@
 #include <set>
 #include <sstream>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QColor>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
 
 #include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/colorbutton.h"
@@ -31,6 +34,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -1594,6 +1598,92 @@ TEST_F(PaletteSubfileTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
   }
 }
 
+// SFLPAG ranges up to the subfile's size when the record gives one, and
+// over every page size when it gives none (a record being edited).
+TEST_F(PaletteSubfileTest, TheSubfilePageRangesUpToTheSubfileSize) {
+  const struct {
+    const char* what;
+    std::function<void(ND_Record*)> change;
+    long upper;
+  } cases[] = {
+      {"as written", [](ND_Record*) {}, 50},
+      {"SFLSIZ 0", [](ND_Record* control) { designKeyword(control->recKeywords, TK_SFLSIZ)->firstParm->parmValue.num32 = 0; }, 1},
+      {"no SFLPAG",
+       [](ND_Record* control) { RecordNode(control).deleteKeyword(designKeyword(control->recKeywords, TK_SFLPAG), nullptr); },
+       50},
+      {"no SFLSIZ",
+       [](ND_Record* control) { RecordNode(control).deleteKeyword(designKeyword(control->recKeywords, TK_SFLSIZ), nullptr); },
+       9999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    this->page.reset();
+    model.reset();
+    DesignPalette& palette = showPair("24 80 *DS3",
+                                      "     A                                      SFLSIZ(0050)\n"
+                                      "     A                                      SFLPAG(0014)\n")
+                                 .palette();
+    c.change(record("ITEMCTL"));
+    palette.refresh();
+    ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
+    ASSERT_NE(pageSize, nullptr);
+    EXPECT_EQ(pageSize->lower(), 1);
+    EXPECT_EQ(pageSize->upper(), c.upper);
+  }
+}
+
+// An arrow at a number field's limit stays there and sounds; a step inside
+// the range is silent. A value typed beyond the limit spins back to it.
+TEST_F(PaletteSubfileTest, ASpinAtANumberFieldsLimitSounds) {
+  DesignPalette& palette = showPair("24 80 *DS3",
+                                    "     A                                      SFLSIZ(0050)\n"
+                                    "     A                                      SFLPAG(0014)\n")
+                               .palette();
+  auto arrow = [](ISpinButton& field, int key) {
+    auto* box = qobject_cast<QAbstractSpinBox*>(field.impl().widget);
+    ASSERT_NE(box, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier), release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QApplication::sendEvent(box, &release);
+    pump();
+  };
+  const struct {
+    unsigned long field;
+    long from;
+    int key;
+    long to;
+    unsigned long beeps;
+  } steps[] = {{DesignPalette::sflpagField, 50, Qt::Key_Up, 50, 1},   {DesignPalette::sflpagField, 50, Qt::Key_Down, 49, 0},
+               {DesignPalette::sflpagField, 1, Qt::Key_Down, 1, 1},   {DesignPalette::sflpagField, 60, Qt::Key_Up, 50, 1},
+               {DesignPalette::sfllinField, 0, Qt::Key_Down, 0, 1},   {DesignPalette::sflsizField, 9999, Qt::Key_Up, 9999, 1},
+               {DesignPalette::instancesField, 1, Qt::Key_Down, 1, 1}, {DesignPalette::instancesField, 1, Qt::Key_Up, 2, 0}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(std::to_string(c.field) + " from " + std::to_string(c.from));
+    ISpinButton* field = palette.numberField(c.field);
+    ASSERT_NE(field, nullptr);
+    field->spinTo(c.from);
+    const unsigned long before = IApplication::beepCount();
+    arrow(*field, c.key);
+    EXPECT_EQ(field->value(), c.to);
+    EXPECT_EQ(IApplication::beepCount() - before, c.beeps);
+  }
+}
+
+// The palette's number fields take the designer's default font.
+TEST_F(PaletteSubfileTest, ThePalettesNumberFieldsTakeTheDefaultFont) {
+  DesignPalette& palette = showPair("24 80 *DS3",
+                                    "     A                                      SFLSIZ(0050)\n"
+                                    "     A                                      SFLPAG(0014)\n")
+                               .palette();
+  const IFont designer = CommonView::defaultFont();
+  for (unsigned long id : {DesignPalette::sflsizField, DesignPalette::sflpagField, DesignPalette::sfllinField,
+                           DesignPalette::instancesField}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(palette.numberField(id), nullptr);
+    EXPECT_EQ(palette.numberField(id)->font().name(), designer.name());
+    EXPECT_EQ(palette.numberField(id)->font().pointSize(), designer.pointSize());
+  }
+}
+
 // A size without a keyword of its own can be given one from the palette:
 // SFLPAG written for the first size alone gets its copy on the second. One
 // SFLLIN for both sizes stays one when changed on the second, and its range
@@ -1662,9 +1752,11 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_EQ(widthField->value(), c.width);
     EXPECT_EQ(heightField->value(), c.height);
     EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), c.objectName);
-    // Its pop-up: the properties as the default, no arrangement or colours.
-    area().sendEvent(IMessageId::button2Down, 0, at(row, col));
-    area().sendEvent(IMessageId::button2Up, 0, at(row, col));
+    // Its pop-up, on its edge: the properties as the default, no
+    // arrangement or colours.
+    const IEventData edge = atPixel((col - 1) * DesignFont::cellWidth + 1, (row - 1) * DesignFont::cellHeight + 1);
+    area().sendEvent(IMessageId::button2Down, 0, edge);
+    area().sendEvent(IMessageId::button2Up, 0, edge);
     ASSERT_NE(p.lastPopUp(), nullptr);
     EXPECT_EQ(p.lastPopUp()->defaultItem(), 4306u);
     EXPECT_FALSE(p.lastPopUp()->containsItem(4327));
@@ -5095,6 +5187,37 @@ TEST_F(DesignPageTest, ASelectedWindowOrHelpAreaMovesThroughTheModel) {
   Settings::setShowHelpAreas(0);
 }
 
+// A press takes a help area only on the ring of 3 pixels inside its edge;
+// one in its middle passes it by. HLPARA(23 1 23 80) of EMPSCR, one row.
+TEST_F(DesignPageTest, AHelpAreaIsHitOnlyOnTheRingInsideItsEdge) {
+  Settings::setShowHelpAreas(1);
+  show("dspf/EMPINQ.dds", kDisplay, "EMPSCR");
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const long left = 0, top = 22 * ch, middleX = 69 * cw + DesignFont::halfWidth, right = 80 * cw;
+  const struct {
+    const char* where;
+    long x, y;
+    bool hit;
+  } presses[] = {{"top pixel", middleX, top, true},
+                 {"third pixel from the top", middleX, top + 2, true},
+                 {"fourth pixel from the top", middleX, top + 3, false},
+                 {"middle", middleX, top + ch / 2, false},
+                 {"third pixel from the bottom", middleX, top + ch - 3, true},
+                 {"left edge", left + 1, top + ch / 2, true},
+                 {"fourth pixel from the left", left + 3, top + ch / 2, false},
+                 {"right edge", right - 1, top + ch / 2, true}};
+  for (const auto& c : presses) {
+    SCOPED_TRACE(c.where);
+    area().selection().clear();
+    press(atPixel(c.x, c.y));
+    release(atPixel(c.x, c.y));
+    pump();
+    const DesignGraphic* current = area().selection().current();
+    EXPECT_EQ(current && current->kind == DesignGraphic::helpArea, c.hit);
+  }
+  Settings::setShowHelpAreas(0);
+}
+
 // A help area dragged with the second button is copied where it is let go
 // (the model places a second help specification there) or moved there.
 TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
@@ -5106,8 +5229,13 @@ TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
       n += (static_cast<ND_Help*>(h)->nodeFlags & ND_DROPPED) ? 0 : 1;
     return n;
   };
+  // A help area is taken by the ring of 3 pixels inside its edge: the
+  // top pixel row of its cell.
+  auto edgeOf = [](int row, int col) {
+    return atPixel((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth, (row - 1) * DesignFont::cellHeight + 1);
+  };
   auto drag = [&](int fromRow, int toRow) {
-    area().sendEvent(IMessageId::button2Down, 0, at(fromRow, 70));
+    area().sendEvent(IMessageId::button2Down, 0, edgeOf(fromRow, 70));
     moveTo(at(toRow, 70));
     area().sendEvent(IMessageId::button2Up, 0, at(toRow, 70));
     pump();
@@ -5115,7 +5243,7 @@ TEST_F(DesignPageTest, AHelpAreaDraggedWithTheSecondButtonIsCopiedOrMoved) {
   const int before = helps();
   ASSERT_EQ(area().selectAtPoint(23, 70, 0), 1);  // HLPARA(23 1 23 80)
   // While dragged it follows the pointer.
-  area().sendEvent(IMessageId::button2Down, 0, at(23, 70));
+  area().sendEvent(IMessageId::button2Down, 0, edgeOf(23, 70));
   moveTo(at(20, 70));
   pump();
   picture(*frame, "empinq-help-dragged.png");

@@ -182,24 +182,24 @@ TEST_F(Guard, TheStopButtonGivesUpAtOnceAndTheCountDownShowsTenthsCutNotRounded)
     for (int i = 0; i < 4; ++i) dialog.tick();
     EXPECT_EQ(shownPicture(), 0) << "after the last picture the first again";
     EXPECT_TRUE(saveWindowAsPng(frame, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "timeoutguard.png").string())));
-    // The frame fits its canvases: a side of 10 and a top of 15 around the
-    // wheel and its message, 5 under them, then the count-down row with 10
-    // between its parts and 20 + 10 + 15 under it; in the wheel's canvas
-    // the message 10 beside the wheel and 5 under both.
+    // The frame fits its canvases: sides of 15 and a top of 10 around the
+    // wheel and its message, 10 under them, then the count-down row with 5
+    // between the label and the seconds, 20 before the button and 10 under
+    // it; in the wheel's canvas the message 5 beside the wheel.
     {
       const IRectangle client = frame.windowWithId(941)->rect(), inner = frame.windowWithId(942)->rect(),
                        caption = frame.windowWithId(945)->rect(), value = frame.windowWithId(946)->rect(),
                        stop = frame.windowWithId(943)->rect(), wait = frame.windowWithId(944)->rect();
       const ISize wheel = frame.windowWithId(942)->windowWithId(947)->size();
-      EXPECT_EQ(inner.minX(), 10);
-      EXPECT_EQ(inner.minY(), 15);
-      EXPECT_EQ(caption.minX(), 10);
-      EXPECT_EQ(caption.minY(), inner.maxY() + 5);
-      EXPECT_GE(value.minX(), caption.maxX() + 10);
-      EXPECT_GE(stop.minX(), value.maxX() + 10);
-      EXPECT_GE(client.height(), std::max({caption.maxY(), value.maxY(), stop.maxY()}) + 45);
-      EXPECT_EQ(wait.minX(), wheel.width() + 10);
-      EXPECT_GE(inner.height(), std::max(wheel.height(), wait.height()) + 5);
+      EXPECT_EQ(inner.minX(), 15);
+      EXPECT_EQ(inner.minY(), 10);
+      EXPECT_EQ(caption.minX(), 15);
+      EXPECT_EQ(caption.minY(), inner.maxY() + 10);
+      EXPECT_EQ(value.minX(), caption.maxX() + 5);
+      EXPECT_GE(stop.minX(), value.maxX() + 20);
+      EXPECT_EQ(client.width(), std::max(inner.maxX(), stop.maxX()) + 15);
+      EXPECT_EQ(client.height(), std::max({caption.maxY(), value.maxY(), stop.maxY()}) + 10);
+      EXPECT_EQ(wait.minX(), wheel.width() + 5);
     }
     if (auto* stop = dynamic_cast<IPushButton*>(frame.windowWithId(943))) stop->click();
   });
@@ -269,6 +269,73 @@ TEST_F(Guard, AHostCallOnTheGuiThreadWaitsUnderTheCountDownForTheTurnAGivenUpCal
   // The turn is free again, for any thread.
   std::thread other([] { EXPECT_TRUE(HostTurn(0).held()); });
   other.join();
+}
+
+// A host's list of names, one request at a time: it answers the lines at
+// once, or holds each read until released.
+class HeldLists : public HostListSource {
+ public:
+  explicit HeldLists(bool hold) : hold_(hold) {}
+  int open(const std::string&, unsigned long, const std::string& text) override {
+    EXPECT_FALSE(opened_.exchange(true)) << "a second request while one reads";
+    left_ = {text + ".A", text + ".B"};
+    return 0;
+  }
+  int read(std::string& line) override {
+    while (hold_ && !release) std::this_thread::sleep_for(5ms);
+    if (left_.empty()) return 260;
+    line = left_.front();
+    left_.erase(left_.begin());
+    return 0;
+  }
+  void close() override {
+    opened_ = false;
+    ++closed;
+  }
+
+ private:
+  bool hold_;
+  std::atomic<bool> opened_{false};
+  std::vector<std::string> left_;
+};
+
+// The record and field lists of the design's host file are asked under the
+// guard: a quick answer comes back with no dialog; one that hangs is given up
+// from the count-down, leaves the list as it was, and the next request waits
+// for it to let the host's list go.
+TEST_F(Guard, AHostListRequestRunsUnderTheGuardAndAHangingOneIsGivenUpFromTheCountDown) {
+  bool dialogShown = false;
+  setModalAnswer([&](IFrameWindow& frame) {
+    dialogShown = true;
+    if (auto* stop = dynamic_cast<IPushButton*>(frame.windowWithId(943))) stop->click();
+  });
+  HeldLists quickLists(false);
+  setHostListSource(&quickLists, "MYSRV");
+  std::vector<std::string> lines{"before"};
+  EXPECT_EQ(runHostListRequest(kRecordListRequest, "LIB/FILE", lines, 0), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"LIB/FILE.A", "LIB/FILE.B"}));
+  EXPECT_FALSE(dialogShown);
+
+  HeldLists hanging(true);
+  setHostListSource(&hanging, "MYSRV");
+  lines = {"before"};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(runHostListRequest(kFieldListRequest, "FILE", lines, 0), ExtractReturnCode::kTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(lines, std::vector<std::string>{"before"});
+  // The given-up request still reads; the next one waits under the
+  // count-down for it, then has the list to itself.
+  dialogShown = false;
+  setModalAnswer([&](IFrameWindow&) {
+    dialogShown = true;
+    release = true;  // the host answers while the count-down runs
+  });
+  EXPECT_EQ(runHostListRequest(kFieldListRequest, "NEXT", lines, 0), 0);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(lines, (std::vector<std::string>{"NEXT.A", "NEXT.B"}));
+  EXPECT_TRUE(IApplication::current().waitUntil([] { return running == 0; }, 5000));
+  setHostListSource(nullptr, "");
 }
 
 // The guard logs a given-up call in the shared error log: the user's folders

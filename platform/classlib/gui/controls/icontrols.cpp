@@ -131,7 +131,7 @@ class RangeSpinBox : public SteppedSpinBox {
  public:
   using SteppedSpinBox::SteppedSpinBox;
   long lower = 0, upper = 99;
-  bool typedBeyond = false;
+  bool typedBeyond = false, pastLimits = false;
   // How many characters the user may type; 0 for no limit. A value set by
   // the program is shown whole.
   int limit = 0;
@@ -146,6 +146,7 @@ class RangeSpinBox : public SteppedSpinBox {
     stepDone();
   }
   StepEnabled stepEnabled() const override {
+    if (pastLimits) return StepUpEnabled | StepDownEnabled;
     StepEnabled on = StepNone;
     if (value() > lower) on |= StepDownEnabled;
     if (value() < upper) on |= StepUpEnabled;
@@ -1461,6 +1462,10 @@ ISpinButton& ISpinButton::setTypedRange(long lowest, long highest) {
     w->setRange(int(std::min(lowest, w->lower)), int(std::max(highest, w->upper)));
   else
     w->setRange(int(w->lower), int(w->upper));
+  return *this;
+}
+ISpinButton& ISpinButton::setArrowsPastLimits(bool on) {
+  widgetOf<RangeSpinBox>(this)->pastLimits = on;
   return *this;
 }
 ISpinButton& ISpinButton::setLimit(unsigned long limit) {

@@ -498,6 +498,9 @@ public:
   // it changed behind the user's back. Off (lowest = highest = 0): the
   // range bounds what can be typed too.
   ISpinButton& setTypedRange(long lowest, long highest);
+  // The arrows stay live at the limits: a step there keeps the value and
+  // is still told (spinUp, spinDown), so that the owner can answer it.
+  ISpinButton& setArrowsPastLimits(bool on);
   // How many characters the user may type into the field (0: no limit).
   ISpinButton& setLimit(unsigned long limit);
   unsigned long limit() const;

@@ -124,17 +124,28 @@ IApplication& IApplication::dispatchEventsFor(unsigned long milliseconds) {
   return *this;
 }
 
-bool IApplication::waitUntil(const std::function<bool()>& condition, unsigned long milliseconds) {
+namespace {
+
+bool waitServing(const std::function<bool()>& condition, unsigned long milliseconds, QEventLoop::ProcessEventsFlags served) {
   ensureApplication();
   QElapsedTimer clock;
   clock.start();
   while (!condition()) {
     const qint64 left = qint64(milliseconds) - clock.elapsed();
     if (left <= 0) return condition();
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                    int(std::min<qint64>(left, 20)));
+    QCoreApplication::processEvents(served | QEventLoop::WaitForMoreEvents, int(std::min<qint64>(left, 20)));
   }
   return true;
+}
+
+}  // namespace
+
+bool IApplication::waitUntil(const std::function<bool()>& condition, unsigned long milliseconds) {
+  return waitServing(condition, milliseconds, QEventLoop::AllEvents);
+}
+
+bool IApplication::waitHoldingInput(const std::function<bool()>& condition, unsigned long milliseconds) {
+  return waitServing(condition, milliseconds, QEventLoop::ExcludeUserInputEvents);
 }
 
 // ---- message loops of class library threads ---------------------------------------

@@ -52,6 +52,9 @@ public:
   IApplication& dispatchEventsFor(unsigned long milliseconds);
   // Runs the loop until the condition holds or the time is up; answers it.
   bool waitUntil(const std::function<bool()>& condition, unsigned long milliseconds);
+  // The same, with the user's input (keys, pointer) held back until the
+  // wait is over: the windows' other events are served meanwhile.
+  bool waitHoldingInput(const std::function<bool()>& condition, unsigned long milliseconds);
 
 private:
   IApplication() = default;
