@@ -32,4 +32,12 @@ inline std::string clickCell(const Cell& cell, int row, int col) {
          std::to_string((row - 1) * cell.height + cell.height / 2) + " IN designarea\n";
 }
 
+// The script line that clicks the cell at `row` and `col` (from 1) two pixels
+// above its bottom edge: on the ring inside a help area's edge when the area
+// ends on that row, where a press takes the help area.
+inline std::string clickCellBottomEdge(const Cell& cell, int row, int col) {
+  return "click AT " + std::to_string((col - 1) * cell.width + cell.width / 2) + " " +
+         std::to_string(row * cell.height - 2) + " IN designarea\n";
+}
+
 }  // namespace designcells

@@ -24,6 +24,10 @@ const fs::path kStage = STAGE_DIR;
 constexpr const designcells::Screen& kScreen = designcells::kWide;
 
 std::string clickCell(int row, int col) { return designcells::clickCell(kScreen.display, row, col); }
+// A help area is taken by a press on the ring inside its edge: its bottom row.
+std::string clickHelpAreaBottom(int row, int col) {
+  return designcells::clickCellBottomEdge(kScreen.display, row, col);
+}
 
 // The script's steps from the open file to the notebook of `element`: for a
 // display file through its group's record and the Details page, for a
@@ -573,7 +577,7 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_NE(sample.find("HLPPNLGRP(CUSTLIST CUSTHELP)"), std::string::npos);
   const std::string toHelp =
-      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + clickCell(5, 73) + "wait 500\n";
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + clickHelpAreaBottom(6, 73) + "wait 500\n";
   struct Case {
     const char* name;
     std::string steps;
@@ -582,7 +586,7 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
   } const cases[] = {
       {"object list", toHelp + "dump\nquit\n", "QComboBox \"\" \"CUSTLIST\" enabled", ""},
       {"help module", toHelp + "click Properties\nwait 1500\nclick CUSTLIST\nkey End\ntype ABCDEFGHIJKLMNOPQRST\n"
-                               "wait 300\ndump\nkey Tab\nwait 300\n" + clickCell(5, 73) + "wait 300\n"
+                               "wait 300\ndump\nkey Tab\nwait 300\n" + clickHelpAreaBottom(6, 73) + "wait 300\n"
                                "menu File > Save\nwait 500\nquit\n",
        "QLineEdit \"\" \"CUSTLISTABCDEFGHIJKLMNOPQRST\"",
        "HLPPNLGRP(CUSTLISTABCDEFGHIJKLMNOPQ-\n     A                                      RST CUSTHELP)"},
@@ -610,7 +614,7 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
 TEST(PropertiesRoad, ThePageTurnedToShowsWhatChangedWhileItWasHidden) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
-  const std::string area = clickCell(5, 73);
+  const std::string area = clickHelpAreaBottom(6, 73);
   const Opened opened = openDesigner(
       "sheet-stalepage", "CUSTLIST.dds", sample,
       "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + area + "wait 500\nclick Properties\n"
@@ -631,7 +635,7 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
   const size_t area = sample.find("HLPARA(1 1 6 80)");
   ASSERT_NE(area, std::string::npos);
   sample.replace(area, 16, "HLPARA(2 1 3 80)");
-  const std::string toArea = clickCell(2, 73);
+  const std::string toArea = clickHelpAreaBottom(3, 73);
   struct Case {
     const char* name;
     const char* steps;
