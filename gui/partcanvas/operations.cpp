@@ -38,7 +38,7 @@ void movePopUpMenusWith(IDesedit& editor, PWindow* window, long right, long down
   for (IGlass* child : glass->children()) {
     if (!child->isPopUpMenuPart()) continue;
     PWindow* menu = child->part();
-    menu->setPosition(ev, menu->_get_l_Left(ev) + right, menu->_get_l_Bottom(ev) - down);
+    child->geometry().moveTo(menu->_get_l_Left(ev) + right, menu->_get_l_Bottom(ev) - down);
     menu->makeObjectDirty(ev);
   }
 }
