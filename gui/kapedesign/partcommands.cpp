@@ -14,6 +14,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/eventlistmanager.h"
@@ -216,10 +217,9 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       return "";
     }
     if (c == "getrect") {
-      long x = 0, y = 0, width = 0, height = 0;
-      part->getPosition(ev, x, y);
-      part->getSize(ev, width, height);
-      return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height);
+      const PartRect r = PartWindowAdapter(ev, part).rectangle();
+      return std::to_string(r.left) + " " + std::to_string(r.bottom) + " " + std::to_string(r.width) + " " +
+             std::to_string(r.height);
     }
     if (c == "setrect") {
       try {

@@ -38,7 +38,7 @@ void movePopUpMenusWith(IDesedit& editor, PWindow* window, long right, long down
   for (IGlass* child : glass->children()) {
     if (!child->isPopUpMenuPart()) continue;
     PWindow* menu = child->part();
-    menu->setPosition(ev, menu->_get_l_Left(ev) + right, menu->_get_l_Bottom(ev) - down);
+    child->geometry().moveTo(menu->_get_l_Left(ev) + right, menu->_get_l_Bottom(ev) - down);
     menu->makeObjectDirty(ev);
   }
 }
@@ -188,6 +188,10 @@ int PartLifeOperation::make() {
     const long count = static_cast<long>(parent->children().size());
     parent->addChildPWindow(ev, part, saved.index >= 0 && saved.index <= count ? saved.index : -1);
     attachSubtree(ev, part, part->getTopParent(ev), part->_get_p_GUIDO(ev));
+    // Read without its document, the subtree enters its event links now.
+    documentcalls::addLinksOf(part->_get_p_GUIDO(ev), ev, part);
+    for (PWindow* p = part->getNextDeepPWindow(ev, false, 1); p; p = part->getNextDeepPWindow(ev, true, 1))
+      documentcalls::addLinksOf(part->_get_p_GUIDO(ev), ev, p);
     {
       const RestoringParts restoring;
       part->restorePWindow(ev, part->getIWindowParent(ev, parent), -1);

@@ -220,7 +220,6 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
   const Snapshot help(ownBase + ".wzf"), source(ownBase + ".WZN"), messages(ownBase + ".txm");
   std::vector<PWindow*> clones;
   std::vector<unsigned short> madeRefs, madeBoxes;
-  std::vector<std::string> notebookIds;
   std::unique_ptr<ODFManager> other;
   try {
     other = std::make_unique<ODFManager>(otherDir.c_str(), (otherName + ".ODF").c_str(), 1);
@@ -325,7 +324,7 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
       std::string crlf;
       for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
       const std::string id = std::to_string(m.newId);
-      if (saveNBFiles(crlf.c_str(), id.c_str(), 1)) notebookIds.push_back(id);
+      saveNBFiles(crlf.c_str(), id.c_str(), 1);
     }
     if (!tail.empty()) {
       try {
@@ -345,13 +344,17 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
     // Rolled back: the copied windows go, the files get their bytes back.
     other.reset();
     for (PWindow* clone : clones) {
+      // The notebook texts stored for the copied parts go with them.
+      if (Nyl_NBFileMgr* texts = NylGlobal::p_HelpTDFile) {
+        texts->remove(clone);
+        for (PWindow* p = clone->getNextDeepPWindow(ev, false, 1); p; p = clone->getNextDeepPWindow(ev, true, 1))
+          texts->remove(p);
+      }
       if (PWindow* parent = clone->get_pPWParentNoExceptions(ev))
         dynamic_cast<PContainerWindow*>(parent)->deleteChild(ev, clone);
       else
         doc->deleteChild(ev, clone);
     }
-    if (Nyl_NBFileMgr* texts = NylGlobal::p_HelpTDFile)
-      for (const std::string& id : notebookIds) texts->save("", id, 1);
     if (auto* refs = dynamic_cast<MRef*>(doc->_get_mref(ev)))
       for (unsigned short id : madeRefs) refs->deleteMessageRefWithMessageID(ev, id);
     if (auto* boxes = dynamic_cast<MBox*>(doc->_get_mbox(ev)))

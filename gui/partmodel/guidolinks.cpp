@@ -62,7 +62,7 @@ int GUIDOManager::isPartNameValid_E(PWindow* part, const char* name) {
   int result = kPartNameValid;
   if (!nameSyntaxValid(name))
     result = kPartNameSyntax;
-  else if (part != nullptr && !isPartNameFree(environment(), part, name, nullptr, false))
+  else if (part != nullptr && !isNameUniqueForRPG_E(part, name, nullptr, 0))
     result = kPartNameUsed;
   checkOrmelError(MgrErrNum(kMgrNameCheck));
   return result;

@@ -272,6 +272,24 @@ void GUIDOManager::movePWindow_E(PWindow* part, long index, bool byIndex, PWindo
 
 void GUIDOManager::deletePWindow_E(PWindow* part, PWindow* parent) {
   Environment* ev = environment();
+  // The event links of the part and of the parts below it go first (a
+  // stand-alone document keeps none). A removal the table refuses leaves
+  // the rest to the deletion, which drops whatever entries still name a
+  // part it frees.
+  if (ev->_major == ormel::NO_EXCEPTION && ormel::ormelIsObj(part) && !document_->_get_b_IGUIDO(ev)) {
+    std::vector<PWindow*> tree{part};
+    for (PWindow* p = part->getNextDeepPWindow(ev, false, 1); p; p = part->getNextDeepPWindow(ev, true, 1))
+      tree.push_back(p);
+    for (PWindow* p : tree) {
+      const char* events = p->_get_s_EventName(ev);
+      if (!events || !*events) continue;
+      try {
+        removeAllLinks_E(p);
+      } catch (const MgrException&) {
+        resetOrmelException();
+      }
+    }
+  }
   if (parent == nullptr) {
     document_->deleteChild(ev, part);
     checkOrmelError(MgrErrNum(kMgrDeleteMainWindow));

@@ -10,9 +10,14 @@ long sequencePositionCheck(long position, std::uint32_t length) {
   return 0;
 }
 
+long sequenceInsertIndex(long position, std::uint32_t length) {
+  if (const long code = sequencePositionCheck(position, length)) return code;
+  return position == -1 ? static_cast<long>(length) : position;
+}
+
 long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence& s) {
-  if (const long code = sequencePositionCheck(position, s.length)) return code;
-  if (position == static_cast<long>(s.length)) position = -1;
+  const long index = sequenceInsertIndex(position, s.length);
+  if (index < 0) return index;
   if (s.length >= s.maximum) {
     const std::uint32_t grown = s.maximum + kSequenceGrowth;
     void* buffer = std::realloc(s.buffer, grown * sizeof(ormel::OrmelObject*));
@@ -21,7 +26,7 @@ long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence&
     std::memset(s.buffer + s.maximum, 0, kSequenceGrowth * sizeof(ormel::OrmelObject*));
     s.maximum = grown;
   }
-  const std::uint32_t at = position == -1 ? s.length : static_cast<std::uint32_t>(position);
+  const auto at = static_cast<std::uint32_t>(index);
   std::memmove(s.buffer + at + 1, s.buffer + at, (s.length - at) * sizeof(ormel::OrmelObject*));
   s.buffer[at] = object;
   ++s.length;

@@ -31,6 +31,9 @@ inline constexpr std::uint32_t kSequenceGrowth = 20;
 // 0 when an object may go in at `position` of a sequence of `length`
 // entries, else the negative code insertIntoSequence answers.
 PLAT_EXPORT long sequencePositionCheck(long position, std::uint32_t length);
+// The index an object put in at `position` takes (-1, or the length,
+// appends), or the negative code of sequencePositionCheck.
+PLAT_EXPORT long sequenceInsertIndex(long position, std::uint32_t length);
 // Puts the object at the position (-1, or the length, appends); the index
 // used, or a negative code with the sequence unchanged.
 PLAT_EXPORT long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence& sequence);
@@ -51,6 +54,15 @@ long indexAmong(const ormel::OrmelObject* object, Entry* const* entries, std::si
 template <class Entry>
 long indexInList(const ormel::OrmelObject* object, const std::vector<Entry*>& list) {
   return indexAmong(object, list.data(), list.size());
+}
+// Puts the entry into a list the part model keeps as a vector, by the
+// rules of insertIntoSequence: the index used, or a negative code with the
+// list unchanged.
+template <class Entry>
+long insertIntoList(Entry* entry, long position, std::vector<Entry*>& list) {
+  const long index = sequenceInsertIndex(position, static_cast<std::uint32_t>(list.size()));
+  if (index >= 0) list.insert(list.begin() + index, entry);
+  return index;
 }
 // Frees the buffer (not the objects) and empties the sequence.
 PLAT_EXPORT void freeSequence(PartSequence& sequence);

@@ -101,6 +101,35 @@ TEST_F(GlassRemoval, DeletingPartsTellsOfEachGlassAndUndoBringsThemBack) {
   EXPECT_EQ(f.glass(field)->parent(), f.glass("Orders"));
 }
 
+// The event links of a deleted part and of the parts below it leave the
+// document (a subroutine another part runs keeps that part's link); Undo
+// brings them back with the parts.
+TEST_F(GlassRemoval, DeletedPartsTakeTheirEventLinksAndUndoBringsThemBack) {
+  const std::string field = nestAPart();
+  IDesedit& editor = f.editor();
+  GUIDOManager& parts = f.parts();
+  parts.addLink_E(f.glass("Orders")->part(), "Select", "ORDERS+SELECT");
+  parts.addLink_E(f.glass(field)->part(), "Change", "FIELD+CHANGE");
+  parts.addLink_E(f.glass(field)->part(), "Enter", "SHARED");
+  parts.addLink_E(f.glass("OKButton")->part(), "Press", "SHARED");
+  const std::string window = f.glass("Rules") ? "Rules" : editor.getPWindow()->_get_s_Name(f.ev());
+  const auto linked = [&](const char* subroutine) { return parts.getLinkedPartEvents_E(subroutine).str(); };
+  const std::string fieldLink = linked("FIELD+CHANGE");
+  ASSERT_NE(fieldLink, "");
+
+  editor.selectGlass(f.glass("Orders"), 1);
+  editor.setcursoredGlass(f.glass("Orders"), 0);
+  ASSERT_TRUE(editor.command(editcmd::kClear));
+  EXPECT_EQ(linked("ORDERS+SELECT"), "");
+  EXPECT_EQ(linked("FIELD+CHANGE"), "");
+  EXPECT_EQ(linked("SHARED"), window + "+OKButton+Press ");
+
+  ASSERT_EQ(editor.undo(), 1);
+  EXPECT_EQ(linked("ORDERS+SELECT"), window + "+Orders+Select ");
+  EXPECT_EQ(linked("FIELD+CHANGE"), fieldLink);
+  EXPECT_EQ(IString(linked("SHARED").c_str()).numWords(), 2u);
+}
+
 // A part deleted by the part model itself (a settings page's Delete, a
 // clipboard command from outside the editor) takes its glass and those of
 // its descendants with it, the deepest first, one notice each: no glass is

@@ -75,6 +75,23 @@ TEST_F(Reparent, APartReleasedOverAPageGoesIntoItAndUndoTakesItBack) {
   EXPECT_EQ(f.glass("OKButton")->rectInDesign(), was.translated(to - was.center()));
 }
 
+// The document's link table follows a part into its new parent and back
+// with the undo: the subroutine still names the button.
+TEST_F(Reparent, APartMovedIntoAPageKeepsItsEventLinks) {
+  GUIDOManager& parts = f.parts();
+  parts.addLink_E(f.glass("OKButton")->part(), "Press", "OK+PRESS+ORDERS");
+  const std::string linked = parts.getLinkedPartEvents_E("OK+PRESS+ORDERS").str();
+  ASSERT_EQ(linked, "Orders+OKButton+Press ");
+  drag(f.glass("OKButton")->rectInDesign().center(), f.glass(page)->rectInDesign().center());
+  ASSERT_EQ(f.glass("OKButton")->parent(), f.glass(page));
+  EXPECT_EQ(parts.getLinkedPartEvents_E("OK+PRESS+ORDERS").str(), linked);
+  ASSERT_EQ(f.editor().undo(), 1);
+  EXPECT_EQ(parts.getLinkedPartEvents_E("OK+PRESS+ORDERS").str(), linked);
+  // Linked again, the part's link can be taken away again.
+  parts.removeLink_E(f.glass("OKButton")->part(), "Press");
+  EXPECT_EQ(parts.getLinkedPartEvents_E("OK+PRESS+ORDERS").str(), "");
+}
+
 TEST_F(Reparent, APartDroppedOnAPageStandsAtTheDropPoint) {
   const QPoint at = f.glass(page)->rectInDesign().center();
   ASSERT_TRUE(f.editor().drop(IDMItem("KAPESCheckBox", {rendering::kCreatePart}), at).accepted());

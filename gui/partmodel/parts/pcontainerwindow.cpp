@@ -149,15 +149,11 @@ void PContainerWindow::addChildPWindow_I(Environment* ev, PWindow* child, long i
   child->setTopParent(ev, newTop);
   child->_set_p_GUIDO(ev, _get_p_GUIDO(ev));
   initializeChildAttributes(ev, child);
-  const long length = static_cast<long>(children_.size());
   // The codes of the sequence functions, raised negated (101 to 103).
-  if (const long code = sequencePositionCheck(index, static_cast<std::uint32_t>(length))) {
-    setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
-  } else {
-    const long at = index == -1 ? length : index;
-    children_.insert(children_.begin() + at, child);
+  if (const long at = insertIntoList(child, index, children_); at < 0)
+    setNylException(this, kContainerGroup, static_cast<unsigned long>(-at));
+  else
     child->set_l_TabOrderIndex(ev, at);
-  }
   if (movesNames && child->_get_s_Name(ev)) {
     if (oldTop && oldTop != unattached<PWindow>()) oldTop->removeName(ev, child->_get_s_Name(ev));
     if (newTop && newTop != unattached<PWindow>()) newTop->addName(ev, child->_get_s_Name(ev));
@@ -326,10 +322,9 @@ void PContainerWindow::moveChildPWindow(Environment* ev, long from, long to) {
   if (from >= length) return setNylException(this, kContainerGroup, kMoveFromBeyond);
   // The child goes in again at `to` before its old entry goes: behind the
   // new one the old entry stays at `from`, before it at `from` + 1.
-  if (const long code = sequencePositionCheck(to, static_cast<std::uint32_t>(length)))
-    return setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
+  const long at = sequenceInsertIndex(to, static_cast<std::uint32_t>(length));
+  if (at < 0) return setNylException(this, kContainerGroup, static_cast<unsigned long>(-at));
   PWindow* child = children_[from];
-  const long at = to == -1 ? length : to;
   // The child is inserted as a new one would be: its tab order index is its
   // new place (the others keep theirs) and an open notebook lists it there.
   initializeChildAttributes(ev, child);

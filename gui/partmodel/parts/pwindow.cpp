@@ -79,6 +79,12 @@ void removeName(GUIDO* document, Environment* ev, const char* name) {
 void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event, const char* subroutine) {
   callDocument<void*>(document, ev, "addLink", nullptr, part, event, subroutine, 1L);
 }
+void addLinksOf(GUIDO* document, Environment* ev, PWindow* part) {
+  const std::vector<std::string> events = blankWords(part->_get_s_EventName(ev));
+  const std::vector<std::string> subroutines = blankWords(part->_get_s_ActionSubroutineName(ev));
+  for (std::size_t i = 0; i < events.size(); ++i)
+    addLink(document, ev, part, events[i].c_str(), i < subroutines.size() ? subroutines[i].c_str() : "");
+}
 void makeObjectDirty(GUIDO* document, Environment* ev) {
   callDocument<void*>(document, ev, "makeObjectDirty", nullptr);
 }
@@ -1004,10 +1010,7 @@ void PWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   else
     readOlderLayout(s);
   rebuildColorWorkingCopy();
-  const std::vector<std::string> events = blankWords(eventNames_.text.c_str());
-  const std::vector<std::string> subroutines = blankWords(subroutineNames_.text.c_str());
-  for (std::size_t i = 0; i < events.size(); ++i)
-    documentcalls::addLink(guido_, ev, this, events[i].c_str(), i < subroutines.size() ? subroutines[i].c_str() : "");
+  documentcalls::addLinksOf(guido_, ev, this);
   if (topParent_ != this && topParent_ && topParent_ != unattached<PWindow>()) topParent_->addName(ev, name_.text.c_str());
 }
 

@@ -471,6 +471,9 @@ namespace documentcalls {
 PLAT_EXPORT void addName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void removeName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event, const char* subroutine);
+// Enters every event link the part's own lists hold in the document's
+// link table (a part read or put back without its document).
+PLAT_EXPORT void addLinksOf(GUIDO* document, Environment* ev, PWindow* part);
 PLAT_EXPORT void makeObjectDirty(GUIDO* document, Environment* ev);
 PLAT_EXPORT void removeLinkedPWindow(GUIDO* document, Environment* ev, PWindow* part);
 // A stand-alone document (one no design file holds); false for none.

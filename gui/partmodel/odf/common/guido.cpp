@@ -202,9 +202,7 @@ void GUIDO::addPWindow(Environment* ev, PWindow* part, long position) {
   part->_set_p_GUIDO(ev, this);
   if (checkException(ev)) return;
   // The codes of the sequence functions, raised negated (101 to 103).
-  if (const long code = sequencePositionCheck(position, static_cast<std::uint32_t>(windows_.size())))
-    return fail(static_cast<unsigned long>(-code));
-  windows_.insert(position == -1 ? windows_.end() : windows_.begin() + position, part);
+  if (const long at = insertIntoList(part, position, windows_); at < 0) return fail(static_cast<unsigned long>(-at));
   makeObjectDirty(ev);
   if (!standAlone_) addName(ev, partNameOf(part, ev).c_str());
 }
@@ -285,10 +283,9 @@ void GUIDO::moveChildPWindow(Environment* ev, long from, long to) {
   if (n == 0) return fail(guidoreason::kMoveEmpty);
   if (from < 0) return fail(guidoreason::kMoveFromNegative);
   if (from >= n) return fail(guidoreason::kMoveFromBeyond);
-  if (const long code = sequencePositionCheck(to, static_cast<std::uint32_t>(n)))
-    return fail(static_cast<unsigned long>(-code));
+  const long at = sequenceInsertIndex(to, static_cast<std::uint32_t>(n));
+  if (at < 0) return fail(static_cast<unsigned long>(-at));
   PWindow* w = windows_[static_cast<std::size_t>(from)];
-  const long at = to == -1 ? n : to;
   windows_.insert(windows_.begin() + at, w);
   windows_.erase(windows_.begin() + (at <= from ? from + 1 : from));
   makeObjectDirty(ev);
