@@ -830,7 +830,7 @@ void CommonNotebook::initNotebook() {
   frameWindow_ = std::make_unique<IFrameWindowExcept>(frame_.frameId, nullptr, nullptr, IRectangle(),
                                                       IFrameWindow::defaultStyle() | IFrameWindow::contextHelpButton,
                                                       title);
-  notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
+  notebook_ = std::make_unique<INotebook>(kNotebookControlId, frameWindow_.get());
   // The user's wish to see every tab at once.
   if (getVProfileObject()->isShowAllTabs()) setAllTabsVisible(*notebook_);
   frameWindow_->setClient(notebook_.get());
@@ -838,7 +838,7 @@ void CommonNotebook::initNotebook() {
   // At the desktop's corner, or at the place the last notebook was closed
   // at in single-notebook mode.
   frameWindow_->moveTo(single_ ? IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY) : IPoint(0, 0));
-  buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
+  buttons_ = std::make_unique<ICanvas>(kButtonCanvasId, frameWindow_.get());
   // OK (its text says that it applies in single-notebook mode), Undo,
   // Cancel (not in single-notebook mode) and Help.
   std::vector<std::pair<unsigned long, unsigned long>> row = {{kCommandOk, single_ ? kTextApply : kTextOk},

@@ -30,6 +30,11 @@ namespace kapenb {
 
 class CommonNotebook;
 
+// The window ids of the notebook control and of the canvas that holds the
+// push buttons, in the frame.
+inline constexpr unsigned long kNotebookControlId = 12;
+inline constexpr unsigned long kButtonCanvasId = 14;
+
 // The notebook's commands.
 inline constexpr unsigned long kCommandCancel = 2;
 inline constexpr unsigned long kCommandUndoAll = 100;

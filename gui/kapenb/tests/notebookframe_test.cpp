@@ -221,6 +221,22 @@ TEST_F(NotebookFrame, TheFrameOpensAtTheCornerWithContextHelpInTheDesignersFont)
   EXPECT_EQ(frame->font().pointSize(), 9);
 }
 
+// The notebook control and the button row under their window ids; every
+// push button sits on the row.
+TEST_F(NotebookFrame, TheNotebookAndItsButtonRowHaveTheirWindowIds) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_EQ(notebook->frame().windowWithId(12), &notebook->notebookControl());
+  IWindow* row = notebook->frame().windowWithId(14);
+  ASSERT_NE(dynamic_cast<ICanvas*>(row), nullptr);
+  for (unsigned long id : {kapenb::kCommandOk, kapenb::kCommandUndoAll, kapenb::kCommandUndoAndClose,
+                           kapenb::kCommandHelp}) {
+    IWindow* button = notebook->frame().windowWithId(id);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_EQ(button->parent(), row) << id;
+  }
+}
+
 TEST_F(NotebookFrame, TheFrameShowsTheIconOfThePartsClass) {
   PartPtr part = makePart("KAPESPushButton");
   auto notebook = open(part.get());

@@ -57,12 +57,16 @@ void trackRectangleStep(TrackState& s, long dx, long dy) {
 
 void trackPointerMove(TrackState& s, const IPoint& point, const IPoint& captureOrigin) {
   long dx = point.x() - s.pointer.x(), dy = point.y() - s.pointer.y();
-  long px = s.pointer.x(), py = s.pointer.y();
+  // Snapping corrects the pointer position the edges are tested with; the
+  // tracked pointer moves only by the snapped step, so the next move is
+  // measured from where the rectangle went.
+  long mx = point.x(), my = point.y();
   if (isSnapping(s.flags)) {
-    dx = snapToGrid(px, dx, s.grid.width());
-    dy = snapToGrid(py, dy, s.grid.height());
+    dx = snapToGrid(mx, dx, s.grid.width());
+    dy = snapToGrid(my, dy, s.grid.height());
   }
-  const long x = point.x() + captureOrigin.x(), y = point.y() + captureOrigin.y();
+  long px = s.pointer.x(), py = s.pointer.y();
+  const long x = mx + captureOrigin.x(), y = my + captureOrigin.y();
   const std::uint16_t may = s.choosableEdges;
   if (!(s.flags & (kTrackLeft | kTrackRight))) {
     if (x <= s.rect.left) s.flags |= may & kTrackLeft;

@@ -64,6 +64,42 @@ TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
   EXPECT_NE(attributes.find("Bottom=120\n"), std::string::npos) << attributes;
 }
 
+// OK moved from the keyboard (Alt+F7) with the grid shown and snapping on
+// (cells of 10 in a fresh account), the pointer, put on the part's centre
+// (60, 45), then moved along a path: the part follows by whole cells, a
+// steady drag never takes it back, and Enter leaves it there.
+TEST(DesignEditRoad, ASnappedMoveFollowsThePointerByWholeCells) {
+  const struct {
+    const char* name;
+    std::vector<const char*> path;
+    const char* left;
+    const char* bottom;
+  } cases[] = {
+      {"right", {"66 45", "67 45", "69 45"}, "Left=30\n", "Bottom=240\n"},
+      {"diagonal", {"66 51", "67 52"}, "Left=30\n", "Bottom=230\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tag = std::string("designedit-snapped-move-") + c.name;
+    FreshAccount account(tag);
+    std::string script =
+        "click AT 60 45 IN glasspane\n"
+        "menu View > Grid\n"
+        "menu View > Snap to grid\n"
+        "key Alt+F7\n";
+    for (const char* at : c.path) script += std::string("hover AT ") + at + " IN glasspane\n";
+    script += "key Enter\nmenu File > Save\n";
+    const ScriptRun dump = editOrders(account, script, "road-" + tag + ".png");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::size_t name = dump.out.find("PartName=OKButton");
+    ASSERT_NE(name, std::string::npos) << dump.out;
+    const std::size_t part = dump.out.rfind("KAPESPushButton", name);
+    const std::string attributes = dump.out.substr(part, name - part);
+    EXPECT_NE(attributes.find(c.left), std::string::npos) << attributes;
+    EXPECT_NE(attributes.find(c.bottom), std::string::npos) << attributes;
+  }
+}
+
 // A menu bar and a pop-up menu placed from the palette come with their first
 // menu item, each with the identifier before its own, and are saved so.
 TEST(DesignEditRoad, NewMenusComeWithTheirFirstItem) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/playlater.h"
 #include "gui/partmodel/ormel.h"
 
 namespace {
@@ -65,6 +67,45 @@ TEST_F(MoveSize, MoveTracksTheSelectionWithTheKeys) {
   EXPECT_EQ(stored("OKButton"), (PartRect{22, 239, 80, 30}));
   f.editor().undo();
   EXPECT_EQ(stored("OKButton"), (PartRect{20, 240, 80, 30}));
+}
+
+// Moved with snapping by pointer paths from where the tracking put the
+// pointer: each move goes by whole cells of 8, measured from where the part
+// went, so a steady drag never makes it jump back.
+TEST_F(MoveSize, ASnappedMoveFollowsThePointerByWholeCells) {
+  IDesedit& editor = f.editor();
+  f.grid().setGridSizing(0);
+  f.grid().setGridSizeInPixels({8, 8});
+  f.grid().setGridState(1);
+  f.grid().setSnapControlsToGrid(1);
+  IGlass* ok = f.glass("OKButton");
+  const QPoint client = f.glass("Client")->rectInDesign().topLeft();
+  const struct {
+    const char* what;
+    std::vector<QPoint> path;
+    QPoint moved;
+  } cases[] = {
+      {"five then six pixels", {{5, 0}, {6, 0}}, {8, 0}},
+      {"a steady drag down and to the right", {{1, 1}, {3, 3}, {5, 5}, {6, 6}, {7, 7}, {10, 10}}, {8, 8}},
+      {"more than a cell and a half", {{13, 0}, {14, 0}}, {16, 0}},
+      {"there and back beyond the start", {{5, 0}, {-4, 0}, {-5, 0}}, {-8, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The part on a grid point of its canvas, so that the start is where it is.
+    editor.moveParts({{ok, QRect(client + QPoint(80, 40), ok->rectInDesign().size())}});
+    const QRect before = ok->rectInDesign();
+    editor.selectGlass(ok, 1);
+    QWidget* window = editor.getDesWin();
+    auto centre = std::make_shared<QPoint>();
+    std::vector<std::function<void()>> steps{[window, centre] { *centre = window->mapFromGlobal(QCursor::pos()); }};
+    for (QPoint to : c.path)
+      steps.push_back([window, centre, to] { QCursor::setPos(window->mapToGlobal(*centre + to)); });
+    steps.push_back([window] { QApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)); });
+    canvastest::playLater(steps);
+    EXPECT_TRUE(editor.command(editcmd::kMove));
+    EXPECT_EQ(ok->rectInDesign(), before.translated(c.moved));
+  }
 }
 
 TEST_F(MoveSize, SizeChoosesTheEdgeByTheFirstKey) {

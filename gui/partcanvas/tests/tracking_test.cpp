@@ -16,24 +16,12 @@
 
 #include "gui/partcanvas/arrange/tracking.h"
 #include "gui/partcanvas/tests/guiapplication.h"
+#include "gui/partcanvas/tests/playlater.h"
 
 namespace {
 
-// Runs the steps one after the other from the event loop.
-// The steps still to be played: a test that ends before its last steps ran
-// plays them while its window still exists.
-int pendingSteps = 0;
-
-void playLater(std::vector<std::function<void()>> steps, std::size_t next = 0) {
-  if (next >= steps.size()) return;
-  ++pendingSteps;
-  QTimer::singleShot(0, [steps, next] {
-    --pendingSteps;
-    steps[next]();
-    playLater(steps, next + 1);
-  });
-}
-
+using canvastest::pendingSteps;
+using canvastest::playLater;
 
 struct Tracked : ::testing::Test {
   Tracked() : window((canvastest::guiApplication(), nullptr)) {
@@ -44,7 +32,7 @@ struct Tracked : ::testing::Test {
     QApplication::processEvents();
   }
   ~Tracked() override {
-    for (int i = 0; i < 100 && pendingSteps > 0; ++i) QApplication::processEvents();
+    for (int i = 0; i < 100 && pendingSteps() > 0; ++i) QApplication::processEvents();
   }
   std::function<void()> key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [this, k, m] { QApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, k, m)); };

@@ -2,6 +2,8 @@
 // sizing, the limit of a snapped move, edge choice and the pointer shapes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gui/partcanvas/arrange/trackstep.h"
 
 namespace {
@@ -73,6 +75,41 @@ TEST(TrackStep, TheFirstPointerMoveChoosesTheEdgeItCrosses) {
   EXPECT_EQ(s.rect, (TrackRect{10, 10, 50, 40}));  // the choosing move only moves the pointer
   trackPointerMove(s, IPoint(60, 25), IPoint());
   EXPECT_EQ(s.rect, (TrackRect{10, 10, 55, 40}));
+}
+
+// A snapped drag: each pointer position moves the rectangle by whole cells,
+// and the tracked pointer follows the rectangle, not the rounding, so a
+// steady drag never makes it jump back.
+TEST(TrackStep, ASnappedDragMovesByCellsFromWhereTheRectangleWent) {
+  struct Case {
+    const char* what;
+    std::vector<long> path;   // pointer x positions, from the tracked 120
+    std::vector<long> lefts;  // the rectangle's left after each
+    long tracked;             // the tracked pointer x at the end
+  };
+  const Case cases[] = {
+      {"five then six pixels", {125, 126}, {108, 108}, 128},
+      {"a steady drag pixel by pixel", {121, 122, 123, 124, 125, 126, 127, 128, 129, 130},
+       {100, 100, 100, 100, 108, 108, 108, 108, 108, 108}, 128},
+      {"half a cell stays", {124, 124}, {100, 100}, 120},
+      {"more than a cell and a half", {133, 134}, {116, 116}, 136},
+      {"back to the start", {125, 116, 115}, {108, 100, 92}, 112},
+      {"leftwards", {115, 114, 110}, {92, 92, 92}, 112},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrackState s = sizing(kTrackMove | kTrackSnap);
+    s.rect = {100, 10, 140, 40};
+    s.limit = {0, 0, 400, 300};
+    s.grid = ISize(8, 8);
+    s.pointer = IPoint(120, 25);
+    for (std::size_t i = 0; i < c.path.size(); ++i) {
+      trackPointerMove(s, IPoint(c.path[i], 25), IPoint());
+      EXPECT_EQ(s.rect.left, c.lefts[i]) << "at " << c.path[i];
+      EXPECT_EQ(s.rect.right - s.rect.left, 40);
+    }
+    EXPECT_EQ(s.pointer, IPoint(c.tracked, 25));
+  }
 }
 
 TEST(TrackStep, KeysStepOrChooseAnEdgeFirst) {
