@@ -346,52 +346,141 @@ TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
   }
 }
 
-TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
-  // With no work memory left, ManyDimensions' main (a nine-dimensional
-  // array) fails its compile. The library's methods are skipped.
+// The work region filled and the heap held at its size, but for one free
+// block of `hole` bytes; given back at the end.
+class ExhaustedWorkMemory {
+ public:
+  explicit ExhaustedWorkMemory(uint32_t hole = 0) {
+    torvane::jit_mem_set_heap_limit(torvane::jit_mem_heap_used());
+    void* room = hole ? torvane::jit_mem_alloc(hole, torvane::MEM_ATTACH) : nullptr;
+    for (uint32_t size : {60000u, 4000u, 200u, 8u})
+      while (void* p = torvane::jit_mem_alloc(size, torvane::MEM_ATTACH)) filler_.push_back(p);
+    torvane::jit_mem_free(room);
+  }
+  ~ExhaustedWorkMemory() {
+    for (void* p : filler_) torvane::jit_mem_free(p);
+    torvane::jit_mem_set_heap_limit(0);
+  }
+  ExhaustedWorkMemory(const ExhaustedWorkMemory&) = delete;
+  ExhaustedWorkMemory& operator=(const ExhaustedWorkMemory&) = delete;
+
+ private:
+  std::vector<void*> filler_;
+};
+
+// A method whose compile failed keeps the machine's own invoker (the one
+// for methods with handlers when it has any), is not marked compiled and
+// adds no registry entry; the thread is back in bytecode mode with no
+// compiled frame and no pool left.
+void expectGivenUp(jvm::Vm& vm, jvm::methodblock* mb, int registered) {
+  EXPECT_EQ(mb->invoker, mb->exception_table_length ? reinterpret_cast<jvm::invoker_t>(uintptr_t(
+                                                          vm.extendedLinkVector()[jvm::XV_INVOKER_EXC]))
+                                                    : &jvm_interpreter_invoker);
+  EXPECT_FALSE(mb->fb.access & jvm::ACC_MACHINE_COMPILED);
+  EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
+  EXPECT_EQ(vm.env()->last_frame, nullptr);
+  EXPECT_EQ(torvane::registry_count(), registered);
+  EXPECT_EQ(torvane::threadMemory().pools, nullptr);
+  testing::internal::CaptureStderr();
+  torvane::mem_dump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A machine with the fixture classes on its class path, the library's
+// methods skipped at compile control and the run-time trace in rt.txt.
+struct LibrarySkipped {
   TempDir dir;
   ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"},
                 {"DARU_SKIPCBNAME", "java*"},
                 {"DARU_SKIPMBNAME", "*"},
                 {"DARU_RTFILE", dir.file("rt.txt")}};
   std::string output;
-  jvm::VmOptions options = machineOptions(&output);
-  options.classPath.push_back(FRONTEND_CLASS_DIR);
-  jvm::Vm vm(options);
-  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
-  int registered = torvane::registry_count();
-  jvm::ClassClass* cb = vm.findClass("ManyDimensions");
+  jvm::Vm vm{withFixtureClasses(&output)};
+  int registered = 0;
+
+  static jvm::VmOptions withFixtureClasses(std::string* output) {
+    jvm::VmOptions options = machineOptions(output);
+    options.classPath.push_back(FRONTEND_CLASS_DIR);
+    return options;
+  }
+  // Attaches the compiler and loads the program's class (null when either
+  // fails); `registered` counts the registry's entries after the attach.
+  jvm::ClassClass* attach(const char* program) {
+    if (java_lang_Compiler_start(vm.linkVector()) != 0) return nullptr;
+    registered = torvane::registry_count();
+    return vm.findClass(program);
+  }
+  // Runs the program with the work memory exhausted but for `hole` bytes;
+  // the error stream of the run.
+  std::string runStarved(const char* program, uint32_t hole) {
+    ExhaustedWorkMemory full(hole);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm.runMain(program), 0);
+    return testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
+  // With no work memory left, ManyDimensions' main (a nine-dimensional
+  // array) fails its compile. The library's methods are skipped.
+  LibrarySkipped run;
+  jvm::Vm& vm = run.vm;
+  jvm::ClassClass* cb = run.attach("ManyDimensions");
   ASSERT_NE(cb, nullptr);
+  const int registered = run.registered;
   // No room in the work region, and a heap that gives no more.
-  torvane::jit_mem_set_heap_limit(torvane::jit_mem_heap_used());
-  std::vector<void*> filler;
-  for (uint32_t size : {60000u, 4000u, 200u, 8u})
-    while (void* p = torvane::jit_mem_alloc(size, torvane::MEM_ATTACH)) filler.push_back(p);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(vm.runMain("ManyDimensions"), 0);
-  std::string err = testing::internal::GetCapturedStderr();
-  for (void* p : filler) torvane::jit_mem_free(p);
-  torvane::jit_mem_set_heap_limit(0);
+  std::string err = run.runStarved("ManyDimensions", 0);
   // Given up at its pre-resolution, without a compile of its own.
-  EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
+  EXPECT_NE(readText(run.dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
   EXPECT_EQ(err.find("Start compilation ManyDimensions/main"), std::string::npos);
   jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(main->invoker, main->exception_table_length ? reinterpret_cast<jvm::invoker_t>(uintptr_t(
-                                                              vm.extendedLinkVector()[jvm::XV_INVOKER_EXC]))
-                                                        : &jvm_interpreter_invoker);
-  EXPECT_FALSE(main->fb.access & jvm::ACC_MACHINE_COMPILED);
-  EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
-  EXPECT_EQ(vm.env()->last_frame, nullptr);
   // Only the replaced library methods are registered (String.equals, from
   // the attach; the program loads no other class with one): the failed
   // main added no entry.
   EXPECT_GE(registered, 1);
-  EXPECT_EQ(torvane::registry_count(), registered);
-  EXPECT_EQ(torvane::threadMemory().pools, nullptr);
-  testing::internal::CaptureStderr();
-  torvane::mem_dump();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  expectGivenUp(vm, main, registered);
+}
+
+// Work memory that holds the pre-resolution's scratch pool but not all a
+// compile needs after it: each level fails, levels 1 and 0 are tried and
+// announced, and the method keeps the machine's invoker. With room for
+// less than the three pools of a set-up the set-up fails and says so; with
+// room for them a phase finds none for its data-flow rooms and leaves by
+// the long jump to the level loop's guard.
+TEST(CompileControl, ACompileThatFailsAtEveryLevelIsRetriedAtLevelsOneAndZero) {
+  const std::string setUp = "JIT ERROR:gencode_driver_setup,1,out of memory\n";
+  const std::string level1 = "Start compilation LevelRetries/main with opt=1\n";
+  const std::string level0 = "Start compilation LevelRetries/main with opt=0\n";
+  struct Case {
+    uint32_t hole;
+    std::string err;
+    int longJumps;
+  };
+  const Case cases[] = {
+      {8000, setUp + level1 + setUp + level0 + setUp, 0},
+      {100000, level1 + level0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hole);
+    LibrarySkipped run;
+    jvm::Vm& vm = run.vm;
+    jvm::ClassClass* cb = run.attach("LevelRetries");
+    ASSERT_NE(cb, nullptr);
+    const int registered = run.registered;
+    EXPECT_EQ(run.runStarved("LevelRetries", c.hole), c.err);
+    const std::string rt = readText(run.dir.file("rt.txt"));
+    EXPECT_EQ(rt.find("Failed preresolve longjmp="), std::string::npos) << rt;
+    int longJumps = 0;
+    for (size_t at = rt.find("Failed longjmp by Thread EE="); at != std::string::npos;
+         at = rt.find("Failed longjmp by Thread EE=", at + 1))
+      ++longJumps;
+    EXPECT_EQ(longJumps, c.longJumps) << rt;
+    EXPECT_NE(rt.find("ret=FAIL, exception=NoExc by Thread EE="), std::string::npos) << rt;
+    jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+    ASSERT_NE(main, nullptr);
+    expectGivenUp(vm, main, registered);
+  }
 }
 
 // A failed compile frees its committed code; the method block keeps no
@@ -461,15 +550,12 @@ TEST(CompileControl, ExhaustedWorkMemoryFallsThroughEveryLevel) {
   jvm::Vm vm(machineOptions(&output));
   ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
   // No room in the work region, and a heap that gives no more.
-  torvane::jit_mem_set_heap_limit(torvane::jit_mem_heap_used());
-  std::vector<void*> filler;
-  for (uint32_t size : {60000u, 4000u, 200u, 8u})
-    while (void* p = torvane::jit_mem_alloc(size, torvane::MEM_ATTACH)) filler.push_back(p);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(vm.runMain("IntArith"), 0);
-  std::string err = testing::internal::GetCapturedStderr();
-  for (void* p : filler) torvane::jit_mem_free(p);
-  torvane::jit_mem_set_heap_limit(0);
+  {
+    ExhaustedWorkMemory full;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vm.runMain("IntArith"), 0);
+    testing::internal::GetCapturedStderr();
+  }
   // Every method with bytecode is given up at the pre-resolution, whose
   // scratch pool comes first; all of them run interpreted.
   EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);

@@ -89,6 +89,7 @@ PROGRAMS = [
     ("torvane", "KnownCopies", None),
     ("torvane", "LateCalls", None),
     ("torvane", "LateSites", None),
+    ("torvane", "LevelRetries", None),
     ("torvane", "LongBranches", None),
     ("torvane", "LongCode", None),
     ("torvane", "LongPairs", None),
