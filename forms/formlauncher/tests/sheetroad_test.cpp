@@ -657,6 +657,38 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
   }
 }
 
+// A help area's corner typed beyond its range is named and not taken: the
+// corner shows the stored value again and the save keeps it; a value in
+// range is saved.
+TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
+  const std::string toArea = clickCell(5, 73);
+  struct Case {
+    const char* typed;
+    const char* named;  // the message shown, or null
+    const char* shown;  // what the right column shows after the Tab
+    const char* saved;
+  } const cases[] = {
+      {"200", "The value 200 is not within 1 to 80.", "80", "HLPARA(1 1 6 80)"},
+      {"79", nullptr, "79", "HLPARA(1 1 6 79)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string named = c.named ? std::string("expect ") + c.named + "\n" : std::string();
+    const Opened opened = openDesigner(
+        "sheet-cornerrange", "CUSTLIST.dds", sample,
+        "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
+        "wait 1500\nclick Help area\nwait 300\nclick 80\nkey Ctrl+A\ntype " + c.typed + "\n" + named +
+        "key Tab\nwait 300\ndump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const std::regex corner(std::string("QLabel \"\" \"Right column\" enabled[^\\n]*\\n *QSpinBox \"\" \"") +
+                            c.shown + "\" enabled");
+    EXPECT_TRUE(std::regex_search(opened.run.out, corner)) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
 // A help specification without an area: its page shows the whole record,
 // which viewing leaves unwritten; any edit on the page writes the area
 // with it, so the saved help has one.

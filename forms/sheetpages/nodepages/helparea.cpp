@@ -340,13 +340,21 @@ void HelpAreaPage::markInvalid(IWindow* control, unsigned long message) {
   kwShowMarkColours(control, message != 0);
 }
 
+int16_t& HelpAreaPage::storedCorner(Corner k) {
+  RECTRC& r = areas.areaRect[size];
+  switch (k) {
+    case top: return r.top;
+    case left: return r.left;
+    case bottom: return r.bottom;
+    default: return r.right;
+  }
+}
+
 void HelpAreaPage::readAreaCorner() {
   if (areas.areaKind[size] != HLPARA_RECT) return;
-  RECTRC& r = areas.areaRect[size];
-  r.top = static_cast<int16_t>(corners[top]->value());
-  r.left = static_cast<int16_t>(corners[left]->value());
-  r.bottom = static_cast<int16_t>(corners[bottom]->value());
-  r.right = static_cast<int16_t>(corners[right]->value());
+  // A corner typed beyond its range keeps the value stored.
+  for (Corner k : {top, left, bottom, right})
+    if (corners[k]->isInRange()) storedCorner(k) = static_cast<int16_t>(corners[k]->value());
 }
 
 void HelpAreaPage::applyHelpArea() {
@@ -443,6 +451,16 @@ void HelpAreaPage::spinEnded(ISpinButton* spin) {
     return;
   }
   if (areas.areaKind[size] != HLPARA_RECT) return;
+  // A value beyond the corner's range is not taken: the corner shows the
+  // stored one again.
+  if (!spin->isInRange()) {
+    for (Corner k : {top, left, bottom, right}) {
+      if (spin != corners[k].get()) continue;
+      Guard guard(refreshing);
+      spin->spinTo(storedCorner(k));
+    }
+    return;
+  }
   keepCornersOrdered(spin, true);
   const RECTRC before = areas.areaRect[size];
   readAreaCorner();

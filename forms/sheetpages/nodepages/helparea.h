@@ -62,6 +62,8 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   void textChanged(IWindow* control);
   void spinEnded(ISpinButton* spin);
   void readAreaCorner();
+  // The stored value of one corner of the size shown.
+  int16_t& storedCorner(Corner k);
   void applyHelpArea();
   void enableGroups(Choice chosen);
   void markInvalid(IWindow* control, unsigned long message);
