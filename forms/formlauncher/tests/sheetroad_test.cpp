@@ -409,6 +409,46 @@ TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
   EXPECT_EQ(opened.saved.find("$NEW$FLD$"), std::string::npos) << opened.saved;
 }
 
+
+// The subfile size kept per display size on the Subfile control page: the
+// wide size's own copy starts at 20, and the program field named then goes
+// into both copies, so no number stays hidden behind the field mode.
+TEST(PropertiesRoad, TheSubfileSizesOwnWideCopyStartsAtTwentyAndTakesTheField) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+      "     A          R SFL1                      SFL\n"
+      "     A            OPT            1A  B  7  3\n"
+      "     A          R CTL1                      SFLCTL(SFL1)\n"
+      "     A                                      SFLSIZ(50)\n"
+      "     A                                      SFLPAG(10)\n"
+      "     A                                      SFLDSP\n";
+  const std::string toPage =
+      "expect SZ.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      "click Own value for 27 x 132\nwait 300\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> sizes;  // the saved SFLSIZ lines
+  } const cases[] = {
+      {"own value", "",
+       {"     A  *DS3                                SFLSIZ(50)", "     A  *DS4                                SFLSIZ(20)"}},
+      {"then a field", "click Program field:\nwait 200\nkey Tab\ntype SZ1\nkey Tab\nwait 300\n",
+       {"     A  *DS3                                SFLSIZ(&SZ1)", "     A  *DS4                                SFLSIZ(&SZ1)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-sizecopies", "SZ.dds", source,
+                                       toPage + c.steps + "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    std::vector<std::string> sizes;
+    std::istringstream lines(opened.saved);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("SFLSIZ") != std::string::npos) sizes.push_back(line);
+    EXPECT_EQ(sizes, c.sizes) << opened.saved;
+  }
+}
+
 }  // namespace
 
 namespace {
