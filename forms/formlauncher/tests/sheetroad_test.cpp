@@ -729,6 +729,30 @@ TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
   }
 }
 
+// The wide size's own help area edited on its page: the page stays on that
+// size after the write, its list item names the new area, and the save
+// keeps each size's area.
+TEST(PropertiesRoad, TheSecondSizesHelpAreaStaysShownAfterItsEdit) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
+  const std::string toArea = clickCell(5, 73);
+  const Opened opened = openDesigner(
+      "sheet-widearea", "CUSTLIST.dds", sample,
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
+      "wait 1500\nclick Help area\nwait 300\nclick Same definition for both display sizes\nwait 300\n"
+      "click *DS3 HLPARA(1 1 6 80)\nwait 200\nclick *DS4 HLPARA(1 1 6 80)\nwait 300\nclick 6\nkey Up\nkey Tab\nwait 500\n"
+      "dump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*DS4 HLPARA(1 1 7 80)\" enabled"), std::string::npos)
+      << opened.run.out;
+  const std::regex bottomRow("QLabel \"\" \"Bottom row\" enabled[^\\n]*\\n *QSpinBox \"\" \"7\" enabled");
+  EXPECT_TRUE(std::regex_search(opened.run.out, bottomRow)) << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A                                      HLPARA(1 1 6 80)\n"
+                              "     A  *DS4                                HLPARA(1 1 7 80)\n"),
+            std::string::npos)
+      << opened.saved;
+}
+
 // A help specification without an area: its page shows the whole record,
 // which viewing leaves unwritten; any edit on the page writes the area
 // with it, so the saved help has one.

@@ -51,6 +51,19 @@ void sizeAreaSpin(ISpinButton& spin, int digits) {
   spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
 }
 
+// Whether two areas read from the model say the same for both sizes.
+bool sameArea(const HelpArea& a, const HelpArea& b) {
+  if ((a.areaFlags & HelpArea::kOneArea) != (b.areaFlags & HelpArea::kOneArea) || a.sizeCount != b.sizeCount) return false;
+  for (int s = 0; s < 2; ++s) {
+    const RECTRC &x = a.areaRect[s], &y = b.areaRect[s];
+    if (a.areaKind[s] != b.areaKind[s] || x.top != y.top || x.left != y.left || x.bottom != y.bottom ||
+        x.right != y.right || std::memcmp(a.areaField[s], b.areaField[s], ND_NAME_LEN) != 0 ||
+        a.areaNumber[s] != b.areaNumber[s] || a.areaHasNumber[s] != b.areaHasNumber[s])
+      return false;
+  }
+  return true;
+}
+
 // The number a list item or a typed text starts with; 0 for none.
 long leadingNumber(const IString& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
@@ -181,8 +194,16 @@ HelpAreaPage::Choice HelpAreaPage::choiceOf(uint8_t kind) {
 int HelpAreaPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   const bool ours = id == kShowEveryValue || std::find(std::begin(kAreaChanges), std::end(kAreaChanges), id) != std::end(kAreaChanges);
   if (!ours || !help) return 1;
-  // While the page writes the area, the model's notices bring nothing new.
+  // While the page writes the area, and when its own write comes back as a
+  // posted notice, the model brings nothing new: the page stays on the size
+  // it shows.
   if (updating && id != kShowEveryValue) return 1;
+  if (id != kShowEveryValue && echoPending) {
+    HelpArea now;
+    QryHlpAraKwds(*help, &now);
+    if (sameArea(now, written)) return 1;
+  }
+  echoPending = false;
   recordName = record() ? RecordNode(record()).name() : IString();
   const bool two = help->secondaryDisplaySizeDefined() != 0;
   bothSizes.enable(two);
@@ -373,6 +394,16 @@ void HelpAreaPage::applyHelpArea() {
   areas.areaFlags = static_cast<uint8_t>(areas.areaFlags & ~(HelpArea::kNoKeyword | HelpArea::kStrayKeyword));
   clearPageMessage();
   if (!help->SetHelpAreaKwds(&areas, 0)) return;
+  written = HelpArea();
+  QryHlpAraKwds(*help, &written);
+  echoPending = true;
+  // The size list names each size's keyword as now written.
+  {
+    Guard guard(refreshing);
+    for (int s = 0; s < 2; ++s) sizeTexts[s] = sizeLabel(s);
+    for (unsigned long i = 0; i < 2 && i < sizes.count(); ++i)
+      if (listSize[i] >= 0) sizes.setItemText(i, sizeTexts[listSize[i]]);
+  }
   ND_Help* node = *help;
   for (int s = 0; s < 2; ++s) {
     ND_Keyword* k = node->helpAreaKwd[s];
