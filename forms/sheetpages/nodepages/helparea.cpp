@@ -105,7 +105,8 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
   addToCell(&choiceSpin, 12, 9);
   addToCell(&constants, 6, 10, 7, 1);
   addToCell(&bothSizes, 2, 12, 6, 1);
-  addToCell(&sizes, 2, 13, 3, 1);
+  // Wide enough for a size name and its whole area keyword.
+  addToCell(&sizes, 2, 13, 6, 1);
   relay.watch(&choiceSpin);
   relay.watch(&fields);
   relay.watch(&constants);
