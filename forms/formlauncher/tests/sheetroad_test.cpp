@@ -753,6 +753,27 @@ TEST(PropertiesRoad, TheSecondSizesHelpAreaStaysShownAfterItsEdit) {
       << opened.saved;
 }
 
+// A field name typed on the help area page that the record does not list
+// is named with the record's name, and the area keeps the field it had.
+TEST(PropertiesRoad, AnUnlistedHelpAreaFieldIsNamedWithItsRecord) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A          H                           HLPPNLGRP(GRP MOD)\n"
+      "     A                                      HLPARA(1 1 2 80)\n"
+      "     A            POS            5A  B  3  2\n"
+      "     A                                  1  2'Title'\n";
+  const Opened opened = openDesigner(
+      "sheet-areafield", "H1.dds", source,
+      "expect H1.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 300\n"
+      "click Help specifications\nwait 300\nclick Details\nwait 300\ndouble Help panel group\n"
+      "expect Help specification properties\nclick Help area\nwait 300\nclick Field (*FLD)\nwait 300\n"
+      "click POS\nkey End\ntype X\nexpect The record REC1 has no field POSX that can be used here.\n"
+      "key Tab\nwait 300\nclick Details\nwait 300\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("HLPARA(*FLD POS)"), std::string::npos) << opened.saved;
+}
+
 // A help specification without an area: its page shows the whole record,
 // which viewing leaves unwritten; any edit on the page writes the area
 // with it, so the saved help has one.

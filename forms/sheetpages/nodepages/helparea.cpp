@@ -563,20 +563,26 @@ void HelpAreaPage::selected(IWindow* control) {
 void HelpAreaPage::textChanged(IWindow* control) {
   if (refreshing || handling) return;
   unsigned long message = 0;
+  // The message names what was typed: the field name and its record, or
+  // the constant's number.
+  IString typed, owner;
   if (control == &fields) {
-    IString name = fields.text();
-    name.strip();
-    name.upperCase();
-    message = checkFieldName(name, false);
+    typed = fields.text();
+    typed.strip();
+    typed.upperCase();
+    message = checkFieldName(typed, false);
     markInvalid(&fields, message);
+    owner = recordName;
   } else if (control == &constants) {
-    message = checkConstantNumber(leadingNumber(constants.text()), false);
+    const long number = leadingNumber(constants.text());
+    message = checkConstantNumber(number, false);
     markInvalid(&constants, message);
+    typed = IString(std::to_string(number));
   } else {
     return;
   }
   if (!message)
     clearPageMessage();
   else
-    showPageMessage(message, IString("is"), IString(" "));
+    showPageMessage(message, typed, owner);
 }
