@@ -2450,7 +2450,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   EXPECT_NE(window->names(P::positionFieldNameId).locateText(IString("POS")), IBaseListControl::notFound);
   window->refreshPage(1025, nullptr);  // the pages after it clear what was said while they were made
   const std::string said = this->window().infoText().str();
-  EXPECT_NE(said.find("program field POS of record POPUP"), std::string::npos)
+  EXPECT_NE(said.find("The record POPUP has no field POS that can be used here."), std::string::npos)
       << this->window().infoText().str();
   closeWindow();
   field("POPUP", "POS")->length = 3;
