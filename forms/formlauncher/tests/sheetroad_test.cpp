@@ -663,6 +663,20 @@ TEST(PropertiesRoad, ThePageTurnedToShowsWhatChangedWhileItWasHidden) {
   EXPECT_NE(opened.saved.find("HLPARA(1 1 7 79)"), std::string::npos) << opened.saved;
 }
 
+// The script from the opened sample to its help's Help area page, the help
+// area clicked at `area` first.
+std::string toHelpAreaPage(const std::string& area) {
+  return "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + area +
+         "wait 500\nclick Properties\nwait 1500\nclick Help area\nwait 300\n";
+}
+
+// Whether the dump shows the spin button after the label `label` enabled
+// with `value`.
+bool showsSpin(const std::string& out, const std::string& label, const std::string& value) {
+  return std::regex_search(out, std::regex("QLabel \"\" \"" + label + "\" enabled[^\\n]*\\n *QSpinBox \"\" \"" +
+                                               value + "\" enabled"));
+}
+
 // A help area's corner arrowed past the other one wraps: the bottom row
 // stepped down below the top row goes to the last row, the top row
 // stepped up beyond the bottom row to the first; the save keeps it.
@@ -686,13 +700,10 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
     SCOPED_TRACE(c.name);
     const Opened opened = openDesigner(
         "sheet-cornerwrap", "CUSTLIST.dds", sample,
-        "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
-        "wait 1500\nclick Help area\nwait 300\n" + c.steps + "wait 300\ndump\nkey Tab\nwait 300\n" + toArea +
+        toHelpAreaPage(toArea) + c.steps + "wait 300\ndump\nkey Tab\nwait 300\n" + toArea +
         "wait 300\nmenu File > Save\nwait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-    const std::regex corner(std::string("QLabel \"\" \"") + c.label + "\" enabled[^\\n]*\\n *QSpinBox \"\" \"" +
-                            c.shown + "\" enabled");
-    EXPECT_TRUE(std::regex_search(opened.run.out, corner)) << opened.run.out;
+    EXPECT_TRUE(showsSpin(opened.run.out, c.label, c.shown)) << opened.run.out;
     EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
   }
 }
@@ -718,13 +729,10 @@ TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
     const std::string named = c.named ? std::string("expect ") + c.named + "\n" : std::string();
     const Opened opened = openDesigner(
         "sheet-cornerrange", "CUSTLIST.dds", sample,
-        "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
-        "wait 1500\nclick Help area\nwait 300\nclick 80\nkey Ctrl+A\ntype " + c.typed + "\n" + named +
+        toHelpAreaPage(toArea) + "click 80\nkey Ctrl+A\ntype " + c.typed + "\n" + named +
         "key Tab\nwait 300\ndump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-    const std::regex corner(std::string("QLabel \"\" \"Right column\" enabled[^\\n]*\\n *QSpinBox \"\" \"") +
-                            c.shown + "\" enabled");
-    EXPECT_TRUE(std::regex_search(opened.run.out, corner)) << opened.run.out;
+    EXPECT_TRUE(showsSpin(opened.run.out, "Right column", c.shown)) << opened.run.out;
     EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
   }
 }
@@ -738,15 +746,13 @@ TEST(PropertiesRoad, TheSecondSizesHelpAreaStaysShownAfterItsEdit) {
   const std::string toArea = clickCell(5, 73);
   const Opened opened = openDesigner(
       "sheet-widearea", "CUSTLIST.dds", sample,
-      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
-      "wait 1500\nclick Help area\nwait 300\nclick Same definition for both display sizes\nwait 300\n"
+      toHelpAreaPage(toArea) + "click Same definition for both display sizes\nwait 300\n"
       "click *DS3 HLPARA(1 1 6 80)\nwait 200\nclick *DS4 HLPARA(1 1 6 80)\nwait 300\nclick 6\nkey Up\nkey Tab\nwait 500\n"
       "dump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*DS4 HLPARA(1 1 7 80)\" enabled"), std::string::npos)
       << opened.run.out;
-  const std::regex bottomRow("QLabel \"\" \"Bottom row\" enabled[^\\n]*\\n *QSpinBox \"\" \"7\" enabled");
-  EXPECT_TRUE(std::regex_search(opened.run.out, bottomRow)) << opened.run.out;
+  EXPECT_TRUE(showsSpin(opened.run.out, "Bottom row", "7")) << opened.run.out;
   EXPECT_NE(opened.saved.find("     A                                      HLPARA(1 1 6 80)\n"
                               "     A  *DS4                                HLPARA(1 1 7 80)\n"),
             std::string::npos)

@@ -68,6 +68,18 @@ class FieldPagesTest : public DesignerWindowTest {
     pump();
     picture(window(), name);
   }
+  // The notebook of a subfile whose control record goes on with `control`
+  // (its keywords and fields); its subfile size page.
+  SubfileSizePage* showSubfileSizes(const std::string& control) {
+    openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+             "     A          R SFL                       SFL\n"
+             "     A            ITEM          10A  O  5  2\n"
+             "     A          R CTL                       SFLCTL(SFL)\n" + control,
+             kDisplay);
+    showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
+    pump();
+    return page<SubfileSizePage>(pageid::subfileControl);
+  }
 };
 
 // A database reference field's first page: the name with the alias, the
@@ -888,20 +900,12 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
 // The subfile size as a program-to-system field: the list offers the
 // record's five-digit zoned program fields only.
 TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
-  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R SFL                       SFL\n"
-           "     A            ITEM          10A  O  5  2\n"
-           "     A          R CTL                       SFLCTL(SFL)\n"
-           "     A                                      SFLSIZ(&COUNT)\n"
-           "     A                                      SFLPAG(0010)\n"
-           "     A                                      SFLDSP\n"
-           "     A            COUNT          5S 0P\n"
-           "     A            ATTR           1A  P\n"
-           "     A            TITLE         10A  O  1  2DSPATR(&ATTR)\n",
-           kDisplay);
-  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
-  pump();
-  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(&COUNT)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n"
+                                   "     A            COUNT          5S 0P\n"
+                                   "     A            ATTR           1A  P\n"
+                                   "     A            TITLE         10A  O  1  2DSPATR(&ATTR)\n");
   ASSERT_NE(sizes, nullptr);
   std::vector<std::string> offered;
   for (unsigned long i = 0; i < sizes->fieldName().count(); ++i) offered.push_back(sizes->fieldName().itemText(i).str());
@@ -912,17 +916,9 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
 // field, or a name for a new one when none is listed; only five-digit
 // zoned (shift S) program fields are listed.
 TEST_F(FieldPagesTest, TheSubfileSizeFieldBoxOffersAFirstName) {
-  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R SFL                       SFL\n"
-           "     A            ITEM          10A  O  5  2\n"
-           "     A          R CTL                       SFLCTL(SFL)\n"
-           "     A                                      SFLSIZ(0020)\n"
-           "     A                                      SFLPAG(0010)\n"
-           "     A                                      SFLDSP\n",
-           kDisplay);
-  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
-  pump();
-  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(0020)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n");
   ASSERT_NE(sizes, nullptr);
   EXPECT_EQ(sizes->fieldName().text().str(), "$NEW$FLD$");
   // Program fields come: a numeric-only one is not offered, a zoned one is.
@@ -945,17 +941,9 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldBoxOffersAFirstName) {
 // field made and announced joins the size field list without a full
 // refresh; the page names its own help panel.
 TEST_F(FieldPagesTest, TheSubfileSizeFieldListFollowsAFieldMadeInTheRecord) {
-  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R SFL                       SFL\n"
-           "     A            ITEM          10A  O  5  2\n"
-           "     A          R CTL                       SFLCTL(SFL)\n"
-           "     A                                      SFLSIZ(0020)\n"
-           "     A                                      SFLPAG(0010)\n"
-           "     A                                      SFLDSP\n",
-           kDisplay);
-  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
-  pump();
-  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(0020)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n");
   ASSERT_NE(sizes, nullptr);
   EXPECT_EQ(sizes->helpId(), 28050u);
   EXPECT_EQ(sizes->fieldName().locateText(IString("ROWS")), IBaseListControl::notFound);
@@ -973,18 +961,10 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListFollowsAFieldMadeInTheRecord) {
 // one: a name no field may have is named in the information area, a good
 // one clears what was named before.
 TEST_F(FieldPagesTest, TheSubfileSizeFieldNameFromTheRecordIsChecked) {
-  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R SFL                       SFL\n"
-           "     A            ITEM          10A  O  5  2\n"
-           "     A          R CTL                       SFLCTL(SFL)\n"
-           "     A                                      SFLSIZ(&COUNT)\n"
-           "     A                                      SFLPAG(0010)\n"
-           "     A                                      SFLDSP\n"
-           "     A            COUNT          5S 0P\n",
-           kDisplay);
-  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
-  pump();
-  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(&COUNT)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n"
+                                   "     A            COUNT          5S 0P\n");
   ASSERT_NE(sizes, nullptr);
   struct Case {
     const char* parameter;
