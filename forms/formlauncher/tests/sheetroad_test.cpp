@@ -413,6 +413,46 @@ TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
   EXPECT_EQ(opened.saved.find("$NEW$FLD$"), std::string::npos) << opened.saved;
 }
 
+
+// The subfile size kept per display size on the Subfile control page: the
+// wide size's own copy starts at 20, and the program field named then goes
+// into both copies, so no number stays hidden behind the field mode.
+TEST(PropertiesRoad, TheSubfileSizesOwnWideCopyStartsAtTwentyAndTakesTheField) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+      "     A          R SFL1                      SFL\n"
+      "     A            OPT            1A  B  7  3\n"
+      "     A          R CTL1                      SFLCTL(SFL1)\n"
+      "     A                                      SFLSIZ(50)\n"
+      "     A                                      SFLPAG(10)\n"
+      "     A                                      SFLDSP\n";
+  const std::string toPage =
+      "expect SZ.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      "click Own value for 27 x 132\nwait 300\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> sizes;  // the saved SFLSIZ lines
+  } const cases[] = {
+      {"own value", "",
+       {"     A  *DS3                                SFLSIZ(50)", "     A  *DS4                                SFLSIZ(20)"}},
+      {"then a field", "click Program field:\nwait 200\nkey Tab\ntype SZ1\nkey Tab\nwait 300\n",
+       {"     A  *DS3                                SFLSIZ(&SZ1)", "     A  *DS4                                SFLSIZ(&SZ1)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-sizecopies", "SZ.dds", source,
+                                       toPage + c.steps + "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    std::vector<std::string> sizes;
+    std::istringstream lines(opened.saved);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("SFLSIZ") != std::string::npos) sizes.push_back(line);
+    EXPECT_EQ(sizes, c.sizes) << opened.saved;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -627,6 +667,20 @@ TEST(PropertiesRoad, ThePageTurnedToShowsWhatChangedWhileItWasHidden) {
   EXPECT_NE(opened.saved.find("HLPARA(1 1 7 79)"), std::string::npos) << opened.saved;
 }
 
+// The script from the opened sample to its help's Help area page, the help
+// area clicked at `area` first.
+std::string toHelpAreaPage(const std::string& area) {
+  return "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + area +
+         "wait 500\nclick Properties\nwait 1500\nclick Help area\nwait 300\n";
+}
+
+// Whether the dump shows the spin button after the label `label` enabled
+// with `value`.
+bool showsSpin(const std::string& out, const std::string& label, const std::string& value) {
+  return std::regex_search(out, std::regex("QLabel \"\" \"" + label + "\" enabled[^\\n]*\\n *QSpinBox \"\" \"" +
+                                               value + "\" enabled"));
+}
+
 // A help area's corner arrowed past the other one wraps: the bottom row
 // stepped down below the top row goes to the last row, the top row
 // stepped up beyond the bottom row to the first; the save keeps it.
@@ -650,15 +704,84 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
     SCOPED_TRACE(c.name);
     const Opened opened = openDesigner(
         "sheet-cornerwrap", "CUSTLIST.dds", sample,
-        "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + toArea + "wait 500\nclick Properties\n"
-        "wait 1500\nclick Help area\nwait 300\n" + c.steps + "wait 300\ndump\nkey Tab\nwait 300\n" + toArea +
+        toHelpAreaPage(toArea) + c.steps + "wait 300\ndump\nkey Tab\nwait 300\n" + toArea +
         "wait 300\nmenu File > Save\nwait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-    const std::regex corner(std::string("QLabel \"\" \"") + c.label + "\" enabled[^\\n]*\\n *QSpinBox \"\" \"" +
-                            c.shown + "\" enabled");
-    EXPECT_TRUE(std::regex_search(opened.run.out, corner)) << opened.run.out;
+    EXPECT_TRUE(showsSpin(opened.run.out, c.label, c.shown)) << opened.run.out;
     EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
   }
+}
+
+// A help area's corner typed beyond its range is named and not taken: the
+// corner shows the stored value again and the save keeps it; a value in
+// range is saved.
+TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
+  const std::string toArea = clickCell(5, 73);
+  struct Case {
+    const char* typed;
+    const char* named;  // the message shown, or null
+    const char* shown;  // what the right column shows after the Tab
+    const char* saved;
+  } const cases[] = {
+      {"200", "The value 200 is not within 1 to 80.", "80", "HLPARA(1 1 6 80)"},
+      {"79", nullptr, "79", "HLPARA(1 1 6 79)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string named = c.named ? std::string("expect ") + c.named + "\n" : std::string();
+    const Opened opened = openDesigner(
+        "sheet-cornerrange", "CUSTLIST.dds", sample,
+        toHelpAreaPage(toArea) + "click 80\nkey Ctrl+A\ntype " + c.typed + "\n" + named +
+        "key Tab\nwait 300\ndump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_TRUE(showsSpin(opened.run.out, "Right column", c.shown)) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
+// The wide size's own help area edited on its page: the page stays on that
+// size after the write, its list item names the new area, and the save
+// keeps each size's area.
+TEST(PropertiesRoad, TheSecondSizesHelpAreaStaysShownAfterItsEdit) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
+  const std::string toArea = clickCell(5, 73);
+  const Opened opened = openDesigner(
+      "sheet-widearea", "CUSTLIST.dds", sample,
+      toHelpAreaPage(toArea) + "click Same definition for both display sizes\nwait 300\n"
+      "click *DS3 HLPARA(1 1 6 80)\nwait 200\nclick *DS4 HLPARA(1 1 6 80)\nwait 300\nclick 6\nkey Up\nkey Tab\nwait 500\n"
+      "dump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*DS4 HLPARA(1 1 7 80)\" enabled"), std::string::npos)
+      << opened.run.out;
+  EXPECT_TRUE(showsSpin(opened.run.out, "Bottom row", "7")) << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A                                      HLPARA(1 1 6 80)\n"
+                              "     A  *DS4                                HLPARA(1 1 7 80)\n"),
+            std::string::npos)
+      << opened.saved;
+}
+
+// A field name typed on the help area page that the record does not list
+// is named with the record's name, and the area keeps the field it had.
+TEST(PropertiesRoad, AnUnlistedHelpAreaFieldIsNamedWithItsRecord) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A          H                           HLPPNLGRP(GRP MOD)\n"
+      "     A                                      HLPARA(1 1 2 80)\n"
+      "     A            POS            5A  B  3  2\n"
+      "     A                                  1  2'Title'\n";
+  const Opened opened = openDesigner(
+      "sheet-areafield", "H1.dds", source,
+      "expect H1.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 300\n"
+      "click Help specifications\nwait 300\nclick Details\nwait 300\ndouble Help panel group\n"
+      "expect Help specification properties\nclick Help area\nwait 300\nclick Field (*FLD)\nwait 300\n"
+      "click POS\nkey End\ntype X\nexpect The record REC1 has no field POSX that can be used here.\n"
+      "key Tab\nwait 300\nclick Details\nwait 300\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("HLPARA(*FLD POS)"), std::string::npos) << opened.saved;
 }
 
 // A help specification without an area: its page shows the whole record,

@@ -43,8 +43,11 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
       kind(kwWidget::nextWindowId(), this, this),
       file(file) {
   const DDS_TYPES type = DDSModel::ddsType();
+  // The fields the page only shows wear the read-only background.
   name.setReadOnly(true);
   kind.setReadOnly(true);
+  kwShowReadOnly(&name);
+  kwShowReadOnly(&kind);
   kind.setLimit(10);
   setRowHeight(1, 7);
   addToCell(&nameLabel, 2, 2);
@@ -59,6 +62,7 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
                                                  pageText(kRecordsLabel));
     records = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
     records->setReadOnly(true);
+    kwShowReadOnly(records.get());
     records->setLimit(10);
     addToCell(recordsLabel.get(), 2, row);
     addToCell(records.get(), 4, row);

@@ -51,6 +51,19 @@ void sizeAreaSpin(ISpinButton& spin, int digits) {
   spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
 }
 
+// Whether two areas read from the model say the same for both sizes.
+bool sameArea(const HelpArea& a, const HelpArea& b) {
+  if ((a.areaFlags & HelpArea::kOneArea) != (b.areaFlags & HelpArea::kOneArea) || a.sizeCount != b.sizeCount) return false;
+  for (int s = 0; s < 2; ++s) {
+    const RECTRC &x = a.areaRect[s], &y = b.areaRect[s];
+    if (a.areaKind[s] != b.areaKind[s] || x.top != y.top || x.left != y.left || x.bottom != y.bottom ||
+        x.right != y.right || std::memcmp(a.areaField[s], b.areaField[s], ND_NAME_LEN) != 0 ||
+        a.areaNumber[s] != b.areaNumber[s] || a.areaHasNumber[s] != b.areaHasNumber[s])
+      return false;
+  }
+  return true;
+}
+
 // The number a list item or a typed text starts with; 0 for none.
 long leadingNumber(const IString& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
@@ -92,7 +105,8 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
   addToCell(&choiceSpin, 12, 9);
   addToCell(&constants, 6, 10, 7, 1);
   addToCell(&bothSizes, 2, 12, 6, 1);
-  addToCell(&sizes, 2, 13, 3, 1);
+  // Wide enough for a size name and its whole area keyword.
+  addToCell(&sizes, 2, 13, 6, 1);
   relay.watch(&choiceSpin);
   relay.watch(&fields);
   relay.watch(&constants);
@@ -181,8 +195,16 @@ HelpAreaPage::Choice HelpAreaPage::choiceOf(uint8_t kind) {
 int HelpAreaPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   const bool ours = id == kShowEveryValue || std::find(std::begin(kAreaChanges), std::end(kAreaChanges), id) != std::end(kAreaChanges);
   if (!ours || !help) return 1;
-  // While the page writes the area, the model's notices bring nothing new.
+  // While the page writes the area, and when its own write comes back as a
+  // posted notice, the model brings nothing new: the page stays on the size
+  // it shows.
   if (updating && id != kShowEveryValue) return 1;
+  if (id != kShowEveryValue && echoPending) {
+    HelpArea now;
+    QryHlpAraKwds(*help, &now);
+    if (sameArea(now, written)) return 1;
+  }
+  echoPending = false;
   recordName = record() ? RecordNode(record()).name() : IString();
   const bool two = help->secondaryDisplaySizeDefined() != 0;
   bothSizes.enable(two);
@@ -340,13 +362,21 @@ void HelpAreaPage::markInvalid(IWindow* control, unsigned long message) {
   kwShowMarkColours(control, message != 0);
 }
 
+int16_t& HelpAreaPage::storedCorner(Corner k) {
+  RECTRC& r = areas.areaRect[size];
+  switch (k) {
+    case top: return r.top;
+    case left: return r.left;
+    case bottom: return r.bottom;
+    default: return r.right;
+  }
+}
+
 void HelpAreaPage::readAreaCorner() {
   if (areas.areaKind[size] != HLPARA_RECT) return;
-  RECTRC& r = areas.areaRect[size];
-  r.top = static_cast<int16_t>(corners[top]->value());
-  r.left = static_cast<int16_t>(corners[left]->value());
-  r.bottom = static_cast<int16_t>(corners[bottom]->value());
-  r.right = static_cast<int16_t>(corners[right]->value());
+  // A corner typed beyond its range keeps the value stored.
+  for (Corner k : {top, left, bottom, right})
+    if (corners[k]->isInRange()) storedCorner(k) = static_cast<int16_t>(corners[k]->value());
 }
 
 void HelpAreaPage::applyHelpArea() {
@@ -365,6 +395,16 @@ void HelpAreaPage::applyHelpArea() {
   areas.areaFlags = static_cast<uint8_t>(areas.areaFlags & ~(HelpArea::kNoKeyword | HelpArea::kStrayKeyword));
   clearPageMessage();
   if (!help->SetHelpAreaKwds(&areas, 0)) return;
+  written = HelpArea();
+  QryHlpAraKwds(*help, &written);
+  echoPending = true;
+  // The size list names each size's keyword as now written.
+  {
+    Guard guard(refreshing);
+    for (int s = 0; s < 2; ++s) sizeTexts[s] = sizeLabel(s);
+    for (unsigned long i = 0; i < 2 && i < sizes.count(); ++i)
+      if (listSize[i] >= 0) sizes.setItemText(i, sizeTexts[listSize[i]]);
+  }
   ND_Help* node = *help;
   for (int s = 0; s < 2; ++s) {
     ND_Keyword* k = node->helpAreaKwd[s];
@@ -443,6 +483,16 @@ void HelpAreaPage::spinEnded(ISpinButton* spin) {
     return;
   }
   if (areas.areaKind[size] != HLPARA_RECT) return;
+  // A value beyond the corner's range is not taken: the corner shows the
+  // stored one again.
+  if (!spin->isInRange()) {
+    for (Corner k : {top, left, bottom, right}) {
+      if (spin != corners[k].get()) continue;
+      Guard guard(refreshing);
+      spin->spinTo(storedCorner(k));
+    }
+    return;
+  }
   keepCornersOrdered(spin, true);
   const RECTRC before = areas.areaRect[size];
   readAreaCorner();
@@ -513,20 +563,26 @@ void HelpAreaPage::selected(IWindow* control) {
 void HelpAreaPage::textChanged(IWindow* control) {
   if (refreshing || handling) return;
   unsigned long message = 0;
+  // The message names what was typed: the field name and its record, or
+  // the constant's number.
+  IString typed, owner;
   if (control == &fields) {
-    IString name = fields.text();
-    name.strip();
-    name.upperCase();
-    message = checkFieldName(name, false);
+    typed = fields.text();
+    typed.strip();
+    typed.upperCase();
+    message = checkFieldName(typed, false);
     markInvalid(&fields, message);
+    owner = recordName;
   } else if (control == &constants) {
-    message = checkConstantNumber(leadingNumber(constants.text()), false);
+    const long number = leadingNumber(constants.text());
+    message = checkConstantNumber(number, false);
     markInvalid(&constants, message);
+    typed = IString(std::to_string(number));
   } else {
     return;
   }
   if (!message)
     clearPageMessage();
   else
-    showPageMessage(message, IString("is"), IString(" "));
+    showPageMessage(message, typed, owner);
 }

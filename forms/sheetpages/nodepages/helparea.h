@@ -62,6 +62,8 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   void textChanged(IWindow* control);
   void spinEnded(ISpinButton* spin);
   void readAreaCorner();
+  // The stored value of one corner of the size shown.
+  int16_t& storedCorner(Corner k);
   void applyHelpArea();
   void enableGroups(Choice chosen);
   void markInvalid(IWindow* control, unsigned long message);
@@ -87,6 +89,11 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   IString sizeTexts[2];
   int listSize[2] = {-1, -1};
   IString recordName;
+  // The area as the page last wrote it, read back; its notices, posted,
+  // arrive after the write and do not reload the page while the model
+  // still holds it.
+  HelpArea written;
+  bool echoPending = false;
   // A corner's arrows: the step up keeps the corners ordered from the low
   // end, the step down from the high end, once the value has moved.
   struct Arrows : ISpinHandler {

@@ -13,7 +13,8 @@ namespace {
 // the SFLDSP label and the SFLDSPCTL and SFLLIN switches.
 constexpr unsigned long kSizeCaption = 10276, kPageCaption = 10277, kMessageSizeCaption = 10368,
                         kMessagePageCaption = 10369, kDisplayLabel = 10278, kDisplayControlSwitch = 10279,
-                        kLinesSwitch = 10367;
+                        kLinesSwitch = 10367, kSubfileSizeHelp = 28050;
+constexpr long kStartValue = 20;
 }  // namespace
 
 SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
@@ -68,6 +69,10 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       sizeSpin(*s, 4);
       relay.watch(s);
     }
+    // The values a keyword starts with until the record's copies say more;
+    // the first SFLLIN spin starts at its lowest.
+    if (i.token != TK_SFLLIN) row.first->spinTo(kStartValue);
+    row.secondValue->spinTo(kStartValue);
     // The page-size and lines switches explain themselves in a fly-over.
     if (i.token != TK_SFLSIZ) setFlyOverText(*row.second, kSecondSizeFlyOver);
     i.group->addToCell(row.first.get(), i.firstColumn, i.line);
@@ -102,6 +107,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
   setRowHeight(9, 1, true);
   relay.watch(&fieldList);
   nameKeys.watch(fieldList);
+  helpId_ = kSubfileSizeHelp;
 
   relay.onSelect = [this](IWindow* c) {
     if (updating) return 0;
@@ -294,8 +300,10 @@ unsigned long SubfileSizePage::checkFieldName() {
 
 void SubfileSizePage::applySubfileSize(int numberMode) {
   if (numberMode) {
+    // Each size's copy takes the number its spin shows.
     dropMadeSizeField();
     setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
+    setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].secondValue->value()), 1);
     return;
   }
   if (!byField.isSelected()) return;
@@ -313,18 +321,18 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
   IString name = fieldList.text();
   name.strip();
   name.upperCase();
-  // The SFLSIZ that serves the primary display size takes the field; a copy
-  // kept for the other size is left as it is, and none is made.
-  ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
-  if (size) {
-    const unsigned condition = KeywordNode(size).displaySizeCondition();
-    if (condition != KeywordNode::kAllSizes && condition != sizedkw::primarySize(control))
-      size = sizedkw::copyAfter(control, TK_SFLSIZ, size);
-  }
-  if (!size) return;
+  // Every copy of SFLSIZ takes the field: the second size's number would
+  // stay where the field mode neither shows nor changes it.
+  KeywordSequence copies;
+  control.keywordsOfType(TK_SFLSIZ, copies);
   const std::string wanted = "&" + std::string(name.c_str());
-  if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted)
-    return;
+  std::vector<ND_Keyword*> stale;
+  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
+    ND_Keyword* size = copies.elementAt(i);
+    ND_Parm* parm = size->firstParm;
+    if (!parm || parm->parmType != PAR_PROGRAM_FIELD || parameterText(parm) != wanted) stale.push_back(size);
+  }
+  if (stale.empty()) return;
   UndoStep step;
   // A size field the record does not have is made: a five-digit zoned
   // program-to-system field (one made before for another name goes).
@@ -337,10 +345,12 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
       control.notifyWithData(changeid::kFieldBack, f, 1);
     }
   }
-  KeywordNode keyword(size);
-  keyword.stripParameters();
-  keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
-  keyword.notifyWithData(kKeywordChanged, size, 1);
+  for (ND_Keyword* size : stale) {
+    KeywordNode keyword(size);
+    keyword.stripParameters();
+    keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
+    keyword.notifyWithData(kKeywordChanged, size, 1);
+  }
   if (fieldList.locateText(name) == IBaseListControl::notFound) fieldList.addAsLast(name);
 }
 
@@ -445,6 +455,8 @@ void SubfileSizePage::show() {
   controlIndicators.enable(displayControl.isSelected());
   enableRows();
   updateSpinRanges();
+  // A size field name taken from the source is checked as a typed one.
+  if (byName) checkFieldName();
   // The second-size switches name the other display size.
   const bool wide = primary() == 1;
   for (Row& row : rows)
@@ -456,13 +468,9 @@ void SubfileSizePage::show() {
 int SubfileSizePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh || id == changeid::kNameChanged) recordName->load(nullptr);
   if (id == kFullRefresh || id == changeid::kDescriptionChanged) description->refresh();
-  if (id == kFullRefresh) show();
-  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
-    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
-    if (!keyword) return 1;
-    const tokens token = static_cast<tokens>(keyword->token);
-    if (token == TK_SFLSIZ || token == TK_SFLPAG || token == TK_SFLLIN || token == TK_SFLDSPCTL) show();
-  }
+  // Any change may touch what the page shows: a keyword, or a field the
+  // size field list offers.
+  show();
   return 1;
 }
 

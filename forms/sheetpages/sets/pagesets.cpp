@@ -154,7 +154,7 @@ ConstantFieldPages::ConstantFieldPages(ND_Field* field, PropertiesNotebook* note
     node = std::make_unique<ConstantField>(field, this);
 }
 
-ConstantFieldPages::~ConstantFieldPages() = default;
+ConstantFieldPages::~ConstantFieldPages() { plat::traceFlow("ConstantFieldPages::~ConstantFieldPages()"); }
 
 void ConstantFieldPages::addPages() {
   addPage(pageid::constant, kGeneralTab);

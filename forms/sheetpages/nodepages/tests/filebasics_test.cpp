@@ -60,6 +60,14 @@ TEST_F(FilePageTest, EachKindOfFileShowsItsRows) {
       EXPECT_STREQ(page->recordsField()->text().c_str(), r.records);
     }
     EXPECT_STREQ(page->nameField().text().c_str(), node->name().c_str());
+    // What the page only shows wears the read-only look, unlike a plain entry.
+    IEntryField plain(kwWidget::nextWindowId(), &frame, &frame);
+    std::vector<IEntryField*> shown{&page->nameField(), &page->kindField()};
+    if (page->recordsField()) shown.push_back(page->recordsField());
+    for (IEntryField* entry : shown) {
+      EXPECT_TRUE(entry->isReadOnly()) << entry->text().str();
+      EXPECT_FALSE(entry->backgroundColor() == plain.backgroundColor()) << entry->text().str();
+    }
   }
 }
 

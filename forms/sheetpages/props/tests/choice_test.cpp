@@ -152,6 +152,25 @@ TEST_F(PageSetChoice, AKeywordWithoutItsOwnPagesIsTraced) {
     EXPECT_NE(traced.str().find(scope), std::string::npos) << scope << "\n" << traced.str();
 }
 
+// A constant's set tells the trace when it ends.
+TEST_F(PageSetChoice, TheConstantsSetIsTracedWhenItEnds) {
+  loadText("     A          R SCREEN\n"
+           "     A                                  1 60DATE\n",
+           kDisplay);
+  auto* constant = static_cast<ND_Field*>(QryFirst(QryFirst(file, NT_RECORD), NT_FIELD));
+  ASSERT_NE(constant, nullptr);
+  const testsupport::TempDir dir("constantpages");
+  const std::filesystem::path log = dir.path() / "trace.log";
+  {
+    const testsupport::ScopedEnv trace("OSTRIN_TRACE", log.string());
+    show(reinterpret_cast<anynode*>(constant));
+    show(reinterpret_cast<anynode*>(file));  // the constant's set goes
+  }
+  std::stringstream traced;
+  traced << std::ifstream(log).rdbuf();
+  EXPECT_NE(traced.str().find("ConstantFieldPages::~ConstantFieldPages()"), std::string::npos) << traced.str();
+}
+
 // A group's set tells the trace when it is made, builds a page and ends;
 // the file pages tell it when they end.
 TEST_F(PageSetChoice, TheGroupSetAndTheFilePagesAreTraced) {

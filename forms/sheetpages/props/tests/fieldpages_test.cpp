@@ -68,6 +68,18 @@ class FieldPagesTest : public DesignerWindowTest {
     pump();
     picture(window(), name);
   }
+  // The notebook of a subfile whose control record goes on with `control`
+  // (its keywords and fields); its subfile size page.
+  SubfileSizePage* showSubfileSizes(const std::string& control) {
+    openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+             "     A          R SFL                       SFL\n"
+             "     A            ITEM          10A  O  5  2\n"
+             "     A          R CTL                       SFLCTL(SFL)\n" + control,
+             kDisplay);
+    showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
+    pump();
+    return page<SubfileSizePage>(pageid::subfileControl);
+  }
 };
 
 // A database reference field's first page: the name with the alias, the
@@ -888,20 +900,12 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
 // The subfile size as a program-to-system field: the list offers the
 // record's five-digit zoned program fields only.
 TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
-  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R SFL                       SFL\n"
-           "     A            ITEM          10A  O  5  2\n"
-           "     A          R CTL                       SFLCTL(SFL)\n"
-           "     A                                      SFLSIZ(&COUNT)\n"
-           "     A                                      SFLPAG(0010)\n"
-           "     A                                      SFLDSP\n"
-           "     A            COUNT          5S 0P\n"
-           "     A            ATTR           1A  P\n"
-           "     A            TITLE         10A  O  1  2DSPATR(&ATTR)\n",
-           kDisplay);
-  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
-  pump();
-  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(&COUNT)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n"
+                                   "     A            COUNT          5S 0P\n"
+                                   "     A            ATTR           1A  P\n"
+                                   "     A            TITLE         10A  O  1  2DSPATR(&ATTR)\n");
   ASSERT_NE(sizes, nullptr);
   std::vector<std::string> offered;
   for (unsigned long i = 0; i < sizes->fieldName().count(); ++i) offered.push_back(sizes->fieldName().itemText(i).str());
@@ -912,17 +916,9 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
 // field, or a name for a new one when none is listed; only five-digit
 // zoned (shift S) program fields are listed.
 TEST_F(FieldPagesTest, TheSubfileSizeFieldBoxOffersAFirstName) {
-  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R SFL                       SFL\n"
-           "     A            ITEM          10A  O  5  2\n"
-           "     A          R CTL                       SFLCTL(SFL)\n"
-           "     A                                      SFLSIZ(0020)\n"
-           "     A                                      SFLPAG(0010)\n"
-           "     A                                      SFLDSP\n",
-           kDisplay);
-  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
-  pump();
-  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(0020)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n");
   ASSERT_NE(sizes, nullptr);
   EXPECT_EQ(sizes->fieldName().text().str(), "$NEW$FLD$");
   // Program fields come: a numeric-only one is not offered, a zoned one is.
@@ -938,6 +934,56 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldBoxOffersAFirstName) {
     std::snprintf(f->fieldName, sizeof f->fieldName, "%s", step.name);
     sizes->refreshPage(1025, nullptr);  // refresh the whole page
     EXPECT_EQ(sizes->fieldName().text().str(), step.shown) << step.name;
+  }
+}
+
+// The subfile size page follows every change of its record: a program
+// field made and announced joins the size field list without a full
+// refresh; the page names its own help panel.
+TEST_F(FieldPagesTest, TheSubfileSizeFieldListFollowsAFieldMadeInTheRecord) {
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(0020)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n");
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(sizes->helpId(), 28050u);
+  EXPECT_EQ(sizes->fieldName().locateText(IString("ROWS")), IBaseListControl::notFound);
+  FieldNode maker(nullptr);
+  ND_Field* f = maker.createFieldNode(record("CTL"), FT_ZONED, 'P', 'S', 5, 0);
+  ASSERT_NE(f, nullptr);
+  std::snprintf(f->fieldName, sizeof f->fieldName, "%s", "ROWS");
+  RecordNode(record("CTL")).notifyWithData(changeid::kFieldBack, f, 1);
+  pump();
+  EXPECT_NE(sizes->fieldName().locateText(IString("ROWS")), IBaseListControl::notFound);
+  EXPECT_EQ(sizes->fieldName().text().str(), "ROWS");
+}
+
+// A size field name the page shows from the record is checked as a typed
+// one: a name no field may have is named in the information area, a good
+// one clears what was named before.
+TEST_F(FieldPagesTest, TheSubfileSizeFieldNameFromTheRecordIsChecked) {
+  auto* sizes = showSubfileSizes("     A                                      SFLSIZ(&COUNT)\n"
+                                   "     A                                      SFLPAG(0010)\n"
+                                   "     A                                      SFLDSP\n"
+                                   "     A            COUNT          5S 0P\n");
+  ASSERT_NE(sizes, nullptr);
+  struct Case {
+    const char* parameter;
+    bool named;
+  } const cases[] = {{"&1BAD", true}, {"&COUNT", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    ND_Keyword* size = RecordNode(record("CTL")).findKeyword(TK_SFLSIZ);
+    ASSERT_NE(size, nullptr);
+    KeywordNode keyword(size);
+    keyword.stripParameters();
+    keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), c.parameter, 0);
+    RecordNode(record("CTL")).notifyWithData(changeid::kKeywordChanged, size, 1);
+    pump();
+    EXPECT_TRUE(sizes->fieldButton().isSelected());
+    if (c.named)
+      EXPECT_NE(window().infoText().str().find("1BAD"), std::string::npos) << window().infoText().str();
+    else
+      EXPECT_EQ(window().infoText().length(), 0u) << window().infoText().str();
   }
 }
 

@@ -1663,9 +1663,9 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
 }
 
 // The SFLSIZ lines of a source whose subfile size is kept per display
-// size: the *DS3 copy (the primary size's) holds the field, the other keeps
-// its number, and there are two.
-static void expectSizeFieldInPrimaryCopyOnly(const std::string& lines) {
+// size: two, and each holds the field, so no number is left where the
+// field mode neither shows nor changes it.
+static void expectSizeFieldInEveryCopy(const std::string& lines) {
   std::vector<std::string> each;
   for (size_t at = 0, end; at < lines.size(); at = end + 1) {
     end = lines.find('\n', at);
@@ -1673,15 +1673,13 @@ static void expectSizeFieldInPrimaryCopyOnly(const std::string& lines) {
     if (end > at) each.push_back(lines.substr(at, end - at));
   }
   ASSERT_EQ(each.size(), 2u) << lines;
-  for (const std::string& line : each) {
-    if (line.find("*DS3") != std::string::npos) EXPECT_NE(line.find("SFLSIZ(&STKROWS)"), std::string::npos) << lines;
-    else EXPECT_EQ(line.find('&'), std::string::npos) << lines;
-  }
+  for (const std::string& line : each) EXPECT_NE(line.find("SFLSIZ(&STKROWS)"), std::string::npos) << lines;
 }
 
-// A subfile size kept per display size on the page: the program field goes
-// into the copy that serves the primary display size only.
-TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoThePrimarySizesCopyOnly) {
+// A subfile size kept per display size on the page: the second size's copy
+// starts at 20, the program field goes into both copies, and the source
+// still verifies.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoEverySizesCopy) {
   open("dspf/STOCKHZ.dds");
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
@@ -1689,13 +1687,15 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoThePrimarySizesCopyOnly)
   ASSERT_NE(sizes, nullptr);
   sizes->box(SubfileSizePage::sizeSecondBoxId).click();
   pump();
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("*DS4                                SFLSIZ(20)"), std::string::npos)
+      << linesWith(source(), "SFLSIZ");
   sizes->fieldButton().click();
   pump();
   sizes->fieldName().setText(IString("stkrows"));
   leave(sizes->fieldName());
   pump();
   const std::string lines = linesWith(source(), "SFLSIZ");
-  expectSizeFieldInPrimaryCopyOnly(lines);
+  expectSizeFieldInEveryCopy(lines);
   // The new field joins the list; a name that is no field name gives way
   // to the one the keyword holds.
   EXPECT_NE(sizes->fieldName().locateText(IString("STKROWS")), IBaseListControl::notFound);
@@ -1704,11 +1704,16 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoThePrimarySizesCopyOnly)
   pump();
   EXPECT_EQ(sizes->fieldName().text().str(), "STKROWS");
   EXPECT_EQ(linesWith(source(), "SFLSIZ"), lines);
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
-// With the other display size's SFLSIZ first, the field goes into the
-// second one; the first keeps its number and no SFLSIZ is added.
-TEST_F(PropertiesWindowTest, TheSubfileSizeFieldSkipsTheOtherSizesCopy) {
+// With the other display size's SFLSIZ first, the field goes into both
+// copies and no SFLSIZ is added; the number mode gives each copy its own
+// number back.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldAndNumberReachBothSizesCopies) {
   openText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
            "     A          R STKSFL                    SFL\n"
            "     A            SCODE          8A  O  5  2\n"
@@ -1726,7 +1731,12 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldSkipsTheOtherSizesCopy) {
   sizes->fieldName().setText(IString("stkrows"));
   leave(sizes->fieldName());
   pump();
-  expectSizeFieldInPrimaryCopyOnly(linesWith(source(), "SFLSIZ"));
+  expectSizeFieldInEveryCopy(linesWith(source(), "SFLSIZ"));
+  sizes->numberButton().click();
+  pump();
+  const std::string numbers = linesWith(source(), "SFLSIZ");
+  EXPECT_NE(numbers.find("*DS4                                SFLSIZ(300)"), std::string::npos) << numbers;
+  EXPECT_NE(numbers.find("*DS3                                SFLSIZ(200)"), std::string::npos) << numbers;
 }
 
 // With one display size the second-size controls stay off.
@@ -2440,7 +2450,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   EXPECT_NE(window->names(P::positionFieldNameId).locateText(IString("POS")), IBaseListControl::notFound);
   window->refreshPage(1025, nullptr);  // the pages after it clear what was said while they were made
   const std::string said = this->window().infoText().str();
-  EXPECT_NE(said.find("program field POS of record POPUP"), std::string::npos)
+  EXPECT_NE(said.find("The record POPUP has no field POS that can be used here."), std::string::npos)
       << this->window().infoText().str();
   closeWindow();
   field("POPUP", "POS")->length = 3;
