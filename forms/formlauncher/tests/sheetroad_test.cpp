@@ -718,7 +718,7 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
 TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
-  const std::string toArea = clickCell(5, 73);
+  const std::string toArea = clickHelpAreaBottom(6, 73);
   struct Case {
     const char* typed;
     const char* named;  // the message shown, or null
@@ -747,7 +747,7 @@ TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
 TEST(PropertiesRoad, TheSecondSizesHelpAreaStaysShownAfterItsEdit) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
-  const std::string toArea = clickCell(5, 73);
+  const std::string toArea = clickHelpAreaBottom(6, 73);
   const Opened opened = openDesigner(
       "sheet-widearea", "CUSTLIST.dds", sample,
       toHelpAreaPage(toArea) + "click Same definition for both display sizes\nwait 300\n"
