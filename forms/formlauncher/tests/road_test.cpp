@@ -328,6 +328,37 @@ TEST(DesignerRoad, OutlineFieldsFromTheViewMenuRedrawsThePageAtOnce) {
   testsupport::keepPicture(outlined, TEST_OUTPUT_DIR, "road-designer-outlined.png");
 }
 
+// A click on a tool button of the tool bar or the palette gives the focus
+// back to the design area: the Delete key after it takes the selected
+// field away, and the saved file is without it.
+TEST(DesignerRoad, AToolButtonClickGivesTheKeysBackToTheDesignArea) {
+  // The palette's selection tool shows latched as "[Select]".
+  for (const char* button : {"HI", "[Select]"}) {
+    SCOPED_TRACE(button);
+    testsupport::FreshAccount account("designer-toolfocus");
+    const fs::path source = account.work() / "CUSTLIST.dds";
+    copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+    const testsupport::ScriptRun run = runDesigner(account, source,
+                                                   "expect CUSTLIST.dds - Display File Designer\n"
+                                                   "click CUSTSFL\n"
+                                                   "wait 300\n"
+                                                   "click 666666\n"
+                                                   "click " + std::string(button) + "\n"
+                                                   "key Delete\n"
+                                                   "wait 300\n"
+                                                   "dump\n"
+                                                   "menu File > Save\n"
+                                                   "wait 300\n"
+                                                   "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_EQ(run.out.find(elementLine("field", "666666", 7, 7)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(elementLine("field", "666666", 11, 23)), std::string::npos) << run.out;
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_EQ(saved.find("CUSTNO         6Y 0O  7  7"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CUSTSFL"), std::string::npos) << saved;
+  }
+}
+
 // Each file's elements stand where its source places them: by line and
 // position, a printed "+n" n positions behind the end of the field before
 // it, a field by reference without its host as a placeholder of its name.
