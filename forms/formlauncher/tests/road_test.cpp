@@ -359,6 +359,50 @@ TEST(DesignerRoad, AToolButtonClickGivesTheKeysBackToTheDesignArea) {
   }
 }
 
+// The control record's keyword list keeps its subfile keywords under the
+// subfile categories the box offers, each with keywords of its own; one
+// taken from the display category reaches the saved record.
+TEST(DesignerRoad, TheControlRecordsSubfileCategoriesListTheirKeywords) {
+  testsupport::FreshAccount account("designer-kwdcategories");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const struct {
+    const char* category;
+    std::vector<const char*> listed, notListed;
+  } cases[] = {
+      {"Subfiles", {"SFLINZ", "SFLRNA"}, {"SFLDROP", "SFLMSG"}},
+      {"Subfile display", {"SFLDROP", "SFLFOLD", "SFLLIN"}, {"SFLINZ", "SFLMSG", "SFLDSP"}},
+      {"Subfile messages", {"SFLMSG", "SFLMSGID"}, {"SFLINZ", "SFLDROP"}},
+  };
+  std::string script =
+      "expect CUSTLIST.dds - Display File Designer\nwait 300\nclick CUSTLIST\nkey Right\nwait 200\n"
+      "click CUSTCTL\nkey Right\nwait 200\nclick Record keywords\nclick Details\nwait 300\n"
+      "click Keyword list\nwait 300\nclick All keywords\n";
+  for (const auto& c : cases) script += std::string("select ") + c.category + "\nwait 300\ndump\n";
+  script += "select Subfile display\nwait 300\ndouble SFLDROP\nwait 300\nmenu File > Save\nwait 300\nquit\n";
+  const testsupport::ScriptRun run = runDesigner(account, source, script);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  size_t from = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category);
+    const size_t shown = run.out.find(std::string("QComboBox \"\" \"") + c.category + "\"", from);
+    ASSERT_NE(shown, std::string::npos) << run.out;
+    // The dump lists the items above the box that names the category.
+    const size_t dump = run.out.rfind("QMainWindow \"", shown);
+    ASSERT_NE(dump, std::string::npos) << run.out;
+    const std::string page = run.out.substr(dump, shown - dump);
+    for (const char* text : c.listed)
+      EXPECT_NE(page.find(std::string("- item \"") + text + "\""), std::string::npos) << text << page;
+    for (const char* text : c.notListed)
+      EXPECT_EQ(page.find(std::string("- item \"") + text + "\""), std::string::npos) << text << page;
+    from = shown + 1;
+  }
+  const std::string saved = testsupport::readFile(source);
+  const size_t control = saved.find("R CUSTCTL"), next = saved.find(" R ", saved.find("R CUSTCTL") + 1);
+  ASSERT_NE(control, std::string::npos) << saved;
+  EXPECT_NE(saved.substr(control, next - control).find("SFLDROP"), std::string::npos) << saved;
+}
+
 // Each file's elements stand where its source places them: by line and
 // position, a printed "+n" n positions behind the end of the field before
 // it, a field by reference without its host as a placeholder of its name.
