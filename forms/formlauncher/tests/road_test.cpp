@@ -338,18 +338,10 @@ TEST(DesignerRoad, AToolButtonClickGivesTheKeysBackToTheDesignArea) {
     testsupport::FreshAccount account("designer-toolfocus");
     const fs::path source = account.work() / "CUSTLIST.dds";
     copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
-    const testsupport::ScriptRun run = runDesigner(account, source,
-                                                   "expect CUSTLIST.dds - Display File Designer\n"
-                                                   "click CUSTSFL\n"
-                                                   "wait 300\n"
-                                                   "click 666666\n"
-                                                   "click " + std::string(button) + "\n"
-                                                   "key Delete\n"
-                                                   "wait 300\n"
-                                                   "dump\n"
-                                                   "menu File > Save\n"
-                                                   "wait 300\n"
-                                                   "quit\n");
+    const testsupport::ScriptRun run =
+        runDesigner(account, source,
+                    "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nwait 300\nclick 666666\nclick " +
+                        std::string(button) + "\nkey Delete\nwait 300\ndump\nmenu File > Save\nwait 300\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     EXPECT_EQ(run.out.find(elementLine("field", "666666", 7, 7)), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(elementLine("field", "666666", 11, 23)), std::string::npos) << run.out;
