@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/designmodel.h"
@@ -69,10 +70,32 @@ struct ToolRow {
 
 // ---- tool buttons ------------------------------------------------------------------------------
 
+// The first mouse button let go over the button clicks it; the button's
+// command comes after this.
+struct DesignToolButton::MouseWatch : IMouseHandler {
+  explicit MouseWatch(DesignToolButton& button) : button(button) { handleEventsFor(&button); }
+  ~MouseWatch() override { stopHandlingEventsFor(&button); }
+  MouseWatch(const MouseWatch&) = delete;
+  MouseWatch& operator=(const MouseWatch&) = delete;
+  bool mouseClicked(IMouseClickEvent& event) override {
+    if (event.mouseButton() != IMouseClickEvent::button1) return false;
+    const IPoint at = event.mousePosition();
+    const ISize extent = button.size();
+    button.clickedByMouse = event.mouseAction() == IMouseClickEvent::up && at.x() >= 0 && at.y() >= 0 &&
+                            at.x() < extent.width() && at.y() < extent.height();
+    return false;
+  }
+  DesignToolButton& button;
+};
+
 DesignToolButton::DesignToolButton(unsigned long id, IWindow* parent, const IString& text)
-    : IPushButton(id, parent, parent, IRectangle(), text), label(text) {
+    : IPushButton(id, parent, parent, IRectangle(), text), label(text), watch(std::make_unique<MouseWatch>(*this)) {
   setMinimumSize(ISize(minimumWidth, minimumHeight));
 }
+
+DesignToolButton::~DesignToolButton() = default;
+
+bool DesignToolButton::takeMouseClick() { return std::exchange(clickedByMouse, false); }
 
 void DesignToolButton::latch(bool down) {
   if (down == latched) return;
@@ -438,7 +461,9 @@ void DesignPalette::applyValue(tokens token, long value) {
 
 bool DesignPalette::command(ICommandEvent& event) {
   const unsigned long id = event.commandId();
-  if (!button(id)) return false;
+  DesignToolButton* clicked = button(id);
+  if (!clicked) return false;
+  const bool byMouse = clicked->takeMouseClick();
   guardedHandler([&] {
     // The reference list may have lost or found its host server since.
     if (DesignToolButton* list = button(3141)) {
@@ -449,6 +474,7 @@ bool DesignPalette::command(ICommandEvent& event) {
     if (id == tool && id != selectionTool) page.area().toolSelected(id);
     else choose(id);
   });
+  if (byMouse) page.area().setFocus();
   return true;
 }
 
@@ -966,6 +992,18 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
 
 bool DesignToolBar::command(ICommandEvent& event) {
   const unsigned long id = event.commandId();
+  DesignToolButton* clicked = button(id);
+  for (const auto& b : popUpButtons)
+    if (!clicked && b->id() == id) clicked = b.get();
+  const bool byMouse = clicked && clicked->takeMouseClick();
+  const bool handled = perform(id);
+  // Clicked with the mouse, the button gives the focus back to the design
+  // area, where the keys work on the selection again.
+  if (handled && byMouse) page.area().setFocus();
+  return handled;
+}
+
+bool DesignToolBar::perform(unsigned long id) {
   // A command of the tool bar works on its own page.
   page.setFocusedPage();
   if (id >= firstColor && id < firstColor + 20) {

@@ -34,17 +34,27 @@ IString designLabel(unsigned long id, const char* fallback = "");
 
 // A latching tool button: a push button that stays down once chosen. Its
 // minimum size is that of a tool button's picture; a label wider than that
-// widens it.
+// widens it. It notes a click of the mouse, after which the tool bar and
+// the palette give the focus back to the design area.
 class DesignToolButton : public IPushButton {
  public:
   static constexpr long minimumWidth = 21, minimumHeight = 23;
   DesignToolButton(unsigned long id, IWindow* parent, const IString& label);
+  ~DesignToolButton() override;
+  DesignToolButton(const DesignToolButton&) = delete;
+  DesignToolButton& operator=(const DesignToolButton&) = delete;
   void latch(bool down);
   bool isLatched() const { return latched; }
+  // True once after the button was clicked with the mouse (not chosen by
+  // the keyboard).
+  bool takeMouseClick();
 
  private:
+  struct MouseWatch;
   IString label;
   bool latched = false;
+  bool clickedByMouse = false;
+  std::unique_ptr<MouseWatch> watch;
 };
 
 class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IEditHandler {
@@ -214,6 +224,9 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   bool enter(IControlEvent& event) override;
 
  private:
+  // The command of a button of the bar or of the colour pop-up: true when
+  // it was the bar's.
+  bool perform(unsigned long id);
   void setNumber(ISpinButton& field, long value, long minimum, long maximum);
   void fillRecords();
   void fillIndicatorSets();

@@ -2,6 +2,9 @@
 // record's fields, as the fields page of the designer does, follows the
 // model's changes through its own queue.
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formclient/tests/viewsfixture.h"
@@ -533,13 +536,25 @@ TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
   EXPECT_EQ(std::string(letters.begin(), letters.end()), "XGNPHSDMWU") << "no message subfile: no R";
   EXPECT_TRUE(offers(list, "SFLDROP"));
   EXPECT_FALSE(offers(list, "SFLDSP")) << "the record has it";
-  // The subfile category only: no help keywords.
-  list.chooseCategory(RString(11416));
-  EXPECT_TRUE(offers(list, "SFLDROP"));
-  EXPECT_FALSE(offers(list, "HLPTITLE"));
-  // A category that fits no row leaves the list empty.
-  list.chooseCategory(RString(11418));
-  EXPECT_TRUE(offeredTexts(list).empty());
+  // Each subfile category lists its own keywords, none of the others' and
+  // no help keywords.
+  const struct {
+    unsigned category;
+    const char* listed;
+    const char* notListed;
+  } categories[] = {
+      {11416, "SFLINZ", "SFLDROP"},
+      {11417, "SFLDROP", "SFLINZ"},
+      {11418, "SFLMSG", "SFLDROP"},
+      {11418, "SFLMSGID", "HLPTITLE"},
+      {11416, "SFLRNA", "HLPTITLE"},
+  };
+  for (const auto& c : categories) {
+    SCOPED_TRACE(RString(c.category).str());
+    list.chooseCategory(RString(c.category));
+    EXPECT_TRUE(offers(list, c.listed));
+    EXPECT_FALSE(offers(list, c.notListed));
+  }
 
   // The category is an entry of at most 80 characters with its choices
   // below; choosing one from the list still picks the category.
@@ -550,7 +565,7 @@ TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
   ASSERT_NE(subfile, IBaseListControl::notFound);
   box.select(subfile);
   pump();
-  EXPECT_TRUE(offers(list, "SFLDROP"));
+  EXPECT_TRUE(offers(list, "SFLINZ"));
   EXPECT_FALSE(offers(list, "HLPTITLE"));
   // The page given the focus takes the frame's commands first, and no
   // longer once it is gone.
@@ -642,6 +657,33 @@ TEST_F(DetailPagesTest, TheCommandKeyItemAsksTheDialogForTheListsNodeAndAddsTheC
   RecordNode made(control);
   EXPECT_NE(made.findKeyword(static_cast<tokens>(TK_CA01 + 4)), nullptr);
   EXPECT_NE(made.findKeyword(static_cast<tokens>(TK_CF01 + 11)), nullptr);
+}
+
+// A subfile keyword the record's list offers is listed under one of the
+// categories its box offers too, and each subfile category of a control
+// record lists some.
+TEST_F(DetailPagesTest, ASubfileRecordsKeywordsAreListedUnderTheirCategories) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  for (const char* name : {"CUSTSFL", "CUSTCTL"}) {
+    SCOPED_TRACE(name);
+    auto& keywords = show<RecordKeywordsDetailPage>(new RecordContainer(record(name)));
+    KeywordList& list = *keywords.keywordList();
+    IComboBox& box = list.categoryBox();
+    const std::vector<std::string> all = offeredTexts(list);
+    std::set<std::string> categorized;
+    for (unsigned long i = 1; i < box.count(); ++i) {
+      const IString category = box.itemText(i);
+      list.chooseCategory(category);
+      const std::vector<std::string> texts = offeredTexts(list);
+      categorized.insert(texts.begin(), texts.end());
+      const bool subfileCategory = category == RString(11416) || category == RString(11417) ||
+                                   category == RString(11418);
+      EXPECT_TRUE(!subfileCategory || !texts.empty()) << category.str();
+    }
+    for (const std::string& text : all)
+      EXPECT_TRUE(text.rfind("SFL", 0) != 0 || categorized.count(text)) << text;
+    EXPECT_NE(std::find(all.begin(), all.end(), std::string(name) == "CUSTSFL" ? "SFLCSRPRG" : "SFLMSG"), all.end());
+  }
 }
 
 // A group's entry of a record lists the record's keywords, on its windows

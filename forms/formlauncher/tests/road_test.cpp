@@ -328,6 +328,73 @@ TEST(DesignerRoad, OutlineFieldsFromTheViewMenuRedrawsThePageAtOnce) {
   testsupport::keepPicture(outlined, TEST_OUTPUT_DIR, "road-designer-outlined.png");
 }
 
+// A click on a tool button of the tool bar or the palette gives the focus
+// back to the design area: the Delete key after it takes the selected
+// field away, and the saved file is without it.
+TEST(DesignerRoad, AToolButtonClickGivesTheKeysBackToTheDesignArea) {
+  // The palette's selection tool shows latched as "[Select]".
+  for (const char* button : {"HI", "[Select]"}) {
+    SCOPED_TRACE(button);
+    testsupport::FreshAccount account("designer-toolfocus");
+    const fs::path source = account.work() / "CUSTLIST.dds";
+    copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+    const testsupport::ScriptRun run =
+        runDesigner(account, source,
+                    "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nwait 300\nclick 666666\nclick " +
+                        std::string(button) + "\nkey Delete\nwait 300\ndump\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_EQ(run.out.find(elementLine("field", "666666", 7, 7)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(elementLine("field", "666666", 11, 23)), std::string::npos) << run.out;
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_EQ(saved.find("CUSTNO         6Y 0O  7  7"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CUSTSFL"), std::string::npos) << saved;
+  }
+}
+
+// The control record's keyword list keeps its subfile keywords under the
+// subfile categories the box offers, each with keywords of its own; one
+// taken from the display category reaches the saved record.
+TEST(DesignerRoad, TheControlRecordsSubfileCategoriesListTheirKeywords) {
+  testsupport::FreshAccount account("designer-kwdcategories");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const struct {
+    const char* category;
+    std::vector<const char*> listed, notListed;
+  } cases[] = {
+      {"Subfiles", {"SFLINZ", "SFLRNA"}, {"SFLDROP", "SFLMSG"}},
+      {"Subfile display", {"SFLDROP", "SFLFOLD", "SFLLIN"}, {"SFLINZ", "SFLMSG", "SFLDSP"}},
+      {"Subfile messages", {"SFLMSG", "SFLMSGID"}, {"SFLINZ", "SFLDROP"}},
+  };
+  std::string script =
+      "expect CUSTLIST.dds - Display File Designer\nwait 300\nclick CUSTLIST\nkey Right\nwait 200\n"
+      "click CUSTCTL\nkey Right\nwait 200\nclick Record keywords\nclick Details\nwait 300\n"
+      "click Keyword list\nwait 300\nclick All keywords\n";
+  for (const auto& c : cases) script += std::string("select ") + c.category + "\nwait 300\ndump\n";
+  script += "select Subfile display\nwait 300\ndouble SFLDROP\nwait 300\nmenu File > Save\nwait 300\nquit\n";
+  const testsupport::ScriptRun run = runDesigner(account, source, script);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  size_t from = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category);
+    const size_t shown = run.out.find(std::string("QComboBox \"\" \"") + c.category + "\"", from);
+    ASSERT_NE(shown, std::string::npos) << run.out;
+    // The dump lists the items above the box that names the category.
+    const size_t dump = run.out.rfind("QMainWindow \"", shown);
+    ASSERT_NE(dump, std::string::npos) << run.out;
+    const std::string page = run.out.substr(dump, shown - dump);
+    for (const char* text : c.listed)
+      EXPECT_NE(page.find(std::string("- item \"") + text + "\""), std::string::npos) << text << page;
+    for (const char* text : c.notListed)
+      EXPECT_EQ(page.find(std::string("- item \"") + text + "\""), std::string::npos) << text << page;
+    from = shown + 1;
+  }
+  const std::string saved = testsupport::readFile(source);
+  const size_t control = saved.find("R CUSTCTL"), next = saved.find(" R ", saved.find("R CUSTCTL") + 1);
+  ASSERT_NE(control, std::string::npos) << saved;
+  EXPECT_NE(saved.substr(control, next - control).find("SFLDROP"), std::string::npos) << saved;
+}
+
 // Each file's elements stand where its source places them: by line and
 // position, a printed "+n" n positions behind the end of the field before
 // it, a field by reference without its host as a placeholder of its name.
