@@ -78,7 +78,7 @@ std::string fileStamp(const std::string& path) {
 
 }  // namespace
 
-SecurityManager::SecurityManager() = default;
+SecurityManager::SecurityManager() { loadIfChanged(); }
 SecurityManager::~SecurityManager() = default;
 
 void SecurityManager::loadIfChanged() {
@@ -92,10 +92,12 @@ void SecurityManager::loadIfChanged() {
   entries_.clear();
   stored_.clear();
   loadedStamp_ = stamp;
+  loadError_ = 0;
   LogonFileReader file(path);
   if (!file.loadInputFile()) {
     DdmGlobal::errorLog().log(recordMessage(kMsgLogonNotRead));
     DdmGlobal::errorLog().log(recordMessage(104));
+    loadError_ = 1;
     return;
   }
   lastUser_ = storedLastUser_ = file.lastUser();
@@ -341,6 +343,7 @@ namespace DdmGlobal {
 // late (and records the last user) still finds it.
 SecurityManager& securMgr() {
   static auto* manager = new SecurityManager;
+  manager->loadIfChanged();
   return *manager;
 }
 }  // namespace DdmGlobal
