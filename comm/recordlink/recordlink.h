@@ -71,8 +71,8 @@ public:
   // cancels. The values become the server's current password.
   bool RequestUidPwd(const std::string& server, std::string& userId, std::string& password);
   // After the host refused them: drops the server's entry and asks again,
-  // after a box saying so. False when nobody can be asked or after three
-  // refusals in a row; DdmSmgrLogonCancel when the user cancels.
+  // after a box saying so, as often as the host refuses. False when nobody
+  // can be asked; DdmSmgrLogonCancel when the user cancels.
   bool retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password);
   // The location of the current sign-on ("" before any).
   // The current sign-on: its location, user ID and password. A sign-on
@@ -131,7 +131,6 @@ private:
   void loadIfChanged();
   void remember(const std::string& server, const std::string& userId, const std::string& password,
                 const std::string& text);
-  std::map<std::string, int> retries_;
   void writeLogonFile(const std::vector<SMelement>& entries);
   std::vector<SMelement> entries_;
   std::vector<SMelement> stored_;  // the entries as the file holds them
