@@ -67,9 +67,9 @@ void run(const Command& command) {
   }
 }
 
-// The host's local command, split into words at blanks; double quotes group
-// words and are removed. No shell sees it.
-Command splitCommandLine(const std::string& line) {
+// A host text split into words at blanks; double quotes group words and are
+// removed. No shell sees the words.
+std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
   bool quoted = false, any = false;
@@ -87,6 +87,12 @@ Command splitCommandLine(const std::string& line) {
     }
   }
   if (any) words.push_back(word);
+  return words;
+}
+
+// The host's local command: its first word is the program.
+Command splitCommandLine(const std::string& line) {
+  const std::vector<std::string> words = splitWords(line);
   Command command;
   if (words.empty()) return command;
   command.program = words.front();
@@ -177,12 +183,19 @@ void CallbackSession::handle(const std::string& text) {
       return;
     }
     case '>':
-    case ')':
+    case ')': {
       if (text[0] == '>') commandRecordSeen_ = true;
-      ::run(Command{"MERROWEDIT", {"/C", "MERROW", "D", behind, serverName_, " "}});
+      // The host's text gives the editor's words (host system, command, ...);
+      // the server name and a blank follow them.
+      Command editor{"MERROWEDIT", {"/C", "MERROW", "D"}};
+      for (std::string& word : splitWords(behind)) editor.arguments.push_back(std::move(word));
+      editor.arguments.push_back(serverName_);
+      editor.arguments.push_back(" ");
+      ::run(editor);
       if (messageWanted_ && !localGiven_ && messageText_.empty())
         messageText_ = bounded(behind, kCommandMax);
       return;
+    }
     default:
       writeEvent(behind);
   }

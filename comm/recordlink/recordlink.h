@@ -4,8 +4,8 @@
 // calls the settings store makes. The data-stream items are in items/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 #include "platform/win/exports.h"
@@ -20,11 +20,25 @@ struct SMelement {
   uint32_t pwdMissing = 0;  // nonzero: the file keeps no password for the entry
 };
 
+class SecurityManager;
+namespace DdmGlobal {
+PLAT_EXPORT SecurityManager& securMgr();
+}
+
 // The logon manager over the logon file "KAPCSEC.TXT" of the shared directory.
 class PLAT_EXPORT SecurityManager {
 public:
+  // Reads the logon file; a failure is logged and leaves the load error set.
   SecurityManager();
   ~SecurityManager();
+
+  // 1 when the last reading of the logon file failed (the file exists but
+  // could not be read to its end; the manager then holds no entries), else 0.
+  // Both conversions give the same value. The process-wide manager reads a
+  // changed file when it is fetched, so the flag is that file's.
+  int operator!() const { return loadError_; }
+  operator void*() { return reinterpret_cast<void*>(static_cast<std::intptr_t>(loadError_)); }
+  operator const void*() const { return reinterpret_cast<const void*>(static_cast<std::intptr_t>(loadError_)); }
 
   // The saved entries: those the logon file holds and a save writes, in file
   // order (the file is read again when it changed). Values typed at a sign-on
@@ -56,8 +70,8 @@ public:
   // cancels. The values become the server's current password.
   bool RequestUidPwd(const std::string& server, std::string& userId, std::string& password);
   // After the host refused them: drops the server's entry and asks again,
-  // after a box saying so. False when nobody can be asked or after three
-  // refusals in a row; DdmSmgrLogonCancel when the user cancels.
+  // after a box saying so, as often as the host refuses. False when nobody
+  // can be asked; DdmSmgrLogonCancel when the user cancels.
   bool retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password);
   // The location of the current sign-on ("" before any).
   // The current sign-on: its location, user ID and password. A sign-on
@@ -112,16 +126,17 @@ public:
   void saveLastUser();
 
 private:
+  friend SecurityManager& DdmGlobal::securMgr();
   void loadIfChanged();
   void remember(const std::string& server, const std::string& userId, const std::string& password,
                 const std::string& text);
-  std::map<std::string, int> retries_;
   void writeLogonFile(const std::vector<SMelement>& entries);
   std::vector<SMelement> entries_;
   std::vector<SMelement> stored_;  // the entries as the file holds them
   std::string lastUser_;
   std::string storedLastUser_;
   bool entriesChanged_ = false;
+  int loadError_ = 0;
   std::string loadedStamp_;
   std::string currentUid_, currentPassword_, currentLocation_;
 };

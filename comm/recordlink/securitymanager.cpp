@@ -32,8 +32,6 @@ constexpr std::size_t kMaxPassword = 256;
 constexpr unsigned long kMsgLogonNotRead = 105, kMsgLogonIncomplete = 107, kMsgLogonDuplicate = 194;
 constexpr unsigned long kMsgLogonPasswordRefused = 1058;
 constexpr unsigned long kMsgSignonCancelled = 129, kMsgNoLogonEntry = 182;
-// Refusals in a row after which a sign-on is given up without asking again.
-constexpr int kMaxSignonRetries = 3;
 // Return codes of the exports for a failure inside: the look-up's own code,
 // and the one of the record API for an unexpected failure.
 constexpr int kRcLookupFailed = 23, kRcSetFailed = 3;
@@ -78,7 +76,7 @@ std::string fileStamp(const std::string& path) {
 
 }  // namespace
 
-SecurityManager::SecurityManager() = default;
+SecurityManager::SecurityManager() { loadIfChanged(); }
 SecurityManager::~SecurityManager() = default;
 
 void SecurityManager::loadIfChanged() {
@@ -92,10 +90,12 @@ void SecurityManager::loadIfChanged() {
   entries_.clear();
   stored_.clear();
   loadedStamp_ = stamp;
+  loadError_ = 0;
   LogonFileReader file(path);
   if (!file.loadInputFile()) {
     DdmGlobal::errorLog().log(recordMessage(kMsgLogonNotRead));
     DdmGlobal::errorLog().log(recordMessage(104));
+    loadError_ = 1;
     return;
   }
   lastUser_ = storedLastUser_ = file.lastUser();
@@ -233,7 +233,6 @@ void strip(std::string& text) {
 
 bool SecurityManager::RequestUidPwd(const std::string& server, std::string& userId, std::string& password) {
   loadIfChanged();
-  retries_.erase(server);
   // The current sign-on serves its own location again; one of another
   // location ends here.
   if (!currentUid_.empty() || !currentPassword_.empty()) {
@@ -295,8 +294,8 @@ bool SecurityManager::RequestUidPwd(const std::string& server, std::string& user
 
 bool SecurityManager::retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password) {
   loadIfChanged();
-  // A host that keeps refusing is not asked about without end.
-  if (++retries_[server] > kMaxSignonRetries) return false;
+  // The user is asked after every refusal until the host accepts or the user
+  // cancels; where nobody can be asked the sign-on ends at the first refusal.
   std::string text;
   const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == server; });
   if (it == entries_.end()) DdmGlobal::errorLog().log(recordMessage(kMsgNoLogonEntry));
@@ -341,6 +340,7 @@ namespace DdmGlobal {
 // late (and records the last user) still finds it.
 SecurityManager& securMgr() {
   static auto* manager = new SecurityManager;
+  manager->loadIfChanged();
   return *manager;
 }
 }  // namespace DdmGlobal

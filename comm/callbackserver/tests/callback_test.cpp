@@ -2,6 +2,7 @@
 // by a host script. The programs it starts are stand-ins on PATH that record
 // their arguments, one line per start: name|arg|arg...
 #include "comm/linkpipe/tests/commtest.h"
+#include "platform/win/process.h"
 #include "platform/win/install.h"
 #include "standins/host/hostsim.h"
 
@@ -61,7 +62,7 @@ protected:
   std::string oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
 };
 
-TEST_F(CallbackServerTest, RecordsGoToTheEventsFileAndCommandsRunWithHostTextsAsSingleArguments) {
+TEST_F(CallbackServerTest, RecordsGoToTheEventsFileAndCommandsRunWithHostTextsAsWordsNoShellSees) {
   const std::string longRecord(5000, 'A');
   const auto started = converse(
       "send u16 37 \"N\" \"DEVSRV\" hex \"00\"\n"
@@ -73,7 +74,7 @@ TEST_F(CallbackServerTest, RecordsGoToTheEventsFileAndCommandsRunWithHostTextsAs
       "send \"%LIB/FILE(MBR)\"\n"
       "send \"<local>mytool a;touch canary \\x22two words\\x22\"\n");
   ASSERT_EQ(started.size(), 4u);
-  EXPECT_EQ(started[0], "MERROWEDIT|/C|MERROW|D|CMD1 $(touch pwned); OUT|DEVSRV| ");
+  EXPECT_EQ(started[0], "MERROWEDIT|/C|MERROW|D|CMD1|$(touch|pwned);|OUT|DEVSRV| ");
   EXPECT_EQ(started[1], "mytool|a;touch|canary|two words");
   EXPECT_EQ(started[2].rfind("MERROWEDIT|/C|MERROW|D|DEVSRV| |", 0), 0u) << started[2];
   EXPECT_EQ(started[3], "MERROWEDIT|<DEVSRV>LIB/FILE(MBR)|/E");
@@ -100,7 +101,7 @@ TEST_F(CallbackServerTest, TheMessageProgramAndTheFindStringToolGetTheirTextsUnq
        "send u16 37 \"Y\" \"DEV\\x22SRV\" hex \"00\"\n"
        "send \">CMD2 X\"\n"
        "send \"%LIB/ZOLEVENT(ZOLEVENT) say \\x22hi\\x22\"\n",
-       {"MERROWEDIT|/C|MERROW|D|CMD2 X|DEV\"SRV| ",
+       {"MERROWEDIT|/C|MERROW|D|CMD2|X|DEV\"SRV| ",
         "ZOLCMSGP|ZOLCACK|DIRU|2116|DEV\"SRV|CMD2 X",
         "MERROWFSTR|/O|<DEV\"SRV>LIB/ZOLEVENT(ZOLEVENT) say \"hi\""}},
       {"no message when the host did not ask for one",
@@ -143,6 +144,45 @@ TEST_F(CallbackServerTest, AToolSetProgramTheSearchPathDoesNotKnowIsFoundInTheTr
   ASSERT_EQ(started.size(), 2u);
   EXPECT_EQ(started[0], "merrowedit|/C|MERROW|D|CMD5|DEVSRV| ");
   EXPECT_EQ(started[1].rfind("merrowedit|/C|MERROW|D|DEVSRV| |", 0), 0u) << started[1];
+}
+
+// The road: the staged stand-in host runs a call-back script in a fresh home,
+// the staged table starting the call-back server. A command record's text
+// reaches the editor as its words, double quotes grouping them; the message
+// program gets the text whole.
+TEST_F(CallbackServerTest, TheStagedHostStubsCommandRecordsGiveTheEditorItsWords) {
+  const fs::path script = dirs_.root() / "callback.txt";
+  std::ofstream(script) << "allocate ZOLCACK\n"
+                           "send u16 37 \"Y\" \"SRV1\" hex \"00\"\n"
+                           "send \">SYS1 \\x22DSPLIB QGPL\\x22  LOG1\"\n"
+                           "send \")SYS2 $(touch pwned)\"\n"
+                           "send \"*E1\"\n"
+                           "deallocate\n"
+                           "wait 0\n";
+  const fs::path home = dirs_.root() / "home";
+  fs::create_directories(home);
+  plat::ProcessOptions options;
+  options.redirectOutput = true;
+  options.redirectError = true;
+  // A fresh home: the user's own folders are those under it.
+  options.environment = {{"HOME", home.string()},          {"OSTRIN_CONFIG_DIR", ""}, {"OSTRIN_DATA_DIR", ""},
+                         {"OSTRIN_STATE_DIR", ""},         {"XDG_CONFIG_HOME", ""},   {"XDG_DATA_HOME", ""},
+                         {"XDG_STATE_HOME", ""},           {"XDG_CACHE_HOME", ""}};
+  auto stub = plat::Process::start(HOSTSTUB_PROGRAM, {"--verbose", script.string()}, options);
+  const std::string out = stub.output().readAll();
+  const std::string err = stub.error().readAll();
+  ASSERT_EQ(stub.wait(std::chrono::seconds(60)), 0) << out << err;
+
+  std::vector<std::string> started;
+  std::ifstream in(dirs_.root() / "started.txt");
+  for (std::string line; std::getline(in, line);) started.push_back(line);
+  ASSERT_EQ(started.size(), 4u) << out;
+  EXPECT_EQ(started[0], "MERROWEDIT|/C|MERROW|D|SYS1|DSPLIB QGPL|LOG1|SRV1| ");
+  EXPECT_EQ(started[1], "MERROWEDIT|/C|MERROW|D|SYS2|$(touch|pwned)|SRV1| ");
+  EXPECT_EQ(started[2].rfind("MERROWEDIT|/C|MERROW|D|SRV1| |", 0), 0u) << started[2];
+  EXPECT_EQ(started[3], "ZOLCMSGP|ZOLCACK|DIRU|2116|SRV1|SYS1 \"DSPLIB QGPL\"  LOG1");
+  EXPECT_FALSE(fs::exists(home / "pwned"));
+  EXPECT_FALSE(fs::exists(dirs_.root() / "pwned"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-class PLAT_TEST_EXPORT CmdWindowServer {
+class PLAT_EXPORT CmdWindowServer {
 public:
   // An empty command becomes a single blank (nothing to show for it).
   CmdWindowServer(const char* server, const char* command);

@@ -162,10 +162,8 @@ int downloadConversionTable(const std::string& server, U4 first, U4 second) {
       StartServerReply started;
       if (const int rc = conversation.exchange(start, started); rc != 0) transportFailure(server, rc);
       if (started.status() == StartServerReply::kSignedOn) break;
-      // Refused: new values from the user for as long as they are given. The
-      // security manager bounds how often one host is asked about, as for
-      // every other sign-on, so a host that keeps refusing does not see wrong
-      // values without end (a host profile locks after a few of them).
+      // Refused: new values from the user for as long as they are given; the
+      // sign-on ends when the user cancels, or at once where nobody can be asked.
       conversation.endTcp();
       if (!DdmGlobal::securMgr().retryRequestUidPwd(server, userId, password)) {
         const std::string text = "The host '" + server + "' refused the sign-on to its central server.";

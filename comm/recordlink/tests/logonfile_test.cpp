@@ -1,5 +1,6 @@
 // The logon file and its scrambled passwords.
 #include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/link/messagetext.h"
 #include "comm/recordlink/tests/itemtest.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/registry.h"
@@ -260,6 +261,37 @@ std::string storedText(const std::string& file, const std::string& location) {
 
 void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A logon file that is there but cannot be read leaves the manager without
+// entries and says so through operator! and both conversions, with messages
+// 105 and 104 in the error log; the file read again clears the flag.
+TEST_F(LogonFile, AFileThatCannotBeReadSetsTheLoadError) {
+  const std::string path = sharedFilePath("KAPCSEC.TXT");
+  std::filesystem::create_directory(path);  // opens, but every read fails
+  {
+    SecurityManager reader;
+    EXPECT_EQ(!reader, 1);
+    EXPECT_NE(static_cast<void*>(reader), nullptr);
+    const SecurityManager& seen = reader;
+    EXPECT_EQ(static_cast<const void*>(seen), static_cast<void*>(reader));
+    EXPECT_TRUE(reader.requestSetofEntries().empty());
+  }
+  SecurityManager& manager = DdmGlobal::securMgr();
+  EXPECT_EQ(!manager, 1);
+  const std::string log = logText();
+  const std::size_t notRead = log.find(recordMessage(105));
+  ASSERT_NE(notRead, std::string::npos) << log;
+  EXPECT_NE(log.find(recordMessage(104), notRead), std::string::npos) << log;
+
+  std::filesystem::remove(path);
+  writeText(path, "DEFINE_USER REMOTE_USER_NAME(USERA) REMOTE_LOCATION_NAME(SYSA)\n");
+  EXPECT_EQ(!DdmGlobal::securMgr(), 0);
+  EXPECT_EQ(static_cast<void*>(DdmGlobal::securMgr()), nullptr);
+  EXPECT_EQ(DdmGlobal::securMgr().getUsrId("SYSA"), "USERA");
+  // A file that does not exist is no read error.
+  std::filesystem::remove(path);
+  EXPECT_EQ(!SecurityManager(), 0);
 }
 
 // A saved password is sealed under the user's key: the text does not tell

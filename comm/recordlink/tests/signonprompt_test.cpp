@@ -207,12 +207,23 @@ TEST_F(SignonPrompt, ARefusedPasswordIsAskedForAgainAfterABox) {
   EXPECT_EQ(logText().find("wrong"), std::string::npos);
 }
 
-TEST_F(SignonPrompt, AHostThatKeepsRefusingEndsTheSignOn) {
+// The user is asked after every refusal, a box first each time, for as long
+// as the host refuses, until the user cancels or gives values it takes.
+TEST_F(SignonPrompt, AHostThatKeepsRefusingIsAskedAboutUntilTheUserStops) {
   startHost({{"usera", "secret"}}, {{"usera", "secret"}});
   logon("usera", "wrong");
   answerWith({{"usera", "bad1"}, {"usera", "bad2"}, {"usera", "bad3"}, {"usera", "bad4"}, {"usera", "bad5"}});
-  EXPECT_EQ(failure(), kMsgSecurityCheckFailed);
-  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(failure(), 129u);
+  EXPECT_EQ(shown.size(), 6u);
+  EXPECT_EQ(boxes.size(), 6u);
+
+  DdmGlobal::systemMgr().deleteAll();
+  shown.clear();
+  logon("usera", "wrong");
+  answerWith({{"usera", "bad1"}, {"usera", "bad2"}, {"usera", "bad3"}, {"usera", "secret"}});
+  EXPECT_EQ(failure(), 0u);
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(DdmGlobal::securMgr().getCurrPwd(kServer), "secret");
 }
 
 TEST_F(SignonPrompt, CancellingEndsWithTheCancelException) {
