@@ -72,9 +72,10 @@ bool designerAnswers(const testsupport::FreshAccount& account) {
   return false;
 }
 
-// The user's project "shop.ivg" in the work folder with one bean part,
-// saved.
+// The product made, and the user's project in the work folder with one
+// bean part, saved.
 void designShopWithABean(const testsupport::FreshAccount& account, const fs::path& product, const fs::path& shop) {
+  ASSERT_NO_FATAL_FAILURE(makeProduct(product, account.path() / "lamp"));
   testsupport::ScriptStart start = productDesigner(account, product, "design");
   auto design = std::async(std::launch::async, [&] {
     return testsupport::runScript(start, "expect Untitled\nwait 8000\nclick AT 100 9 IN partslist\n"
@@ -98,9 +99,7 @@ std::string storedBeans(const fs::path& folder) {
 
 TEST(KapedesignBeansRoad, ABeanPartGetsItsBeanAndTheProjectKeepsIt) {
   testsupport::FreshAccount account("kapedesign-beans-road");
-  const fs::path product = account.path() / "product";
-  ASSERT_NO_FATAL_FAILURE(makeProduct(product, account.path() / "lamp"));
-  const fs::path shop = account.work() / "shop.ivg";
+  const fs::path product = account.path() / "product", shop = account.work() / "shop.ivg";
   ASSERT_NO_FATAL_FAILURE(designShopWithABean(account, product, shop));
 
   // The part keeps the archive its bean's class came from.
@@ -120,9 +119,7 @@ TEST(KapedesignBeansRoad, ABeanPartGetsItsBeanAndTheProjectKeepsIt) {
 // the beans' folder, gone while the project was open, is written again.
 TEST(KapedesignBeansRoad, AnUnchangedProjectLeftForARecentOneSavesItsBeans) {
   testsupport::FreshAccount account("kapedesign-beans-recent-road");
-  const fs::path product = account.path() / "product";
-  ASSERT_NO_FATAL_FAILURE(makeProduct(product, account.path() / "lamp"));
-  const fs::path shop = account.work() / "shop.ivg";
+  const fs::path product = account.path() / "product", shop = account.work() / "shop.ivg";
   ASSERT_NO_FATAL_FAILURE(designShopWithABean(account, product, shop));
   const fs::path beans = account.work() / "SHOP.beans";
   ASSERT_NE(storedBeans(beans).find("demo.Lamp"), std::string::npos);
