@@ -1,6 +1,7 @@
 // The main window's build commands: a project is saved before it is built
-// (a new one under a name of its own first), then the build flow runs the
-// command.
+// (a new one under a name of its own first, the part centre of the build
+// always), then the build flow runs the command.
+#include "gui/kapedesign/base/beans.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
@@ -46,6 +47,12 @@ void MainWindow::saveBeforeBuild(int code) {
     }
     return;
   }
+  // The build reads the part centres' storage: it is written first, changed
+  // project or not; a storage that cannot be written stops the build.
+  if (code == WkfIntegrate::kBuildJava)
+    kapedesign::followBeanProject(kapedesign::BeanStep::Save);
+  else if (!saveOcxStorage(kapedesign::OcxStep::Save, projectBase()))
+    return;
   if (isProjectModified()) {
     if (profile->isBuildSaveConfirmationOn()) {
       // Save and build, build without saving, or neither.

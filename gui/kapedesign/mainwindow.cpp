@@ -320,9 +320,8 @@ void MainWindow::buildClientArea() {
 
 void MainWindow::closeRequested() {
   // The save question is the one of a project switch: save, do not save,
-  // or stay. An unchanged project lets the bean centre save its beans.
-  if (!fatalClose && !isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
-  if (fatalClose || querySaveChanges()) closeDesigner();
+  // or stay.
+  if (fatalClose || queryLeaveProject()) closeDesigner();
 }
 
 void MainWindow::followSessionAndScreens() {
@@ -360,6 +359,11 @@ unsigned long MainWindow::askSaveChanges(unsigned long dialogId) {
   }
   ResourceDialog dialog(dialogId, this);
   return dialog.runModal();
+}
+
+int MainWindow::queryLeaveProject() {
+  if (!isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
+  return querySaveChanges();
 }
 
 int MainWindow::querySaveChanges() {
@@ -450,7 +454,7 @@ void MainWindow::runMenuCommand(unsigned long id) {
     default:
       if (id >= RecentProjectList::kFirstEntryId && id < RecentProjectList::kFirstEntryId + 10) {
         const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
-        if (!name.empty() && querySaveChanges()) openProject(name, 0);
+        if (!name.empty() && queryLeaveProject()) openProject(name, 0);
       }
       // Hiding the palette for a non-GUI project keeps the user's view.
       if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog)

@@ -144,6 +144,9 @@ public:
   // The close hook; the frame never closes by itself.
   void closeRequested();
   int querySaveChanges();
+  // The question of a project left for another or for the end: an
+  // unchanged project lets the bean centre save its beans first.
+  int queryLeaveProject();
 
   // The project life cycle.
   int openProject(const IString& name, int recovering);

@@ -284,8 +284,7 @@ int MainWindow::openProjectFromDialog() {
 }
 
 int MainWindow::switchProject(int useDialog, const IString& name, int nonGui) {
-  if (!isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
-  if (!querySaveChanges()) return 0;
+  if (!queryLeaveProject()) return 0;
   closeDesignWindows();
   return openOrCreateProject(useDialog, name, nonGui);
 }

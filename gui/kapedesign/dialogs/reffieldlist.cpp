@@ -10,8 +10,14 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/filedata.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -41,6 +47,13 @@ void addReferencedFields(ormel::Environment* ev, PWindow* part, const std::strin
     }
     addReferencedFields(ev, child, window, out);
   }
+}
+
+// The width a column's heading needs in the list, as its heading bar
+// draws it (its text in the list's font with the bar's margins).
+unsigned long headingWidth(IContainerControl& list, unsigned long column) {
+  auto* view = qobject_cast<QTreeView*>(list.impl().widget.data());
+  return view ? static_cast<unsigned long>(view->header()->sectionSizeHint(static_cast<int>(column))) : 0;
 }
 
 }  // namespace
@@ -105,6 +118,22 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
     list_->addColumn(c);
   }
   list_->showDetailsView();
+  if (!NylGlobal::isDBCS()) {
+    // The list's own font; the first two columns take at least nine
+    // average characters or their heading, the third the rest of the list
+    // beside the vertical scroll bar.
+    list_->setFont(IFont("Helv", 8));
+    const IFont font = list_->font();
+    unsigned long used = 4;
+    for (unsigned long column : {0ul, 1ul}) {
+      const unsigned long width = std::max(9 * font.avgCharWidth(), headingWidth(*list_, column));
+      list_->setColumnWidth(column, width);
+      used += width;
+    }
+    used += static_cast<unsigned long>(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const unsigned long listWidth = static_cast<unsigned long>(list_->rect().width());
+    list_->setColumnWidth(2, listWidth > used ? listWidth - used : 0);
+  }
   list_->setObjectName("referencedfieldlist");
   listHelp_ = std::make_unique<HelpKey>(kDialogId);
   listHelp_->handleEventsFor(list_.get());
@@ -112,8 +141,7 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
     try {
       entries_ = collectReferencedFields(*document);
     } catch (const MgrException&) {
-      IMessageBox(this).show(listText(kapetext::kPartsProjectCannotRead, "The parts of the project cannot be read."),
-                             IMessageBox::okButton | IMessageBox::errorIcon);
+      showMessage(listText(kapetext::kPartsProjectCannotRead, "The parts of the project cannot be read."));
       entries_.clear();
     }
   }
@@ -129,6 +157,7 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
                                         listText(kapetext::kHelpButton, "Help"));
   ICommandHandler::handleEventsFor(this);
   const IRectangle desktop = IWindow::desktopRect();
+  NylGlobal::setNiceFont(impl().widget);
   moveTo(IPoint((desktop.width() - 560) / 2, (desktop.height() - 360) / 2));
   close_->setFocus();
   showModally();
@@ -154,10 +183,15 @@ bool ReferencedFieldListDialog::saveTo(const std::string& file) {
     return true;
   } catch (const std::exception&) {
     // A list file that cannot be written is reported.
-    IMessageBox(this).show(listText(kapetext::kListFileCannotWritten, "The list file cannot be written:") + " " + file,
-                           IMessageBox::okButton | IMessageBox::errorIcon);
+    showMessage(listText(kapetext::kListFileCannotWritten, "The list file cannot be written:") + " " + file);
     return false;
   }
+}
+
+void ReferencedFieldListDialog::showMessage(const std::string& text) {
+  IMessageBox box(this);
+  box.setTitle(listText(kDialogId, "Referenced Fields"));
+  box.show(text, IMessageBox::okButton | IMessageBox::errorIcon);
 }
 
 bool ReferencedFieldListDialog::command(ICommandEvent& event) {

@@ -46,6 +46,8 @@ protected:
 
 private:
   class Entry;
+  // A message of the list, in a box titled with the dialog's name.
+  void showMessage(const std::string& text);
   std::vector<ReferencedField> entries_;
   std::vector<std::unique_ptr<Entry>> objects_;
   std::unique_ptr<IContainerControl> list_;

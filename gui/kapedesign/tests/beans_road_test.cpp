@@ -55,28 +55,52 @@ std::string designCommand(const testsupport::FreshAccount& account, std::vector<
   return run.status == 0 ? run.out : "";
 }
 
-TEST(KapedesignBeansRoad, ABeanPartGetsItsBeanAndTheProjectKeepsIt) {
-  testsupport::FreshAccount account("kapedesign-beans-road");
-  const fs::path product = account.path() / "product";
-  ASSERT_NO_FATAL_FAILURE(makeProduct(product, account.path() / "lamp"));
-  const fs::path shop = account.work() / "shop.ivg";
-  testsupport::ScriptStart start = designerStart(account, "design", {}, 150);
+// The staged designer of the product, started on the arguments.
+testsupport::ScriptStart productDesigner(const testsupport::FreshAccount& account, const fs::path& product,
+                                         const std::string& run, std::vector<std::string> arguments = {}) {
+  testsupport::ScriptStart start = designerStart(account, run, std::move(arguments), 150);
   start.environment.push_back({"TOLQADIR", product.string()});
+  return start;
+}
+
+// Waits until the designer answers with a project file.
+bool designerAnswers(const testsupport::FreshAccount& account) {
+  for (int i = 0; i < 150; ++i) {
+    if (!designCommand(account, {"project", "get", "projectfilename"}).empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
+}
+
+// The product made, and the user's project in the work folder with one
+// bean part, saved.
+void designShopWithABean(const testsupport::FreshAccount& account, const fs::path& product, const fs::path& shop) {
+  ASSERT_NO_FATAL_FAILURE(makeProduct(product, account.path() / "lamp"));
+  testsupport::ScriptStart start = productDesigner(account, product, "design");
   auto design = std::async(std::launch::async, [&] {
     return testsupport::runScript(start, "expect Untitled\nwait 8000\nclick AT 100 9 IN partslist\n"
                                          "menu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   });
-  bool answered = false;
-  for (int i = 0; i < 150 && !answered; ++i) {
-    answered = !designCommand(account, {"project", "get", "projectfilename"}).empty();
-    if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  ASSERT_TRUE(answered);
+  ASSERT_TRUE(designerAnswers(account));
   ASSERT_EQ(designCommand(account, {"project", "saveas", shop.string()}), "0\n1\n");
   const std::string made = designCommand(account, {"part", "createchild", "11.12 KAPESJavaBean"});
   ASSERT_EQ(made.substr(0, 2), "0\n") << made;
   const testsupport::ScriptRun run = design.get();
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
+// The beans stored beside the project, one file each, read together.
+std::string storedBeans(const fs::path& folder) {
+  std::string stored;
+  if (fs::is_directory(folder))
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) stored += testsupport::readFile(entry.path());
+  return stored;
+}
+
+TEST(KapedesignBeansRoad, ABeanPartGetsItsBeanAndTheProjectKeepsIt) {
+  testsupport::FreshAccount account("kapedesign-beans-road");
+  const fs::path product = account.path() / "product", shop = account.work() / "shop.ivg";
+  ASSERT_NO_FATAL_FAILURE(designShopWithABean(account, product, shop));
 
   // The part keeps the archive its bean's class came from.
   const testsupport::ScriptRun dumped =
@@ -86,10 +110,34 @@ TEST(KapedesignBeansRoad, ABeanPartGetsItsBeanAndTheProjectKeepsIt) {
   // centre's default name.
   const fs::path beans = account.work() / "SHOP.beans";
   ASSERT_TRUE(fs::is_directory(beans));
-  std::string stored;
-  for (const fs::directory_entry& entry : fs::directory_iterator(beans)) stored += testsupport::readFile(entry.path());
+  const std::string stored = storedBeans(beans);
   EXPECT_NE(stored.find("demo.Lamp"), std::string::npos) << stored;
   EXPECT_FALSE(fs::exists(account.work() / "beancnr.beans"));
+}
+
+// An unchanged project left for a recent one has its beans saved first:
+// the beans' folder, gone while the project was open, is written again.
+TEST(KapedesignBeansRoad, AnUnchangedProjectLeftForARecentOneSavesItsBeans) {
+  testsupport::FreshAccount account("kapedesign-beans-recent-road");
+  const fs::path product = account.path() / "product", shop = account.work() / "shop.ivg";
+  ASSERT_NO_FATAL_FAILURE(designShopWithABean(account, product, shop));
+  const fs::path beans = account.work() / "SHOP.beans";
+  ASSERT_NE(storedBeans(beans).find("demo.Lamp"), std::string::npos);
+
+  testsupport::ScriptStart start = productDesigner(account, product, "recent", {shop.string()});
+  auto design = std::async(std::launch::async, [&] {
+    return testsupport::runScript(start, "expect shop.ivg\nwait 6000\ndouble WIN000000B FrameWindowCanvas\n"
+                                         "wait 2000\nclick AT 100 9 IN partslist\nmenu Project > 1 " +
+                                         shop.string() + "\nwait 3000\nquit\n");
+  });
+  // Once the project is open, its stored beans go.
+  const bool answered = designerAnswers(account);
+  fs::remove_all(beans);
+  const testsupport::ScriptRun run = design.get();
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::string stored = storedBeans(beans);
+  EXPECT_NE(stored.find("demo.Lamp"), std::string::npos) << stored << run.out;
 }
 
 }  // namespace

@@ -259,6 +259,31 @@ std::string badSubroutineDesign() {
          typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n";
 }
 
+// A saved project opened again and built without a change: the build
+// writes the part storage first (the storage gone since is there again).
+TEST(KapedesignBuildRoad, AnUnchangedProjectWritesItsPartStorageBeforeTheBuild) {
+  testsupport::FreshAccount account("kapedesign-build-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const fs::path storage = account.work() / "SHOP.VCX";
+  testsupport::ScriptStart first = designerStart(account, "");
+  const std::string save = saveAndBuild(shop);
+  const testsupport::ScriptRun saved =
+      testsupport::runScript(first, "expect Untitled\nwait 3500\n" + save.substr(0, save.find("click AT 100 9", 1)) +
+                                        "wait 300\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(saved, 0), "") << saved.err << saved.out;
+  ASSERT_TRUE(fs::exists(storage));
+  fs::remove(storage);
+
+  testsupport::ScriptStart again =
+      designerStart(account, "expect Options of the application build of\nclick Cancel\n");
+  again.arguments.push_back(shop);
+  const testsupport::ScriptRun built = testsupport::runScript(
+      again, "expect shop\nwait 3500\nclick AT 100 9 IN partslist\nmenu Project > Build\nwait 1500\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(built, 0), "") << built.err << built.out;
+  waitForTheBuilder(account);
+  EXPECT_TRUE(fs::exists(storage));
+}
+
 // A press subroutine that names a part the window does not hold fails the
 // build; the builder says so, and what the build made in the work folder
 // goes with it: the temporary folder and the makefile. Its trace stays.

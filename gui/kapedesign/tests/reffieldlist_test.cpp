@@ -6,9 +6,16 @@
 #include "gui/partmodel/iguidomanager.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
 
 #include <fstream>
 
@@ -26,6 +33,17 @@ std::string record(const char* mark, const char* className, const std::string& n
     else r += " D";
   }
   return r + "\n";
+}
+
+// A design of one window with two referenced fields, loaded.
+void loadDesign(const testsupport::TempDir& dir, IGUIDOManager& design) {
+  const std::string text = "B 100 0\n" + record("W", "KAPESFrameWindow", "ORDERS") +
+                           record(" W", "KAPESCanvas", "CANVAS1") +
+                           record("  P", "KAPESEntryField", "QTYFLD", "APPLIB/ORDERS/QTY") +
+                           record("  P", "KAPESEntryField", "CUSTFLD", "APPLIB/CUST/CUSTNO") + " X\nX\nE \n";
+  std::ofstream(dir.path() / "REFS.ODG") << text;
+  design.createGUIDOFromFile_E((dir.path().string() + "/").c_str(), "REFS.ODG", (dir.path().string() + "/").c_str(),
+                               "REFS.ODF");
 }
 
 }  // namespace
@@ -87,4 +105,72 @@ TEST(ReferencedFields, AListFileThatCannotBeWrittenIsReported) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first.rfind("Referenced field", 0), 0u) << first;
+}
+
+// The list in its own small font: the first two columns as wide as their
+// headings need (nine average characters at least), the third the rest
+// beside the scroll bar; the dialog's other controls in the designer's font.
+TEST(ReferencedFields, TheListsColumnsHoldTheirHeadings) {
+  testsupport::TempDir dir{"reflistlook"};
+  IGUIDOManager design;
+  loadDesign(dir, design);
+  bool looked = false;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto* dialog = dynamic_cast<ReferencedFieldListDialog*>(&frame);
+    if (!dialog) return;
+    QWidget* window = dialog->impl().widget;
+    auto* tree = window->findChild<QTreeWidget*>("referencedfieldlist");
+    ASSERT_NE(tree, nullptr);
+    looked = true;
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->font().pointSize(), 8);
+    const int average = QFontMetrics(tree->font()).averageCharWidth();
+    QHeaderView* header = tree->header();
+    int used = 0;
+    for (int c = 0; c < 2; ++c) {
+      SCOPED_TRACE(c);
+      EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "the heading fits";
+      EXPECT_GE(header->sectionSize(c), 9 * average);
+      used += header->sectionSize(c);
+    }
+    // The third takes the rest, beside the scroll bar when one shows.
+    EXPECT_GE(header->sectionSize(2),
+              tree->width() - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) - used - 4);
+    EXPECT_EQ(used + header->sectionSize(2), tree->viewport()->width()) << "no column past the list's edge";
+    for (QPushButton* button : window->findChildren<QPushButton*>()) EXPECT_EQ(button->font().pointSize(), 9);
+    dialog->dismiss(ReferencedFieldListDialog::kCloseId);
+  });
+  { ReferencedFieldListDialog dialog(nullptr, &design, nullptr); }
+  setModalAnswer(nullptr);
+  EXPECT_TRUE(looked);
+}
+
+// A design that cannot be read: message 4920 in a box titled with the
+// dialog's name, and an empty list.
+TEST(ReferencedFields, AnUnreadableDesignIsToldInTheListsBox) {
+  testsupport::TempDir dir{"reflistfail"};
+  IGUIDOManager design;
+  loadDesign(dir, design);
+  std::vector<IMessageBoxRequest> boxes;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+    boxes.push_back(r);
+    return IMessageBox::ok;
+  });
+  std::size_t listed = 99;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* dialog = dynamic_cast<ReferencedFieldListDialog*>(&frame)) {
+      listed = dialog->entries().size();
+      dialog->dismiss(ReferencedFieldListDialog::kCloseId);
+    }
+  });
+  // The object model reports a failure at the walk's first step.
+  ormel::ormelSetException(design.environment(), ormel::USER_EXCEPTION, "nylException", nullptr);
+  { ReferencedFieldListDialog dialog(nullptr, &design, nullptr); }
+  ormel::ormelExceptionFree(design.environment());
+  setModalAnswer(nullptr);
+  setMessageBoxAnswer(nullptr);
+  EXPECT_EQ(listed, 0u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.str(), "The parts of the project cannot be read.");
+  EXPECT_EQ(boxes[0].title.str(), "Referenced Fields");
 }

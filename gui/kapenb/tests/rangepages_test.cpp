@@ -207,6 +207,30 @@ TEST_F(RangePages, AScrollBarNoticeShowsTheStylesAndKeepsTheTypedNumbers) {
   EXPECT_EQ(text(page, nbid::scrollBar::kRangeField), "77");
 }
 
+// Undoing the boxes puts the opening styles back without marking the part
+// changed, whether the page's Undo or the notebook's Cancel does it.
+TEST_F(RangePages, UndoingTheScrollBarBoxesLeavesThePartUnchanged) {
+  for (unsigned long command : {kapenb::kCommandPageUndo, kapenb::kCommandCancel}) {
+    SCOPED_TRACE(command);
+    PartPtr part = makePart("KAPESVScrollBar");
+    const unsigned long styles = part->_get_ul_Styles(env());
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::scrollBar::kPage);
+    ASSERT_NE(page, nullptr);
+    controlOf<ICheckBox>(page, nbid::scrollBar::kTabStop)->click();
+    controlOf<ICheckBox>(page, nbid::scrollBar::kGroup)->click();
+    // Leaving the page applies it.
+    ASSERT_TRUE(notebook->turnToPage(0));
+    EXPECT_NE(part->_get_ul_Styles(env()), styles);
+    EXPECT_TRUE(markedChanged()) << "the boxes applied change the part";
+    ASSERT_EQ(turnTo(*notebook, nbid::scrollBar::kPage), page);
+    markedChanged();  // the turn applies the page again
+    notebook->command(command);
+    EXPECT_EQ(part->_get_ul_Styles(env()), styles);
+    EXPECT_FALSE(markedChanged());
+  }
+}
+
 TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar) {
   PartPtr part = makePart("KAPESMultiLineEdit");
   const unsigned long wrap = 0x0100, scroll = 0x0004;

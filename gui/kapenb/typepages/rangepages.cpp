@@ -84,7 +84,7 @@ public:
 
   bool apply() override {
     if (!NumbersPage::apply()) return false;
-    storeStyles(checked(kTabStop), checked(kGroup));
+    storeStyles(checked(kTabStop), checked(kGroup), true);
     return true;
   }
 
@@ -92,7 +92,8 @@ public:
     NumbersPage::undo();
     if (checked(kTabStop) != startTab_ || checked(kGroup) != startGroup_) {
       showBoxes(startTab_, startGroup_);
-      storeStyles(startTab_, startGroup_);
+      // Putting the opening styles back is no change of the part.
+      storeStyles(startTab_, startGroup_, false);
     }
   }
 
@@ -111,11 +112,11 @@ private:
     if (auto* box = dynamic_cast<ICheckBox*>(control(kTabStop))) box->select(tab);
     if (auto* box = dynamic_cast<ICheckBox*>(control(kGroup))) box->select(group);
   }
-  void storeStyles(bool tab, bool group) const {
+  void storeStyles(bool tab, bool group, bool markChanged) const {
     const unsigned long styles =
         orientation_ | (tab ? partstyle::kTabStop : 0ul) | (group ? partstyle::kGroup : 0ul);
     editedPart()->setStyles(environment(), styles, orientationExt_);
-    editedPart()->makeObjectDirty(environment());
+    if (markChanged) editedPart()->makeObjectDirty(environment());
   }
 
   unsigned long orientation_ = 0, orientationExt_ = 0;
