@@ -72,6 +72,44 @@ TEST_F(MeantimeTest, EachOperationIsTracedOnce) {
   }
 }
 
+// The flow arrays are dumped after the initialisation and again after the
+// iteration: the first dump has no exit distances yet, the second has them.
+TEST_F(MeantimeTest, TheFlowArraysAreDumpedBeforeAndAfterTheIteration) {
+  jit_debug_reset();
+  const std::string path = dir.file("meantime_dump.txt");
+  jit_debug_open_debugfile(path.c_str());
+  FrontEndRun run(method("sum"));
+  jit_debug_select_method(&run.minfo, "C", "sum");
+  analyse(run);
+  jit_debug_reset();
+  const std::string text = readText(path);
+  const size_t init = text.find("Leaving Meantime_Q_Init_DataFlow_I\n");
+  const size_t final = text.find("Entering Meantime_Q_Final_DataFlow_I\n");
+  ASSERT_NE(init, std::string::npos) << text;
+  ASSERT_NE(final, std::string::npos) << text;
+  const std::string between = text.substr(init, final - init);
+  const std::string head = "======== Dump DataFlow ========\nMethod: FrontEnd/sum(";
+  const size_t first = between.find(head);
+  ASSERT_NE(first, std::string::npos) << between;
+  const size_t second = between.find(head, first + 1);
+  ASSERT_NE(second, std::string::npos) << between;
+  EXPECT_EQ(between.find(head, second + 1), std::string::npos);
+  const std::string before = between.substr(first, second - first);
+  const std::string after = between.substr(second);
+  EXPECT_NE(before.find("Flow[  1]: in=   "), std::string::npos) << before;
+  // Before the iteration every out value is still -1.
+  auto outsAllUnset = [](const std::string& dump) {
+    for (size_t at = dump.find("out=  "); at != std::string::npos; at = dump.find("out=  ", at + 1)) {
+      const std::string row = dump.substr(at + 6, dump.find("\n", at) - at - 6);
+      for (size_t k = 0; k < row.size(); k += 6)
+        if (row.substr(k, 5) != "   -1") return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(outsAllUnset(before)) << before;
+  EXPECT_FALSE(outsAllUnset(after)) << after;
+}
+
 TEST_F(MeantimeTest, AReferenceWaitsForTheNextReferenceOfItsSlotInTheBlock) {
   int checked = 0;
   for (const char* name : {"sum", "loopCalls", "intArith", "longArith", "describe", "reuseSlots"}) {
