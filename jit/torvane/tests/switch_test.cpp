@@ -132,10 +132,20 @@ TEST(SwitchFormsRun, CaseBlocksOnlyTheSwitchEntersAreJumpedToStraight) {
     const CompiledRun run =
         runCompiled("SwitchEntries", type, {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-    EXPECT_EQ(run.result.compiled, "sum -25179729\n");
+    EXPECT_EQ(run.result.compiled, "sum -482045290\n");
     const std::regex entry("Switch Entry Linkage from BB");
     EXPECT_EQ(std::distance(std::sregex_iterator(run.gen.begin(), run.gen.end(), entry), std::sregex_iterator()),
-              4 + 5 + 13);
+              4 + 5 + 13 + 4);
+    // Every successor of each switch is a switch-entry block: no lookupswitch
+    // writes its density.
+    EXPECT_EQ(run.gen.find("Ratio of lookupswitch"), std::string::npos);
+    // The chain of leading ends in its last case jump: its default is the
+    // block laid out next and no linkage sequence follows.
+    const std::string listing = methodListing(run.gen, "SwitchEntries", "leading");
+    const std::string lastCase = "cmp eax, 03h\nje short\n";
+    const size_t at = listing.find(lastCase);
+    ASSERT_NE(at, std::string::npos) << listing;
+    EXPECT_NE(listing.substr(at + lastCase.size(), 3), "jmp") << listing;
   }
 }
 
@@ -153,6 +163,8 @@ TEST(SwitchFormsRun, ASparseLookupSwitchIsACompareTreeSplitAtItsMiddlePairs) {
     EXPECT_EQ(run.result.compiled, expected);
     EXPECT_TRUE(compiledMethods(run.gen, "SwitchForms").count("sparse"));
     const std::string code = methodSection(run.gen, "SwitchForms", "sparse");
+    // Its cases share return blocks, reached through linkage sequences.
+    EXPECT_NE(code.find("Ratio of lookupswitch number[25]/"), std::string::npos);
     size_t at = 0;
     for (const char* split : {"lo: 0, hi: 48 mid: 24 [0]1 - 13, [1]14 - 25\n",
                               "lo: 0, hi: 24 mid: 12 [0]1 - 7, [1]8 - 13\n",
