@@ -311,13 +311,17 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
                         range > 0 ? int(int64_t(n) * 100 / range) : 0);
   const bool chain = lookup ? n <= kChainPairs : n <= kChainCases;
   const bool table = !chain && dense;
-  // Every successor is reached through a linkage sequence: the switch
-  // needs its pool. Records: a jump per pair and per leaf of a tree, an
-  // entry per key value of a table and its default jump.
-  const int records = table ? int(range) + 2 : 2 * n + 2;
-  if (!sw.makePool(lookup ? "gen_lookupswitch" : "gen_tableswitch", records)) return QUAD_FAILED;
+  const bool search = lookup && !chain && !dense && n >= kSearchPairs;
+  // A successor reached through a linkage sequence, and every entry of a
+  // table or of the search's address table, needs the switch's pool.
+  // Records: a jump per pair and per leaf of a tree, an entry per key value
+  // of a table and its default jump.
+  if (!allSwitchEntries || table || search) {
+    const int records = table ? int(range) + 2 : 2 * n + 2;
+    if (!sw.makePool(lookup ? "gen_lookupswitch" : "gen_tableswitch", records)) return QUAD_FAILED;
+  }
   close_cs_scope(st);
-  if (lookup && !chain && !dense && n >= kSearchPairs) {
+  if (search) {
     runtimeSearch(sw, s1, reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2])) + 8, n);
     sw.linkages();
     restore_register_info(st, sw.saved);
@@ -364,7 +368,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   sw.linkages();
   restore_register_info(st, sw.saved);
   free_register_info(st, sw.saved);
-  jit_wmem_destroy(sw.pool);
+  if (sw.pool) jit_wmem_destroy(sw.pool);
   open_cs_scope(st);
   return QUAD_GENERATED;
 }
