@@ -181,6 +181,20 @@ TEST(SwitchFormsRun, ASparseLookupSwitchIsACompareTreeSplitAtItsMiddlePairs) {
     EXPECT_EQ(count(R"((^|\n)jgt\n)"), 1) << listing;
     // One test per pair, and a jump to the default after each part.
     EXPECT_EQ(count(R"((^|\n)je\n)"), 25) << listing;
+    // The table of shared: positions 3 and 6 (and 7, next to 6) go to the
+    // default's block and take the default's linkage sequence; the
+    // default and five cases of their own make six.
+    EXPECT_TRUE(compiledMethods(run.gen, "SwitchForms").count("shared"));
+    const std::string table = methodSection(run.gen, "SwitchForms", "shared");
+    // A linkage sequence's jump: from the switch's block, no block next.
+    const std::regex linkage(R"(GEN: gen_jmp_and_patch curr_bb=(\d+), target_bb=\d+ next_bb=-1 \(UNCOND\))");
+    std::string switchBlock;
+    int sequences = 0;
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), linkage); it != std::sregex_iterator(); ++it) {
+      if (switchBlock.empty()) switchBlock = (*it)[1].str();
+      sequences += (*it)[1].str() == switchBlock;
+    }
+    EXPECT_EQ(sequences, 6) << table;
   }
 }
 
