@@ -8,6 +8,7 @@
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -193,6 +194,38 @@ TEST_F(MeantimeTest, WithoutAnOperandStackNothingIsComputed) {
   EXPECT_EQ(Meantime_Q_DataFlow(&run.minfo, &dfa), 0);
   EXPECT_TRUE(run.minfo.method_attrib & MATTR_NO_MEANTIME);
   for (int b = 1; b < run.minfo.n_bb - 1; ++b) EXPECT_EQ(run.minfo.bb_table[b]->bb_meantime_tbl, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A compiled run with the dataflow trace at level 25: between the start and
+// the end of each method's meantime analysis lie the two dumps of its flow
+// arrays, and the program answers as interpreted.
+TEST(MeantimeRun, TheTraceShowsTheFlowArraysBeforeAndAfterTheIteration) {
+  torvane_test::TempDir dir;
+  const std::string debug = dir.file("debug.txt");
+  const torvane_test::CompiledRun run =
+      torvane_test::runCompiled("SwitchEntries", "6",
+                                {{"DARU_COMPILEOPT", "NINLINING;NMMI2JIT"}, {"DARU_DEBUGLEVEL", "25"},
+                                 {"DARU_DEBUGSTATUS", "DFAO"}, {"DARU_DEBUGFILE", debug}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const std::string text = torvane_test::readText(debug);
+  int analyses = 0;
+  for (size_t at = text.find("===== MEANTIME ANALYSIS START =====\n"); at != std::string::npos;
+       at = text.find("===== MEANTIME ANALYSIS START =====\n", at + 1)) {
+    const size_t end = text.find("===== MEANTIME ANALYSIS END =====\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string analysis = text.substr(at, end - at);
+    int dumps = 0;
+    for (size_t d = analysis.find("======== Dump DataFlow ========\n"); d != std::string::npos;
+         d = analysis.find("======== Dump DataFlow ========\n", d + 1))
+      ++dumps;
+    EXPECT_EQ(dumps, 2) << analysis;
+    ++analyses;
+  }
+  EXPECT_GT(analyses, 0) << text.substr(0, 2000);
 }
 
 }  // namespace
