@@ -17,11 +17,26 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-using MeantimeTest = FrontEndFixtureTest;
+void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks = {});
+
+class MeantimeTest : public FrontEndFixtureTest {
+ protected:
+  // The debug trace of the analysis of the fixture method sum.
+  std::string tracedSum() {
+    jit_debug_reset();
+    const std::string path = dir.file("meantime_trace.txt");
+    jit_debug_open_debugfile(path.c_str());
+    FrontEndRun run(method("sum"));
+    jit_debug_select_method(&run.minfo, "C", "sum");
+    analyse(run);
+    jit_debug_reset();
+    return readText(path);
+  }
+};
 
 // Loops: the blocks to mark as lying in a valid loop (the loop tables wait
 // for the block sort, which these runs leave off).
-void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks = {}) {
+void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks) {
   ASSERT_EQ(run.toQuadruples(), 0);
   for (int b : loopBlocks) run.minfo.bb_table[b]->attr |= BBATTR_WITHIN_LOOP;
   ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
@@ -57,14 +72,7 @@ bool refersTo(const quadruple& q, int slot) {
 // The initialisation and the final operation are each traced once for the
 // whole method, however many blocks it has.
 TEST_F(MeantimeTest, EachOperationIsTracedOnce) {
-  jit_debug_reset();
-  const std::string path = dir.file("meantime_trace.txt");
-  jit_debug_open_debugfile(path.c_str());
-  FrontEndRun run(method("sum"));
-  jit_debug_select_method(&run.minfo, "C", "sum");
-  analyse(run);
-  jit_debug_reset();
-  const std::string text = readText(path);
+  const std::string text = tracedSum();
   for (const char* line : {"Entering Meantime_Q_Init_DataFlow_I\n", "Leaving Meantime_Q_Init_DataFlow_I\n",
                            "Entering Meantime_Q_Final_DataFlow_I\n", "Leaving Meantime_Q_Final_DataFlow_I\n"}) {
     const size_t at = text.find(line);
@@ -76,14 +84,7 @@ TEST_F(MeantimeTest, EachOperationIsTracedOnce) {
 // The flow arrays are dumped after the initialisation and again after the
 // iteration: the first dump has no exit distances yet, the second has them.
 TEST_F(MeantimeTest, TheFlowArraysAreDumpedBeforeAndAfterTheIteration) {
-  jit_debug_reset();
-  const std::string path = dir.file("meantime_dump.txt");
-  jit_debug_open_debugfile(path.c_str());
-  FrontEndRun run(method("sum"));
-  jit_debug_select_method(&run.minfo, "C", "sum");
-  analyse(run);
-  jit_debug_reset();
-  const std::string text = readText(path);
+  const std::string text = tracedSum();
   const size_t init = text.find("Leaving Meantime_Q_Init_DataFlow_I\n");
   const size_t final = text.find("Entering Meantime_Q_Final_DataFlow_I\n");
   ASSERT_NE(init, std::string::npos) << text;
