@@ -2,6 +2,7 @@
 // stack (see stack_regs.h).
 #include "jit/torvane/backend/stack_regs.h"
 
+#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/quadruples/gencode_prequad.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -154,11 +155,13 @@ class BlockSimulation {
       access(mtbl_, v + 1, second, write, false, false);
     }
   }
-  void storeRules(int v, int width) {
+  // marked: whether the instruction's second operand holds the store flag
+  // (a monitor enter keeps its record local there).
+  void storeRules(int v, int width, bool marked = true) {
     for (int k = 0; k < ti_; ++k)
       if ((trace_[k].attrib & LREG_REF_TYPE) && trace_[k].org_local >= v && trace_[k].org_local < v + width)
         trace_[k].org_local = -1;
-    if ((operandFlags() & 2) && !((bb_->attr & BBATTR_WITHIN_LOOP) && !(bb_->attr & 0x40000000u)))
+    if (marked && (operandFlags() & 2) && !((bb_->attr & BBATTR_WITHIN_LOOP) && !(bb_->attr & 0x40000000u)))
       for (int k = 0; k < width; ++k) {
         if (btbl_) btbl_[v + k].attrib |= LREG_STORE_MARK;
         mtbl_[v + k].attrib |= LREG_STORE_MARK;
@@ -206,7 +209,9 @@ class BlockSimulation {
 };
 
 void BlockSimulation::dereference(trace_entry& r, bool array, bool handleArray, bool nullStepOnly) {
-  if (!inBlock(r.org_pc)) {
+  // The null check alone keeps the origin of a value from another block:
+  // it marks only the local, never the producing load.
+  if (!nullStepOnly && !inBlock(r.org_pc)) {
     r.org_local = -1;
     r.org_pc = nullptr;
   }
@@ -346,6 +351,19 @@ int BlockSimulation::invoke(int resultFamily) {
 }
 
 // The kind code of a trace entry in a layout word.
+// The value family of an element kind: 2 reference; 5, 8, 9, 10, 12 int;
+// 6 float; 7 double; 11 long; -1 for the kinds that carry no value.
+int elementFamily(uint32_t kind) {
+  switch (kind) {
+    case 2: return 4;
+    case 5: case 8: case 9: case 10: case 12: return 0;
+    case 6: return 2;
+    case 7: return 3;
+    case 11: return 1;
+    default: return -1;
+  }
+}
+
 uint32_t layoutKind(uint32_t attrib) {
   if (attrib == LREG_INT_TYPE) return 1;
   if (attrib == LREG_FLOAT_TYPE) return 2;
@@ -416,12 +434,7 @@ void BlockSimulation::popn() {
       codeattribute* prev = bb_->code[k_ - 1];
       const uint32_t p = Get_OPC(prev->op);
       if (p == OPC_ALOAD || p == OPC_DUP) {
-        for (codeattribute* x : {prev, c_}) {
-          x->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
-          x->local = 0;
-          x->operand = x->operand2 = 0;
-          memset(x->word, 0, sizeof x->word);
-        }
+        nop_cattrs(bb_, k_ - 1, k_);
         popN(1);
         return;
       }
@@ -663,8 +676,73 @@ int BlockSimulation::step() {
     case OPC_DUP: case OPC_DUP2: case OPC_DUPX1: case OPC_DUP2X1: case OPC_DUPX2: case OPC_DUP2X2: case OPC_SWAP:
       duplicate();
       return 0;
-    case OPC_CHA_PATCH: case OPC_DCMOVE_I: case OPC_SYNCENTER: case OPC_SYNCEXIT: return 0;
-    case OPC_LDCTABLE: pop(); push(LREG_INT_TYPE); return 0;  // an int table's entry for the key
+    case OPC_CHA_PATCH: case OPC_DCMOVE_I: return 0;
+    case OPC_SYNCENTER: case OPC_SYNCEXIT: {
+      // The monitor's record: a long pair of reserved locals.
+      const int record = c_->operand2;
+      if (record + 1 >= nlocals_) return 0;
+      const bool enter = opc == OPC_SYNCENTER;
+      if (enter) storeRules(record, 2, false);
+      local(record, LREG_LONG1_TYPE, enter);
+      return 0;
+    }
+    case OPC_LDCTABLE: {
+      // The key, then the table's entry of its element type.
+      static const int kFamily[] = {2, 3, -1, -1, 0, 1};  // kinds 6 to 11
+      const uint32_t kind = opcodeKind(c_->op);
+      pop();
+      if (kind >= 6 && kind <= 11 && kFamily[kind - 6] >= 0) pushValue(kFamily[kind - 6]);
+      return 0;
+    }
+    case OPC_EADDR: {
+      trace_entry& array = top(1);
+      dereference(array, true, true, false);
+      popN(2);
+      push(LREG_REF_TYPE);
+      return 0;
+    }
+    case OPC_ELOAD:
+      local(c_->operand2, LREG_REF_TYPE, false);
+      push(LREG_REF_TYPE, c_->operand2);
+      return 0;
+    case OPC_ESTORE:
+      pop();
+      local(c_->operand2, LREG_REF_TYPE, true);
+      return 0;
+    case OPC_EALOAD: case OPC_EASTORE: {
+      local(v, LREG_REF_TYPE, false);
+      const int family = elementFamily(opcodeKind(c_->op));
+      if (family < 0) return 0;
+      if (opc == OPC_EALOAD)
+        pushValue(family);
+      else
+        popValue(family);
+      return 0;
+    }
+    case OPC_STLD: {
+      // The value stays on the stack; the local is written and read again.
+      static const uint32_t kLocalType[] = {LREG_INT_TYPE, LREG_LONG1_TYPE, LREG_FLOAT_TYPE, LREG_DOUBLE1_TYPE,
+                                            LREG_REF_TYPE};
+      const int family = elementFamily(opcodeKind(c_->op));
+      if (family < 0) return 0;
+      storeRules(v, family == 1 || family == 3 ? 2 : 1);
+      local(v, kLocalType[family], true);
+      local(v, kLocalType[family], false);
+      return 0;
+    }
+    case OPC_MEMSET:
+      dereference(top(2), true, false, false);
+      popN(3);
+      return 0;
+    case OPC_LCMOVE_I: case OPC_FCMOVE_I: {
+      // The two compared ints below the two alternatives.
+      const int family = opc == OPC_LCMOVE_I ? 1 : 2;
+      popValue(family);
+      popValue(family);
+      popN(2);
+      pushValue(family);
+      return 0;
+    }
     case OPC_ICMOVE_I: case OPC_ACMOVE_I: {
       // The two compared ints, the value when the compare holds and the
       // other one: one value of the moved kind stays.
@@ -696,10 +774,7 @@ int BlockSimulation::step() {
       bound();
       return 0;
     }
-    default:
-      // The forms made by passes that do not run yet (element addresses,
-      // table loads, synchronisation records, conditional moves).
-      return 1;
+    default: return 1;
   }
 }
 

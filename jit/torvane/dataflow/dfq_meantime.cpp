@@ -4,6 +4,7 @@
 // entry distances; there is no convergence test.
 #include "jit/torvane/dataflow/dfq_meantime.h"
 
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
@@ -23,17 +24,37 @@ namespace {
 
 constexpr uint32_t kCountedKinds = 0x1fff;  // a local of any kind that is accessed
 constexpr uint32_t kIntegerKinds = 0x1ef;   // integer, reference and long kinds
+enum { kIn, kOut, kGen, kKill, kArrays };
 
 // A distance in 16 bits; a long method's sums stay below "never again".
 int16_t distance(int value) { return int16_t(std::min(value, int(MEANTIME_NONE) - 1)); }
 
+// One backward step of block b over the per-block arrays: out := the
+// truncated average of the successors' entry distances (summed in 16 bits,
+// -1 counted like any other value); a local the block does not reference
+// enters at out + the block's length.
+void transfer(methodinformation* minfo, int16_t* values, int n, int b) {
+  const bbattribute* bb = minfo->bb_table[b];
+  const int s = bb->n_fwd_entry;
+  if (s == 0) return;
+  auto flow = [&](int block, int which) { return values + (size_t(block) * kArrays + size_t(which)) * size_t(n); };
+  int16_t* out = flow(b, kOut);
+  int16_t* in = flow(b, kIn);
+  const int16_t* gen = flow(b, kGen);
+  for (int v = 0; v < n; ++v) {
+    int16_t sum = 0;
+    for (int e = 0; e < s; ++e) sum = int16_t(sum + flow(abs(bb->fwd_entry[e]), kIn)[v]);
+    out[v] = int16_t(sum / s);
+    if (gen[v] < 0 && out[v] >= 0) in[v] = distance(bb->n_code + out[v]);
+  }
+}
+
 class Meantime {
  public:
   explicit Meantime(methodinformation* minfo) : minfo_(minfo), n_(minfo->nlocals) {}
-  int run();
+  int run(dfa_attr* dfa);
 
  private:
-  enum { kIn, kOut, kGen, kArrays };
   int16_t* flow(int b, int which) { return flows_ + (size_t(b) * kArrays + size_t(which)) * size_t(n_); }
   int16_t* array() { return static_cast<int16_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(n_) * 2)); }
   bool analysed(int b) const {
@@ -57,7 +78,6 @@ class Meantime {
   int rounds() const;
   void init(int b, int16_t* nextRef);
   void initOperand(unit& u, int j, int16_t* gen, int16_t* nextRef);
-  void transfer(int b);
   void final(int b, int16_t* cur);
   void setNearUse(codeattribute* call, const int16_t* cur, int j);
 
@@ -120,21 +140,6 @@ void Meantime::init(int b, int16_t* nextRef) {
   int16_t* in = flow(b, kIn);
   for (int v = 0; v < n_; ++v)
     if (nextRef[v] >= 0) in[v] = nextRef[v];
-}
-
-void Meantime::transfer(int b) {
-  const bbattribute* bb = minfo_->bb_table[b];
-  const int s = bb->n_fwd_entry;
-  if (s == 0) return;
-  int16_t* out = flow(b, kOut);
-  int16_t* in = flow(b, kIn);
-  const int16_t* gen = flow(b, kGen);
-  for (int v = 0; v < n_; ++v) {
-    int16_t sum = 0;  // in 16 bits, -1 counted like any other value
-    for (int e = 0; e < s; ++e) sum = int16_t(sum + flow(abs(bb->fwd_entry[e]), kIn)[v]);
-    out[v] = int16_t(sum / s);
-    if (gen[v] < 0 && out[v] >= 0) in[v] = distance(bb->n_code + out[v]);
-  }
 }
 
 void Meantime::setNearUse(codeattribute* call, const int16_t* cur, int j) {
@@ -206,7 +211,7 @@ void Meantime::final(int b, int16_t* cur) {
   }
 }
 
-int Meantime::run() {
+int Meantime::run(dfa_attr* dfa) {
   JIT_CHECK(Is_quadruple_minfo(minfo_) && !(minfo_->method_attrib & MATTR_NO_MEANTIME));
   if (minfo_->maxstack == 0 || n_ < 1) {
     minfo_->method_attrib |= MATTR_NO_MEANTIME;
@@ -223,14 +228,7 @@ int Meantime::run() {
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) init(b, work);
   line("Leaving Meantime_Q_Init_DataFlow_I\n");
-  const int r = rounds();
-  for (int round = 0; round < r; ++round)
-    for (int i = minfo_->n_dfs_list - 2; i >= 1; --i) transfer(minfo_->dfs_list[i]);
-  for (int s = 0; s < minfo_->n_jsr_entry; ++s) {
-    const jsrinformation& sub = minfo_->jsr_entry[s];
-    for (int round = 0; round < r; ++round)
-      for (int i = sub.n_dfs_list - 1; i >= 0; --i) transfer(sub.dfs_list[i]);
-  }
+  if (df_solve_values_backward_counted(minfo_, dfa, flows_, n_, rounds(), transfer)) return 1;
   line("Entering Meantime_Q_Final_DataFlow_I\n");
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) final(b, work);
@@ -244,6 +242,6 @@ int Meantime::run() {
 
 }  // namespace
 
-int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return Meantime(minfo).run(); }
+int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa) { return Meantime(minfo).run(dfa); }
 
 }  // namespace torvane

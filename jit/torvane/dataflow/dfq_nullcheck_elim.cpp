@@ -16,6 +16,7 @@
 #include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_nullcheck_common.h"
 #include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/optimiser/df_nullcheck.h"
 #include "jit/torvane/optimiser/df_ud_du.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
@@ -608,7 +609,7 @@ void NullCheckElimination::insertChecks(int b) {
   while (k > 0 && endsBlock(bb->code[k - 1])) --k;
   auto* code = static_cast<codeattribute**>(
       wmem_alloc(minfo_->wsid, uint32_t(bb->n_code + count) * sizeof(codeattribute*)));
-  memcpy(code, bb->code, size_t(k) * sizeof(codeattribute*));
+  copy_cattr_ptrs(code, bb->code, k);
   int at = k;
   for (int v = first; v <= end; ++v) {
     if (!has(e, v)) continue;
@@ -625,7 +626,7 @@ void NullCheckElimination::insertChecks(int b) {
     line("bbidx:%2d codeidx:%2d Insert NULLCHECK %d%s\n", b, at, v, isExplicit ? " (Explicit)" : "");
     code[at++] = c;
   }
-  memcpy(code + at, bb->code + k, size_t(bb->n_code - k) * sizeof(codeattribute*));
+  copy_cattr_ptrs(code + at, bb->code + k, bb->n_code - k);
   bb->code = code;
   bb->n_code += count;
   minfo_->n_code += count;

@@ -10,6 +10,7 @@
 #include "jit/torvane/dataflow/dfq_commoning.h"
 #include "jit/torvane/dataflow/dfq_syncopt_pairs.h"
 #include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
@@ -303,10 +304,8 @@ int LoopHoist::moveOut(int L, loopattribute* lattr, bbattribute* backedge, int i
   bbattribute* pad = minfo_->bb_table[lattr->ent];
   const int32_t place = pad->n_code - trailingBranches(pad);
   auto* code = static_cast<codeattribute**>(wmem_alloc(minfo_->wsid, uint32_t(pad->n_code + 1) * sizeof(codeattribute*)));
-  for (int32_t k = 0, to = 0; k < pad->n_code; ++k, ++to) {
-    if (k == place) ++to;
-    code[to] = pad->code[k];
-  }
+  copy_cattr_ptrs(code, pad->code, place);
+  copy_cattr_ptrs(code + place + 1, pad->code + place, pad->n_code - place);
   codeattribute* enter = copyOf(at(oldEnter));
   if (p.needNullcheck) {
     enter->q.flags2 |= QUAD_NEED_NULLCHECK;

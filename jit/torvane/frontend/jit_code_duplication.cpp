@@ -185,10 +185,8 @@ void dup_cattrs(codeattribute** to, codeattribute* const* from, int32_t n, metho
   if (n <= 0) return;
   auto* records = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, uint32_t(n) * sizeof(codeattribute)));
   JIT_CHECK(records != nullptr);  // ca != NULL
-  for (int32_t k = 0; k < n; ++k) {
-    records[k] = *from[k];
-    to[k] = &records[k];
-  }
+  for (int32_t k = 0; k < n; ++k) to[k] = &records[k];
+  copy_cattrs_to(to, from, n);
 }
 
 }  // namespace torvane

@@ -7,7 +7,7 @@
 // The other rooms of the compiler may use the headers included here and
 // nothing else of this folder.
 // Internal to the room: bytecode_pattern.h, call_sites.h, inline_native.h,
-// inline_traits.h, jit_code_duplication.h, loop_structure.h, opt_sceval.h,
+// inline_traits.h, loop_structure.h, opt_sceval.h,
 // opt_switch.h, param_uses.h.
 #pragma once
 
@@ -19,5 +19,6 @@
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/ipa_main.h"
 #include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/frontend/loop_transform.h"
 #include "jit/torvane/frontend/resolve_methods.h"

@@ -491,6 +491,43 @@ void df_dump_I(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb,
   fflush(s);
 }
 
+namespace {
+struct ValueArrays {
+  int16_t* values;
+  df_values_transfer transfer;
+};
+int valuesTransfer(methodinformation* minfo, dfa_attr*, df_flow*, int32_t b, df_problem* ops) {
+  const auto* arrays = static_cast<const ValueArrays*>(ops->context);
+  arrays->transfer(minfo, arrays->values, ops->nbits, b);
+  return 0;
+}
+}  // namespace
+
+int df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t* values, int n, int rounds,
+                                     df_values_transfer transfer) {
+  const int32_t nbb = minfo->n_bb;
+  auto* flow = static_cast<df_flow*>(wmem_alloc(minfo->wsid_local, uint32_t(nbb) * sizeof(df_flow)));
+  if (!flow) return 1;
+  for (int32_t b = 0; b < nbb; ++b) {
+    int16_t* block = values + size_t(b) * 4 * size_t(n);
+    flow[b] = df_flow{};
+    for (uint64_t* set : {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill}) {
+      *set = uint32_t(uintptr_t(block));
+      block += n;
+    }
+  }
+  const ValueArrays arrays{values, transfer};
+  df_problem problem{};
+  problem.nbits = n;
+  problem.iter_count = uint16_t(rounds);
+  problem.transfer = valuesTransfer;
+  problem.context = &arrays;
+  df_dump_I(minfo, dfa, flow, nbb, &problem);
+  df_solve_backward_counted_I(minfo, dfa, flow, nbb, &problem);
+  df_dump_I(minfo, dfa, flow, nbb, &problem);
+  return 0;
+}
+
 void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high) {
   insertValue(minfo, dfa, &heads[k], uint32_t(high) << 16 | low);
 }

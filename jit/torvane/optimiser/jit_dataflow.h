@@ -42,6 +42,7 @@ struct df_problem {
   int32_t nbits;
   uint16_t iter_count;
   df_problem_operation init, iterate, transfer, final;
+  const void* context;  // what the problem's own operations need
 };
 
 // One node of a reference list: (high half << 16) | low half, the lists

@@ -25,6 +25,14 @@ int can_take_imm32(const codeattribute* cattr, uint32_t value, int source);
 // words each, wherever the method's debug file is open.
 void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets);
 
+// The framework's integer form over a pass's own arrays: per block, in, out,
+// gen and kill of n 16-bit values each, block after block. Dumps them, makes
+// exactly rounds backward passes of transfer (over the depth-first list, then
+// each subroutine's list), dumps them again. 1 without memory, else 0.
+using df_values_transfer = void (*)(methodinformation* minfo, int16_t* values, int n, int b);
+int df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t* values, int n, int rounds,
+                                     df_values_transfer transfer);
+
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 

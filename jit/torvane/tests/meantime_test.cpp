@@ -8,6 +8,7 @@
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -16,11 +17,26 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-using MeantimeTest = FrontEndFixtureTest;
+void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks = {});
+
+class MeantimeTest : public FrontEndFixtureTest {
+ protected:
+  // The debug trace of the analysis of the fixture method sum.
+  std::string tracedSum() {
+    jit_debug_reset();
+    const std::string path = dir.file("meantime_trace.txt");
+    jit_debug_open_debugfile(path.c_str());
+    FrontEndRun run(method("sum"));
+    jit_debug_select_method(&run.minfo, "C", "sum");
+    analyse(run);
+    jit_debug_reset();
+    return readText(path);
+  }
+};
 
 // Loops: the blocks to mark as lying in a valid loop (the loop tables wait
 // for the block sort, which these runs leave off).
-void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks = {}) {
+void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks) {
   ASSERT_EQ(run.toQuadruples(), 0);
   for (int b : loopBlocks) run.minfo.bb_table[b]->attr |= BBATTR_WITHIN_LOOP;
   ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
@@ -56,20 +72,44 @@ bool refersTo(const quadruple& q, int slot) {
 // The initialisation and the final operation are each traced once for the
 // whole method, however many blocks it has.
 TEST_F(MeantimeTest, EachOperationIsTracedOnce) {
-  jit_debug_reset();
-  const std::string path = dir.file("meantime_trace.txt");
-  jit_debug_open_debugfile(path.c_str());
-  FrontEndRun run(method("sum"));
-  jit_debug_select_method(&run.minfo, "C", "sum");
-  analyse(run);
-  jit_debug_reset();
-  const std::string text = readText(path);
+  const std::string text = tracedSum();
   for (const char* line : {"Entering Meantime_Q_Init_DataFlow_I\n", "Leaving Meantime_Q_Init_DataFlow_I\n",
                            "Entering Meantime_Q_Final_DataFlow_I\n", "Leaving Meantime_Q_Final_DataFlow_I\n"}) {
     const size_t at = text.find(line);
     ASSERT_NE(at, std::string::npos) << line << text;
     EXPECT_EQ(text.find(line, at + 1), std::string::npos) << line;
   }
+}
+
+// The flow arrays are dumped after the initialisation and again after the
+// iteration: the first dump has no exit distances yet, the second has them.
+TEST_F(MeantimeTest, TheFlowArraysAreDumpedBeforeAndAfterTheIteration) {
+  const std::string text = tracedSum();
+  const size_t init = text.find("Leaving Meantime_Q_Init_DataFlow_I\n");
+  const size_t final = text.find("Entering Meantime_Q_Final_DataFlow_I\n");
+  ASSERT_NE(init, std::string::npos) << text;
+  ASSERT_NE(final, std::string::npos) << text;
+  const std::string between = text.substr(init, final - init);
+  const std::string head = "======== Dump DataFlow ========\nMethod: FrontEnd/sum(";
+  const size_t first = between.find(head);
+  ASSERT_NE(first, std::string::npos) << between;
+  const size_t second = between.find(head, first + 1);
+  ASSERT_NE(second, std::string::npos) << between;
+  EXPECT_EQ(between.find(head, second + 1), std::string::npos);
+  const std::string before = between.substr(first, second - first);
+  const std::string after = between.substr(second);
+  EXPECT_NE(before.find("Flow[  1]: in=   "), std::string::npos) << before;
+  // Before the iteration every out value is still -1.
+  auto outsAllUnset = [](const std::string& dump) {
+    for (size_t at = dump.find("out=  "); at != std::string::npos; at = dump.find("out=  ", at + 1)) {
+      const std::string row = dump.substr(at + 6, dump.find("\n", at) - at - 6);
+      for (size_t k = 0; k < row.size(); k += 6)
+        if (row.substr(k, 5) != "   -1") return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(outsAllUnset(before)) << before;
+  EXPECT_FALSE(outsAllUnset(after)) << after;
 }
 
 TEST_F(MeantimeTest, AReferenceWaitsForTheNextReferenceOfItsSlotInTheBlock) {
@@ -155,6 +195,38 @@ TEST_F(MeantimeTest, WithoutAnOperandStackNothingIsComputed) {
   EXPECT_EQ(Meantime_Q_DataFlow(&run.minfo, &dfa), 0);
   EXPECT_TRUE(run.minfo.method_attrib & MATTR_NO_MEANTIME);
   for (int b = 1; b < run.minfo.n_bb - 1; ++b) EXPECT_EQ(run.minfo.bb_table[b]->bb_meantime_tbl, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A compiled run with the dataflow trace at level 25: between the start and
+// the end of each method's meantime analysis lie the two dumps of its flow
+// arrays, and the program answers as interpreted.
+TEST(MeantimeRun, TheTraceShowsTheFlowArraysBeforeAndAfterTheIteration) {
+  torvane_test::TempDir dir;
+  const std::string debug = dir.file("debug.txt");
+  const torvane_test::CompiledRun run =
+      torvane_test::runCompiled("SwitchEntries", "6",
+                                {{"DARU_COMPILEOPT", "NINLINING;NMMI2JIT"}, {"DARU_DEBUGLEVEL", "25"},
+                                 {"DARU_DEBUGSTATUS", "DFAO"}, {"DARU_DEBUGFILE", debug}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const std::string text = torvane_test::readText(debug);
+  int analyses = 0;
+  for (size_t at = text.find("===== MEANTIME ANALYSIS START =====\n"); at != std::string::npos;
+       at = text.find("===== MEANTIME ANALYSIS START =====\n", at + 1)) {
+    const size_t end = text.find("===== MEANTIME ANALYSIS END =====\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string analysis = text.substr(at, end - at);
+    int dumps = 0;
+    for (size_t d = analysis.find("======== Dump DataFlow ========\n"); d != std::string::npos;
+         d = analysis.find("======== Dump DataFlow ========\n", d + 1))
+      ++dumps;
+    EXPECT_EQ(dumps, 2) << analysis;
+    ++analyses;
+  }
+  EXPECT_GT(analyses, 0) << text.substr(0, 2000);
 }
 
 }  // namespace

@@ -132,10 +132,20 @@ TEST(SwitchFormsRun, CaseBlocksOnlyTheSwitchEntersAreJumpedToStraight) {
     const CompiledRun run =
         runCompiled("SwitchEntries", type, {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-    EXPECT_EQ(run.result.compiled, "sum -25179729\n");
+    EXPECT_EQ(run.result.compiled, "sum -482045290\n");
     const std::regex entry("Switch Entry Linkage from BB");
     EXPECT_EQ(std::distance(std::sregex_iterator(run.gen.begin(), run.gen.end(), entry), std::sregex_iterator()),
-              4 + 5 + 13);
+              4 + 5 + 13 + 4);
+    // Every successor of each switch is a switch-entry block: no lookupswitch
+    // writes its density.
+    EXPECT_EQ(run.gen.find("Ratio of lookupswitch"), std::string::npos);
+    // The chain of leading ends in its last case jump: its default is the
+    // block laid out next and no linkage sequence follows.
+    const std::string listing = methodListing(run.gen, "SwitchEntries", "leading");
+    const std::string lastCase = "cmp eax, 03h\nje short\n";
+    const size_t at = listing.find(lastCase);
+    ASSERT_NE(at, std::string::npos) << listing;
+    EXPECT_NE(listing.substr(at + lastCase.size(), 3), "jmp") << listing;
   }
 }
 
@@ -153,6 +163,8 @@ TEST(SwitchFormsRun, ASparseLookupSwitchIsACompareTreeSplitAtItsMiddlePairs) {
     EXPECT_EQ(run.result.compiled, expected);
     EXPECT_TRUE(compiledMethods(run.gen, "SwitchForms").count("sparse"));
     const std::string code = methodSection(run.gen, "SwitchForms", "sparse");
+    // Its cases share return blocks, reached through linkage sequences.
+    EXPECT_NE(code.find("Ratio of lookupswitch number[25]/"), std::string::npos);
     size_t at = 0;
     for (const char* split : {"lo: 0, hi: 48 mid: 24 [0]1 - 13, [1]14 - 25\n",
                               "lo: 0, hi: 24 mid: 12 [0]1 - 7, [1]8 - 13\n",
@@ -169,6 +181,20 @@ TEST(SwitchFormsRun, ASparseLookupSwitchIsACompareTreeSplitAtItsMiddlePairs) {
     EXPECT_EQ(count(R"((^|\n)jgt\n)"), 1) << listing;
     // One test per pair, and a jump to the default after each part.
     EXPECT_EQ(count(R"((^|\n)je\n)"), 25) << listing;
+    // The table of shared: positions 3 and 6 (and 7, next to 6) go to the
+    // default's block and take the default's linkage sequence; the
+    // default and five cases of their own make six.
+    EXPECT_TRUE(compiledMethods(run.gen, "SwitchForms").count("shared"));
+    const std::string table = methodSection(run.gen, "SwitchForms", "shared");
+    // A linkage sequence's jump: from the switch's block, no block next.
+    const std::regex linkage(R"(GEN: gen_jmp_and_patch curr_bb=(\d+), target_bb=\d+ next_bb=-1 \(UNCOND\))");
+    std::string switchBlock;
+    int sequences = 0;
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), linkage); it != std::sregex_iterator(); ++it) {
+      if (switchBlock.empty()) switchBlock = (*it)[1].str();
+      sequences += (*it)[1].str() == switchBlock;
+    }
+    EXPECT_EQ(sequences, 6) << table;
   }
 }
 

@@ -43,8 +43,10 @@ int32_t bigEndian(const uint8_t* p) {
 struct Switch {
   instgenattribute* st;
   int bbidx;
+  int next;                  // the block laid out next
   std::vector<int> targets;  // position 0 the default
   std::vector<bool> direct;  // by position: a target jumped to straight
+  bool defaultJumped = false;  // the default needs no linkage sequence
   struct LocalJump {
     uint8_t* place;  // the displacement or the table entry
     uint8_t* base;   // the jump's end; null for a table entry
@@ -99,6 +101,30 @@ struct Switch {
     jumpTo(cond, position, false);
   }
 
+  // Whether a linkage sequence follows the dispatch code of a compare
+  // chain besides the default's.
+  bool caseLinkageFollows() const {
+    for (size_t p = 1; p < targets.size(); ++p)
+      if (!direct[p]) return true;
+    return false;
+  }
+  // The compare chain's default, straight to its target from the state
+  // saved at the switch (a switch-entry block takes it up at its entry,
+  // another gets the usual adaptation); left out when the default is the
+  // next block and no linkage sequence follows.
+  void chainDefault() {
+    const bool follows = caseLinkageFollows();
+    const int nextBlock = follows ? -1 : next;
+    const int endOfBlock = follows ? 0 : 1;
+    if (direct[0]) {
+      gen_switch_jmp(st, JMP_UNCOND, targets[0], bbidx, nextBlock, endOfBlock);
+    } else {
+      gen_bb_jump(st, JMP_UNCOND, targets[0], bbidx, nextBlock, endOfBlock);
+      defaultJumped = true;
+    }
+    restore_register_info(st, saved);
+  }
+
   // The table entry of a position, patched with the absolute address of
   // its linkage sequence.
   void tableEntry(int position) {
@@ -112,8 +138,14 @@ struct Switch {
     uint8_t* lastAddress = nullptr;
     for (size_t p = 0; p < targets.size(); ++p) {
       if (!direct.empty() && direct[p]) continue;
+      if (p == 0 && defaultJumped) continue;
       if (targets[p] == lastTarget) {
         linkage[p] = lastAddress;
+        continue;
+      }
+      // A position aimed at the default takes the default's sequence.
+      if (p > 0 && targets[p] == targets[0] && linkage[0]) {
+        linkage[p] = linkage[0];
         continue;
       }
       linkage[p] = code_position(st);
@@ -153,7 +185,7 @@ void compareChain(Switch& sw, int key, const std::vector<std::pair<int32_t, int>
     _gen_cmp_gr_i4(st, ireg_to_encoder(key), value);
     sw.caseJump(JMP_EQ, position);
   }
-  sw.caseJump(JMP_UNCOND, 0);
+  sw.chainDefault();
 }
 
 // A compare tree over the pairs, by word index into the pair block (two
@@ -247,10 +279,10 @@ void runtimeSearch(Switch& sw, oprnd* s1, const uint8_t* pairs, int n) {
   for (int p = 0; p <= n; ++p) sw.tableEntry(p);
 }
 
-int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool lookup) {
+int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool lookup, int next) {
   const codeattribute* c = *quad;
   bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  Switch sw{st, st->curr_bbidx, {}, {}};
+  Switch sw{st, st->curr_bbidx, next, {}, {}};
   for (int i = 0; i < bb->n_fwd_entry; ++i) sw.targets.push_back(bb->fwd_entry[i]);
 
   std::vector<int32_t> keys;
@@ -272,18 +304,24 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   const int64_t range = int64_t(high) - int64_t(low) + 1;
   const int n = int(keys.size());
   const bool dense = range > 0 && range <= INT32_MAX && int64_t(n) * 100 / range >= kDenseRatio;
-  if (lookup)
+  bool allSwitchEntries = true;
+  for (int t : sw.targets) allSwitchEntries = allSwitchEntries && is_switch_entry_target(st, sw.bbidx, t);
+  if (lookup && !allSwitchEntries)
     jit_pass_gen_printf(st, "Ratio of lookupswitch number[%d]/(high-low+1)[%d]: %d%%\n", n, int(range),
                         range > 0 ? int(int64_t(n) * 100 / range) : 0);
   const bool chain = lookup ? n <= kChainPairs : n <= kChainCases;
   const bool table = !chain && dense;
-  // Every successor is reached through a linkage sequence: the switch
-  // needs its pool. Records: a jump per pair and per leaf of a tree, an
-  // entry per key value of a table and its default jump.
-  const int records = table ? int(range) + 2 : 2 * n + 2;
-  if (!sw.makePool(lookup ? "gen_lookupswitch" : "gen_tableswitch", records)) return QUAD_FAILED;
+  const bool search = lookup && !chain && !dense && n >= kSearchPairs;
+  // A successor reached through a linkage sequence, and every entry of a
+  // table or of the search's address table, needs the switch's pool.
+  // Records: a jump per pair and per leaf of a tree, an entry per key value
+  // of a table and its default jump.
+  if (!allSwitchEntries || table || search) {
+    const int records = table ? int(range) + 2 : 2 * n + 2;
+    if (!sw.makePool(lookup ? "gen_lookupswitch" : "gen_tableswitch", records)) return QUAD_FAILED;
+  }
   close_cs_scope(st);
-  if (lookup && !chain && !dense && n >= kSearchPairs) {
+  if (search) {
     runtimeSearch(sw, s1, reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2])) + 8, n);
     sw.linkages();
     restore_register_info(st, sw.saved);
@@ -330,19 +368,19 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   sw.linkages();
   restore_register_info(st, sw.saved);
   free_register_info(st, sw.saved);
-  jit_wmem_destroy(sw.pool);
+  if (sw.pool) jit_wmem_destroy(sw.pool);
   open_cs_scope(st);
   return QUAD_GENERATED;
 }
 
 }  // namespace
 
-int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int) {
-  return gen_switch(st, s1, quadruple, false);
+int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs) {
+  return gen_switch(st, s1, quadruple, false, next_dfs);
 }
 
-int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int) {
-  return gen_switch(st, s1, quadruple, true);
+int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs) {
+  return gen_switch(st, s1, quadruple, true, next_dfs);
 }
 
 // ---------------------------------------------------------------- constant tables
