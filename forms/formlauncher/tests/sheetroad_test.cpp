@@ -409,6 +409,41 @@ TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
   EXPECT_EQ(opened.saved.find("$NEW$FLD$"), std::string::npos) << opened.saved;
 }
 
+// The option indicators dialog of a subfile control record's SFLDSP: sized
+// to its page (no room left under the buttons), the first indicator's
+// number takes the typing, and Enter is OK: the dialog closes and the
+// indicator typed is written.
+TEST(PropertiesRoad, EnterInTheIndicatorsDialogWritesTheNumberTypedFirst) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R SFL1                      SFL\n"
+      "     A            OPT            1A  B  7  3\n"
+      "     A          R CTL1                      SFLCTL(SFL1)\n"
+      "     A                                      SFLSIZ(20)\n"
+      "     A                                      SFLPAG(10)\n"
+      "     A  31                                  SFLDSP\n"
+      "     A                                      SFLDSPCTL\n";
+  testsupport::FreshAccount shots("sheet-indicators-shot");
+  const std::string picture = (shots.work() / "indicators.png").string();
+  const Opened opened = openDesigner(
+      "sheet-indicators", "IND.dds", source,
+      "expect IND.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      "click Display indicators...\nexpect or\nwait 300\ndump\nshot " + picture +
+          "\nkey Ctrl+A\ntype 42\nkey Enter\nwait 300\n"
+          "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  const std::regex frame("QMainWindow \"\" \"Indicators\" \\w+ 0,0 (\\d+)x(\\d+)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(opened.run.out, m, frame)) << opened.run.out;
+  const Place help = placeOf(opened.run.out, "QPushButton", "Help");
+  ASSERT_GE(help.y, 0) << opened.run.out;
+  EXPECT_LE(std::stoi(m[2]) - (help.y + help.height), 14) << opened.run.out;
+  EXPECT_LE(std::stoi(m[1]) - (help.x + help.width), 100) << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A  42                                  SFLDSP\n"), std::string::npos) << opened.saved;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-indicators-dialog.png");
+}
+
 }  // namespace
 
 namespace {
