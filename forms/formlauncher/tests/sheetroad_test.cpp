@@ -409,6 +409,53 @@ TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
   EXPECT_EQ(opened.saved.find("$NEW$FLD$"), std::string::npos) << opened.saved;
 }
 
+// A field's position group is a frame titled Position round its spins, in
+// a display file with both display sizes as in a printer file.
+TEST(PropertiesRoad, TheFieldsPositionSpinsLieInTheirFrame) {
+  struct Case {
+    const char* file;
+    const char* group;
+    const char* source;
+    size_t spins;
+  } cases[] = {
+      {"POS.dds", "SCREEN1",
+       "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       4},
+      {"PRT.prtf", "REPORT1",
+       "     A          R PRTREC\n"
+       "     A            FLD1          10A     5  2\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testsupport::FreshAccount shots("sheet-position-shot");
+    const std::string picture = (shots.work() / "position.png").string();
+    const Opened opened = openDesigner(
+        "sheet-position", c.file, c.source,
+        "expect " + std::string(c.file) + "\nwait 300\nclick " + c.group +
+            "\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+            "click FLD1\nkey F4\nexpect Field properties\nwait 500\ndump\nshot " + picture + "\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const Place frame = placeOf(opened.run.out, "QGroupBox", "Position");
+    ASSERT_GE(frame.width, 0) << opened.run.out;
+    // The row and column spins show 5 and 2.
+    const std::regex spin("QSpinBox \"\" \"[52]\" \\w+ (\\d+),(\\d+) (\\d+)x(\\d+)");
+    size_t found = 0;
+    for (auto it = std::sregex_iterator(opened.run.out.begin(), opened.run.out.end(), spin);
+         it != std::sregex_iterator(); ++it, ++found) {
+      const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), w = std::stoi((*it)[3]), h = std::stoi((*it)[4]);
+      EXPECT_GT(x, frame.x) << it->str();
+      EXPECT_GT(y, frame.y) << it->str();
+      EXPECT_LT(x + w, frame.x + frame.width) << it->str();
+      EXPECT_LT(y + h, frame.y + frame.height) << it->str();
+    }
+    EXPECT_EQ(found, c.spins) << opened.run.out;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-position-") + c.group + ".png");
+  }
+}
+
 // The option indicators dialog of a subfile control record's SFLDSP: sized
 // to its page (no room left under the buttons), the first indicator's
 // number takes the typing, and Enter is OK: the dialog closes and the
