@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "forms/formlauncher/tests/designcells.h"
@@ -407,6 +408,36 @@ TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
   EXPECT_NE(opened.saved.find("SFLSIZ(&SZ1)"), std::string::npos) << opened.saved;
   EXPECT_NE(opened.saved.find("SZ1            5S 0P"), std::string::npos) << opened.saved;
   EXPECT_EQ(opened.saved.find("$NEW$FLD$"), std::string::npos) << opened.saved;
+}
+
+// The properties window fits the page on top: a lower page makes it lower,
+// a higher one higher, and back on the first page it has its first height;
+// it never gets narrower.
+TEST(PropertiesRoad, TheWindowsHeightFollowsThePageTurnedTo) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A  30        FLD1          10A  B  5  2\n"
+      "     A                                  8  2'Hello'\n";
+  testsupport::FreshAccount shots("sheet-fit-shot");
+  const std::string lower = (shots.work() / "colors.png").string();
+  const Opened opened = openDesigner("sheet-fit", "FI.dds", source,
+                                     toNotebookOf("FI.dds", "FLD1", true) +
+                                         "dump\nclick Colors\nwait 400\ndump\nshot " + lower +
+                                         "\nclick Indicators\nwait 400\ndump\nclick Basics\nwait 400\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  const std::regex frame("QMainWindow \"\" \"Field properties\" \\w+ 0,0 (\\d+)x(\\d+)");
+  std::vector<std::pair<int, int>> sizes;
+  for (auto it = std::sregex_iterator(opened.run.out.begin(), opened.run.out.end(), frame);
+       it != std::sregex_iterator(); ++it)
+    sizes.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  ASSERT_EQ(sizes.size(), 4u) << opened.run.out;
+  const auto [basics, colors, indicators, again] = std::tuple(sizes[0], sizes[1], sizes[2], sizes[3]);
+  EXPECT_LT(colors.second, basics.second - 40) << opened.run.out;
+  EXPECT_GT(indicators.second, basics.second) << opened.run.out;
+  EXPECT_EQ(again.second, basics.second) << opened.run.out;
+  for (const auto& size : sizes) EXPECT_EQ(size.first, basics.first) << opened.run.out;
+  testsupport::keepPicture(lower, TEST_OUTPUT_DIR, "road-properties-fit-colors.png");
 }
 
 // A field's position group is a frame titled Position round its spins, in
