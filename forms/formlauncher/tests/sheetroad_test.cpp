@@ -35,6 +35,24 @@ std::string toNotebookOf(const std::string& file, const std::string& element, bo
   return steps + "click " + element + "\nkey F4\nexpect Field properties\nwait 500\n";
 }
 
+// A display file's subfile record SFL1 of one field and its control record
+// CTL1 of 20 records, 10 a page, with the SFLDSP line given; and the
+// script's steps from the open file to CTL1's Subfile control page.
+std::string subfileSource(const std::string& displayLine) {
+  return "     A                                      DSPSIZ(24 80 *DS3)\n"
+         "     A          R SFL1                      SFL\n"
+         "     A            OPT            1A  B  7  3\n"
+         "     A          R CTL1                      SFLCTL(SFL1)\n"
+         "     A                                      SFLSIZ(20)\n"
+         "     A                                      SFLPAG(10)\n" +
+         displayLine;
+}
+std::string toSubfileControlPage(const std::string& file) {
+  return "expect " + file +
+         "\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+         "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n";
+}
+
 // The script from the open physical file to the field's page `tab`, the
 // steps there, then the file saved.
 std::string onPhysicalPage(const std::string& file, const std::string& element, const std::string& tab,
@@ -389,18 +407,10 @@ TEST(PropertiesRoad, F1OnAPageShowsThePagesHelp) {
 // character that fits takes its place. The name is written when the list
 // is left, its new field made in place of the offered one.
 TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
-  const char* source =
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A          R SFL1                      SFL\n"
-      "     A            OPT            1A  B  7  3\n"
-      "     A          R CTL1                      SFLCTL(SFL1)\n"
-      "     A                                      SFLSIZ(20)\n"
-      "     A                                      SFLPAG(10)\n"
-      "     A                                      SFLDSP\n";
+  const std::string source = subfileSource("     A                                      SFLDSP\n");
   const Opened opened = openDesigner(
       "sheet-namekeys", "NK.dds", source,
-      "expect NK.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
-      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      toSubfileControlPage("NK.dds") +
       "expect $NEW$FLD$\nclick Program field:\nwait 200\nkey Tab\ntype 9\nexpect The name 9 must begin with a letter\n"
       "type SZ1\nwait 200\ndump\nkey Tab\nwait 300\nclick SCREEN1\nmenu File > Save\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
@@ -492,21 +502,14 @@ TEST(PropertiesRoad, TheFieldsPositionSpinsLieInTheirFrame) {
 // number takes the typing, and Enter is OK: the dialog closes and the
 // indicator typed is written.
 TEST(PropertiesRoad, EnterInTheIndicatorsDialogWritesTheNumberTypedFirst) {
-  const char* source =
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A          R SFL1                      SFL\n"
-      "     A            OPT            1A  B  7  3\n"
-      "     A          R CTL1                      SFLCTL(SFL1)\n"
-      "     A                                      SFLSIZ(20)\n"
-      "     A                                      SFLPAG(10)\n"
+  const std::string source = subfileSource(
       "     A  31                                  SFLDSP\n"
-      "     A                                      SFLDSPCTL\n";
+      "     A                                      SFLDSPCTL\n");
   testsupport::FreshAccount shots("sheet-indicators-shot");
   const std::string picture = (shots.work() / "indicators.png").string();
   const Opened opened = openDesigner(
       "sheet-indicators", "IND.dds", source,
-      "expect IND.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
-      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      toSubfileControlPage("IND.dds") +
       "click Display indicators...\nexpect or\nwait 300\ndump\nshot " + picture +
           "\nkey Ctrl+A\ntype 42\nkey Enter\nwait 300\n"
           "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
