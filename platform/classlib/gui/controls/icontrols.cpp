@@ -1796,6 +1796,11 @@ void INotebook::applyTopPageSizing(bool restore) {
     page->setSizePolicy(policy);
   }
   tabs->updateGeometry();
+  // The windows round the notebook take its new least size now, from the
+  // inside out (a layout request posted by another waits for the next
+  // round of events), so that a frame sized to it next may be lower.
+  for (QWidget* w = tabs->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (QLayout* l = w->layout()) l->activate();
 }
 
 unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page) {

@@ -422,11 +422,6 @@ IFrameWindow& IFrameWindow::moveSizeToClient(const IRectangle& r) {
   // The frame's least size as its windows are now (pages just taken away or
   // added), not as they were last laid out.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  // A request the ones sent post in turn waits for the next round: the
-  // area's layout and then the window's take the new least size now, so
-  // that a lower client makes the frame lower too.
-  if (QLayout* l = f.area->layout()) l->activate();
-  if (QLayout* l = f.window->layout()) l->activate();
   int extraHeight = 0, extraWidth = 0;
   if (f.window->menuWidget() && f.window->menuWidget()->isVisibleTo(f.window))
     extraHeight += f.window->menuWidget()->sizeHint().height();
