@@ -124,7 +124,7 @@ threadTimeoutDialog::threadTimeoutDialog(const TimeoutDialogBlock& block)
   // The value keeps its whole seconds and one decimal.
   const std::string start = secondsText(remaining_).str();
   p.seconds->setLimit(start.find('.') + 2);
-  p.stop = new IPushButton(kStopButton, p.outer, p.outer, IRectangle(), guardText(kStopTextId, "Stop waiting"));
+  p.stop = new IPushButton(kStopButton, p.outer, p.outer, IRectangle(), guardText(kStopTextId, "Cancel"));
   // The wheel's pictures share its cell; one is shown at a time, the last
   // at the start, so that the first tick shows the first.
   for (std::size_t i = 0; i < p.busy.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "forms/formlauncher/tests/designcells.h"
@@ -36,6 +37,24 @@ std::string toNotebookOf(const std::string& file, const std::string& element, bo
   std::string steps = "expect " + file + "\nwait 300\n";
   if (display) steps += "click SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n";
   return steps + "click " + element + "\nkey F4\nexpect Field properties\nwait 500\n";
+}
+
+// A display file's subfile record SFL1 of one field and its control record
+// CTL1 of 20 records, 10 a page, with the SFLDSP line given; and the
+// script's steps from the open file to CTL1's Subfile control page.
+std::string subfileSource(const std::string& displayLine) {
+  return "     A                                      DSPSIZ(24 80 *DS3)\n"
+         "     A          R SFL1                      SFL\n"
+         "     A            OPT            1A  B  7  3\n"
+         "     A          R CTL1                      SFLCTL(SFL1)\n"
+         "     A                                      SFLSIZ(20)\n"
+         "     A                                      SFLPAG(10)\n" +
+         displayLine;
+}
+std::string toSubfileControlPage(const std::string& file) {
+  return "expect " + file +
+         "\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+         "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n";
 }
 
 // The script from the open physical file to the field's page `tab`, the
@@ -392,18 +411,10 @@ TEST(PropertiesRoad, F1OnAPageShowsThePagesHelp) {
 // character that fits takes its place. The name is written when the list
 // is left, its new field made in place of the offered one.
 TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
-  const char* source =
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A          R SFL1                      SFL\n"
-      "     A            OPT            1A  B  7  3\n"
-      "     A          R CTL1                      SFLCTL(SFL1)\n"
-      "     A                                      SFLSIZ(20)\n"
-      "     A                                      SFLPAG(10)\n"
-      "     A                                      SFLDSP\n";
+  const std::string source = subfileSource("     A                                      SFLDSP\n");
   const Opened opened = openDesigner(
       "sheet-namekeys", "NK.dds", source,
-      "expect NK.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
-      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      toSubfileControlPage("NK.dds") +
       "expect $NEW$FLD$\nclick Program field:\nwait 200\nkey Tab\ntype 9\nexpect The name 9 must begin with a letter\n"
       "type SZ1\nwait 200\ndump\nkey Tab\nwait 300\nclick SCREEN1\nmenu File > Save\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
@@ -451,6 +462,111 @@ TEST(PropertiesRoad, TheSubfileSizesOwnWideCopyStartsAtTwentyAndTakesTheField) {
       if (line.find("SFLSIZ") != std::string::npos) sizes.push_back(line);
     EXPECT_EQ(sizes, c.sizes) << opened.saved;
   }
+}
+
+// The properties window fits the page on top: a lower page makes it lower,
+// a higher one higher, and back on the first page it has its first height;
+// it never gets narrower.
+TEST(PropertiesRoad, TheWindowsHeightFollowsThePageTurnedTo) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A  30        FLD1          10A  B  5  2\n"
+      "     A                                  8  2'Hello'\n";
+  testsupport::FreshAccount shots("sheet-fit-shot");
+  const std::string lower = (shots.work() / "colors.png").string();
+  const Opened opened = openDesigner("sheet-fit", "FI.dds", source,
+                                     toNotebookOf("FI.dds", "FLD1", true) +
+                                         "dump\nclick Colors\nwait 400\ndump\nshot " + lower +
+                                         "\nclick Indicators\nwait 400\ndump\nclick Basics\nwait 400\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  const std::regex frame("QMainWindow \"\" \"Field properties\" \\w+ 0,0 (\\d+)x(\\d+)");
+  std::vector<std::pair<int, int>> sizes;
+  for (auto it = std::sregex_iterator(opened.run.out.begin(), opened.run.out.end(), frame);
+       it != std::sregex_iterator(); ++it)
+    sizes.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  ASSERT_EQ(sizes.size(), 4u) << opened.run.out;
+  const auto [basics, colors, indicators, again] = std::tuple(sizes[0], sizes[1], sizes[2], sizes[3]);
+  EXPECT_LT(colors.second, basics.second - 40) << opened.run.out;
+  EXPECT_GT(indicators.second, basics.second) << opened.run.out;
+  EXPECT_EQ(again.second, basics.second) << opened.run.out;
+  for (const auto& size : sizes) EXPECT_EQ(size.first, basics.first) << opened.run.out;
+  testsupport::keepPicture(lower, TEST_OUTPUT_DIR, "road-properties-fit-colors.png");
+}
+
+// A field's position group is a frame titled Position round its spins, in
+// a display file with both display sizes as in a printer file.
+TEST(PropertiesRoad, TheFieldsPositionSpinsLieInTheirFrame) {
+  struct Case {
+    const char* file;
+    const char* group;
+    const char* source;
+    size_t spins;
+  } cases[] = {
+      {"POS.dds", "SCREEN1",
+       "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       4},
+      {"PRT.prtf", "REPORT1",
+       "     A          R PRTREC\n"
+       "     A            FLD1          10A     5  2\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testsupport::FreshAccount shots("sheet-position-shot");
+    const std::string picture = (shots.work() / "position.png").string();
+    const Opened opened = openDesigner(
+        "sheet-position", c.file, c.source,
+        "expect " + std::string(c.file) + "\nwait 300\nclick " + c.group +
+            "\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+            "click FLD1\nkey F4\nexpect Field properties\nwait 500\ndump\nshot " + picture + "\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const Place frame = placeOf(opened.run.out, "QGroupBox", "Position");
+    ASSERT_GE(frame.width, 0) << opened.run.out;
+    // The row and column spins show 5 and 2.
+    const std::regex spin("QSpinBox \"\" \"[52]\" \\w+ (\\d+),(\\d+) (\\d+)x(\\d+)");
+    size_t found = 0;
+    for (auto it = std::sregex_iterator(opened.run.out.begin(), opened.run.out.end(), spin);
+         it != std::sregex_iterator(); ++it, ++found) {
+      const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), w = std::stoi((*it)[3]), h = std::stoi((*it)[4]);
+      EXPECT_GT(x, frame.x) << it->str();
+      EXPECT_GT(y, frame.y) << it->str();
+      EXPECT_LT(x + w, frame.x + frame.width) << it->str();
+      EXPECT_LT(y + h, frame.y + frame.height) << it->str();
+    }
+    EXPECT_EQ(found, c.spins) << opened.run.out;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-position-") + c.group + ".png");
+  }
+}
+
+// The option indicators dialog of a subfile control record's SFLDSP: sized
+// to its page (no room left under the buttons), the first indicator's
+// number takes the typing, and Enter is OK: the dialog closes and the
+// indicator typed is written.
+TEST(PropertiesRoad, EnterInTheIndicatorsDialogWritesTheNumberTypedFirst) {
+  const std::string source = subfileSource(
+      "     A  31                                  SFLDSP\n"
+      "     A                                      SFLDSPCTL\n");
+  testsupport::FreshAccount shots("sheet-indicators-shot");
+  const std::string picture = (shots.work() / "indicators.png").string();
+  const Opened opened = openDesigner(
+      "sheet-indicators", "IND.dds", source,
+      toSubfileControlPage("IND.dds") +
+      "click Display indicators...\nexpect or\nwait 300\ndump\nshot " + picture +
+          "\nkey Ctrl+A\ntype 42\nkey Enter\nwait 300\n"
+          "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  const std::regex frame("QMainWindow \"\" \"Indicators\" \\w+ 0,0 (\\d+)x(\\d+)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(opened.run.out, m, frame)) << opened.run.out;
+  const Place help = placeOf(opened.run.out, "QPushButton", "Help");
+  ASSERT_GE(help.y, 0) << opened.run.out;
+  EXPECT_LE(std::stoi(m[2]) - (help.y + help.height), 14) << opened.run.out;
+  EXPECT_LE(std::stoi(m[1]) - (help.x + help.width), 100) << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A  42                                  SFLDSP\n"), std::string::npos) << opened.saved;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-indicators-dialog.png");
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ void TextPartsKeywordPage::storeDataField() {
   if (ND_Parm* p = keyword->findParameterOfKind(kDataField); p && parameterText(p) == "&" + name.str()) return;
   keyword->deleteParameterOfKind(kDataField, 0);
   keyword->createParameter(kDataField, ("&" + name.str()).c_str(), 0);
-  kwFollowFieldName(dataFields.get(), IString(kNewDataField), name, -1);
+  if (dataFields) dataFields->followName(IString(kNewDataField), name, -1);
   notifyKeywordChange();
 }
 

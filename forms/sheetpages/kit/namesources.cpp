@@ -25,6 +25,20 @@ void kwNameSource::createNamed(const IString& name) {
   createNode(name, n > 0 ? n : 10);
 }
 
+void kwNameSource::followName(const IString& placeholder, const IString& name, int length) {
+  if (!name.length()) return;
+  anynode* fitting = findNode(name, 0);
+  if (placeholder.length())
+    if (anynode* made = findNode(placeholder, 1)) {
+      // Names compare as the record holds them, without their blanks.
+      if (std::string(IString::strip(placeholder).c_str()) == IString::strip(name).c_str()) return;
+      if (fitting) removeNode(placeholder);
+      else renameNode(made, name);
+      return;
+    }
+  if (!fitting) createNode(name, length > 0 ? length : 10);
+}
+
 // ---- records --------------------------------------------------------------
 
 std::vector<IString>& kwRecordNameSource::fillNames() {

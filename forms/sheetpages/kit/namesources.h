@@ -26,6 +26,10 @@ class kwNameSource {
   // A node for a name that has none yet (length 10 when the source has none).
   void createNamed(const IString& name);
   virtual int defaultLength() const { return -1; }
+  // After a name was written: the node made for the placeholder takes the
+  // name, or goes when a fitting node of that name stands already; without
+  // one, a node of `length` (10 when none) is made for a name that has none.
+  void followName(const IString& placeholder, const IString& name, int length);
 
  protected:
   std::vector<IString> names;

@@ -499,7 +499,7 @@ void kwCheckBox::select(int on, int asClick) {
   }
 }
 
-void kwCheckBox::selectFromBits(int bits, int asClick) {
+void kwCheckBox::selectBits(int bits, int asClick) {
   // The program sets the box: its handler reports no user's change.
   const int was = settingValue;
   settingValue = 1;
@@ -511,7 +511,7 @@ void kwCheckBox::selectFromBits(int bits, int asClick) {
 void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
   if (!value) return;
   settingValue = 1;
-  selectFromBits(numberOf(value), 1);
+  selectBits(numberOf(value), 1);
   settingValue = 0;
 }
 
@@ -634,19 +634,13 @@ IString kwComboBox::valueAsText() {
 kwColorList::kwColorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
                          uint32_t rowSpan)
     : kwComboBox(canvas, column, row, columnSpan, rowSpan) {
-  static const struct { unsigned long id; int token; const char* name; } colours[] = {
-      {50352, 268, "BLU"}, {50346, 262, "GRN"}, {50351, 267, "PNK"}, {50348, 264, "RED"},
-      {50349, 265, "TRQ"}, {50350, 266, "YLW"}, {50347, 263, "WHT"}};
-  for (const auto& c : colours) addItem(c.id, c.token, c.name);
+  for (const kwColorItem& c : kwColors) addItem(c.textId, c.token, c.name);
 }
 
 kwRelationalOperatorList::kwRelationalOperatorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                                                    uint32_t columnSpan, uint32_t rowSpan)
     : kwComboBox(canvas, column, row, columnSpan, rowSpan) {
-  static const struct { unsigned long id; int op; const char* name; } operators[] = {
-      {10427, 0, "EQ"}, {10429, 1, "NE"}, {10431, 2, "LT"}, {10433, 3, "NL"},
-      {10428, 4, "GT"}, {10430, 5, "NG"}, {10432, 6, "LE"}, {10434, 7, "GE"}};
-  for (const auto& o : operators) addItem(o.id, o.op, o.name);
+  for (const kwRelationalOperator& o : kwRelationalOperators) addItem(o.textId, o.code, o.name);
 }
 
 kwListBox::kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)

@@ -276,7 +276,7 @@ class PLAT_TEST_EXPORT kwCheckBox : public kwSelectionWidget {
   int isSelected() override { return box()->isSelected() ? 1 : 0; }
   void select(int on, int asClick) override;
   // Checked exactly when all the box's bits are set in bits.
-  virtual void selectFromBits(int bits, int asClick);
+  virtual void selectBits(int bits, int asClick);
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
 };
 
@@ -345,6 +345,27 @@ class PLAT_TEST_EXPORT kwComboBox : public kwSelectionWidget {
   unsigned widestText = 1;
   int markMissing = 1;
 };
+
+// The seven colours of the COLOR keyword in list order: the text's resource
+// id (the colour's picture is the id less 50000), its token and its name.
+struct kwColorItem {
+  unsigned long textId;
+  int token;
+  const char* name;
+};
+inline constexpr kwColorItem kwColors[] = {{50352, 268, "BLU"}, {50346, 262, "GRN"}, {50351, 267, "PNK"},
+                                           {50348, 264, "RED"}, {50349, 265, "TRQ"}, {50350, 266, "YLW"},
+                                           {50347, 263, "WHT"}};
+
+// The relational operators by their model codes (0 EQ ... 7 GE).
+struct kwRelationalOperator {
+  unsigned long textId;
+  int code;
+  const char* name;
+};
+inline constexpr kwRelationalOperator kwRelationalOperators[] = {
+    {10427, 0, "EQ"}, {10429, 1, "NE"}, {10431, 2, "LT"}, {10433, 3, "NL"},
+    {10428, 4, "GT"}, {10430, 5, "NG"}, {10432, 6, "LE"}, {10434, 7, "GE"}};
 
 // The seven colours of the COLOR keyword, by their tokens.
 class kwColorList : public kwComboBox {

@@ -10,15 +10,13 @@
 
 namespace {
 
-struct Named {
-  tokens token;
-  const char* name;
-  unsigned long bitmap;  // and its fly-over text, plus 50000
-};
 // The seven colours in the order of the colour buttons.
-constexpr Named kColors[] = {{TK_VAL_GRN, "GRN", 346}, {TK_VAL_WHT, "WHT", 347}, {TK_VAL_RED, "RED", 348},
-                             {TK_VAL_TRQ, "TRQ", 349}, {TK_VAL_YLW, "YLW", 350}, {TK_VAL_PNK, "PNK", 351},
-                             {TK_VAL_BLU, "BLU", 352}};
+constexpr tokens kButtonOrder[] = {TK_VAL_GRN, TK_VAL_WHT, TK_VAL_RED, TK_VAL_TRQ, TK_VAL_YLW, TK_VAL_PNK, TK_VAL_BLU};
+const kwColorItem& colorOf(tokens token) {
+  for (const kwColorItem& c : kwColors)
+    if (c.token == token) return c;
+  return kwColors[0];
+}
 // The attribute bit a choice can take has no PC (the field attributes'
 // last button).
 constexpr unsigned short kPositionCursorBit = 0x0100;
@@ -104,9 +102,11 @@ ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNod
   colorSelector = new kwComponentSelector(colorCanvas, 10364, 2, 2, 1, 1, 0);
   colorGui = new ChoiceColorGui(color, defaultColor);
   uint32_t column = 4;
-  for (const Named& c : kColors) {
-    auto* button = new ColorButton(IString(c.name), c.token, colorCanvas, c.bitmap, column++, 2);
-    setFlyText(&flyOver, button->control()->handle(), c.bitmap, 0);
+  for (tokens token : kButtonOrder) {
+    const kwColorItem& c = colorOf(token);
+    const unsigned long bitmap = c.textId - 50000;  // and its fly-over text
+    auto* button = new ColorButton(IString(c.name), token, colorCanvas, bitmap, column++, 2);
+    setFlyText(&flyOver, button->control()->handle(), bitmap, 0);
     colorGui->addColor(button);
   }
   color->setGui(colorGui);

@@ -246,24 +246,16 @@ class PlacedValueComponent : public kwStringComponent {
   using kwStringComponent::kwStringComponent;
   ND_Parm* findParameter(int) override { return kwStringComponent::findParameter(0); }
 };
-// The operators by the model's codes (0 EQ ... 7 GE): their texts and cells,
-// EQ NE LT NL down the first column, GT NG LE GE down the second.
-constexpr struct {
-  unsigned long textId;
-  const char* name;
-  uint32_t column, row;
-} kOperators[] = {{10427, "EQ", 2, 2}, {10429, "NE", 2, 3}, {10431, "LT", 2, 4}, {10433, "NL", 2, 5},
-                  {10428, "GT", 4, 2}, {10430, "NG", 4, 3}, {10432, "LE", 4, 4}, {10434, "GE", 4, 5}};
 }  // namespace
 
 COMP_KeywordPage::COMP_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
   setHelpId(helpPanel);
   auto* relation = new kwRelOperComponent(keyword);
   auto* relationGui = new kwSelectionParameterGui(relation, 0);
-  for (size_t code = 0; code < std::size(kOperators); ++code) {
-    const auto& o = kOperators[code];
-    operators[code] =
-        new kwRadioButton(kwResourceText(o.textId, o.name), static_cast<long>(code), this, o.column, o.row);
+  // EQ NE LT NL down the first column, GT NG LE GE down the second.
+  for (const kwRelationalOperator& o : kwRelationalOperators) {
+    const auto code = static_cast<uint32_t>(o.code);
+    operators[code] = new kwRadioButton(kwResourceText(o.textId, o.name), o.code, this, 2 + 2 * (code / 4), 2 + code % 4);
     relationGui->add(operators[code]);
   }
   relation->setGui(relationGui);

@@ -28,24 +28,6 @@ std::string upper(std::string s) {
 std::string withoutAmpersand(const std::string& s) { return !s.empty() && s[0] == '&' ? s.substr(1) : s; }
 }  // namespace
 
-void kwFollowFieldName(kwNameSource* fields, const IString& placeholder, const IString& name, int length) {
-  if (!fields || !name.length()) return;
-  anynode* named = fields->findNode(name, 0);
-  if (placeholder.length()) {
-    if (anynode* made = fields->findNode(placeholder, 1)) {
-      // The field made for the placeholder takes the name, or goes when a
-      // field of that name is there already.
-      if (std::string(IString::strip(placeholder).c_str()) == IString::strip(name).c_str()) return;
-      if (named)
-        fields->removeNode(placeholder);
-      else
-        FieldNode(reinterpret_cast<ND_Field*>(made)).setName(name, 1);
-      return;
-    }
-  }
-  if (!named) fields->createNode(name, length > 0 ? length : 10);
-}
-
 // ---- ChoiceTextFieldComponent ---------------------------------------------------
 
 ChoiceTextFieldComponent::ChoiceTextFieldComponent(KeywordNode* keyword, kwPosition at, kwNameSource* fields)
@@ -64,7 +46,7 @@ int ChoiceTextFieldComponent::store(pngGui* g) {
   if (written && parameterKind() == kFieldKind && fieldList) {
     // The record gets the field named, as a name typed in a field list does.
     if (ND_Parm* p = findParameter(1))
-      kwFollowFieldName(fieldList.get(), placeholder, IString(withoutAmpersand(stripped(parameterText(p))).c_str()),
+      fieldList->followName(placeholder, IString(withoutAmpersand(stripped(parameterText(p))).c_str()),
                         fieldList->defaultLength());
   }
   if (choiceGui) choiceGui->refillPickList(0);
@@ -155,7 +137,7 @@ int MSGID_NameComponent::write(const IString& text) {
   }
   if (changed && k == kField && nameSource) {
     // Behind a prefix the field holds the four digits only.
-    kwFollowFieldName(nameSource, IString("$NEW$FLD$"), IString(withoutAmpersand(id).c_str()),
+    nameSource->followName(IString("$NEW$FLD$"), IString(withoutAmpersand(id).c_str()),
                       static_cast<int>(prefix.length() ? kDigits : kIdentifierLength));
     if (gui && gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
       static_cast<kwMultiNameParameterGui*>(gui)->refreshNames(1);

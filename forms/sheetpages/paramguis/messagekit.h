@@ -17,11 +17,6 @@ class kwNameSource;
 class kwRadioButton;
 class kwTextControl;
 
-// After a field name was written: the field made for the placeholder takes
-// the name (or goes when the record has a field of that name); without one
-// a field of the length given is made for a name the record lacks.
-void kwFollowFieldName(kwNameSource* fields, const IString& placeholder, const IString& name, int length);
-
 // A literal or a field name at the component's place; a field named that
 // the record lacks is made by the field list (owned).
 class ChoiceTextFieldComponent : public ChoiceTextComponent {

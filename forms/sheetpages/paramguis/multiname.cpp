@@ -268,22 +268,13 @@ ND_Parm* kwMultiNameComponent::createParameter() {
 }
 
 void kwMultiNameComponent::followName(const IString& name, pngGui* g) {
-  if (!nameSource || !name.length()) return;
-  // The placeholder field the GUI offered takes the typed name, or goes
-  // when a fitting field of that name stands already.
+  if (!nameSource) return;
+  // The placeholder is the field default the GUI offered.
   const IString placeholder =
       g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui)
           ? static_cast<kwMultiNameParameterGui*>(g)->fieldDefault()
           : IString();
-  anynode* fitting = nameSource->findNode(name, 0);
-  if (placeholder.length())
-    if (anynode* held = nameSource->findNode(placeholder, 1)) {
-      if (name == placeholder) return;
-      if (fitting) nameSource->removeNode(placeholder);
-      else nameSource->renameNode(held, name);
-      return;
-    }
-  if (!fitting) nameSource->createNamed(name);
+  nameSource->followName(placeholder, name, nameSource->defaultLength());
 }
 
 int FieldNameListGui::checkKey(char character, long position) {

@@ -308,7 +308,7 @@ void kwQualifiedNameComponent::followField(pngGui* changed, const IString& text)
                     : nullptr;
   kwNameSource* fields = (changed == libraryGui ? libraryFields : fileFields).get();
   if (fields && text.length() > 1 && text.c_str()[0] == '&')
-    kwFollowFieldName(fields, names ? names->fieldDefault() : IString(), text.subString(2), fields->defaultLength());
+    fields->followName(names ? names->fieldDefault() : IString(), text.subString(2), fields->defaultLength());
   // Back in name mode the field made for the field default goes.
   if (names) names->refreshNames(1, 1);
 }

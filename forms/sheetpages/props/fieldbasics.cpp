@@ -14,7 +14,8 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
   display = DDSModel::isDSPF() != 0;
   primarySize = static_cast<unsigned short>(field.primaryDisplaySize() ? 1 : 0);
-  addLabel(*this, labels, pageText(kPositionFrame), 1, 1);
+  frame_ = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kPositionFrame));
+  unsigned long lastRow = 2;
   lineLabel = addLabel(*this, labels, pageText(kRowLabel), 4, 2);
   addLabel(*this, labels, pageText(kColumnLabel), 6, 2);
   auto spin = [this](long low, long high) {
@@ -42,6 +43,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
       addToCell(secondaryRow.get(), 4, 4);
       addToCell(secondaryColumn.get(), 6, 4);
     }
+    lastRow = secondaryRow ? 4 : 3;
   } else if (DDSModel::isPRTF()) {
     // A file that names no page size prints on the printer's 66 by 132,
     // as the design page draws it.
@@ -58,9 +60,17 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     addToCell(relativeButton.get(), 2, 5, 5, 1);
     spacingGroup = std::make_unique<SpacingSkippingGroup>(this, field);
     addToCell(spacingGroup.get(), 2, 6, 5, 1);
+    lastRow = 6;
   }
   setColumnWidth(3, 8);
   setColumnWidth(5, 8);
+  // The frame round every control: its title in the first row, 7-pixel
+  // margins at the sides and under the last row.
+  addToCell(frame_.get(), 1, 1, 7, lastRow + 1);
+  setRowHeight(1, static_cast<unsigned long>(frame_->font().maxCharHeight() + 4));
+  setColumnWidth(1, 7);
+  setColumnWidth(7, 7);
+  setRowHeight(lastRow + 1, 7);
   relay.serveOwner(this);
   relay.onLeave = [this](IWindow* control, Leave why) { left(control, why); };
   relay.onEdit = [this](IWindow* control) {

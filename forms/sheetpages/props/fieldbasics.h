@@ -32,6 +32,8 @@ class PLAT_TEST_EXPORT FieldPositionGroup : public IMultiCellCanvas {
   ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
   // 1 when the file's first display size is 27 x 132.
   int isWide() const { return primarySize == 1; }
+  // The titled frame round the group's controls.
+  IGroupBox& frame() { return *frame_; }
 
  private:
   unsigned long check(ISpinButton* control, ISpinButton* partner, bool isRow);
@@ -49,6 +51,8 @@ class PLAT_TEST_EXPORT FieldPositionGroup : public IMultiCellCanvas {
   FieldNode& field;
   unsigned short primarySize = 0;
   bool display = true;
+  // Made first, so that the controls lie above it and take the clicks.
+  std::unique_ptr<IGroupBox> frame_;
   std::vector<std::unique_ptr<IWindow>> labels;
   // Display files: the names of the two display sizes beside their spins.
   IStaticText* primarySizeLabel = nullptr;

@@ -86,6 +86,7 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
       cells(this),
       buttonCanvas(683, this, this) {
   addToCell(&cells, 2, 2);
+  firstFocus_ = &cells.number(0, 0);
   // In the dialog the page holds all its buttons; the dialog takes OK,
   // Cancel and Help, which the page passes on.
   const bool inDialog = parent && parent->id() == dialogId;

@@ -234,7 +234,7 @@ constexpr unsigned long kOwnValueWide = 10897, kOwnValueNarrow = 11321, kOwnPage
 constexpr unsigned long kControlNameLabel = 10366, kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
                         kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
                         kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,
-                        kControlIndicatorsLabel = 11589, kCancelLabel = 28240, kHelpLabel = 28249,
+                        kControlIndicatorsLabel = 11589, kCancelLabel = 10892, kHelpLabel = 28249,
                         kIndicatorsHelpPanel = 876, kIndicatorsTitle = 1339;
 constexpr par_type kSizeKind = 59, kPageKind = 58, kLinesKind = PAR_NUMBER;
 }  // namespace

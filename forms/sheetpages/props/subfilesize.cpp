@@ -481,6 +481,14 @@ IndicatorsDialog::IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode*
   // The page, made with the dialog as its parent, holds the five buttons.
   grid = std::make_unique<IndicatorsPage>(this, node, indicators);
   setClient(grid.get());
+  setDefaultButton(&button(okId));
+  // The page's least size, centred on the desktop.
+  moveSizeToClient(IRectangle(IPoint(0, 0), grid->minimumSize()));
+  const ISize size = this->size();
+  const IRectangle desktop = IWindow::desktopRect();
+  moveTo(IPoint((desktop.minX() + desktop.maxX()) / 2 - long(size.width()) / 2,
+                (desktop.minY() + desktop.maxY()) / 2 - long(size.height()) / 2));
+  if (grid->firstFocus()) grid->firstFocus()->setFocus();
 }
 
 IndicatorsDialog::~IndicatorsDialog() {

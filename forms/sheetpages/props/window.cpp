@@ -239,7 +239,8 @@ void PropertyPage::fillBeyond(unsigned long column, unsigned long row) {
 
 // ---- notebook ----------------------------------------------------------------
 
-SheetNotebook::SheetNotebook(unsigned long id, IWindow* parent) : PropertiesNotebook(id, parent) {}
+// The window fits the page on top: a lower page makes it lower.
+SheetNotebook::SheetNotebook(unsigned long id, IWindow* parent) : PropertiesNotebook(id, parent) { sizeByTopPage(); }
 
 SheetNotebook::~SheetNotebook() { removeAllPages(); }
 

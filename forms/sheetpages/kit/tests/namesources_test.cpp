@@ -55,6 +55,52 @@ TEST_F(NameSources, FieldsThatFitTheParameterAndFieldsMadeForTypedNames) {
   EXPECT_EQ(noRecord.findNode("SHPVIA", 0), nullptr);
 }
 
+// A typed name followed: the field made for the placeholder takes it, goes
+// when a fitting field has the name, stays when the name is the
+// placeholder's (blanks aside); a name no field has gets a new field.
+TEST_F(NameSources, ATypedNameIsFollowedByTheFieldMadeForThePlaceholder) {
+  loadCorpus("dspf/ORDHDR.dds", 0);
+  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* placeholderAfter;  // the placeholder field's name after, "" when gone
+    const char* madeFor;           // a field the typed name has after, or nullptr
+  } cases[] = {
+      {"a new name renames the placeholder field", "NEWNAM", "NEWNAM", "NEWNAM"},
+      {"the placeholder's own name with blanks", "$NEW$FLD$  ", "$NEW$FLD$", nullptr},
+      {"a fitting field's name removes the placeholder", "SHPNAM", "", "SHPNAM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kwRecordFieldList fields(header, FT_CHARACTER, "B", 'A', -1);
+    fields.createNamed("$NEW$FLD$");
+    ASSERT_NE(field("HEADER", "$NEW$FLD$"), nullptr);
+    fields.followName("$NEW$FLD$", c.typed, fields.defaultLength());
+    if (*c.placeholderAfter) {
+      EXPECT_NE(field("HEADER", c.placeholderAfter), nullptr);
+    }
+    if (std::string(c.placeholderAfter) != "$NEW$FLD$") {
+      EXPECT_EQ(field("HEADER", "$NEW$FLD$"), nullptr);
+    }
+    if (c.madeFor) {
+      EXPECT_NE(field("HEADER", c.madeFor), nullptr);
+    }
+    fields.removeNode(IString::strip(c.typed));
+    fields.removeNode("$NEW$FLD$");
+  }
+  // No placeholder field: a name the record lacks gets a field of the length
+  // given, and the user's own field of another type is left as it is.
+  kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
+  sevenLong.followName("$NEW$FLD$", "BRAND", 7);
+  ASSERT_NE(field("HEADER", "BRAND"), nullptr);
+  EXPECT_EQ(FieldNode(field("HEADER", "BRAND")).length(), 7u);
+  const unsigned before = FieldNode(field("HEADER", "CUSTNO")).length();
+  sevenLong.followName("", "CUSTNO", 7);
+  ASSERT_NE(field("HEADER", "CUSTNO"), nullptr);
+  EXPECT_EQ(FieldNode(field("HEADER", "CUSTNO")).length(), before);
+}
+
 TEST(TextHelpers, FilterAndStripping) {
   const kwCharacterFilter abc("ABC");
   struct Row { char c; int refused; } rows[] = {{'A', 0}, {'C', 0}, {'b', 1}, {'D', 1}, {' ', 1}};

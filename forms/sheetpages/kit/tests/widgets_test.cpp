@@ -328,7 +328,7 @@ TEST(Handlers, CheckBoxesReportEachChangeOnceAndProgramChangesNotAtAll) {
   box->showParameter(&record, nullptr);  // the program sets it: no report
   EXPECT_TRUE(box->isSelected());
   box->box()->click();
-  box->selectFromBits(4, 1);  // a GUI sets it from its bits: no report either
+  box->selectBits(4, 1);  // a GUI sets it from its bits: no report either
   EXPECT_TRUE(box->isSelected());
   EXPECT_EQ(box->settingValue, 0);
   box->box()->click();

@@ -906,6 +906,22 @@ TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
   for (int code = 0; code < 8; ++code)
     EXPECT_EQ(compPage->operatorButton(code).isSelected(), code == 6 ? 1 : 0) << code;  // LE
   EXPECT_EQ(compPage->valueEntry().text().str(), "50.00");
+  // EQ NE LT NL down the first column, GT NG LE GE beside them.
+  const char* names[] = {"Equal",         "Not equal",        "Less than",     "Not less than",
+                         "Greater than",  "Not greater than", "Less or equal", "Greater or equal"};
+  for (int code = 0; code < 8; ++code) {
+    const IRectangle at = compPage->operatorButton(code).control()->rect();
+    const IRectangle first = compPage->operatorButton(code % 4).control()->rect();
+    const IRectangle above = compPage->operatorButton(code - (code % 4 ? 1 : 0)).control()->rect();
+    EXPECT_EQ(compPage->operatorButton(code).button()->text().str(), names[code]) << code;
+    EXPECT_EQ(at.minY(), first.minY()) << code;
+    if (code >= 4) {
+      EXPECT_GT(at.minX(), first.maxX()) << code;
+    }
+    if (code % 4) {
+      EXPECT_GT(at.minY(), above.minY()) << code;
+    }
+  }
   keep("kw-comp.png");
   compPage->operatorButton(1).button()->click();  // NE
   pump();

@@ -16,6 +16,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/pageshared.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 
@@ -160,6 +161,17 @@ TEST_F(IndicatorsPageTest, TheDialogHasItsFiveButtons) {
     EXPECT_EQ(after.minY(), before.minY()) << order[i];
   }
   EXPECT_EQ(dialog.button(IndicatorsDialog::okId).text().str(), "OK");
+  // Cancel has the text the count-down dialog's button has too.
+  EXPECT_EQ(dialog.button(IndicatorsDialog::cancelId).text().str(), pageText(10892).str());
+  // The page's least size, centred on the desktop; the first number takes
+  // the focus first, in the dialog as in the notebook.
+  const IRectangle desktop = IWindow::desktopRect(), at = dialog.rect();
+  EXPECT_EQ(dialog.page().size().height(), dialog.page().minimumSize().height());
+  // (within the window system's own frame border)
+  EXPECT_LE(std::abs((at.minX() + at.maxX()) - (desktop.minX() + desktop.maxX())), 6);
+  EXPECT_LE(std::abs((at.minY() + at.maxY()) - (desktop.minY() + desktop.maxY())), 6);
+  EXPECT_EQ(dialog.page().firstFocus(), &dialog.page().number(0, 0));
+  EXPECT_EQ(page->firstFocus(), &page->number(0, 0));
   EXPECT_TRUE(saveWindowAsPng(dialog, "indicators.png"));
 }
 

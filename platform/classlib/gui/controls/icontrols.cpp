@@ -1773,8 +1773,39 @@ bool INotebook::areAllTabsShown() const { return !widgetOf<QTabWidget>(this)->us
 INotebook::INotebook(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QTabWidget>(*this, WindowKind::notebook, id, parent, owner, rect);
   QObject::connect(w, &QTabWidget::currentChanged, [this](int index) {
+    applyTopPageSizing();
     if (index >= 0) notify(*this, IControlEvent::select);
   });
+}
+
+INotebook& INotebook::sizeByTopPage(bool on) {
+  const bool was = topPageSizing_;
+  topPageSizing_ = on;
+  if (on || was) applyTopPageSizing(!on);
+  return *this;
+}
+
+void INotebook::applyTopPageSizing(bool restore) {
+  if (!topPageSizing_ && !restore) return;
+  auto* tabs = widgetOf<QTabWidget>(this);
+  const int top = tabs->currentIndex();
+  // A page's own vertical policy is kept beside it while it lies under
+  // another; the stack of pages asks every page for its least size.
+  static const char* const kOwnPolicy = "ostrinOwnVerticalPolicy";
+  for (int i = 0; i < tabs->count(); ++i) {
+    QWidget* page = tabs->widget(i);
+    if (!page->property(kOwnPolicy).isValid()) page->setProperty(kOwnPolicy, int(page->sizePolicy().verticalPolicy()));
+    QSizePolicy policy = page->sizePolicy();
+    const auto own = QSizePolicy::Policy(page->property(kOwnPolicy).toInt());
+    policy.setVerticalPolicy(i == top || restore ? own : QSizePolicy::Ignored);
+    page->setSizePolicy(policy);
+  }
+  tabs->updateGeometry();
+  // The windows round the notebook take its new least size now, from the
+  // inside out (a layout request posted by another waits for the next
+  // round of events), so that a frame sized to it next may be lower.
+  for (QWidget* w = tabs->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (QLayout* l = w->layout()) l->activate();
 }
 
 unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page) {
@@ -1785,6 +1816,7 @@ unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page
   pages_.push_back(page);
   data_.push_back(nullptr);
   tabs->updateGeometry();  // the least size follows the pages
+  applyTopPageSizing();
   return static_cast<unsigned long>(index);
 }
 
@@ -1797,6 +1829,7 @@ unsigned long INotebook::insertPage(unsigned long index, const PageSettings& set
   pages_.insert(pages_.begin() + long(index), page);
   data_.insert(data_.begin() + long(index), nullptr);
   tabs->updateGeometry();
+  applyTopPageSizing();
   return static_cast<unsigned long>(at);
 }
 
@@ -1816,6 +1849,7 @@ INotebook& INotebook::setPageWindow(unsigned long index, IWindow* page) {
   tabs->setTabVisible(int(index), shown);
   if (onTop) tabs->setCurrentIndex(int(index));
   pages_[index] = page;
+  applyTopPageSizing();
   return *this;
 }
 

@@ -675,9 +675,16 @@ public:
     return *this;
   }
   bool hasBinding() const { return binding_; }
+  // On: the notebook's least height is that of the page on top, the pages
+  // under it count for none until they come on top; off (the default): the
+  // highest page's.
+  INotebook& sizeByTopPage(bool on = true);
 private:
+  // The pages' vertical policies for the page on top (all their own with `restore`).
+  void applyTopPageSizing(bool restore = false);
   std::vector<IWindow*> pages_;
   std::vector<void*> data_;
   unsigned tabAlignment_ = 0, tabShape_ = 0;
   bool binding_ = false;
+  bool topPageSizing_ = false;
 };
