@@ -179,11 +179,21 @@ int run() {
   // copy that fails stops the run before any removal.
   std::vector<Backup> backups;
   int status = kRemoved;
+  // The backup folders go when they are empty; one that holds other files is
+  // left as it is.
+  auto dropBackupFolders = [&] {
+    for (const char* folder : {"system/backup", "backup"}) {
+      std::error_code error;
+      const fs::path dir = plat::installedPath(root, folder);
+      if (fs::is_directory(dir, error) && fs::is_empty(dir, error)) fs::remove(dir, error);
+    }
+  };
   auto dropBackups = [&] {
     for (const Backup& b : backups) {
       std::error_code ignored;
       fs::remove(b.copy, ignored);
     }
+    dropBackupFolders();
   };
   for (const ProtectedFile& file : protectedFiles()) {
     const fs::path original = plat::installedPath(root, file.path);
@@ -234,13 +244,7 @@ int run() {
       status = kFailed;
     }
   }
-  // The backup folders go when they are empty; one that holds other files is
-  // left as it is.
-  for (const char* folder : {"system/backup", "backup"}) {
-    std::error_code error;
-    const fs::path dir = plat::installedPath(root, folder);
-    if (fs::is_directory(dir, error) && fs::is_empty(dir, error)) fs::remove(dir, error);
-  }
+  dropBackupFolders();
   return status;
 }
 

@@ -184,8 +184,10 @@ TEST_F(PackRemoverTest, ABackupThatCannotBeMadeStopsTheRunBeforeAnyRemoval) {
   EXPECT_TRUE(productRegistered(0));
   EXPECT_EQ(journal(), "");
   EXPECT_EQ(testsupport::readFile(install() / "lib/libtoolbase.so"), "lib/libtoolbase.so");
-  // The copy of the first file, made before the failure, is gone again.
+  // The copy of the first file, made before the failure, is gone again, and
+  // so is the backup folder it was made in.
   EXPECT_FALSE(fs::exists(install() / "backup/merrowedit"));
+  EXPECT_FALSE(fs::exists(install() / "backup"));
 }
 
 // Each shared file the remover keeps is one the install tree has.
