@@ -128,8 +128,9 @@ TEST_F(ProjectWindowTest, StopIsDisabledAtOnceAndTheStoppedRunSaysCancelled) {
   ASSERT_TRUE(window.isCommandEnabled(deskcmd::kStop));
   EXPECT_TRUE(window.isEntryRunning()) << "an action's run holds the command entry bar";
   window.stopRun();
+  // Stop is disabled at once; how soon the stopped command then ends is the
+  // system's (under load it may already have), so that is not asked here.
   IApplication::current().dispatchEventsFor(50);
-  EXPECT_TRUE(window.isBusy()) << "the command in hand is still ending";
   EXPECT_FALSE(window.isCommandEnabled(deskcmd::kStop));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.statusText(), std::string(deskText(kTextCancelled)));
