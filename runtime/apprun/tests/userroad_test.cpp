@@ -373,6 +373,31 @@ TEST(PasteRoad, ANumericFieldsOwnMenuPastesOnlyANumber) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-paste-refused.png");
 }
 
+// A field that checks its value when it is left, left with a value that
+// does not pass, shows its message and keeps the focus: no LOSTFOCUS, no
+// PRESS. Left with a good value it tells its LOSTFOCUS before the press.
+TEST(EntryLeaveRoad, AnInvalidValueKeepsTheFocusWithoutLostFocus) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 "
+                  "2 2 3\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n"
+                  "KAPESEntryField x 2 1 0\n"
+                  "NAME MAIN 2 0 393216 %&&% 100 376 200 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 "
+                  "1 10 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 2 0 %&&% %&B&% %&D&% %&&% 0 10 0 0 0 0 0 1 0 "
+                  "1 LOSTFOCUS 2 NAMELOST -1\n") +
+          kShow,
+      "     C     NAMELOST      BEGACT\n     C                   ENDACT\n"
+      "     C     SHOWSR        BEGACT\n     C                   ENDACT\n");
+  const auto r = app.run("click AT 5 5 IN NAME\ntype Z\nclick Show\nexpect The value does not fit the field.\n"
+                         "click OK\nwait 200\nclick AT 5 5 IN NAME\nkey BackSpace\ntype C\nclick Show\nwait 200\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line == "EVENT NAME LOSTFOCUS" || line == "EVENT SHOW PRESS") transcript += line + "\n";
+  EXPECT_EQ(transcript, "EVENT NAME LOSTFOCUS\nEVENT SHOW PRESS\n") << r.out;
+}
+
 // A static text's label that names a message box shows the box's text, as
 // at the start so when a subroutine sets it; a label longer than the text's
 // field is refused and the text stays.

@@ -769,6 +769,11 @@ void EntryFieldDControl::attachOptionalHandlers() {
     wholeText_->handleEventsFor(field_.get());
   }
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
+  // The focus watch sees the focus events before the part's events (the
+  // last attached is asked first): an invalid value kept on leaving raises
+  // no LOSTFOCUS.
+  focus_->stopHandlingEventsFor(field_.get());
+  focus_->handleEventsFor(field_.get());
 }
 
 void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents); }
