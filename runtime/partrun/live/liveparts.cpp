@@ -634,7 +634,9 @@ protected:
     if (part_.checkOnLeave_ || part_.redisplayOnLeave_) {
       IString value;
       const bool valid = part_.field().getValue(value) != 0;
-      if (!valid && part_.checkOnLeave_) {
+      // Left for no window of the program (the user went to another
+      // program), the field lets the focus go with its value.
+      if (!valid && part_.checkOnLeave_ && QApplication::focusWidget()) {
         // The window the focus went to ignores its own leaving while this
         // field shows its message and takes the focus back.
         IWindow* to = IWindow::focusWindow();
