@@ -398,6 +398,43 @@ TEST(EntryLeaveRoad, AnInvalidValueKeepsTheFocusWithoutLostFocus) {
   EXPECT_EQ(transcript, "EVENT NAME LOSTFOCUS\nEVENT SHOW PRESS\n") << r.out;
 }
 
+// A push button with actions tells the pointer's coming and going; its
+// REPAINT flag reads back as set, a face name is taken without the blanks
+// around it, and a label naming a message box shows the box's text.
+TEST(PushButtonRoad, TheButtonTellsThePointerAndKeepsItsSettings) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nMessageBox 2 8 0 0 1 1 1 AskAgain\n"
+                  "PartDefinitions\nKAPESFrameWindow x 1 0 2 2 3\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n") +
+          kName +
+          std::string("KAPESPushButton x 3 1 0\n"
+                  "SHOW MAIN 3 0 0 10 170 90 30 0 1 1 1 0 1 0 %&&% 0 %&Show&% 1 %&&% 0 0 0 0 0 0 0 0 3 PRESS 2 "
+                  "SHOWSR -1 MOUSEENTER 2 POINTER -1 MOUSEEXIT 2 POINTER -1\n"),
+      "     D Value           S            256A\n"
+      "     D Flag            S             10I 0\n"
+      "     C     POINTER       BEGACT\n     C                   ENDACT\n"
+      "     C     NAMECHG       BEGACT\n     C                   ENDACT\n"
+      "     C     SHOWSR        BEGACT\n"
+      "     C     'SHOW'        GETATR    'REPAINT'     Flag\n"
+      "     C     'SHOW'        SETATR    'REPAINT'     1\n"
+      "     C     'SHOW'        GETATR    'REPAINT'     Flag\n"
+      "     C     'SHOW'        SETATR    'FONTNAME'    ' Serif '\n"
+      "     C     'SHOW'        GETATR    'FONTNAME'    Value\n"
+      "     C     'SHOW'        SETATR    'LABEL'       'AskAgain'\n"
+      "     C     'SHOW'        GETATR    'LABEL'       Value\n"
+      "     C                   ENDACT\n");
+  std::ofstream(app.work() / "PARTS.txm", std::ios::binary) << "8 \"Ask again?\"\n";
+  const auto r = app.run("hover Show\nhover AT 5 5 IN NAME\nclick Show\nexpect Ask again?\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string pointer;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line == "EVENT SHOW MOUSEENTER" || line == "EVENT SHOW MOUSEEXIT") pointer += line + "\n";
+  EXPECT_EQ(pointer, "EVENT SHOW MOUSEENTER\nEVENT SHOW MOUSEEXIT\nEVENT SHOW MOUSEENTER\n") << r.out;
+  apprun::testing::expectInOutput(r, {"VALUE SHOW REPAINT '0'\nVALUE SHOW REPAINT '1'\n",
+                                      "VALUE SHOW FONTNAME 'Serif'\n", "VALUE SHOW LABEL 'Ask again?'\n"});
+}
+
 // A static text's label that names a message box shows the box's text, as
 // at the start so when a subroutine sets it; a label longer than the text's
 // field is refused and the text stays.
