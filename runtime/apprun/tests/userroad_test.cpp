@@ -6,8 +6,10 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -373,6 +375,15 @@ TEST(PasteRoad, ANumericFieldsOwnMenuPastesOnlyANumber) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-paste-refused.png");
 }
 
+// The lines of the output that are one of `wanted`, in their order.
+std::string linesAmong(const std::string& out, std::initializer_list<std::string> wanted) {
+  std::string kept;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) kept += line + "\n";
+  return kept;
+}
+
 // A field that checks its value when it is left, left with a value that
 // does not pass, shows its message and keeps the focus: no LOSTFOCUS, no
 // PRESS. Left with a good value it tells its LOSTFOCUS before the press.
@@ -391,11 +402,8 @@ TEST(EntryLeaveRoad, AnInvalidValueKeepsTheFocusWithoutLostFocus) {
   const auto r = app.run("click AT 5 5 IN NAME\ntype Z\nclick Show\nexpect The value does not fit the field.\n"
                          "click OK\nwait 200\nclick AT 5 5 IN NAME\nkey BackSpace\ntype C\nclick Show\nwait 200\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
-  std::string transcript;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);)
-    if (line == "EVENT NAME LOSTFOCUS" || line == "EVENT SHOW PRESS") transcript += line + "\n";
-  EXPECT_EQ(transcript, "EVENT NAME LOSTFOCUS\nEVENT SHOW PRESS\n") << r.out;
+  EXPECT_EQ(linesAmong(r.out, {"EVENT NAME LOSTFOCUS", "EVENT SHOW PRESS"}), "EVENT NAME LOSTFOCUS\nEVENT SHOW PRESS\n")
+      << r.out;
 }
 
 // A push button with actions tells the pointer's coming and going; its
@@ -426,11 +434,9 @@ TEST(PushButtonRoad, TheButtonTellsThePointerAndKeepsItsSettings) {
   std::ofstream(app.work() / "PARTS.txm", std::ios::binary) << "8 \"Ask again?\"\n";
   const auto r = app.run("hover Show\nhover AT 5 5 IN NAME\nclick Show\nexpect Ask again?\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
-  std::string pointer;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);)
-    if (line == "EVENT SHOW MOUSEENTER" || line == "EVENT SHOW MOUSEEXIT") pointer += line + "\n";
-  EXPECT_EQ(pointer, "EVENT SHOW MOUSEENTER\nEVENT SHOW MOUSEEXIT\nEVENT SHOW MOUSEENTER\n") << r.out;
+  EXPECT_EQ(linesAmong(r.out, {"EVENT SHOW MOUSEENTER", "EVENT SHOW MOUSEEXIT"}),
+            "EVENT SHOW MOUSEENTER\nEVENT SHOW MOUSEEXIT\nEVENT SHOW MOUSEENTER\n")
+      << r.out;
   apprun::testing::expectInOutput(r, {"VALUE SHOW REPAINT '0'\nVALUE SHOW REPAINT '1'\n",
                                       "VALUE SHOW FONTNAME 'Serif'\n", "VALUE SHOW LABEL 'Ask again?'\n"});
 }
