@@ -84,6 +84,21 @@ public:
   ExchangeRequestHandler(Component* component, AttributeExchangeServer& server) : component_(component), server_(server) {}
   ~ExchangeRequestHandler() override { endAllLinks(); }
 
+  // The server ends: each client window of a hot link hears of it once.
+  void tellClientsOfEnd() {
+    std::set<unsigned long> told;
+    for (const auto& [item, clients] : links_)
+      for (const Client& client : clients) {
+        if (!told.insert(client.window).second) continue;
+        try {
+          IWindowHandle(static_cast<IWindowHandle::Value>(client.window))
+              .postEvent(exchange::kExchangeEndEvent, static_cast<unsigned long>(server_.window_->handle().asUnsigned()));
+        } catch (const std::exception&) {
+          // A client gone meanwhile needs no word.
+        }
+      }
+  }
+
   // Every hot link ends: the link target leaves the linked parts.
   void endAllLinks() {
     for (const auto& [item, clients] : links_)
@@ -266,6 +281,7 @@ AttributeExchangeServer::~AttributeExchangeServer() {
   std::error_code ignored;
   if (!topicFile_.empty() && plat::cancelAtProcessEnd(topicCleanup_)) std::filesystem::remove(topicFile_, ignored);
   if (window_) {
+    handler_->tellClientsOfEnd();
     handler_->endAllLinks();
     handler_->stopHandlingEventsFor(window_.get());
   }

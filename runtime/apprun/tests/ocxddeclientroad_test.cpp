@@ -134,3 +134,38 @@ TEST(DdeClientRoad, AClientPokesAndReadsAPartOfASecondApplication) {
   app.stop();
   EXPECT_NE(app.output().find("VALUE NAME TEXT '42'"), std::string::npos) << app.output();
 }
+
+// A client hot-linked to a server that closes hears TERMINATE, tries again
+// every second and, once the server runs again, links anew: the item's
+// value arrives again.
+TEST(DdeClientRoad, TheServersEndReachesTheClientWhichLinksAgainWhenItComesBack) {
+  testsupport::FreshAccount account("ddeterminateroad");
+  const fs::path server = stage(account, "ORDERS");
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account.work() / file);
+  std::ofstream(account.work() / "closing", std::ios::binary) << "wait 6000\nclose MAIN\n";
+  std::ofstream(account.work() / "staying", std::ios::binary) << "wait 10000\nwait 10000\n";
+  auto first = account.start(server.string(), {"--events", (account.work() / "closing").string()});
+  testsupport::Background firstServer(first, "first server");
+  ASSERT_TRUE(firstServer.waitForOutput("EVENT MAIN CREATE", 30)) << firstServer.output();
+
+  const fs::path client = stage(account, "LINKER");
+  std::ofstream(account.work() / "LINKER.DUV", std::ios::binary) << kLinkerDefinitions;
+  std::ofstream(account.work() / "LINKER.act", std::ios::binary)
+      << "     C     TALK          BEGACT\n"
+         "     C     'DDE'         SETATR    'DDEMODE'     1\n"
+         "     C                   ENDACT\n";
+  std::ofstream(account.work() / "events", std::ios::binary) << "click GO\nwait 10000\nwait 10000\nwait 10000\n";
+  auto start = account.start(client.string(), {"--events", (account.work() / "events").string()});
+  testsupport::Background linker(start, "client");
+  ASSERT_TRUE(linker.waitForOutput("EVENT DDE DATA\n", 30)) << linker.output();
+  ASSERT_TRUE(linker.waitForOutput("EVENT DDE TERMINATE\n", 30)) << linker.output() << firstServer.output();
+  firstServer.stop();
+
+  auto second = account.start(server.string(), {"--events", (account.work() / "staying").string()});
+  testsupport::Background secondServer(second, "second server");
+  ASSERT_TRUE(secondServer.waitForOutput("EVENT MAIN CREATE", 30)) << secondServer.output();
+  ASSERT_TRUE(linker.waitForOutput("EVENT DDE TERMINATE\nEVENT DDE DATA\n", 30)) << linker.output();
+  linker.stop();
+  secondServer.stop();
+}

@@ -6,8 +6,10 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -371,6 +373,72 @@ TEST(PasteRoad, ANumericFieldsOwnMenuPastesOnlyANumber) {
                                       "EVENT SHOW PRESS\nVALUE AMOUNT TEXT '00742'\n"});
   EXPECT_EQ(r.out.find("abc"), std::string::npos) << r.out;
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-paste-refused.png");
+}
+
+// The lines of the output that are one of `wanted`, in their order.
+std::string linesAmong(const std::string& out, std::initializer_list<std::string> wanted) {
+  std::string kept;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) kept += line + "\n";
+  return kept;
+}
+
+// A field that checks its value when it is left, left with a value that
+// does not pass, shows its message and keeps the focus: no LOSTFOCUS, no
+// PRESS. Left with a good value it tells its LOSTFOCUS before the press.
+TEST(EntryLeaveRoad, AnInvalidValueKeepsTheFocusWithoutLostFocus) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 "
+                  "2 2 3\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n"
+                  "KAPESEntryField x 2 1 0\n"
+                  "NAME MAIN 2 0 393216 %&&% 100 376 200 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 "
+                  "1 10 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 2 0 %&&% %&B&% %&D&% %&&% 0 10 0 0 0 0 0 1 0 "
+                  "1 LOSTFOCUS 2 NAMELOST -1\n") +
+          kShow,
+      "     C     NAMELOST      BEGACT\n     C                   ENDACT\n"
+      "     C     SHOWSR        BEGACT\n     C                   ENDACT\n");
+  const auto r = app.run("click AT 5 5 IN NAME\ntype Z\nclick Show\nexpect The value does not fit the field.\n"
+                         "click OK\nwait 200\nclick AT 5 5 IN NAME\nkey BackSpace\ntype C\nclick Show\nwait 200\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_EQ(linesAmong(r.out, {"EVENT NAME LOSTFOCUS", "EVENT SHOW PRESS"}), "EVENT NAME LOSTFOCUS\nEVENT SHOW PRESS\n")
+      << r.out;
+}
+
+// A push button with actions tells the pointer's coming and going; its
+// REPAINT flag reads back as set, a face name is taken without the blanks
+// around it, and a label naming a message box shows the box's text.
+TEST(PushButtonRoad, TheButtonTellsThePointerAndKeepsItsSettings) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nMessageBox 2 8 0 0 1 1 1 AskAgain\n"
+                  "PartDefinitions\nKAPESFrameWindow x 1 0 2 2 3\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n") +
+          kName +
+          std::string("KAPESPushButton x 3 1 0\n"
+                  "SHOW MAIN 3 0 0 10 170 90 30 0 1 1 1 0 1 0 %&&% 0 %&Show&% 1 %&&% 0 0 0 0 0 0 0 0 3 PRESS 2 "
+                  "SHOWSR -1 MOUSEENTER 2 POINTER -1 MOUSEEXIT 2 POINTER -1\n"),
+      "     D Value           S            256A\n"
+      "     D Flag            S             10I 0\n"
+      "     C     POINTER       BEGACT\n     C                   ENDACT\n"
+      "     C     NAMECHG       BEGACT\n     C                   ENDACT\n"
+      "     C     SHOWSR        BEGACT\n"
+      "     C     'SHOW'        GETATR    'REPAINT'     Flag\n"
+      "     C     'SHOW'        SETATR    'REPAINT'     1\n"
+      "     C     'SHOW'        GETATR    'REPAINT'     Flag\n"
+      "     C     'SHOW'        SETATR    'FONTNAME'    ' Serif '\n"
+      "     C     'SHOW'        GETATR    'FONTNAME'    Value\n"
+      "     C     'SHOW'        SETATR    'LABEL'       'AskAgain'\n"
+      "     C     'SHOW'        GETATR    'LABEL'       Value\n"
+      "     C                   ENDACT\n");
+  std::ofstream(app.work() / "PARTS.txm", std::ios::binary) << "8 \"Ask again?\"\n";
+  const auto r = app.run("hover Show\nhover AT 5 5 IN NAME\nclick Show\nexpect Ask again?\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_EQ(linesAmong(r.out, {"EVENT SHOW MOUSEENTER", "EVENT SHOW MOUSEEXIT"}),
+            "EVENT SHOW MOUSEENTER\nEVENT SHOW MOUSEEXIT\nEVENT SHOW MOUSEENTER\n")
+      << r.out;
+  apprun::testing::expectInOutput(r, {"VALUE SHOW REPAINT '0'\nVALUE SHOW REPAINT '1'\n",
+                                      "VALUE SHOW FONTNAME 'Serif'\n", "VALUE SHOW LABEL 'Ask again?'\n"});
 }
 
 // A static text's label that names a message box shows the box's text, as

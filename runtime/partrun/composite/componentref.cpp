@@ -74,6 +74,11 @@ public:
       if (word == name) valid = 1;
     return 0;
   }
+  // The packed form checks nothing and answers nothing.
+  std::int32_t validateAttributeValuePacked(std::uint32_t, std::uint32_t, unsigned char, const void*,
+                                            std::int32_t&) override {
+    return 0;
+  }
   // Only the NOTIFY event carries attributes; anything else is not found.
   std::int32_t checkEventAttribute(const char* eventName, const char* attributeName) override {
     if (!eventName || std::strcmp(eventName, "NOTIFY") != 0) return 2;

@@ -108,6 +108,7 @@ public:
     return 1;
   }
   bool active() const { return server_.isValid(); }
+  IWindowHandle server() const { return server_; }
   const std::string& application() const { return application_; }
   const std::string& topic() const { return topic_; }
 
@@ -164,6 +165,13 @@ private:
     }
     ~LinkWindow() override { stopHandlingEventsFor(&window); }
     bool dispatchHandlerEvent(IEvent& event) override {
+      if (event.eventId() == exchange::kExchangeEndEvent) {
+        // The part ends the conversation from its own window: ending it here
+        // would delete this window while it dispatches.
+        if (IWindow* own = conversation.part_.window())
+          own->handle().postEvent(exchange::kExchangeEndEvent, event.parameter1().asUnsignedLong());
+        return true;
+      }
       if (event.eventId() != exchange::kExchangeDataEvent) return false;
       // The value the server left in the block may be another one's by now:
       // the block serves every request of this process (every DDE client
@@ -201,6 +209,11 @@ class DDEClientDControl::Ticks : public controlkit::ATimerHandler {
 public:
   explicit Ticks(DDEClientDControl& part) : part_(part) {}
   bool tick(IEvent& event) override { return part_.retryTick(event); }
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != exchange::kExchangeEndEvent) return controlkit::ATimerHandler::dispatchHandlerEvent(event);
+    part_.serverEnded(static_cast<unsigned long>(event.parameter1().asUnsignedLong()));
+    return true;
+  }
 
 private:
   DDEClientDControl& part_;
@@ -282,6 +295,11 @@ bool DDEClientDControl::retryTick(IEvent& event) {
   retry_.stop();
   routeDDE("TIMEOUT", IString(), IString(), 1, 0, 1);
   return true;
+}
+
+void DDEClientDControl::serverEnded(unsigned long server) {
+  // Only the server of the standing conversation ends it.
+  if (conversation_->active() && conversation_->server().asUnsigned() == server) conversationEnded();
 }
 
 void DDEClientDControl::conversationEnded() {

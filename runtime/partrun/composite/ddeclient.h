@@ -47,6 +47,8 @@ public:
   // What the conversation reports.
   void dataArrived(const IString& item, const IString& format, const IString& data);
   void conversationEnded();
+  // The server of that window told of its end.
+  void serverEnded(unsigned long server);
   // One timer message of the part's window; true when it was the retry timer's.
   bool retryTick(IEvent& event);
 

@@ -431,7 +431,8 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
     else w->setForegroundColor(color);
   } else if (n == "FONTNAME") {
     IFont font = w->font();
-    font.setName(stringAt(value));
+    IString face = stringAt(value);
+    font.setName(face.strip());
     w->setFont(font);
   } else if (n == "FONTSIZE") {
     IFont font = w->font();

@@ -456,10 +456,12 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER") ||
+      named(name, "REPAINT")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = button_->text();
+    else if (named(name, "REPAINT")) numberAt(value) = repaintFlag_;
     else if (named(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
     else if (named(name, "BORDER")) numberAt(value) = button_->hasBorder() ? 1 : 0;
     else numberAt(value) = validate_;
@@ -483,14 +485,16 @@ std::int32_t PushButtonDControl::setAttribute(const char* name, VUV_ATTR_TYPE* t
     else button_->setHelpButton(numberAt(value) != 0);
     return 0;
   }
-  return setWindowAttribute(name, type, value);
+  // The button keeps its REPAINT flag for the query; 1 repaints it too.
+  const std::int32_t code = setWindowAttribute(name, type, value);
+  if (code == 0 && named(name, "REPAINT") && value) repaintFlag_ = numberAt(value);
+  return code;
 }
 
 void PushButtonDControl::setLabel(const IString& text) {
-  const std::string s = text.str();
-  const auto first = s.find_first_not_of(" \t");
+  // The component's text for it, as the frame's title and the static text.
   ComponentObject* owner = component();
-  button_->setText(owner && first != std::string::npos && s[first] == '*' ? owner->resolveText(text) : text);
+  button_->setText(owner ? owner->resolveText(text) : text);
 }
 
 VUV_ATTR_TYPE PushButtonDControl::queryLinkAttributeType(const char* name) {
@@ -634,7 +638,9 @@ protected:
     if (part_.checkOnLeave_ || part_.redisplayOnLeave_) {
       IString value;
       const bool valid = part_.field().getValue(value) != 0;
-      if (!valid && part_.checkOnLeave_) {
+      // Left for no window of the program (the user went to another
+      // program), the field lets the focus go with its value.
+      if (!valid && part_.checkOnLeave_ && QApplication::focusWidget()) {
         // The window the focus went to ignores its own leaving while this
         // field shows its message and takes the focus back.
         IWindow* to = IWindow::focusWindow();
@@ -769,9 +775,16 @@ void EntryFieldDControl::attachOptionalHandlers() {
     wholeText_->handleEventsFor(field_.get());
   }
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
+  // The focus watch sees the focus events before the part's events (the
+  // last attached is asked first): an invalid value kept on leaving raises
+  // no LOSTFOCUS.
+  focus_->stopHandlingEventsFor(field_.get());
+  focus_->handleEventsFor(field_.get());
 }
 
-void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents); }
+void PushButtonDControl::attachOptionalHandlers() {
+  attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
+}
 
 void StaticTextDControl::attachOptionalHandlers() {
   attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);

@@ -206,6 +206,13 @@ TEST(ComponentReferenceDescriptor, ValuesAreCheckedByNameAndTypeAlone) {
   std::int32_t valid = 7;
   EXPECT_EQ(d->validateAttributeValue(nullptr, controlkit::VUV_LONG, &number, valid), 5);
   EXPECT_EQ(d->validateAttributeValue("NOSUCH", 9, nullptr, valid), 16);
+  // The packed form checks nothing: 0, the answer left as it was.
+  const std::int32_t negative = -1;
+  for (const void* value : {static_cast<const void*>(&negative), static_cast<const void*>(nullptr)}) {
+    valid = 7;
+    EXPECT_EQ(d->validateAttributeValuePacked(0x12345678u, 0x9abcdefu, controlkit::VUV_ULONG, value, valid), 0);
+    EXPECT_EQ(valid, 7);
+  }
 
   EXPECT_EQ(d->checkEventAttribute("NOTIFY", "SRCWINNAME"), 0);
   for (const char* event : {"CREATE", "NOPE", "notify"}) EXPECT_EQ(d->checkEventAttribute(event, "EVENTNAME"), 2) << event;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QWindow>
@@ -337,6 +338,13 @@ TEST_F(FrameServicesTest, AStatusBarPartIsTheFramesStatusArea) {
   VUV_ATTR_TYPE stringType = controlkit::VUV_STRING;
   ASSERT_EQ(frame->setAttributeValue("PANETEXT", &stringType, &text), 0);
   EXPECT_EQ(static_cast<IStatusBar*>(bar->window())->paneText(0), "Saved");
+  // A text that looks like markup shows as written, tags and all.
+  const char* const marked = "<h1>Big</h1>";
+  IString markedText(marked);
+  ASSERT_EQ(frame->setAttributeValue("PANETEXT", &stringType, &markedText), 0);
+  const auto panes = bar->window()->impl().widget->findChildren<QLabel*>();
+  ASSERT_FALSE(panes.empty());
+  EXPECT_GE(panes.front()->sizeHint().width(), panes.front()->fontMetrics().horizontalAdvance(marked));
   auto barVisible = [&] {
     std::int32_t shown = -1;
     VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;

@@ -726,7 +726,7 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
     EXPECT_EQ((*c.part)->setAttributeValue(c.attribute, &type, value), c.code);
   }
   EXPECT_EQ(queryText(name, "TEXT"), "Smith");
-  EXPECT_EQ(queryText(button, "LABEL"), "Save");
+  EXPECT_EQ(queryText(button, "LABEL"), "resolved Save");
   EXPECT_EQ(queryText(title, "LABEL"), "resolved Customer data");
   EXPECT_EQ(queryText(frame, "LABEL"), "resolved Customers");
   EXPECT_EQ(queryText(name, "PARTTYPE"), "KAPESEntryField");
@@ -800,8 +800,10 @@ TEST_F(PartWindow, APushButtonTellsItsLinksAndTakesTexts) {
   IString shown;
   EXPECT_EQ(button->queryLinkAttributeValue("STRING", &type, &shown), 1);
   EXPECT_EQ(shown.str(), "resolved  *MSG12");
+  // A plain label goes through the component's text for it too.
   ASSERT_EQ(setText(*button, "LABEL", "Plain"), 0);
-  EXPECT_EQ(textOf(*button, "LABEL"), "Plain");
+  EXPECT_EQ(textOf(*button, "LABEL"), "resolved Plain");
+  component.marksTexts = false;
   // A linked text becomes the label.
   std::string record = testing::kButtonRecord;
   record.replace(0, 5, "GoBtn");
@@ -858,7 +860,7 @@ TEST_F(PartWindow, ALinkEventAnswersItsSendersLinkAttributes) {
   };
   const Case cases[] = {
       {"name", button, "EVENTNAME", controlkit::VUV_STRING, "LINK"},
-      {"sender's text", button, "STRING", controlkit::VUV_STRING, "OK"},
+      {"sender's text", button, "STRING", controlkit::VUV_STRING, "resolved OK"},  // its label as shown
       {"sender's number", button, "INDEX", controlkit::VUV_LONG, nullptr},
       {"not offered", button, "NOSUCH", controlkit::VUV_NONE, nullptr},
       {"no sender", nullptr, "STRING", controlkit::VUV_NONE, nullptr},

@@ -128,6 +128,17 @@ TEST(SiblingCheck, AFieldCheckedOnLeavingKeepsTheFocusUntilItsValueIsValid) {
   EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
   EXPECT_TRUE(a->hasFocus());
 
+  // Left while no window of the program takes the focus (the user went to
+  // another program), the field lets it go with no message.
+  component.messages.clear();
+  a->clearFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(component.messages.empty());
+  EXPECT_FALSE(a->hasFocus());
+  a->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(a->hasFocus());
+
   // Told by event 2027 with 1 to ignore its leaving, the field lets the
   // focus go with its invalid value and no message; with 2 it checks again.
   IWindow* aWindow = checked->window();

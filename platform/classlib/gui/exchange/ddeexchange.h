@@ -17,6 +17,8 @@ inline constexpr unsigned long kExchangePokeEvent = 0x03E7;
 inline constexpr unsigned long kExchangeBeginLinkEvent = 0x03E8;
 inline constexpr unsigned long kExchangeEndLinkEvent = 0x03E9;
 inline constexpr unsigned long kExchangeDataEvent = 0x03EA;  // to the client: parameter 1 the server's window
+// To the client's link windows when the server ends: parameter 1 the server's window.
+inline constexpr unsigned long kExchangeEndEvent = 0x03EB;
 inline constexpr std::size_t kExchangeBlockSize = 4096;
 inline constexpr std::size_t kExchangeReplyOffset = 2048;
 // Answered for an item that names no part or a part that cannot be poked.

@@ -65,6 +65,7 @@ IStatusBar& IStatusBar::setPanes(const std::vector<unsigned long>& rightEdges) {
   }
   while (w->panes.size() < count) {
     auto* pane = new QLabel(w);
+    pane->setTextFormat(Qt::PlainText);  // a pane shows its text as written
     pane->setFrameShape(QFrame::Panel);
     pane->setFrameShadow(QFrame::Sunken);
     pane->show();
