@@ -190,6 +190,12 @@ public:
 
 protected:
   bool dispatchHandlerEvent(IEvent& event) override {
+    // Closing: the placement is kept for the next start; the frame's own
+    // close processing follows.
+    if (event.eventId() == IMessageId::close) {
+      window_.savePlacement();
+      return false;
+    }
     if (event.eventId() != kStartRequestEvent) return false;
     const unsigned long p1 = event.parameter1().asUnsignedLong();
     const unsigned long p2 = event.parameter2().asUnsignedLong();
@@ -584,14 +590,9 @@ void ProgramGeneratorWin::enterSource(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Commands
 
-bool ProgramGeneratorWin::systemCommand(ICommandEvent& event) {
-  // Closing: the placement is kept for the next start.
-  constexpr unsigned long kClose = 0x8004;
-  if (event.commandId() == kClose) {
-    MerrowProfile settings(kAppSettings, kPgIniFile);
-    settings.saveDialogPositionSize(kPlacement, restoreRect());
-  }
-  return false;
+void ProgramGeneratorWin::savePlacement() {
+  MerrowProfile settings(kAppSettings, kPgIniFile);
+  settings.saveDialogPositionSize(kPlacement, restoreRect());
 }
 
 bool ProgramGeneratorWin::command(ICommandEvent& event) {
