@@ -240,12 +240,14 @@ ProgramGeneratorWin::ProgramGeneratorWin(const StartRequest* request)
     menuBar_ = std::make_unique<IMenuBar>(this);
   }
   if (menuBar_->containsItem(pgid::kOptionsMenu)) {
+    // The server menu goes next to the options menu.
+    IString servers("~Server");
     try {
       DynamicLinkLibrary utility(kUtilityMessages, 0);
-      menuBar_->addSubmenu(pgid::kServerMenu, utility.loadString(txt::kServers));
+      servers = utility.loadString(txt::kServers);
     } catch (const IException&) {
-      menuBar_->addSubmenu(pgid::kServerMenu, IString("~Server"));
     }
+    menuBar_->addTextAfter(pgid::kServerMenu, servers, pgid::kOptionsMenu).setSubmenu(pgid::kServerMenu);
     UtilSetServerMenu(*menuBar_, pgid::kServerMenu, pgid::kServerStart);
   }
 

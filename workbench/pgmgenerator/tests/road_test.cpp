@@ -310,3 +310,16 @@ TEST(GeneratorRoad, TheSecondStartOpensWhereTheFirstWasClosed) {
   EXPECT_EQ(savedPlacement(account), kept) << "the second start did not open at the kept place";
 }
 
+
+// The server menu stands beside the options menu, before Help.
+TEST(GeneratorRoad, TheServerMenuFollowsTheOptionsMenu) {
+  testsupport::FreshAccount account("generator-menu");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "pgmgenerator").string(), {}), "expect Program Generator\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::istringstream in(run.out);
+  std::string line, menus;
+  while (std::getline(in, line))
+    if (line.find("- menu \"") != std::string::npos) menus += line.substr(line.find('"')) + " ";
+  EXPECT_EQ(menus, "\"Options\" \"Servers\" \"Help\" ");
+}
