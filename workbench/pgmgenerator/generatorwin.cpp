@@ -190,6 +190,12 @@ public:
 
 protected:
   bool dispatchHandlerEvent(IEvent& event) override {
+    // Closing: the placement is kept for the next start; the frame's own
+    // close processing follows.
+    if (event.eventId() == IMessageId::close) {
+      window_.savePlacement();
+      return false;
+    }
     if (event.eventId() != kStartRequestEvent) return false;
     const unsigned long p1 = event.parameter1().asUnsignedLong();
     const unsigned long p2 = event.parameter2().asUnsignedLong();
@@ -234,12 +240,14 @@ ProgramGeneratorWin::ProgramGeneratorWin(const StartRequest* request)
     menuBar_ = std::make_unique<IMenuBar>(this);
   }
   if (menuBar_->containsItem(pgid::kOptionsMenu)) {
+    // The server menu goes next to the options menu.
+    IString servers("~Server");
     try {
       DynamicLinkLibrary utility(kUtilityMessages, 0);
-      menuBar_->addSubmenu(pgid::kServerMenu, utility.loadString(txt::kServers));
+      servers = utility.loadString(txt::kServers);
     } catch (const IException&) {
-      menuBar_->addSubmenu(pgid::kServerMenu, IString("~Server"));
     }
+    menuBar_->addTextAfter(pgid::kServerMenu, servers, pgid::kOptionsMenu).setSubmenu(pgid::kServerMenu);
     UtilSetServerMenu(*menuBar_, pgid::kServerMenu, pgid::kServerStart);
   }
 
@@ -584,14 +592,9 @@ void ProgramGeneratorWin::enterSource(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Commands
 
-bool ProgramGeneratorWin::systemCommand(ICommandEvent& event) {
-  // Closing: the placement is kept for the next start.
-  constexpr unsigned long kClose = 0x8004;
-  if (event.commandId() == kClose) {
-    MerrowProfile settings(kAppSettings, kPgIniFile);
-    settings.saveDialogPositionSize(kPlacement, restoreRect());
-  }
-  return false;
+void ProgramGeneratorWin::savePlacement() {
+  MerrowProfile settings(kAppSettings, kPgIniFile);
+  settings.saveDialogPositionSize(kPlacement, restoreRect());
 }
 
 bool ProgramGeneratorWin::command(ICommandEvent& event) {

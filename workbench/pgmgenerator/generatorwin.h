@@ -99,7 +99,6 @@ public:
 
 protected:
   bool command(ICommandEvent& event) override;
-  bool systemCommand(ICommandEvent& event) override;
   bool selected(IControlEvent& event) override;
   bool edit(IControlEvent& event) override;
   bool gotFocus(IControlEvent& event) override;
@@ -110,6 +109,8 @@ private:
   void buildControls();
   void readDefaults();
   void place();
+  // Keeps the frame's rectangle for the next start.
+  void savePlacement();
   void systemSelected();
   void optionSetSelected();
   void optionSetEdited();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -258,3 +259,67 @@ TEST(GeneratorRoad, BrowseOpensAFileUnlessTheCommandBindsOrUpdatesAProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rectangle the account's settings keep for the generator's window
+// ("LEFT BOTTOM RIGHT TOP"), empty when there is none.
+std::string savedPlacement(const testsupport::FreshAccount& account) {
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(account.home(), ec)) {
+    if (!entry.is_regular_file()) continue;
+    std::istringstream in(testsupport::readFile(entry.path()));
+    std::string line, found;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line[0] == '[') {
+        inSection = line.size() > 19 && line.compare(line.size() - 19, 19, "\\Program Generator]") == 0;
+        continue;
+      }
+      if (!inSection) continue;
+      for (const char* key : {"\"LEFT\"", "\"BOTTOM\"", "\"RIGHT\"", "\"TOP\""})
+        if (line.rfind(key, 0) == 0) found += std::string(key) + line.substr(line.rfind(' ')) + " ";
+    }
+    if (!found.empty()) return found;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+// The window's place is kept when it closes: the first start writes it (so
+// the next start is no first start), and the second start opens where the
+// first was left, which its own close writes again unchanged.
+TEST(GeneratorRoad, TheSecondStartOpensWhereTheFirstWasClosed) {
+  testsupport::FreshAccount account("generator-place");
+  const std::string program = (kStage / "bin" / "pgmgenerator").string();
+  ASSERT_EQ(savedPlacement(account), "");
+  const testsupport::ScriptRun first = testsupport::runScript(account.start(program, {}),
+      "expect Program Generator\n"
+      "move 120 140\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(first, 0), "");
+  const std::string kept = savedPlacement(account);
+  EXPECT_NE(kept.find("\"LEFT\" 12"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\"BOTTOM\" 14"), std::string::npos) << kept;
+  const testsupport::ScriptRun second = testsupport::runScript(account.start(program, {}),
+      "expect Program Generator\n"
+      "wait 200\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(second, 0), "");
+  EXPECT_EQ(savedPlacement(account), kept) << "the second start did not open at the kept place";
+}
+
+
+// The server menu stands beside the options menu, before Help.
+TEST(GeneratorRoad, TheServerMenuFollowsTheOptionsMenu) {
+  testsupport::FreshAccount account("generator-menu");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "pgmgenerator").string(), {}), "expect Program Generator\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::istringstream in(run.out);
+  std::string line, menus;
+  while (std::getline(in, line))
+    if (line.find("- menu \"") != std::string::npos) menus += line.substr(line.find('"')) + " ";
+  EXPECT_EQ(menus, "\"Options\" \"Servers\" \"Help\" ");
+}
