@@ -609,9 +609,11 @@ struct vtest {
 vtest* new_vtest(methodinformation* minfo);
 itlist* new_itlist(methodinformation* minfo);
 ic* new_ic(methodinformation* minfo);
+alias_ent* new_alias_ent(methodinformation* minfo);
 void append_vtest(vtest** list, vtest* t);
 void append_itlist(itlist** list, itlist* t);
 void append_ic(ic** list, ic* c);
+void append_alias_ent(alias_ent** list, alias_ent* a);
 // The loop's first test: true to the version, false to the original.
 int make_root_vtest(vinfo* version, vinfo* original, lopt* lo);
 // A new test after the version's last one.

@@ -416,10 +416,10 @@ int findCommonablePairs(array_access_graph* g, vinfo* v, methodinformation* minf
         term* t = arrayTerm(d, v, minfo);
         if (!t) return 0;
         if (t == g->base || !is_invariant_term(t, v, lo)) break;
-        auto* a = static_cast<alias_ent*>(wmem_alloc(minfo->wsid_local, sizeof(alias_ent)));
+        alias_ent* a = new_alias_ent(minfo);
         if (!a) return 0;
-        *a = {0, t, aliases};
-        aliases = a;
+        a->base = t;
+        append_alias_ent(&aliases, a);
       }
     }
     if (!reached || (l->anc->attr & LAINFO_REPLACED)) continue;
@@ -460,7 +460,10 @@ int replaceCommonedLoads(array_access_graph* g, vinfo* v, methodinformation* min
       lainfo* r = l->dec;
       alias_ent* aliases = l->aliases;
       l->aliases = nullptr;
-      for (alias_ent* e = aliases; e; e = e->next) {
+      // Each entry may move onto a test's own list (its next is cut there),
+      // so the walk takes the next entry first: every store gets its test.
+      for (alias_ent *e = aliases, *next = nullptr; e; e = next) {
+        next = e->next;
         int local = -1;
         if (!add_alias_test(e, q->base, &local, v, minfo, lo)) return 0;
         if (local < 0) continue;

@@ -108,9 +108,11 @@ void appendTail(R** list, R* r) {
 vtest* new_vtest(methodinformation* minfo) { return zeroedRecord<vtest>(minfo); }
 itlist* new_itlist(methodinformation* minfo) { return zeroedRecord<itlist>(minfo); }
 ic* new_ic(methodinformation* minfo) { return zeroedRecord<ic>(minfo); }
+alias_ent* new_alias_ent(methodinformation* minfo) { return zeroedRecord<alias_ent>(minfo); }
 void append_vtest(vtest** list, vtest* t) { appendTail(list, t); }
 void append_itlist(itlist** list, itlist* t) { appendTail(list, t); }
 void append_ic(ic** list, ic* c) { appendTail(list, c); }
+void append_alias_ent(alias_ent** list, alias_ent* a) { appendTail(list, a); }
 
 int make_root_vtest(vinfo* version, vinfo* original, lopt* lo) {
   vtest* t = new_vtest(lo->minfo);
@@ -391,9 +393,7 @@ int add_alias_test(alias_ent* a, term* t, int* local_out, vinfo* v, methodinform
   x->vt_kind = VT_ALIAS;
   x->def = t;
   a->next = nullptr;
-  alias_ent** tail = &x->aliases;
-  while (*tail) tail = &(*tail)->next;
-  *tail = a;
+  append_alias_ent(&x->aliases, a);
   if (!get_base_local(t, &x->base, v, minfo, lo) || !get_base_local(a->base, &a->local, v, minfo, lo)) return 0;
   *local_out = x->base;
   return 1;

@@ -52,8 +52,8 @@ TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesThe
 
 // Loops whose tests before them choose the copy without checks: counted
 // loops over arrays entering the loop (one and two arrays, a start other
-// than 0, a shifted store, a nest, a second read after a store into an
-// array that may be the same, arrays read through a static and a field),
+// than 0, a shifted store, a nest, a second read after one or two stores into
+// arrays that may be the same, arrays read through a static and a field),
 // each also run past its array's end,
 // with a negative start and with a null array, where the checked copy
 // throws where the runtime does and keeps what was written before; a loop
@@ -64,7 +64,7 @@ void expectCheckedLoopResults(const std::string& options) {
   EXPECT_EQ(run.result.compiled, javaOutput("CheckedLoops"));
   EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "CheckedLoops");
-  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid", "reread", "sharedTotal", "held"})
+  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid", "reread", "rereadTwice", "sharedTotal", "held"})
     EXPECT_TRUE(compiled.count(name)) << name;
 }
 
@@ -453,7 +453,17 @@ TEST(LoopOptimiserTrace, ATestedLoopGetsItsChainOfTestsAndACopyWithoutChecks) {
               " [  1] T vt2 F vi1 *idx* base v9 test [ <v4(34), .max. (v4(34), v11(37) - 1)>]\n",
               " [  2] T vt3 F vi1 *vnull* base v10 def v10(36)\n",
               " [  3] T vt4 F vi1 *idx* base v10 test [ <v4(34), .max. (v4(34), v11(37) - 1)>]\n",
-              " [  4] T vi0 F vi1 *alias* base v9 test [ v10]\n"}}}) {
+              " [  4] T vi0 F vi1 *alias* base v9 test [ v10]\n"}},
+        // Two stores between the reads: each store's array gets its own test.
+        Case{"rereadTwice",
+             {" [  0] T vt1 F vi1 *vnull* base v0 def v0(44)\n",
+              " [  1] T vt2 F vi1 *idx* base v0 test [ <v5(49), .max. (v3(47) - 1, v5(49))>]\n",
+              " [  2] T vt3 F vi1 *vnull* base v1 def v1(45)\n",
+              " [  3] T vt4 F vi1 *idx* base v1 test [ <v5(49), .max. (v3(47) - 1, v5(49))>]\n",
+              " [  4] T vt5 F vi1 *vnull* base v2 def v2(46)\n",
+              " [  5] T vt6 F vi1 *idx* base v2 test [ <v5(49), .max. (v3(47) - 1, v5(49))>]\n",
+              " [  6] T vt7 F vi1 *alias* base v0 test [ v2]\n",
+              " [  7] T vi0 F vi1 *alias* base v0 test [ v1]\n"}}}) {
     SCOPED_TRACE(c.method);
     const TracedRun t = tracedIn("CheckedLoops", c.method);
     EXPECT_TRUE(t.run.result.matches());
