@@ -163,7 +163,9 @@ int MainWindow::openProject(const IString& name, int recovering) {
   partsList->clear();
   if (srcEditor) srcEditor->nylChangeContext(base);
   documentManager->deleteODFObject();
-  kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
+  // The stored beans are read before the windows build the bean parts.
+  kapedesign::followBeanProject(name.empty() ? kapedesign::BeanStep::SetProject : kapedesign::BeanStep::OpenProject,
+                                directory.str(), stub.str());
   // A storage that cannot be read leaves the OCX parts without controls.
   kapedesign::followOcxProject(kapedesign::OcxStep::SetProject, directory.str(), stub.str());
 
