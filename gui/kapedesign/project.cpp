@@ -126,8 +126,6 @@ int MainWindow::validateNewProject(std::unique_ptr<WkfIntegrate>& project, const
 
 int MainWindow::openProject(const IString& name, int recovering) {
   DWaitPointerManager wait;
-  closeDesignWindows();
-  kapedesign::followBeanProject(kapedesign::BeanStep::CloseProject);
   std::unique_ptr<WkfIntegrate> project;
   IString directory, stub;
   if (!validateNewProject(project, name, directory, stub)) return 0;
@@ -146,15 +144,20 @@ int MainWindow::openProject(const IString& name, int recovering) {
   const IString base = directory + "/" + stub;
   const IString documentName = base + ".odf";
   // The lock is asked for before anything of the open project is closed,
-  // so a refused open leaves that project as it was.
+  // so a refused open leaves that project, its windows and its beans as
+  // they were. The project this designer holds is opened again under the
+  // lock it has.
+  const bool sameProject = !name.empty() && base == projectBase() && lockFile;
   std::unique_ptr<plat::LockFile> newLock;
-  if (!name.empty()) {
+  if (!name.empty() && !sameProject) {
     newLock = createLockFile(base);
     if (!newLock) {
       messageBox->showWithString(kProjectLocked, NylMessageBox::kErrorWithHelp, 1);
       return 0;
     }
   }
+  closeDesignWindows();
+  kapedesign::followBeanProject(kapedesign::BeanStep::CloseProject);
 
   // What a save killed while it put the files in place left is finished
   // before the files are read, once the project is this designer's.
@@ -163,7 +166,9 @@ int MainWindow::openProject(const IString& name, int recovering) {
   partsList->clear();
   if (srcEditor) srcEditor->nylChangeContext(base);
   documentManager->deleteODFObject();
-  kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
+  // The stored beans are read before the windows build the bean parts.
+  kapedesign::followBeanProject(name.empty() ? kapedesign::BeanStep::SetProject : kapedesign::BeanStep::OpenProject,
+                                directory.str(), stub.str());
   // A storage that cannot be read leaves the OCX parts without controls.
   kapedesign::followOcxProject(kapedesign::OcxStep::SetProject, directory.str(), stub.str());
 
@@ -184,7 +189,7 @@ int MainWindow::openProject(const IString& name, int recovering) {
       reopenCurrentProject();
       return 0;
     }
-    lockFile = std::move(newLock);
+    if (newLock) lockFile = std::move(newLock);
   }
 
   buildFlow = std::move(project);

@@ -79,12 +79,16 @@ void followBeanProject(BeanStep step, const std::string& directory, const std::s
   controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
   if (!center) return;
   // Only a new project starts a centre that has not started.
-  if (!center->isInitialized() && (step != BeanStep::SetProject || !beanCenterCanStart(NylGlobal::getenv("TOLQADIR"))))
-    return;
+  const bool newProject = step == BeanStep::SetProject || step == BeanStep::OpenProject;
+  if (!center->isInitialized() && (!newProject || !beanCenterCanStart(NylGlobal::getenv("TOLQADIR")))) return;
   try {
     switch (step) {
       case BeanStep::CloseProject: center->closeProject(); break;
       case BeanStep::SetProject: center->setProjectInfo(IString(directory.c_str()), IString(stub.c_str())); break;
+      case BeanStep::OpenProject:
+        center->setProjectInfo(IString(directory.c_str()), IString(stub.c_str()));
+        center->restore();
+        break;
       case BeanStep::Save: center->save(); break;
     }
   } catch (const std::exception&) {

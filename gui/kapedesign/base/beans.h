@@ -31,10 +31,12 @@ void startBeanCenter(const std::string& productDir);
 
 // The bean centre follows the project: it closes the old one, takes the new
 // project's folder and stub (starting the centre when it has not started and
-// can start, as for startBeanCenter with "TOLQADIR"), or saves its beans.
+// can start, as for startBeanCenter with "TOLQADIR"), takes them and reads
+// the beans stored beside an opened project (so that its bean parts get
+// their stored beans, and a save keeps them), or saves its beans.
 // Nothing happens without a Java machine on the path; closing and saving
 // need a centre that runs; a failure of the centre is its own to tell.
-enum class BeanStep { CloseProject, SetProject, Save };
+enum class BeanStep { CloseProject, SetProject, OpenProject, Save };
 void followBeanProject(BeanStep step, const std::string& directory = {}, const std::string& stub = {});
 
 // The OCX centre follows the project in design mode: it takes the project's

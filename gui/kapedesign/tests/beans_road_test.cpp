@@ -37,6 +37,9 @@ void makeProduct(const fs::path& product, const fs::path& work) {
                                                 "  public int getHeight() { return height; }\n"
                                                 "  public void setHeight(int h) { height = h; }\n"
                                                 "  public void setSize(int w, int h) { width = w; height = h; }\n"
+                                                "  private String label = \"\";\n"
+                                                "  public String getLabel() { return label; }\n"
+                                                "  public void setLabel(String l) { label = l; }\n"
                                                 "}\n";
   std::ofstream(work / "manifest.txt") << "Manifest-Version: 1.0\n\nName: demo/Lamp.class\nJava-Bean: True\n";
   const std::string javac = std::string(JAVAC_PROGRAM) + " --release 17 -d " + quoted(work / "classes") + " " +
@@ -138,6 +141,43 @@ TEST(KapedesignBeansRoad, AnUnchangedProjectLeftForARecentOneSavesItsBeans) {
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   const std::string stored = storedBeans(beans);
   EXPECT_NE(stored.find("demo.Lamp"), std::string::npos) << stored << run.out;
+}
+
+// A bean whose stored state was set while the project was closed (as the
+// bean's own editor leaves it) keeps that state when the project is opened
+// again and saved, and when the designer ends.
+TEST(KapedesignBeansRoad, AReopenedProjectKeepsItsStoredBeans) {
+  testsupport::FreshAccount account("kapedesign-beans-reopen-road");
+  const fs::path product = account.path() / "product", shop = account.work() / "shop.ivg";
+  ASSERT_NO_FATAL_FAILURE(designShopWithABean(account, product, shop));
+  const fs::path beans = account.work() / "SHOP.beans";
+  ASSERT_TRUE(fs::is_directory(beans));
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(beans)) {
+    ++files;
+    std::string text = testsupport::readFile(entry.path());
+    const std::string open = "class=\"demo.Lamp\"", label = "<void property=\"label\"><string>kitchen</string></void>";
+    const std::size_t at = text.find(open);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t end = at + open.size();
+    if (text.compare(end, 2, "/>") == 0)
+      text.replace(end, 2, ">" + label + "</object>");
+    else
+      text.insert(end + 1, label);
+    std::ofstream(entry.path(), std::ios::trunc) << text;
+  }
+  ASSERT_EQ(files, 1);
+
+  testsupport::ScriptStart start = productDesigner(account, product, "reopen", {shop.string()});
+  // The window opened builds its bean part; the save and the end follow.
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect shop.ivg\nwait 6000\ndouble WIN000000B FrameWindowCanvas\nwait 2000\n"
+             "click AT 100 9 IN partslist\n"
+             "menu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::string ended = storedBeans(beans);
+  EXPECT_NE(ended.find("kitchen"), std::string::npos) << ended;
+  EXPECT_NE(ended.find("demo.Lamp"), std::string::npos) << ended;
 }
 
 }  // namespace

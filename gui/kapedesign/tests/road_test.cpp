@@ -414,6 +414,36 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_NE(recent.out.find("menu \"1 " + shop + "\""), std::string::npos) << recent.out;
 }
 
+// A new project saved from the menu under the name.
+void saveANewProject(DesignerAccount& account, const std::string& name) {
+  const ScriptRun made = testsupport::runScript(
+      account.designer("new"), "expect Untitled\nclick WIN000000B FrameWindowCanvas\n"
+                               "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+                                   name + "\nkey Enter\nexpect " + fs::path(name).filename().string() + "\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+}
+
+// The open project chosen again from the recent entries opens again under
+// the lock this designer holds: no "locked" refusal, and the lock file
+// stays while the project is open.
+TEST(KapedesignRoad, TheOpenProjectOpensAgainFromTheRecentEntries) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  ASSERT_NO_FATAL_FAILURE(saveANewProject(account, shop));
+
+  auto again = runInBackground(account.designer("again", {shop}),
+                               "expect shop.ivg\nclick WIN000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
+                                   "\nwait 1500\nexpect-not Project locked.\nexpect shop.ivg\ndump\nwait 3000\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_TRUE(account.waitForScriptOutput("again", "\"shop.ivg\""));
+  EXPECT_TRUE(fs::exists(account.work() / "SHOP.$LK"));
+  EXPECT_EQ(account.command({"project", "get", "projectfilename"}), "0\n" + shop + "\n");
+  const ScriptRun run = again.get();
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("\"WIN0000"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+}
+
 // A design's strings come back from the designer's open and save as they
 // were: a backslash is itself in a file the designer writes now, and a file
 // written when strings escaped their backslashes still reads them right.
@@ -470,11 +500,7 @@ TEST(KapedesignRoad, ADesignsStringsSurviveTheDesignersOpenAndSave) {
 TEST(KapedesignRoad, ADesignOfAnOlderReleaseIsRefusedAndTheInformationLineSaysWhy) {
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
-  const ScriptRun made = testsupport::runScript(
-      account.designer("new"), "expect Untitled\nclick WIN000000B FrameWindowCanvas\n"
-                               "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
-                                   shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_NO_FATAL_FAILURE(saveANewProject(account, shop));
   std::ofstream(account.work() / "SHOP.ODF", std::ios::binary)
       << "[MinorVersion]=00040000\r\n[FileVersion]=1\r\n  BEGIN_OBJECT=GUIDO\r\n"
          "    MinorVersion=00060000\r\n    [PWindowID]=9\r\n    [Count]=0\r\n"
