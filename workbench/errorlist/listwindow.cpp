@@ -114,6 +114,15 @@ ListWindow::ListWindow(IWindow* owner, IWindow* extra, ListWindowType kind)
   } else {
     for (unsigned long id : {1003ul, 1053ul})
       if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
+    // The Options menu of the error list parts its first two entries from
+    // each other and from the rest with divider lines.
+    constexpr unsigned long kOptions = listid::menuBar::kOptionsMenu;
+    if (menuBar_->containsItem(kOptions)) {
+      for (unsigned long at : {1ul, 3ul}) {
+        menuBar_->addTextAt(listContainer::menuDivider, IString(), at, kOptions);
+        menuBar_->setItemSeparator(listContainer::menuDivider);
+      }
+    }
   }
   handler_->handleEventsFor(this);
   setClient(container_);

@@ -454,7 +454,8 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
 // The literal of a call's value when each argument is one literal or named
 // constant ("%LEN('abc')" is 3); none otherwise. The arguments are first
 // checked as those of a call in an expression: a refused one is reported at
-// its place and the call, marked in error, has no value.
+// its place and the call has no value. The call entry is the built-in's, shared
+// by every later call, so a refusal here does not mark it.
 dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& arguments,
                               const std::vector<source_position>& places, const source_position& at) {
   const int number = call->builtin().number;
@@ -477,7 +478,6 @@ dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& 
       const std::string name(unit->name, unit->namelen);
       const char* values[] = {name.c_str()};
       issue_message(rpgmsg::kDiffUnit, slots[2].span.column, slots[2].span.length, slots[2].span.statement, 1, values);
-      call->flags |= IN_ERROR;
       return nullptr;
     }
   }
@@ -490,7 +490,6 @@ dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& 
                                                        : std::string();
     const char* values[] = {name.c_str()};
     issue_message(rpgmsg::kCharArg, slots[0].span.column, slots[0].span.length, slots[0].span.statement, 1, values);
-    call->flags |= IN_ERROR;
     return nullptr;
   }
   // %GRAPH without a graphic CCSID (CCSID(*GRAPH : *IGNORE)) has no value.
@@ -498,7 +497,6 @@ dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& 
   if (number == kGraph && compile_options().graphic_ccsid == -1) {
     issue_message(rpgmsg::kGraphIgnored, slots[0].span.column, slots[0].span.length, slots[0].span.statement, 0,
                   nullptr);
-    call->flags |= IN_ERROR;
     return nullptr;
   }
   const builtin_entry* row = builtin_by_number(number);
@@ -524,7 +522,6 @@ dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& 
     result.span = at;
     const int status = builtin_result_attributes(number, all, result, 0);
     if (status >= 2) {
-      call->flags |= IN_ERROR;
       return nullptr;
     }
     for (const builtin_slot& slot : slots)

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "rpg/rpgcheck/core/statuscodes.h"
+
 namespace rpgcheck {
 
 namespace {
@@ -52,6 +54,7 @@ void begin_run_context(std::string source_name, std::string events_path) {
   current() = std::make_unique<run_context>(std::move(source_name), std::move(events_path));
   active = current().get();
   active_state = &active->state();
+  init_first_file_index();
 }
 
 }  // namespace rpgcheck

@@ -45,6 +45,9 @@ void mark_status_codes(std::uint8_t* a, std::uint8_t* b, std::int32_t code) {
     for (int i = 0; i < kCount; ++i) mark(i);
 }
 
-bool is_valid_status_code(long value) { return rpglang::listed_status_code_index(value) >= 0; }
+// A number names a listed code only: the special words have no number of their own.
+bool is_valid_status_code(long value) {
+  return value >= 0 && value < kStatusFile && is_status_code(static_cast<std::int32_t>(value)) != 0;
+}
 
 }  // namespace rpgcheck

@@ -19,6 +19,7 @@ PLAT_TEST_EXPORT int status_code_count();
 // The index of the code in the table, or -1.
 PLAT_TEST_EXPORT int status_code_index(std::int32_t code);
 int is_status_code(std::int32_t code);
+// Sets the index of the first file status code; run at the start of each run.
 PLAT_TEST_EXPORT void init_first_file_index();
 // Marks the code (and the range a special code stands for) in both sets of
 // status_code_count() bytes.

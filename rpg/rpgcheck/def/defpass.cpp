@@ -185,10 +185,12 @@ dict_entry* declare_definition_name(bool unnamed_allowed, bool subfield, const s
     return fresh_unnamed(true);
   }
   const std::string full = prefix + name;
-  dict_entry* e = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), kind));
+  dict_entry* written = lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), kind);
+  dict_entry* e = resolve_alias_entry(written);
   if (e->flags & (DEFINED | DECLARED)) {
     if (e->type != kind || e->type != FIELD_NAME) {
-      report_name(rpgmsg::kNotField, at, e);
+      // Named as written: a named constant resolves to its literal.
+      report_name(rpgmsg::kNotField, at, written != nullptr ? written : e);
       return fresh_unnamed(true);
     }
     def_info* i = find_info(e);

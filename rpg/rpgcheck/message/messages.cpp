@@ -147,7 +147,11 @@ void write_message_event(std::uint32_t message, std::uint32_t text_number, std::
   message_run& run = msg_run();
   run.highest_severity = std::max(run.highest_severity, text.severity);
   const std::string id = message_id(message);
-  if (id == "RNF0273" || id == "RNF2120" || id == "RNF3523") ++run.not_delivered;
+  // A /COPY member, a described file or its fields not delivered, or the
+  // host not reached.
+  static const char* const kNotDelivered[] = {"RNF0273", "RNF2120", "RNF3523", "RNF0400"};
+  for (const char* missing : kNotDelivered)
+    if (id == missing) ++run.not_delivered;
   const line_map_entry where = line_map_record(line);
   const long source_line = where.line == 0 ? 1 : static_cast<long>(where.line);
   long start_column = column + 1;

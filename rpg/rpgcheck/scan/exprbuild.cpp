@@ -562,7 +562,6 @@ int expression_error_count() { return bs().errors; }
 // Stand-ins until the owners' definitions are linked in.
 __attribute__((weak)) const builtin_record* find_builtin_record(int) { return nullptr; }
 __attribute__((weak)) void append_operand_ref(std::uint32_t, dict_entry*, const source_position&) {}
-__attribute__((weak)) bool is_valid_status_code(long value) { return value >= 1 && value <= 9999; }
 __attribute__((weak)) void complete_definition(dict_entry* entry) {
   if (entry == nullptr || (entry->flags & DEFINED) != 0) return;
   entry->flags |= DEFINED;

@@ -69,7 +69,6 @@ struct builtin_record {
 // Exported so that a test program's own table stands in for it.
 PLAT_TEST_EXPORT const builtin_record* find_builtin_record(int code);
 void append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& span);
-PLAT_TEST_EXPORT bool is_valid_status_code(long value);
 void complete_definition(dict_entry* entry);
 // RNF7030 at a qualified name whose structure is known with all its
 // subfields but names none of them (once per name); true when reported.

@@ -330,4 +330,36 @@ TEST(EditwFolds, EditedTextReachesTheChecksAroundTheCall) {
 
 }  // namespace
 
+namespace {
+
+// A built-in call a named constant refuses leaves later calls of the same
+// built-in in calculations to their own checks.
+TEST(EditcFolds, RefusedConstantCallLeavesLaterCallsChecked) {
+  struct Case {
+    std::string value;      // the named constant's refused call
+    std::string statement;  // a later faulty call of the same built-in
+    std::string id;         // the later call's message
+  };
+  const Case cases[] = {
+      {"%EDITC(12 : 'j')", "S = %editc(Amount : 'j');", "RNF0378"},
+      {"%EDITW(12345 : '  ,  ')", "S = %editw(Amount : '  ,  ');", "RNF8004"},
+      {"%CHAR(5)", "Amount = %char(S);", "RNF7416"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value + " " + c.statement);
+    const lines alone = program("", c.statement);
+    lines l = alone;
+    l.insert(l.begin() + 2, cols({{6, "D"}, {7, "Shown"}, {24, "C"}, {44, c.value}}));
+    const auto before = verify_lines(alone);
+    const auto run = verify_lines(l);
+    ASSERT_FALSE(before.brief().empty()) << before.events;
+    EXPECT_EQ(before.brief().back().substr(0, 7), c.id) << before.events;
+    // The constant's own message comes first, the later call's follows it unchanged.
+    ASSERT_EQ(run.brief().size(), before.brief().size() + 1) << run.events;
+    EXPECT_EQ(run.brief().back().substr(0, 7), c.id) << run.events;
+  }
+}
+
+}  // namespace
+
 }  // namespace builtinedit_test

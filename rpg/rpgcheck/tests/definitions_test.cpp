@@ -246,6 +246,15 @@ TEST(DefinitionStatements, TypesGroupsAndNames) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A name taken by a definition of another kind is named as written, not by
+// what it stands for: a named constant's literal is no name.
+TEST(DefinitionStatements, ANameTakenByAnotherKindIsNamedAsWritten) {
+  const auto run = verify_lines({d("K1", "C", "", "", "", "", "'A'"), d("K1", "DS", "", ""), d("  P", "", "", "5", "A")});
+  EXPECT_NE(run.events.find("ERROR 0 1 1 2 2 7 2 8 RNF0516 E 30 54 K1 is defined already"), std::string::npos)
+      << run.events;
+  EXPECT_EQ(run.events.find("'A' is defined"), std::string::npos) << run.events;
+}
+
 TEST(DefinitionKeywords, EachKindAcceptsItsOwnKeywords) {
   const definition_case cases[] = {
       {"OVERLAY on a standalone field", {d("Name", "S", "", "5", "A", "", "OVERLAY(X)")}, {"RNF3601@1:44"}},

@@ -857,6 +857,24 @@ TEST(RpgverifyOutputs, EndOfProgramMessagesStandUnderTheAdditionalDiagnostics) {
   }
 }
 
+// An edit code described on the host: a local run reaches no host, ends with
+// the status of what was not delivered, and the listing's summary gives the
+// message's text without an unfilled value.
+TEST(RpgverifyOutputs, AnEditCodeOfTheHostOnALocalRun) {
+  testsupport::TempDir dir("rpgeditc");
+  write_lines(dir.path() / "P.rpgle",
+              {cols({{6, "D"}, {7, "X"}, {24, "S"}, {38, "30"}, {40, "A"}}),
+               cols({{6, "D"}, {7, "N"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "0"}}),
+               cols({{6, "C"}, {26, "EVAL"}, {36, "X = %EDITC(N:'5')"}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, 8) << run.out << run.err;
+  const std::string listing = testsupport::readFile(dir.path() / "P.LST");
+  const std::size_t summary = listing.find("M e s s a g e   S u m m a r y");
+  ASSERT_NE(summary, std::string::npos) << listing;
+  EXPECT_NE(listing.find("RNF8005", summary), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("&1", summary), std::string::npos) << listing.substr(summary);
+}
+
 // With *EXPDDS the listing frames the description of a file under its file
 // statement, and of each record format before the input lines of its fields:
 // below the program's record line, or below the record line generated for a

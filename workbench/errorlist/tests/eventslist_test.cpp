@@ -198,3 +198,33 @@ TEST_F(ListTest, DeletingAHostEventsFileRemovesTheTemporaryCopiesItNames) {
   EXPECT_FALSE(std::filesystem::exists(temp / "TEMP.EVT"));
   setListHostLink(nullptr);
 }
+
+namespace {
+
+using listtest::ListTest;
+
+// The Options menu: the error list divides its first two entries from each
+// other and from the rest; the search result's menu has no such lines and
+// keeps Submit in batch, which the error list drops.
+TEST_F(ListTest, TheErrorListsOptionsMenuHasItsDividers) {
+  const auto entries = [](ListWindow& w) {
+    std::vector<unsigned long> ids;
+    constexpr unsigned long kOptions = listid::menuBar::kOptionsMenu;
+    for (unsigned long i = 0; i < w.menuBar()->numberOfItems(kOptions); ++i)
+      ids.push_back(w.menuBar()->itemIdAt(i, kOptions));
+    return ids;
+  };
+  ListWindow errorList(nullptr, nullptr, compileErrors);
+  ListWindow search(nullptr, nullptr, searchResults);
+  // A divider keeps its id only on the last one placed.
+  using namespace listid::menuBar;
+  const unsigned long divider = listContainer::menuDivider;
+  EXPECT_EQ(entries(errorList), (std::vector<unsigned long>{kToolBar, 0, kFlyOverHelp, divider, kButtonsMenu,
+                                                            kAutoDeleteEventsFiles, kShowOnUpdate, 0, kCommandShell}));
+  EXPECT_TRUE(errorList.menuBar()->isItemSeparator(divider));
+  EXPECT_FALSE(search.menuBar()->containsItem(divider));
+  EXPECT_EQ(entries(search), (std::vector<unsigned long>{kToolBar, kFlyOverHelp, kButtonsMenu, kAutoDeleteEventsFiles,
+                                                         kSubmitInBatch, 0, kCommandShell}));
+}
+
+}  // namespace
