@@ -2679,6 +2679,54 @@ TEST_F(GeneratorTest, ArrayFillsStoreTheValueIntoExactlyTheirRun) {
           }
 }
 
+// A fill reached through its row while a double waits on the operand
+// stack in an x87 register is still generated, and run as machine code
+// it fills its run and leaves the double as it was.
+TEST_F(GeneratorTest, AFillIsGeneratedWithAnX87StackEntryLive) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static int32_t array[2 + 8];
+  static const double waiting = 2.75;
+  static double out = 0;
+  useFourLocals();
+  unit ref{}, start{}, end{};
+  ref.tag = uint16_t(TP_OBJECT << 4 | MC_LOCAL);
+  ref.data = 0;
+  start.tag = uint16_t(TP_INT << 4 | MC_POS_LITERAL);
+  start.data = 1;
+  end.tag = uint16_t(TP_INT << 4 | MC_LOCAL);
+  end.data = 2;
+  ref.next = &start;
+  start.next = &end;
+  codeattribute fill{};
+  fill.op = OPC_MEMSET | uint32_t(jvm::T_INT) << 16;
+  fill.word[1] = 77;
+  fill.q.list = &ref;
+  codeattribute* quads[1] = {&fill};
+  block[1].code = quads;
+  block[1].n_code = 1;
+  int built = -1;
+  buildOnLocals(words, result, [&] {
+    const int p = push(&waiting);
+    st.curr_fp_reg[p % 8] = oprnd{OP_STACK, DATA_DOUBLE, 0, 0, nullptr};
+    st.fp_stack_top = 1;
+    ASSERT_TRUE(fp_stack_entries_live(&st));
+    st.codeattr_idx = 0;
+    quad_context q{&st, &quads[0], nullptr, 1, 0, 0};
+    built = find_quad_row(quad_opcode(quads[0]))(q);
+    popTo(&out);
+  });
+  ASSERT_EQ(built, QUAD_GENERATED);
+  for (int32_t& e : array) e = -1;
+  words[0] = int32_t(uintptr_t(array));
+  words[2] = 6;
+  run();
+  const int32_t want[] = {-1, -1, -1, 77, 77, 77, 77, 77, -1, -1};
+  EXPECT_TRUE(std::equal(std::begin(want), std::end(want), std::begin(array)))
+      << ::testing::PrintToString(std::vector<int32_t>(std::begin(array), std::end(array)));
+  EXPECT_EQ(out, waiting);
+}
+
 // An element's address formed once (lea of the array, index and header),
 // then read and written through it at element offsets, with no null test
 // of the address, run as machine code for each element size; an element

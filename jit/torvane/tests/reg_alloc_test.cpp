@@ -382,6 +382,15 @@ TEST_F(RegAllocTest, ABlocksRecordIsLoadedAndADeadX87LocalOnlyReservesItsPlace) 
   holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_LAZY);
   holdInt(IREG_ESI, entry(OP_LOCAL, DATA_INT, 4), kHeld | RF_LAZY);
   EXPECT_EQ(_find_int_oprnd_reg(&st, entry(OP_LOCAL, DATA_INT, 4), 1), IREG_ESI);
+  // The operand routines load a deferred local once, in place.
+  holdInt(IREG_EDI, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_LAZY);
+  set_init_int_reg_flags(&st, IREG_EDI, RF_IN_USE | RF_LAZY);
+  EXPECT_EQ(_get_rd_int_oprnd(&st, entry(OP_LOCAL, DATA_INT, 3), 0, -1), IREG_EDI);
+  EXPECT_EQ(get_init_int_reg_flags(&st, IREG_EDI) & RF_LAZY, 0u);
+  EXPECT_EQ(listed(), Lines{"mov edi, [esp-08h]"});
+  EXPECT_EQ(_get_rd_int_oprnd(&st, entry(OP_LOCAL, DATA_INT, 3), 0, -1), IREG_EDI);
+  EXPECT_TRUE(listed().empty());
+  holdInt(IREG_EDI, vacant_oprnd(), 0);
   uint32_t ints = 0, fps = 1;
   load_lazy_registers(&st, &ints, &fps);
   EXPECT_EQ(ints, 1u << IREG_EBX);
@@ -1193,6 +1202,18 @@ TEST_F(RegAllocTest, ABrokenRegisterInvariantNamesItsCheck) {
          st.curr_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
          set_curr_fp_reg_flags(&st, 0, kHeld | RF_HOT);
          _spillout_freg(&st, 0, 0);
+       }},
+      {"op.op_otype == OP_LOCAL",
+       [&] {
+         holdInt(IREG_EAX, entry(OP_RAWIMMEDIATE, DATA_INT, 7), kHeld | RF_LAZY);
+         _get_rd_int_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_INT, 7), 0, -1);
+       }},
+      {"!(get_curr_fp_reg_flags(st, r) & RF_LAZY)",
+       [&] {
+         st.hw_fp_stack_top = 1;
+         st.curr_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
+         set_curr_fp_reg_flags(&st, 0, kHeld | RF_LAZY);
+         _get_rd_fp_oprnd(&st, entry(OP_LOCAL, DATA_DOUBLE, 2), 0, 0);
        }},
       {"IS_FULL_HW_FP_STACK",
        [&] {

@@ -52,18 +52,6 @@ void raiseStackTop(instgenattribute* st, const oprnd& op) {
   if (is_op_stack(op) && st->int_stack_top < op.op_offset + 1) st->int_stack_top = op.op_offset + 1;
 }
 
-// The in-use register caching op, its lazy load done unless is_dest.
-int lookup(instgenattribute* st, const oprnd& op, int is_dest) {
-  const int r = search_int_reg_of_oprnd(st, op, 0);
-  if (r < 0) return -1;
-  if (get_curr_int_reg_flags(st, r) & RF_LAZY) {
-    if (!is_dest) _load_int_oprnd(st, r, op);
-    set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & ~RF_LAZY);
-    set_init_int_reg_flags(st, r, get_init_int_reg_flags(st, r) & ~RF_LAZY);
-  }
-  return r;
-}
-
 // A new register's content by the operand's kind.
 void take(instgenattribute* st, int r, const oprnd& op, int is_dest) {
   if (is_op_stack(op)) {
@@ -135,7 +123,7 @@ int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pr
   traceIn(st, "REG: _get_rd_int_oprnd, op=[%c%c %2d], pref_regs=%x, is_dest=%d\n", op, unsigned(pref_reg), is_dest);
   uint32_t pref = ALL_INT_REGS;
   if (const uint32_t c = colourOf(op)) pref = c;
-  int r = lookup(st, op, is_dest);
+  int r = _find_int_oprnd_reg(st, op, is_dest);
   if (r >= 0) {
     raiseStackTop(st, op);
   } else {
@@ -167,7 +155,7 @@ int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, u
     }
     preferable = reg_bit & c;
   }
-  int r = lookup(st, op, is_dest);
+  int r = _find_int_oprnd_reg(st, op, is_dest);
   if (r < 0) {
     if (preferable && _search_free_ireg(st, preferable, &op, 0) >= 0)
       r = _alloc_free_ireg(st, preferable, non_escape_regs, &op, 0);
@@ -219,7 +207,7 @@ int get_wt_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int as_
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK(as_work);
   traceIn(st, "REG: get_wt_int_oprnd, op=[%c%c %2d], is_dest=%d, as_work=%d\n", op, is_dest, as_work);
-  int r = lookup(st, op, is_dest);
+  int r = _find_int_oprnd_reg(st, op, is_dest);
   if (r < 0) {
     r = _alloc_free_ireg(st, ALL_INT_REGS, 0, &op, 0);
     if (is_op_stack(op)) {
@@ -258,7 +246,7 @@ int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, ui
   traceIn(st,
           "REG: set_wt_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d, as_work=%d\n", op,
           unsigned(reg_bit), unsigned(non_escape_regs), is_dest, as_work);
-  int r = lookup(st, op, is_dest);
+  int r = _find_int_oprnd_reg(st, op, is_dest);
   if (r < 0) {
     r = _alloc_free_ireg(st, reg_bit, non_escape_regs, &op, 0);
     if (is_op_stack(op)) {

@@ -35,12 +35,6 @@ void raiseStackTop(instgenattribute* st, const oprnd& op) {
   if (is_op_stack(op) && st->fp_stack_top < op.op_offset + 1) st->fp_stack_top = op.op_offset + 1;
 }
 
-int lookup(instgenattribute* st, const oprnd& op) {
-  const int s = search_fp_reg_of_oprnd(st, op, 0);
-  if (s >= 0) JIT_CHECK(!(get_curr_fp_reg_flags(st, s) & RF_LAZY));
-  return s;
-}
-
 int lock(instgenattribute* st, int p, const char* name) {
   const int slot = slotOf(p);
   set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) | RF_IN_USE | RF_HOT | RF_USED);
@@ -89,7 +83,7 @@ int _get_rd_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int) {
   // once, then the operand is placed on the empty stack as it stands (the
   // walk never loops on a refill that brings nothing).
   check_fp_stack(st);
-  const int s = lookup(st, op);
+  const int s = _find_fp_oprnd_reg(st, op, is_dest);
   if (s >= 0) {
     raiseStackTop(st, op);
     return lock(st, _freg_num(st, s), "_get_rd_fp_oprnd");
@@ -108,7 +102,7 @@ int get_wt_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest) {
     jit_pass_code_printf(st, "REG: get_wt_fp_oprnd, op=[%c%c %2d], is_dest=%d\n", shown(op.op_otype),
                          shown(op.op_dtype), int(op.op_offset), is_dest);
   check_fp_stack(st);
-  const int s = lookup(st, op);
+  const int s = _find_fp_oprnd_reg(st, op, is_dest);
   if (s >= 0) {
     const int p0 = _freg_num(st, s);
     if (is_op_stack(op)) {

@@ -74,8 +74,9 @@ int memoryCopy(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// The fill runs on integer registers alone and calls nothing, so x87
+// entries stay where they are across it.
 int memoryFill(quad_context& q) {
-  if (fp_stack_entries_live(q.st)) return QUAD_NOT_BUILT;
   oprnd list[3];
   set_oprnd_list(q.st, q.quad, list, 3);
   if (!is_op_local(list[0])) return QUAD_NOT_BUILT;
