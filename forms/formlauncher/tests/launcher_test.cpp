@@ -73,6 +73,38 @@ TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
   EXPECT_EQ(namesIn(temp, "TMP"), std::vector<std::string>());
 }
 
+// A second start, from the same folder, on the file already open under
+// another spelling of its path shows the first designer and ends too.
+TEST(Launcher, ASecondStartOnAnotherSpellingOfTheOpenFileEndsAtOnce) {
+  testsupport::UserDirs dirs("launcher-spelling");
+  const fs::path temp = dirs.path() / "tmp";
+  fs::create_directories(temp);
+  testsupport::ScopedEnv tempDir("MERROWTMPDIR", temp.string());
+  IApplication::current();
+  const fs::path source = dirs.path() / "CUSTINQ.dds";
+  fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
+
+  plat::ProcessOptions inFolder;
+  inFolder.workingDirectory = dirs.path();
+  plat::Process designer = plat::Process::start(FORMLAUNCHER, {"CUSTINQ.dds"}, inFolder);
+  const IWindowHandle frame = designerOf("CUSTINQ.dds");
+  ASSERT_TRUE(frame.isValid()) << "the designer did not register its file";
+
+  for (const fs::path& other : {source, dirs.path() / "." / "CUSTINQ.dds"}) {
+    plat::Process second = plat::Process::start(FORMLAUNCHER, {other.string()}, inFolder);
+    const auto code = second.wait(plat::Timeout(10000));
+    if (!code) second.kill();
+    EXPECT_EQ(code, std::optional<int>(0)) << other;
+    EXPECT_TRUE(designer.running());
+  }
+
+  plat::Process exitRequest = launch({"/EXIT"});
+  EXPECT_EQ(exitRequest.wait(plat::Timeout(10000)), std::optional<int>(0));
+  const auto code = designer.wait(plat::Timeout(10000));
+  if (!code) designer.kill();
+  EXPECT_EQ(code, std::optional<int>(0));
+}
+
 // An unattended conversion run: every file of its list is loaded and
 // exported in turn (one that cannot be read is passed over), the events of
 // each go into the run's event log, "all.done" marks the end in the export
