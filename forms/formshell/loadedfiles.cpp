@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -50,6 +51,16 @@ IString messageText(unsigned long id, const IString& insert = IString()) {
     text = IString("Designer message ") + IString(std::to_string(id));
   }
   return IString(withInsert(text, insert));
+}
+
+// The name as one file whatever its spelling: the path made absolute with
+// "." and ".." and links resolved as far as it exists; the name itself when
+// that fails.
+std::string canonicalName(const std::string& name) {
+  if (name.empty()) return name;
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::weakly_canonical(name, ec);
+  return ec ? name : path.string();
 }
 
 // A refusal the user must hear of: a box where there is a desktop to show
@@ -196,9 +207,17 @@ unsigned char* LumoLoadedFiles::slot(unsigned index) const {
 }
 
 std::optional<unsigned> LumoLoadedFiles::findName(const IString& name) const {
+  if (std::strlen(name) >= nameSize) return std::nullopt;
+  for (unsigned i = 0; i < entries; ++i)
+    if (strncasecmp(reinterpret_cast<const char*>(slot(i)), name, nameSize) == 0) return i;
+  // The same file under another spelling of its path (relative, absolute,
+  // with "./" or "a/.."): the entries keep the names as written.
+  const std::string key = canonicalName(name.str());
+  if (key.empty()) return std::nullopt;
   for (unsigned i = 0; i < entries; ++i) {
     const char* stored = reinterpret_cast<const char*>(slot(i));
-    if (strncasecmp(stored, name, nameSize) == 0 && std::strlen(name) < nameSize) return i;
+    if (*stored && strcasecmp(canonicalName(std::string(stored, strnlen(stored, nameSize))).c_str(), key.c_str()) == 0)
+      return i;
   }
   return std::nullopt;
 }

@@ -44,14 +44,30 @@ IWindowHandle designerOf(const std::string& file) {
   return IWindowHandle();
 }
 
+// A fresh home with its own temporary folder and a copy of CUSTINQ.dds.
+struct DesignerHome {
+  testsupport::UserDirs dirs{"launcher"};
+  fs::path temp = dirs.path() / "tmp";
+  testsupport::ScopedEnv tempDir{"MERROWTMPDIR", (fs::create_directories(temp), temp.string())};
+  fs::path source = dirs.path() / "CUSTINQ.dds";
+  DesignerHome() {
+    IApplication::current();
+    fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
+  }
+};
+
+// An exit request ends every designer; the given one must end with 0.
+void endDesigners(plat::Process& designer) {
+  plat::Process exitRequest = launch({"/EXIT"});
+  EXPECT_EQ(exitRequest.wait(plat::Timeout(10000)), std::optional<int>(0));
+  const auto code = designer.wait(plat::Timeout(10000));
+  if (!code) designer.kill();
+  EXPECT_EQ(code, std::optional<int>(0));
+}
+
 TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
-  testsupport::UserDirs dirs("launcher");
-  const fs::path temp = dirs.path() / "tmp";
-  fs::create_directories(temp);
-  testsupport::ScopedEnv tempDir("MERROWTMPDIR", temp.string());
-  IApplication::current();
-  const fs::path source = dirs.path() / "CUSTINQ.dds";
-  fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
+  DesignerHome home;
+  const fs::path& source = home.source;
 
   plat::Process designer = launch({source.string()});
   const IWindowHandle frame = designerOf(source.string());
@@ -62,15 +78,34 @@ TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
   EXPECT_EQ(second.wait(plat::Timeout(10000)), std::optional<int>(0));
   EXPECT_TRUE(designer.running());
 
-  plat::Process exitRequest = launch({"/EXIT"});
-  EXPECT_EQ(exitRequest.wait(plat::Timeout(10000)), std::optional<int>(0));
-  const auto code = designer.wait(plat::Timeout(10000));
-  if (!code) designer.kill();
-  EXPECT_EQ(code, std::optional<int>(0));
+  endDesigners(designer);
   EXPECT_FALSE(LumoLoadedFiles().windowOfFile(source.string().c_str()).isValid());
   // The frame's help window gathered its libraries into a temporary file,
   // which goes with the designer.
-  EXPECT_EQ(namesIn(temp, "TMP"), std::vector<std::string>());
+  EXPECT_EQ(namesIn(home.temp, "TMP"), std::vector<std::string>());
+}
+
+// A second start, from the same folder, on the file already open under
+// another spelling of its path shows the first designer and ends too.
+TEST(Launcher, ASecondStartOnAnotherSpellingOfTheOpenFileEndsAtOnce) {
+  DesignerHome home;
+  const fs::path& source = home.source;
+
+  plat::ProcessOptions inFolder;
+  inFolder.workingDirectory = home.dirs.path();
+  plat::Process designer = plat::Process::start(FORMLAUNCHER, {"CUSTINQ.dds"}, inFolder);
+  const IWindowHandle frame = designerOf("CUSTINQ.dds");
+  ASSERT_TRUE(frame.isValid()) << "the designer did not register its file";
+
+  for (const fs::path& other : {source, home.dirs.path() / "." / "CUSTINQ.dds"}) {
+    plat::Process second = plat::Process::start(FORMLAUNCHER, {other.string()}, inFolder);
+    const auto code = second.wait(plat::Timeout(10000));
+    if (!code) second.kill();
+    EXPECT_EQ(code, std::optional<int>(0)) << other;
+    EXPECT_TRUE(designer.running());
+  }
+
+  endDesigners(designer);
 }
 
 // An unattended conversion run: every file of its list is loaded and

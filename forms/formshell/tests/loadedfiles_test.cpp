@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,35 @@ TEST_F(LoadedFilesTest, TwoInstancesFindEachOthersFileAndHandOver) {
   LumoLoadedFiles reader;
   EXPECT_EQ(reader.instanceCount(), 0u);
   EXPECT_EQ(reader.windowOfFile("C:\\DDS\\B.DDS"), IWindowHandle(0));
+}
+
+// One file is found under every spelling of its path, while the entry keeps
+// the name as it was written; a neighbour with a like name is another file.
+TEST_F(LoadedFilesTest, AFileIsFoundUnderAnySpellingOfItsPath) {
+  namespace fs = std::filesystem;
+  const fs::path dir = dirs.path() / "src";
+  fs::create_directories(dir / "sub");
+  const fs::path file = dir / "CUSTINQ.dds";
+  { std::ofstream(file) << "     A          R REC\n"; }
+  fs::create_symlink(file, dir / "LINK.dds");
+  const std::string written = fs::relative(file, fs::current_path()).string();
+
+  IFrameWindow frame(IString("own"), 0x1000);
+  LumoLoadedFiles own(frame.handle());
+  own.setOwnFile(written.c_str());
+  const std::string spellings[] = {
+      file.string(), (dir / "." / "CUSTINQ.dds").string(), (dir / "sub" / ".." / "CUSTINQ.dds").string(),
+      "./" + written, (dir / "custinq.DDS").string(), (dir / "LINK.dds").string()};
+  for (const std::string& name : spellings)
+    EXPECT_EQ(own.windowOfFile(name.c_str()), frame.handle()) << name;
+  for (const std::string& name : {(dir / "CUSTINQ.dds.bak").string(), (dir / "sub" / "CUSTINQ.dds").string()})
+    EXPECT_EQ(own.windowOfFile(name.c_str()), IWindowHandle(0)) << name;
+
+  unsigned at = LumoLoadedFiles::entries;
+  for (unsigned i = 0; i < LumoLoadedFiles::entries; ++i)
+    if (own.windowOfEntry(i) == frame.handle()) at = i;
+  ASSERT_LT(at, LumoLoadedFiles::entries);
+  EXPECT_EQ(own.fileOfEntry(at).str(), written);
 }
 
 TEST_F(LoadedFilesTest, KilledInstanceLeavesTheListAndNeverKeepsItsLock) {
