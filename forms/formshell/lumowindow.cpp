@@ -851,7 +851,6 @@ void LumoWindow::setExportList(ExportList* list) {
 bool LumoWindow::exportDesign() {
   CommonView::setPointerToWait(1);
   if (Settings::isExportAvailable(0) == 1) {
-    AnyNodeSequence* sequence = nullptr;
     try {
       Settings::openEventLog();
       // The export library and its entry, bound once for the process; a
@@ -863,8 +862,10 @@ bool LumoWindow::exportDesign() {
       if (entry) {
         IString records = Settings::getRecordsToConvert();
         records.strip();
+        // The sequence is freed when the export returns or throws.
+        NodeSequencePtr sequence(nullptr, nullptr);
         if (!records.str().empty() && source_) sequence = source_->listToSequence(records);
-        entry(IString(defaultExportFactoryClass), IString(defaultExportConverterClass), sequence);
+        entry(IString(defaultExportFactoryClass), IString(defaultExportConverterClass), sequence.get());
       }
       Settings::closeEventLog();
     } catch (const IException&) {

@@ -6,12 +6,17 @@
 #pragma once
 
 #include "forms/formworkspace/nodes.h"
+#include <memory>
 #include <vector>
 
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
 class AnyNodeSequence;
+
+// A node sequence made by the source, freed by the deleter the source gives
+// with it (the frame does not know the sequence's type).
+using NodeSequencePtr = std::unique_ptr<AnyNodeSequence, void (*)(AnyNodeSequence*)>;
 
 // What the frame asks of the source file of its design.
 class SourceFilex {
@@ -35,7 +40,7 @@ public:
   virtual void fastExit() = 0;
   // The named records as nodes, which stay the source file's; null here
   // (the node layer is not loaded).
-  virtual AnyNodeSequence* listToSequence(IString records) = 0;
+  virtual NodeSequencePtr listToSequence(IString records) = 0;
   // The events file of the source: its name with the extension ".evt" (a
   // host member's lies in the source's work folder). Loading writes it.
   virtual IString qryEventFileName() const = 0;

@@ -336,7 +336,7 @@ public:
     wsrequests::cancel(this, waitPump());
     releaseLock();
   }
-  AnyNodeSequence* listToSequence(IString) override { return nullptr; }
+  NodeSequencePtr listToSequence(IString) override { return NodeSequencePtr(nullptr, nullptr); }
 
   IString qryEventFileName() const override {
     if (isHost()) return IString(eventsOfMember_.c_str());

@@ -221,8 +221,17 @@ void DesignArea::layoutPrinter(DesignModel& model) {
   if (skip && !(skip->nodeFlags & ND_DROPPED) && (!current || GroupRecordNode(current).isKeywordConditionedOn(skip)))
     for (const int to = numberOf(skip); laying->lineInPage < to;) laying = insertLineAfter(laying, LNF_SKIPPED_TO);
   if (laying == building) laying = insertLineAfter(building, LNF_CURRENT);
+  const ND_Line* start = laying;
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
     if (at->rlsRecord && shows(model, at->rlsRecord)) layoutRecordEntry(at);
+  // Spaced-over lines fill the page down to its last row (the first page's,
+  // or the one the records end on). They hold no record, so nothing is
+  // placed on them: an item there would print elsewhere than drawn.
+  ND_Line* last = laying;
+  while (last->next) last = last->next;
+  int lastRow = model.rows();
+  if (last->page > start->page) lastRow += last->lineNumber - last->lineInPage;
+  while (last->lineNumber < lastRow) last = insertLineAfter(last, LNF_SPACED_OVER);
   laying = nullptr;
   // The lines that hold output of the current record.
   for (ND_Line* l = building; l; l = l->next)

@@ -3403,3 +3403,25 @@ TEST(DesignerRoad, TheHelpWindowIsTitledAsTheDesigner) {
 }
 
 }  // namespace
+
+// A printer page is drawn down to its page's last line: a file of the
+// usual page length whose one record prints on line 2 shows 67 rows (the
+// page-top line and the 66 lines of the page), not only the lines the
+// record prints on.
+TEST(DesignerRoad, APrinterPageIsDrawnDownToItsLastLine) {
+  testsupport::FreshAccount account("designer-page");
+  const fs::path source = account.work() / "SMALL.prtf";
+  {
+    std::ofstream out(source);
+    out << "     A          R LINES\n"
+           "     A                                  2 10'HELLO'\n";
+  }
+  const fs::path picture = account.work() / "page.png";
+  const testsupport::ScriptRun run = runDesignerOnCells(
+      account, source, "expect SMALL.prtf\nwait 500\ndump\nshot " + picture.string() + "\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const QRect area = designAreaIn(run.out);
+  ASSERT_FALSE(area.isNull()) << run.out;
+  EXPECT_EQ(area.height(), 67 * kCellScreen.printer.height) << run.out;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-page.png");
+}

@@ -109,7 +109,7 @@ void KeywordInputPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
 std::unique_ptr<ISpinButton> KeywordInputPage::createSpinControl(int digits, int lowest, int highest, int initial) {
   // A value typed beyond the range is named in the information area.
   std::unique_ptr<ISpinButton> spin =
-      std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), this, digits, lowest, highest, initial);
+      std::make_unique<KeywordSpinButton>(kwWidget::nextWindowId(), this, digits, lowest, highest, initial);
   sizeSpin(*spin, digits);
   watch(spin.get());
   return spin;

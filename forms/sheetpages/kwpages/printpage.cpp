@@ -66,7 +66,7 @@ PRINT_KeywordPage::PRINT_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
   choiceCanvas->addToCell(indicator.get(), 2, 2, 3, 1);
   own(label(choiceCanvas.get(), 10720, "Indicator", 3, 3));
   // An indicator typed beyond 1 to 99 is named, and never written.
-  spin = std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), choiceCanvas.get(), 2, kLowestIndicator,
+  spin = std::make_unique<KeywordSpinButton>(kwWidget::nextWindowId(), choiceCanvas.get(), 2, kLowestIndicator,
                                           kHighestIndicator, 1);
   spin->setMinimumSize(ISize(60, spin->font().maxCharHeight() + 10));
   choiceCanvas->addToCell(spin.get(), 4, 3);

@@ -13,13 +13,13 @@ void kwShowErrorLook(IWindow* control, int valid) {
 
 // The spin button's checks: every change of the value, the loss of the
 // focus, and (when asked) the keys.
-struct RangeSpinButtonHandler {
+struct PageSpinButtonHandler {
   struct Edit : IEditHandler {
-    RangeSpinButton* spin;
+    PageSpinButton* spin;
     bool edit(IControlEvent&) override { return spin->checkRange() != 0; }
   } edit;
   struct Focus : IFocusHandler {
-    RangeSpinButton* spin;
+    PageSpinButton* spin;
     bool lostFocus(IControlEvent&) override {
       if (!spin->isInRange()) kwShowSpinRange(*spin, 0);
       return false;
@@ -31,9 +31,9 @@ struct RangeSpinButtonHandler {
   } watch;
 };
 
-RangeSpinButton::RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
+PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
                                int watch)
-    : ISpinButton(id, parent, parent), handlers(new RangeSpinButtonHandler), watching(watch) {
+    : ISpinButton(id, parent, parent), handlers(new PageSpinButtonHandler), watching(watch) {
   setRange(lower, upper);
   kwTypeBeyondRange(*this, digits);
   spinTo(value);
@@ -48,14 +48,14 @@ RangeSpinButton::RangeSpinButton(unsigned long id, IWindow* parent, int digits, 
   if (watching) handlers->watch.handleEventsFor(this);
 }
 
-RangeSpinButton::~RangeSpinButton() {
+PageSpinButton::~PageSpinButton() {
   handlers->edit.stopHandlingEventsFor(this);
   handlers->focus.stopHandlingEventsFor(this);
   if (watching) handlers->watch.stopHandlingEventsFor(this);
   delete handlers;
 }
 
-int RangeSpinButton::checkRange() {
+int PageSpinButton::checkRange() {
   const int valid = kwShowSpinRange(*this, 0) ? 1 : 0;
   if (!valid) makeSound(informationSound);
   if (valid != lastValid) {
@@ -65,15 +65,15 @@ int RangeSpinButton::checkRange() {
   return valid ? 0 : 1;
 }
 
-struct PageSpinButton::Check : IEditHandler {
-  PageSpinButton* spin;
+struct KeywordSpinButton::Check : IEditHandler {
+  KeywordSpinButton* spin;
   bool edit(IControlEvent& event) override {
     if (event.window() != spin) return false;
     return !kwShowSpinRange(*spin, 0);
   }
 };
 
-PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper,
+KeywordSpinButton::KeywordSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper,
                                              long value)
     : ISpinButton(id, parent, parent), check(new Check) {
   setRange(lower, upper);
@@ -83,7 +83,7 @@ PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, lo
   check->handleEventsFor(this);
 }
 
-PageSpinButton::~PageSpinButton() {
+KeywordSpinButton::~KeywordSpinButton() {
   check->stopHandlingEventsFor(this);
   delete check;
 }

@@ -16,34 +16,34 @@ void kwShowErrorLook(IWindow* control, int valid);
 // (the look changes only when the result does). Losing the focus with a
 // value out of range shows the message again. With `watch` a third handler
 // part follows the box's keys without changing anything.
-struct RangeSpinButtonHandler;
+struct PageSpinButtonHandler;
 
-class RangeSpinButton : public ISpinButton {
+class PageSpinButton : public ISpinButton {
  public:
-  RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
+  PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
                  int watch = 0);
-  ~RangeSpinButton() override;
-  RangeSpinButton(const RangeSpinButton&) = delete;
-  RangeSpinButton& operator=(const RangeSpinButton&) = delete;
+  ~PageSpinButton() override;
+  PageSpinButton(const PageSpinButton&) = delete;
+  PageSpinButton& operator=(const PageSpinButton&) = delete;
   // The result of the last range check.
   int isLastValid() const { return lastValid; }
   // Runs the check as a change of the value does; 1 when out of range.
   int checkRange();
 
  private:
-  RangeSpinButtonHandler* handlers;
+  PageSpinButtonHandler* handlers;
   int lastValid = 1;
   int watching;
 };
 
 // The spin button of the keyword pages: a change is checked and named, the
 // box neither sounds nor changes its look.
-class PageSpinButton : public ISpinButton {
+class KeywordSpinButton : public ISpinButton {
  public:
-  PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value);
-  ~PageSpinButton() override;
-  PageSpinButton(const PageSpinButton&) = delete;
-  PageSpinButton& operator=(const PageSpinButton&) = delete;
+  KeywordSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value);
+  ~KeywordSpinButton() override;
+  KeywordSpinButton(const KeywordSpinButton&) = delete;
+  KeywordSpinButton& operator=(const KeywordSpinButton&) = delete;
 
  private:
   struct Check;

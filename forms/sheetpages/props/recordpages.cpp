@@ -42,7 +42,7 @@ SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords&
     Row row{kind.token,
             std::make_unique<kwCheckBox>(pageText(kind.text), static_cast<long>(kind.token), this, 1,
                                          static_cast<uint32_t>(line)),
-            std::make_unique<RangeSpinButton>(kwWidget::nextWindowId(), this, 3, skip ? 1 : 0, upper, 1),
+            std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), this, 3, skip ? 1 : 0, upper, 1),
             std::make_unique<kwPushButton>(kwWidget::nextWindowId(), this, 5, static_cast<uint32_t>(line)),
             std::make_unique<kwTextControl>(this, 7, static_cast<uint32_t>(line), 1, 1, true)};
     row.box->setFlyOverHelpId(kind.flyOver);

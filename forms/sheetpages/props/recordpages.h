@@ -34,7 +34,7 @@ class PLAT_TEST_EXPORT SpacingSkippingGroup : public IMultiCellCanvas {
   struct Row {
     unsigned token;
     std::unique_ptr<kwCheckBox> box;
-    std::unique_ptr<RangeSpinButton> spin;
+    std::unique_ptr<PageSpinButton> spin;
     std::unique_ptr<kwPushButton> button;
     std::unique_ptr<kwTextControl> conditions;
   };

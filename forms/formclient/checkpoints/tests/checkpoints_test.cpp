@@ -38,7 +38,7 @@ class FakeSource : public SourceFilex {
   int isUntitled() const override { return 0; }
   int hasUnsavedChanges() const override { return 0; }
   void fastExit() override {}
-  AnyNodeSequence* listToSequence(IString) override { return nullptr; }
+  NodeSequencePtr listToSequence(IString) override { return NodeSequencePtr(nullptr, nullptr); }
   IString qryEventFileName() const override { return IString(); }
   int isPrefixed() const override { return 0; }
   void makeAutomaticChkPt() override {}

@@ -3808,8 +3808,11 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
     }
     return out;
   };
-  // Row 1 is the page's top line.
-  EXPECT_EQ(dump(), "1-0 2INVHDR0 3INVHDR0 4INVHDR3 5INVHDR0 6INVHDR0 7INVADR4 8INVADR0 9INVADR1 10INVADR1 11INVADR1 12INVADR3 ");
+  // Row 1 is the page's top line; lines of no record fill the page down to
+  // its last row.
+  std::string filled = "1-0 2INVHDR0 3INVHDR0 4INVHDR3 5INVHDR0 6INVHDR0 7INVADR4 8INVADR0 9INVADR1 10INVADR1 11INVADR1 12INVADR3 ";
+  for (int row = 13; row <= 66; ++row) filled += std::to_string(row) + "-0 ";
+  EXPECT_EQ(dump(), filled);
   DesignModel::setCurrentRecord(record("INVADR"));
   auto command = [&](unsigned long id, int row) {
     area().moveCaret(row, 2);

@@ -21,7 +21,7 @@ class PageSpinTest : public KitMessagesTest {
 };
 
 TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLook) {
-  RangeSpinButton spin(774, &canvas, 2, 1, 27, 24);
+  PageSpinButton spin(774, &canvas, 2, 1, 27, 24);
   const IColor normal = spin.backgroundColor();
   shown.clear();
   // value typed, message, sounds, look changed
@@ -47,7 +47,7 @@ TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLoo
 }
 
 TEST_F(PageSpinTest, AKeywordPageSpinNamesTheValueButNeitherSoundsNorChangesItsLook) {
-  PageSpinButton spin(0x1592, &canvas, 3, 1, 255, 10);
+  KeywordSpinButton spin(0x1592, &canvas, 3, 1, 255, 10);
   const IColor normal = spin.backgroundColor();
   const unsigned long before = IApplication::beepCount();
   shown.clear();

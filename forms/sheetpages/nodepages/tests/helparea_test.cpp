@@ -203,7 +203,7 @@ TEST_F(HelpAreaTest, TheSpinButtonsNameAValueBeyondTheirRange) {
                {page->corner(HelpAreaPage::bottom), 24}, {page->corner(HelpAreaPage::right), 80},
                {page->choiceNumber(), 99}};
   for (const Spin& s : spins) {
-    auto* checked = static_cast<RangeSpinButton*>(&s.spin);
+    auto* checked = static_cast<PageSpinButton*>(&s.spin);
     EXPECT_EQ(checked->lower(), 1);
     EXPECT_EQ(checked->upper(), s.upper);
     const long before = checked->value();
