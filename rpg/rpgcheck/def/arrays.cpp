@@ -225,6 +225,15 @@ bool find_array_facts(dict_entry* e, array_facts& out) {
   return true;
 }
 
+void copy_array_record(dict_entry* source, dict_entry* copy) {
+  const auto found = as().arrays.find(resolve_alias_entry(source));
+  if (found == as().arrays.end()) return;
+  const array_record from = found->second;
+  array_record& r = as().arrays[resolve_alias_entry(copy)];
+  r.sequence = from.sequence;
+  r.extfmt = from.extfmt;
+}
+
 dict_entry* array_named_by_alt(dict_entry* e) {
   dict_entry* const array = resolve_alias_entry(e);
   for (const auto& [named, r] : as().arrays)

@@ -104,6 +104,7 @@ struct def_info {
   std::uint32_t highest_end;
   dict_entry* likeds_source;
   source_position likeds_position;
+  source_position inz_position;  // the value of INZ(*LIKEDS)
   // Subfield.
   dict_entry* next_sub;
   std::uint32_t start, end;   // 1-based; 0 not yet placed
@@ -241,6 +242,9 @@ struct array_facts {
   bool initialised_storage;
 };
 PLAT_TEST_EXPORT bool find_array_facts(dict_entry* e, array_facts& out);
+// The copy of an array subfield (LIKEDS) takes the source's sequence and
+// external format; its storage is its own, filled at run time.
+void copy_array_record(dict_entry* source, dict_entry* copy);
 // The array an array names by ALT, or none.
 dict_entry* array_named_by_alt(dict_entry* e);
 // An array that keeps no compile-time data after all: it becomes run-time,

@@ -1215,6 +1215,7 @@ void define_data_structure(std::uint32_t message) {
       check_inz_keyword(e, k.values[kKwInz][0], true, (i.ds_marks & DS_EXTERNAL) != 0, at,
                         k.value_positions[kKwInz][0]) == 2) {
     i.ds_marks |= DS_INZ_LIKEDS;
+    i.inz_position = k.value_positions[kKwInz][0];
     if (!keyword_given(k, kKwLikeds)) {
       const source_position& v = k.value_positions[kKwInz][0];
       issue_message(rpgmsg::kInzLikedsWithoutLikeds, v.column, v.length, v.statement, 0, nullptr);

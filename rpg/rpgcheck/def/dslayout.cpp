@@ -386,8 +386,9 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
     }
     if (s->field().shape == SHAPE_ARRAY || s->field().shape == SHAPE_TABLE) {
       copy->field().shape = s->field().shape;
-      std::copy(std::begin(si.dims), std::end(si.dims), std::begin(ci.dims));
+      for (int n = 0; n < kMaxDimensions; ++n) ci.dims[n] = n < si.dim_count ? si.dims[n] : 1;
       ci.dim_count = si.dim_count;
+      copy_array_record(s, copy);
     }
     if (si.likeds_source != nullptr) {
       // A subfield that is a structure of its own: the copy is one too, with
@@ -405,9 +406,17 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
       defcol::add_to_ds_list(copy);
       ci.likeds_source = s;
       ci.likeds_position = d.likeds_position;
+      if (d.ds_marks & DS_INZ_LIKEDS) {
+        // The nested copy starts out as the nested source does.
+        ci.ds_marks |= DS_INZ_LIKEDS | (si.ds_marks & DS_INZ);
+        ci.inz_position = d.inz_position;
+      }
       handle_likeds(s, copy, d.likeds_position, def_at, 0, 0);
     } else {
       define_like(s, copy, def_position(s), def_at, 0, LIKE_KEYWORD);
+      // INZ(*LIKEDS): each copy starts out with its source's initial value.
+      if ((d.ds_marks & DS_INZ_LIKEDS) && s->field().initial_value != nullptr)
+        handle_inz(copy, s->field().initial_value, def_position(copy), d.inz_position);
     }
     ci.start = si.start;
     ci.end = si.end;
@@ -415,6 +424,7 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
     ci.marks |= si.marks & MARK_NO_ALTSEQ;
   }
   const def_info& sd = info_of(src);
+  d.marks |= sd.marks & MARK_NO_ALTSEQ;
   d.alignment = std::max<std::uint32_t>(sd.alignment, 1);
   d.stated_length = entry_byte_size(src, 0);
   d.highest_end = d.stated_length;

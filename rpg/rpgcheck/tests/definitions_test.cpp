@@ -574,6 +574,51 @@ TEST(DataStructureArrays, LikedsSubfieldsAndDimensionedStructures) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A LIKEDS copy is the source over again: with INZ(*LIKEDS) its subfields
+// start out with the source's initial values (so an exported copy refuses
+// what an exported structure may not hold), and its arrays keep their
+// sequence and ALTSEQ(*NONE) for LOOKUP.
+TEST(DataStructureLikeds, CopiesTakeInitialValuesAndArrayFacts) {
+  using rpgtest::calc;
+  const lines pointer_source = {d("Target", "S", "", "10", "A"), d("Src", "DS", "", ""),
+                                d("  Ptr", "", "", "", "*", "", "INZ(%ADDR(Target))")};
+  const lines date_source = {d("Src", "DS", "", ""), d("  When", "", "", "", "D", "", "INZ(*SYS)")};
+  auto with = [](const lines& head, std::initializer_list<std::string> rest) {
+    lines all = head;
+    all.insert(all.end(), rest);
+    all.push_back(rpgtest::kCalcLine);
+    return all;
+  };
+  const std::string altseq = cols({{6, "H"}, {7, "ALTSEQ(*SRC)"}});
+  const definition_case cases[] = {
+      {"INZ(*LIKEDS) brings an address into an exported copy",
+       with(pointer_source, {d("Copy", "DS", "", "", "", "", "EXPORT LIKEDS(Src) INZ(*LIKEDS)")}),
+       {"RNF3737@4:67"}},
+      {"a plain INZ leaves the copy's pointer at its default",
+       with(pointer_source, {d("Copy", "DS", "", "", "", "", "EXPORT LIKEDS(Src) INZ")}), {}},
+      {"INZ(*LIKEDS) brings *SYS into an exported copy",
+       with(date_source, {d("Copy", "DS", "", "", "", "", "EXPORT LIKEDS(Src) INZ(*LIKEDS)")}), {"RNF3433@3:67"}},
+      {"without INZ(*LIKEDS) the exported copy has no *SYS",
+       with(date_source, {d("Copy", "DS", "", "", "", "", "EXPORT LIKEDS(Src)")}), {}},
+      {"a copied array sequenced without the alternate sequence",
+       {altseq, d("Src", "DS", "", "", "", "", "QUALIFIED"), d("  Arr", "", "", "10", "A", "", "DIM(5) ASCEND ALTSEQ(*NONE)"),
+        d("Copy", "DS", "", "", "", "", "LIKEDS(Src)"), d("Key", "S", "", "10", "A"),
+        calc("LOOKUP", "Key", "Copy.Arr", "", "", "", "  20"), rpgtest::kCalcLine},
+       {"RNF5120@6:36", "RNF8047@7:1"}},  // the sequence itself has no records here
+      {"high and low on a copy of an unsequenced array",
+       {d("Src", "DS", "", "", "", "", "QUALIFIED"), d("  Arr", "", "", "10", "A", "", "DIM(5)"),
+        d("Copy", "DS", "", "", "", "", "LIKEDS(Src)"), calc("LOOKUP", "'A'", "Copy.Arr", "", "", "", "20"),
+        rpgtest::kCalcLine},
+       {"RNF5058@4:71"}},
+      {"high and low on a copy of a sequenced array",
+       {d("Src", "DS", "", "", "", "", "QUALIFIED"), d("  Arr", "", "", "10", "A", "", "DIM(5) ASCEND"),
+        d("Copy", "DS", "", "", "", "", "LIKEDS(Src)"), calc("LOOKUP", "'A'", "Copy.Arr", "", "", "", "20"),
+        rpgtest::kCalcLine},
+       {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // The element of a structure array followed by a subfield ("Orders(I).Lines")
 // names the subfield: %ELEM and %SIZE count it, whatever the index. A DIM
 // whose named constant comes later takes its value once it is defined, for
