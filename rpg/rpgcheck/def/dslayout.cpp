@@ -59,6 +59,35 @@ std::uint32_t aligned_start(dict_entry* sub, std::uint32_t start, const def_info
   return align_position(sub, start, (ds.ds_marks & DS_ALIGN) != 0);
 }
 
+bool is_array_entry(dict_entry* e) {
+  return e != nullptr && e->type == FIELD_NAME &&
+         (e->field().shape == SHAPE_ARRAY || e->field().shape == SHAPE_TABLE);
+}
+
+std::uint32_t element_count(dict_entry* e) {
+  const def_info& i = info_of(e);
+  std::uint32_t n = 1;
+  for (int d = 0; d < std::max(i.dim_count, 1) && d < kMaxDimensions; ++d) n *= i.dims[d] ? i.dims[d] : 1;
+  return n;
+}
+
+// Whether a subfield starting at start keeps the alignment: its start, and
+// for a subfield over an array (an array of its elements; followed to the
+// outermost array) every element, which lies at that array's element steps.
+bool subfield_aligned(dict_entry* sub, std::uint32_t start, std::uint32_t alignment) {
+  if (alignment <= 1) return true;
+  if ((start - 1) % alignment != 0) return false;
+  dict_entry* outer = nullptr;
+  dict_entry* o = resolve_alias_entry(sub->field().overlaid);
+  for (int depth = 0; o != nullptr && o != sub && o->type == FIELD_NAME && o != sub->field().owner && depth < 1000;
+       ++depth) {
+    if (is_array_entry(o)) outer = o;
+    o = resolve_alias_entry(o->field().overlaid);
+  }
+  if (outer == nullptr || element_count(outer) <= 1) return true;
+  return entry_byte_size(outer, 0) % alignment == 0;
+}
+
 // Whether the entry waits, directly or through other entries, for the structure.
 bool waits_for(dict_entry* sub, dict_entry* ds) { return entry_waits_on(sub, ds) != 0; }
 
@@ -152,14 +181,14 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
   if (is_pointer(sub)) {
     d.ds_marks |= DS_POINTERS;
     d.alignment = std::max(d.alignment, kPointerAlign);
-    if (aligned_start(sub, i.start, d) != i.start) {
+    if (!subfield_aligned(sub, i.start, kPointerAlign)) {
       report_name(rpgmsg::kPointerAlignment, sub);
       sub->flags |= IN_ERROR;
     }
   } else if ((d.ds_marks & DS_ALIGN) && is_aligned_numeric(sub)) {
     const std::uint32_t size = std::max<std::uint32_t>(entry_byte_size(sub, 0), 1);
     d.alignment = std::max(d.alignment, size);
-    if (aligned_start(sub, i.start, d) != i.start) {
+    if (!subfield_aligned(sub, i.start, size)) {
       report_name(sub->field().intfmt == FMT_FLOAT ? rpgmsg::kAlignFloat : rpgmsg::kAlignInteger, sub);
       sub->flags |= IN_ERROR;
     }
@@ -257,6 +286,22 @@ bool likeds_makes_cycle(dict_entry* source, dict_entry* ds) {
     if (structure_holds(source, resolve_alias_entry(o))) return true;
   }
   return false;
+}
+
+// The length of one element of a structure subfield: an array of
+// structures in an ALIGN structure pads each element to the largest size
+// among its integer, unsigned, float and pointer subfields, so that these
+// stay aligned in every element; otherwise the source's length.
+std::uint32_t layout_nested_ds(dict_entry* nested, dict_entry* source, std::uint32_t length) {
+  dict_entry* owner = nested->field().owner;
+  if (owner == nullptr || !(info_of(resolve_alias_entry(owner)).ds_marks & DS_ALIGN) || info_of(nested).dim_count == 0)
+    return length;
+  std::uint32_t unit = 1;
+  for (dict_entry* s = info_of(source).first_sub; s; s = info_of(s).next_sub) {
+    dict_entry* e = resolve_alias_entry(s);
+    if (is_pointer(e) || is_aligned_numeric(e)) unit = std::max(unit, entry_byte_size(e, 0));
+  }
+  return (length + unit - 1) / unit * unit;
 }
 
 // Once every subfield has its place, the structure's list is kept in start
@@ -426,7 +471,7 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
   const def_info& sd = info_of(src);
   d.marks |= sd.marks & MARK_NO_ALTSEQ;
   d.alignment = std::max<std::uint32_t>(sd.alignment, 1);
-  d.stated_length = entry_byte_size(src, 0);
+  d.stated_length = layout_nested_ds(ds, src, entry_byte_size(src, 0));
   d.highest_end = d.stated_length;
   d.occurrence_length = sd.occurrence_length;
   if (d.marks & MARK_INDICATOR_DS && d.stated_length > 99) {

@@ -433,6 +433,63 @@ TEST(DataStructureLayout, PlacementAlignmentAndOverlays) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// An array over an array keeps its alignment only when the overlaid
+// array's elements are a multiple of it apart; an array of structures in an
+// ALIGN structure pads each element to its largest aligned subfield.
+TEST(DataStructureLayout, ArraysOverArraysAndArraysOfStructures) {
+  const lines pair_t = {d("Pair_t", "DS", "", "", "", "", "QUALIFIED"), d("  N", "", "", "10", "I", "0"),
+                        d("  C", "", "", "1", "A")};
+  auto with_pair = [&pair_t](std::initializer_list<std::string> rest) {
+    lines all = pair_t;
+    all.insert(all.end(), rest);
+    return all;
+  };
+  const definition_case cases[] = {
+      {"integers over 6-byte elements in an ALIGN structure",
+       {d("Rec", "DS", "", "", "", "", "ALIGN"), d("  Arr", "", "", "6", "A", "", "DIM(4)"),
+        d("  Num", "", "", "10", "I", "0", "OVERLAY(Arr)")},
+       {"RNF0535@3:9"}},
+      {"integers over 8-byte elements in an ALIGN structure",
+       {d("Rec", "DS", "", "", "", "", "ALIGN"), d("  Arr", "", "", "8", "A", "", "DIM(4)"),
+        d("  Num", "", "", "10", "I", "0", "OVERLAY(Arr)")},
+       {}},
+      {"integers over one 6-byte element",
+       {d("Rec", "DS", "", "", "", "", "ALIGN"), d("  Arr", "", "", "6", "A", "", "DIM(1)"),
+        d("  Num", "", "", "10", "I", "0", "OVERLAY(Arr)")},
+       {}},
+      {"integers over an overlay of 6-byte elements",
+       {d("Rec", "DS", "", "", "", "", "ALIGN"), d("  Arr", "", "", "6", "A", "", "DIM(4)"),
+        d("  Mid", "", "", "4", "A", "", "OVERLAY(Arr)"),
+        d("  Num", "", "", "10", "I", "0", "OVERLAY(Mid)")},
+       {"RNF0535@4:9"}},
+      {"pointers over 20-byte elements",
+       {d("Rec", "DS", "", ""), d("  Arr", "", "", "20", "A", "", "DIM(3)"),
+        d("  Ptr", "", "", "", "*", "", "OVERLAY(Arr)")},
+       {"RNF7433@3:9"}},
+      {"pointers over 32-byte elements",
+       {d("Rec", "DS", "", ""), d("  Arr", "", "", "32", "A", "", "DIM(3)"),
+        d("  Ptr", "", "", "", "*", "", "OVERLAY(Arr)")},
+       {}},
+      {"structure elements padded to their integer: 16 bytes leave no room",
+       with_pair({d("Outer", "DS", "", "16", "", "", "ALIGN QUALIFIED"), d("  Arr", "", "", "", "", "", "LIKEDS(Pair_t) DIM(2)"),
+                  d("  X", "", "", "1", "A")}),
+       {"RNF7301@6:9"}},
+      {"structure elements padded: 8 bytes each",
+       with_pair({d("Outer", "DS", "", "17", "", "", "ALIGN QUALIFIED"), d("  Arr", "", "", "", "", "", "LIKEDS(Pair_t) DIM(2)"),
+                  d("  X", "", "", "1", "A")}),
+       {}},
+      {"structure elements without ALIGN keep their length",
+       with_pair({d("Outer", "DS", "", "11", "", "", "QUALIFIED"), d("  Arr", "", "", "", "", "", "LIKEDS(Pair_t) DIM(2)"),
+                  d("  X", "", "", "1", "A")}),
+       {}},
+      {"one structure in an ALIGN structure keeps its length",
+       with_pair({d("Outer", "DS", "", "6", "", "", "ALIGN QUALIFIED"), d("  One", "", "", "", "", "", "LIKEDS(Pair_t)"),
+                  d("  X", "", "", "1", "A")}),
+       {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 TEST(Arrays, KeywordsDimensionsAndTables) {
   const definition_case cases[] = {
       {"compile-time arrays with an alternating array",
