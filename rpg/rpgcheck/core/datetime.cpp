@@ -641,48 +641,76 @@ void put_digits(std::string& text, int position, int length, int value) {
 
 }  // namespace
 
-std::string datetime_value_text(const std::string& source, int data_class, int format, unsigned char separator,
-                                int target_format, unsigned char target_separator) {
-  if (data_class == kClassTimestamp)
-    return check_timestamp_text(source, FMT_ISO, separator, 0) == 1 ? source : std::string();
-  std::string out = lowest_value_text(data_class, target_format, target_separator);
-  const format_layout to = layout_for(data_class, target_format);
-  if (data_class == kClassDate) {
-    parsed_date date;
-    if (check_date_text(source, format, separator, 0) != 1 ||
-        parse_date_parts(source, date, layout_for(kClassDate, format)) != 1)
-      return std::string();
-    put_digits(out, to.position[0], to.length[0], to.length[0] == 2 ? date.year % 100 : date.year);
-    const bool julian = to.position[1] < 0;
-    put_digits(out, to.position[1], to.length[1], date.month);
-    const int* days = date.leap ? kCumulativeLeap : kCumulative;
-    put_digits(out, to.position[2], to.length[2], julian ? days[date.month - 1] + date.day : date.day);
-    return out;
-  }
+int convert_to_date(const std::string& source, int format, unsigned char separator, std::string& out,
+                    int target_format, unsigned char target_separator) {
+  parsed_date date;
+  if (check_date_text(source, format, separator, 0) != 1 ||
+      parse_date_parts(source, date, layout_for(kClassDate, format)) != 1)
+    return 3;
+  out = lowest_value_text(kClassDate, target_format, target_separator);
+  const format_layout to = layout_for(kClassDate, target_format);
+  put_digits(out, to.position[0], to.length[0], to.length[0] == 2 ? date.year % 100 : date.year);
+  const bool julian = to.position[1] < 0;
+  put_digits(out, to.position[1], to.length[1], date.month);
+  const int* days = date.leap ? kCumulativeLeap : kCumulative;
+  put_digits(out, to.position[2], to.length[2], julian ? days[date.month - 1] + date.day : date.day);
+  return 1;
+}
+
+int convert_to_time(const std::string& source, int format, unsigned char separator, std::string& out,
+                    int target_format, unsigned char target_separator) {
   parsed_time time;
   if (check_time_text(source, format, separator, 0) != 1 ||
       parse_time_parts(source, time, layout_for(kClassTime, format)) != 1)
-    return std::string();
+    return 3;
+  out = lowest_value_text(kClassTime, target_format, target_separator);
+  const format_layout to = layout_for(kClassTime, target_format);
   if (target_format == FMT_USA) {
     // A 12-hour clock: 00.xx is 12:xx AM, 12.xx 12:xx PM, 24.00 12:00 AM.
     const int hour = time.hour % 24;
     put_digits(out, to.position[0], to.length[0], hour % 12 == 0 ? 12 : hour % 12);
     put_digits(out, to.position[1], to.length[1], time.minute);
     if (out.size() >= 8) out[6] = hour < 12 ? 'A' : 'P';
-    return out;
+    return 1;
   }
   put_digits(out, to.position[0], to.length[0], time.hour);
   put_digits(out, to.position[1], to.length[1], time.minute);
   put_digits(out, to.position[2], to.length[2], time.second);
-  return out;
+  return 1;
 }
 
 int convert_datetime_text(const std::string& source, int source_class, int format, unsigned char separator,
                           int expected_length, std::string& out, int target_class, int target_format,
                           unsigned char target_separator) {
   const int result = check_datetime_text(source, source_class, format, separator, expected_length);
-  if (result == 1) out = lowest_value_text(target_class, target_format, target_separator);
+  if (result != 1) return result;
+  // The value is carried into the target's format; a value of another
+  // class gives the target's lowest value.
+  std::string carried;
+  bool done = false;
+  if (source_class == target_class) {
+    if (target_class == kClassDate)
+      done = convert_to_date(source, format, separator, carried, target_format, target_separator) == 1;
+    else if (target_class == kClassTime)
+      done = convert_to_time(source, format, separator, carried, target_format, target_separator) == 1;
+    else if (target_class == kClassTimestamp)
+      done = (carried = source, true);
+  }
+  out = done ? carried : lowest_value_text(target_class, target_format, target_separator);
   return result;
+}
+
+int copy_or_convert_datetime(const std::string& source, int source_class, int format, unsigned char separator,
+                             int source_length, std::string& out, int target_class, int target_format,
+                             unsigned char target_separator, int target_length) {
+  if (source_class == target_class && format == target_format && separator == target_separator &&
+      source_length == target_length) {
+    const int result = check_datetime_text(source, source_class, format, separator, source_length);
+    out = source;
+    return result;
+  }
+  return convert_datetime_text(source, source_class, format, separator, source_length, out, target_class,
+                               target_format, target_separator);
 }
 
 }  // namespace rpgcheck

@@ -140,16 +140,23 @@ PLAT_TEST_EXPORT int compare_datetime_text(const std::string& first, int data_cl
                                            unsigned char separator2);
 PLAT_TEST_EXPORT std::string lowest_value_text(int data_class, int format, unsigned char separator);
 PLAT_TEST_EXPORT std::string highest_value_text(int data_class, int format, unsigned char separator);
-// The value of a date, time or timestamp text written in one format and
-// separator, written in another; empty when the text is no value of its
-// format.
-PLAT_TEST_EXPORT std::string datetime_value_text(const std::string& source, int data_class, int format,
-                                                 unsigned char separator, int target_format,
-                                                 unsigned char target_separator);
-// Checks the source and gives the lowest value of the target (the value
-// itself is not carried over); the check result.
+// A date (time) text of one format and separator written in another: 1
+// with out set, 3 when the source is no value of its format.
+int convert_to_date(const std::string& source, int format, unsigned char separator, std::string& out,
+                    int target_format, unsigned char target_separator);
+int convert_to_time(const std::string& source, int format, unsigned char separator, std::string& out,
+                    int target_format, unsigned char target_separator);
+// Checks the source (against the expected length when not 0) and, when it
+// is valid, gives its value in the target's class, format and separator;
+// a source of another class gives the target's lowest value. The check
+// result; out is left alone when the source is invalid.
 int convert_datetime_text(const std::string& source, int source_class, int format, unsigned char separator,
                           int expected_length, std::string& out, int target_class, int target_format,
                           unsigned char target_separator);
+// The same, copying the text as it is when source and target agree in
+// class, format, separator and length.
+int copy_or_convert_datetime(const std::string& source, int source_class, int format, unsigned char separator,
+                             int source_length, std::string& out, int target_class, int target_format,
+                             unsigned char target_separator, int target_length);
 
 }  // namespace rpgcheck

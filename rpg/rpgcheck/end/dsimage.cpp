@@ -410,14 +410,17 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
       else {
         // The literal is written in the compilation's default format (a
         // timestamp always in *ISO); the subfield holds it in its own.
-        text = quoted_literal_text(std::string(value->name, value->namelen));
+        const std::string literal = quoted_literal_text(std::string(value->name, value->namelen));
         const literal_defaults& written = compilation_literal_defaults();
         const bool date = f.data_class == CLASS_DATE, time = f.data_class == CLASS_TIME;
-        const std::string converted =
-            datetime_value_text(text, f.data_class, date ? written.date_format : time ? written.time_format : FMT_ISO,
-                                date ? written.date_separator : time ? written.time_separator : 0, f.intfmt,
-                                f.separator);
-        if (!converted.empty()) text = converted;
+        const int format = date ? written.date_format : time ? written.time_format : FMT_ISO;
+        const unsigned char separator = date ? written.date_separator : time ? written.time_separator : 0;
+        // A value that is none of its format (reported where it was read)
+        // leaves the subfield's lowest value.
+        if (copy_or_convert_datetime(literal, f.data_class, format, separator,
+                                     value_length(f.data_class, format, separator), text, f.data_class, f.intfmt,
+                                     f.separator, value_length(f.data_class, f.intfmt, f.separator)) != 1)
+          text = lowest_value_text(f.data_class, f.intfmt, f.separator);
       }
       v.unit.assign(text.begin(), text.end());
       break;

@@ -327,7 +327,8 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
 
 // Date, time and timestamp literals are written in the compilation's default
 // formats; the image holds the value in the subfield's own format. A value
-// of the run (*SYS) is not stored: the subfield takes its default value.
+// of the run (*SYS) is not stored: the subfield takes its default value. A
+// literal that is no value is reported and the image holds the lowest one.
 TEST(CompileTimeData, StructureImagesHoldDatesInTheSubfieldsFormat) {
   struct image_case {
     const char* name;
@@ -337,6 +338,7 @@ TEST(CompileTimeData, StructureImagesHoldDatesInTheSubfieldsFormat) {
     int length;
     std::string keywords;
     std::string expected;
+    briefs messages = {};
   };
   const image_case cases[] = {
       {"an *ISO literal into a *USA date", "", "", "D", 10, "DATFMT(*USA) INZ(D'2024-05-31')", "05/31/2024"},
@@ -353,6 +355,12 @@ TEST(CompileTimeData, StructureImagesHoldDatesInTheSubfieldsFormat) {
       {"*SYS: the default value", "", "", "D", 10, "INZ(*SYS)", "0001-01-01"},
       {"*SYS under the structure's INZ, in the subfield's format", "", "INZ", "D", 10, "DATFMT(*EUR) INZ(*SYS)",
        "01.01.0001"},
+      {"a date that is none: the lowest date", "", "", "D", 10, "DATFMT(*USA) INZ(D'2001-02-31')", "01/01/0001",
+       {"RNF0305@3:61"}},
+      {"a time that is none: midnight on a 12-hour clock", "", "", "T", 8, "TIMFMT(*USA) INZ(T'24.00.01')",
+       "12:00 AM", {"RNF0306@3:61"}},
+      {"a *USA time of the *USA default keeps its text", "TIMFMT(*USA)", "", "T", 8, "INZ(T'01:45 PM')",
+       "01:45 PM"},
   };
   for (const image_case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -371,7 +379,7 @@ TEST(CompileTimeData, StructureImagesHoldDatesInTheSubfieldsFormat) {
                    kEnd, "**CTDATA Codes", "ABCDEF"});
     const auto outcome = verify_lines(source);
     rpgcheck::set_ds_image_observer(nullptr);
-    EXPECT_EQ(outcome.brief(), briefs{});
+    EXPECT_EQ(outcome.brief(), k.messages);
     ASSERT_EQ(images.count("TABLE"), 1u);
     const std::vector<unsigned char>& image = images["TABLE"];
     EXPECT_EQ(std::string(image.begin() + 6, image.end()), k.expected);
