@@ -567,6 +567,56 @@ TEST(RpgverifyInputs, LikedsCirclesAreErrorsAndSubfieldNamesAreReadWithinTheirLe
   }
 }
 
+// What a LIKEDS copy and an array over an array hold, as the verifier
+// reports it: INZ(*LIKEDS) gives the copy its source's initial values (an
+// exported copy may not hold an address), an ALIGN structure pads each
+// element of a structure array, and integers over an array of 6-byte
+// elements lose their alignment.
+TEST(RpgverifyInputs, LikedsCopiesAndArraysOverArraysKeepTheirLayout) {
+  const auto d = [](const std::string& name, const std::string& type, const std::string& length,
+                    const std::string& data_type, const std::string& keywords) {
+    return cols({{6, "D"}, {7, name}, {24, type}, {40 - static_cast<int>(length.size()), length}, {40, data_type},
+                 {44, keywords}});
+  };
+  struct layout_case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;  // "ID@line" without the end-of-run notes
+    int status;
+  };
+  const std::vector<std::string> source = {d("Target", "S", "10", "A", ""), d("Src", "DS", "", "", ""),
+                                           d("  Ptr", "", "", "*", "INZ(%ADDR(Target))")};
+  auto with_source = [&source](const std::string& last) {
+    std::vector<std::string> all = source;
+    all.push_back(last);
+    return all;
+  };
+  const layout_case cases[] = {
+      {"an exported copy that takes an address by INZ(*LIKEDS)",
+       with_source(d("Copy", "DS", "", "", "EXPORT LIKEDS(Src) INZ(*LIKEDS)")), {"RNF3737@4"}, rpgcheck::kRunErrors},
+      {"an exported copy with its own INZ", with_source(d("Copy", "DS", "", "", "EXPORT LIKEDS(Src) INZ")), {},
+       rpgcheck::kRunWarnings},
+      {"structure elements padded in an ALIGN structure",
+       {d("Pair_t", "DS", "", "", "QUALIFIED"), d("  N", "", "10", "I 0", ""), d("  C", "", "1", "A", ""),
+        d("Outer", "DS", "16", "", "ALIGN QUALIFIED"), d("  Arr", "", "", "", "LIKEDS(Pair_t) DIM(2)"),
+        d("  X", "", "1", "A", "")},
+       {"RNF7301@6"}, rpgcheck::kRunWarnings},  // a message of the lowest class
+      {"integers over 6-byte elements in an ALIGN structure",
+       {d("Rec", "DS", "", "", "ALIGN"), d("  Arr", "", "6", "A", "DIM(4)"), d("  Num", "", "10", "I 0", "OVERLAY(Arr)")},
+       {"RNF0535@3"}, rpgcheck::kRunErrors},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir("rpglayout");
+    std::vector<std::string> lines = c.lines;
+    lines.push_back(kProgram.back());
+    write_lines(dir.path() / "P.rpgle", lines);
+    const program_run run = run_program({"P.rpgle"}, {dir.path()});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), c.expected);
+  }
+}
+
 // A quotient of a 30-digit dividend keeps no decimal positions, which the
 // listing notes at the divisor with the decimals kept, as a note; under
 // EXPROPTS(*RESDECPOS) it keeps those of its target and nothing is said.
