@@ -188,10 +188,13 @@ void ProjectWindow::applyColumnView() {
 }
 
 void ProjectWindow::showShownColumns() {
-  // The location and date columns follow the project's switches; the
-  // groups stay as the listings left them.
-  columns_.setContext(context_.options.SHOWCONTEXT != 0);
-  columns_.setDate(datesWanted() && columns_.dateOn());
+  // The settings just written decide: the location and date columns come
+  // into the view when the shown list has them, whatever the project's
+  // switches; the other groups stay as the listings left them.
+  const std::vector<int> shown = shownColumnList();
+  auto listed = [&shown](int column) { return std::find(shown.begin(), shown.end(), column) != shown.end(); };
+  columns_.setContext(listed(detailcol::kLocation));
+  columns_.setDate(listed(detailcol::kDate));
   applyColumnView();
 }
 

@@ -466,7 +466,8 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     if (chosen) treePopupCommand(path, chosen->data().toULongLong());
   });
   setProjectOpen(false);
-  showShownColumns();
+  // Until a project opens, the location column follows the switch's default.
+  showContextColumn(context_.options.SHOWCONTEXT != 0);
   sizeTo(ISize(900, 600));
   restoreColumnWidths();
   readSettings();

@@ -49,6 +49,15 @@ protected:
            "type " + folder.string() + "\n"
            "click OK\n";
   }
+  // The project PAY with its `options` lines and one filter, on a folder
+  // of two sources. Returns the folder.
+  fs::path payProject(const std::string& options) const {
+    const fs::path sources = sourcesWith({"prog1.rpgle", "prog2.rpgle"});
+    fs::create_directories(projects());
+    std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                          << options << "FILTER: LOC " << sources.string() << "\\*\n";
+    return sources;
+  }
   void keep(const char* name, const char* as) const {
     testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
   }
@@ -625,6 +634,31 @@ TEST_F(OrganizerRoad, TheWindowsKeysRestWhileTheCommandBoxHasTheFocus) {
                                           "click Cancel\n"
                                           "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+}
+
+// The columns dialog decides over the project's switches: a project that
+// shows neither the location nor the date gets both once the user changes
+// the columns and presses OK, as both stand in the shown list.
+TEST_F(OrganizerRoad, TheColumnsOkedInTheDialogComeIntoTheViewWhateverTheProjectsSwitches) {
+  const fs::path sources = payProject("OPTION: SHOWCONTEXT N\n");
+  const testsupport::ScriptRun run = desk({"PAY"},
+                                          "expect PAY - Project Organizer\n"
+                                          "click " + sources.string() + "\\*\n"
+                                          "expect prog2.rpgle\n"
+                                          "expect Description\n"
+                                          "expect-not Location\n"
+                                          "expect-not Last changed\n"
+                                          "menu View > Columns...\n"
+                                          "click Description\n"
+                                          "click Hide >>\n"
+                                          "click OK\n"
+                                          "expect Location\n"
+                                          "expect Last changed\n"
+                                          "expect-not Description\n"
+                                          "shot " + picture("columns.png") + "\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("columns.png", "road-organizer-columns.png");
 }
 
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
