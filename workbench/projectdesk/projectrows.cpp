@@ -63,8 +63,11 @@ int ProjectWindow::copySelection() {
   std::vector<std::vector<std::string>> table;
   for (int i : selectedRows()) {
     std::vector<std::string> row;
-    for (int c = 0; c < w_->details->columnCount(); ++c)
-      if (!w_->details->isColumnHidden(c)) row.push_back(w_->details->topLevelItem(i)->text(c).toLocal8Bit().toStdString());
+    // The columns as the view shows them, left to right.
+    const QHeaderView* header = w_->details->header();
+    for (int at = 0; at < header->count(); ++at)
+      if (const int c = header->logicalIndex(at); !header->isSectionHidden(c))
+        row.push_back(w_->details->topLevelItem(i)->text(c).toLocal8Bit().toStdString());
     table.push_back(row);
   }
   const std::string text = rowsAsTable(table);

@@ -661,6 +661,39 @@ TEST_F(OrganizerRoad, TheColumnsOkedInTheDialogComeIntoTheViewWhateverTheProject
   keep("columns.png", "road-organizer-columns.png");
 }
 
+// Rows copied after the columns were put in another order come out in the
+// view's order: the date moved up before the location is copied before it.
+TEST_F(OrganizerRoad, CopiedRowsFollowTheColumnsAsTheViewOrdersThem) {
+  const fs::path sources = payProject("OPTION: SHOWDATE    Y\n");
+  std::string moves;
+  for (int i = 0; i < 6; ++i) moves += "click Move up\n";  // from below Access key to below Keyword / text
+  const testsupport::ScriptRun run = desk({"PAY"},
+                                          "expect PAY - Project Organizer\n"
+                                          "click " + sources.string() + "\\*\n"
+                                          "expect prog2.rpgle\n"
+                                          "menu View > Columns...\n"
+                                          "click Last changed\n" + moves +
+                                          "click OK\n"
+                                          "expect prog2.rpgle\n"
+                                          "menu List > Select all\n"
+                                          "menu List > Copy rows\n"
+                                          "click AT 10 10 IN entryCommand\n"
+                                          "key Ctrl+V\n"
+                                          "dump\n"
+                                          "shot " + picture("copied.png") + "\n"
+                                          "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("copied.png", "road-organizer-copied.png");
+  // The command box holds the pasted rows: each name, then its date and
+  // time, then its folder.
+  const size_t at = run.out.find("QLineEdit \"\" \"prog1.rpgle ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string pasted = run.out.substr(at, run.out.find('\n', at) - at);
+  const size_t time = pasted.find(':'), folder = pasted.find(sources.string());
+  ASSERT_NE(folder, std::string::npos) << pasted;
+  EXPECT_LT(time, folder) << pasted;
+}
+
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
   const testsupport::ScriptRun run = desk({"NOPROJ"},
                                           "expect does not exist.\n"
