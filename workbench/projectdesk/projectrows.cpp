@@ -47,7 +47,7 @@ int ProjectWindow::findInItemList(const IString& text) {
   for (const auto& row : rows_) rows.push_back(row.get());
   QTreeWidgetItem* cursored = w_->details->currentItem();
   const FindResult found = findRowText(rows, cursored ? w_->details->indexOfTopLevelItem(cursored) : -1, text);
-  for (int i = 0; i < found.beeps; ++i) IApplication::beep();
+  for (int i = 0; i < found.beeps; ++i) IApplication::beep(kWrapToneHz, kWrapToneMs);
   if (found.row >= 0) {
     w_->details->clearSelection();
     QTreeWidgetItem* item = w_->details->topLevelItem(found.row);

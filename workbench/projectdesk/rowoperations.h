@@ -31,6 +31,9 @@ constexpr unsigned long kTextFindNone = 1302;
 constexpr unsigned long kTextFindFound = 1303;
 constexpr unsigned long kTextFindOnlyStart = 1304;
 
+// The tone that sounds each time the search goes past the last row.
+constexpr unsigned long kWrapToneHz = 1000, kWrapToneMs = 200;
+
 struct FindResult {
   int row = -1;             // the row found, -1 when none
   int beeps = 0;            // times the search went past the last row

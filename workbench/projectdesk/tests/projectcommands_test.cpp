@@ -375,8 +375,14 @@ TEST_F(ProjectCommandsTest, RowsAreFoundSelectedAndCopied) {
   window.selectRows({});
   expectFindStates({"a search text, nothing selected", false, false, true});
 
+  // From the cursored last row the search goes round to the first: one
+  // beep, at 1,000 Hz for 200 ms.
+  const unsigned long beeps = IApplication::beepCount();
   EXPECT_TRUE(window.findInItemList("ROLL"));
   EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
+  EXPECT_EQ(IApplication::beepCount(), beeps + 1);
+  EXPECT_EQ(IApplication::lastTone().frequency, 1000u);
+  EXPECT_EQ(IApplication::lastTone().duration, 200u);
   EXPECT_NE(window.statusText().find("ROLL was found"), std::string::npos) << window.statusText();
   EXPECT_FALSE(window.findInItemList("nowhere"));
   EXPECT_NE(window.statusText().find("nowhere was not found"), std::string::npos);
