@@ -129,6 +129,7 @@ PROGRAMS = [
     ("torvane", "Switches", None),
     ("torvane", "SwitchEntries", None),
     ("torvane", "SwitchForms", None),
+    ("torvane", "SwitchTables", None),
     ("torvane", "SyncChains", None),
     ("torvane", "SyncCode", None),
     ("torvane", "SyncInlining", None),
