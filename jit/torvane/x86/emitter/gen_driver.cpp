@@ -274,12 +274,13 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   prepare_reg_alloc(st);
   // The frame's x87 spill area (roundings and conversions store there, not
   // below the stack pointer): 8 bytes in the sizing pass, then what that
-  // pass used. The code keeps the 53-bit control word it is called with:
-  // under a 24-bit word a float result below the smallest normal float is
-  // rounded twice (in the register, then by its store), and returns do not
-  // switch a 24-bit word back.
+  // pass used. The code keeps the 53-bit control word it is called with,
+  // whatever mode the method would select: under a 24-bit word a float
+  // result below the smallest normal float is rounded twice (in the
+  // register, then by its store). The returns, calls and the end of the
+  // body switch the mode all the same, which then emits nothing.
   select_fp_precision_mode(st);
-  st->flags = (st->flags & ~IATTR_FP_SINGLE) | IATTR_FP_DOUBLE;
+  switch_fp_precision_mode(st, IATTR_FP_DOUBLE);
   JIT_CHECK(minfo->dfs_list[0] == 0 && minfo->dfs_list[minfo->n_dfs_list - 1] == minfo->n_bb - 1);
   gen_method_prologue(st, preEntrySize);
   const int target = st->BB_tbl[0]->fwd_entry[0];
@@ -301,7 +302,9 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     jit_wmem_destroy(regPool);
     return -1;
   }
-  // The sections after the body.
+  // The sections after the body; the out-of-line code returns through
+  // the body's return points, which keep the mode it had.
+  switch_fp_precision_mode(st, IATTR_FP_MARK);
   jit_pass_code_printf(st, "========== BB LINKAGE SECTION =========\n");
   gen_pending_bb_links(st, 1);
   for (int b = 1; b < minfo->n_bb - 1; ++b) JIT_CHECK(st->BB_link[b].reg_info == nullptr);
