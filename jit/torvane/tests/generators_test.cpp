@@ -2679,6 +2679,56 @@ TEST_F(GeneratorTest, ArrayFillsStoreTheValueIntoExactlyTheirRun) {
           }
 }
 
+// A fill gives up only the registers it writes (EAX, EBX, ECX, EDX and
+// EDI): a local that ESI caches with a value not yet stored stays cached,
+// untouched by the fill, and is stored after it; the end comes from an
+// operand-stack entry a register holds. Run as machine code, the run from
+// the start to that end holds the value.
+TEST_F(GeneratorTest, AFillGivesUpOnlyItsOwnRegistersAndTakesAnEndARegisterHolds) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static int32_t array[2 + 8];
+  useFourLocals();
+  const oprnd entry{OP_STACK, DATA_INT, 0, 0, nullptr};
+  codeattribute fill{};
+  fill.op = OPC_MEMSET | uint32_t(jvm::T_INT) << 16;
+  fill.word[1] = 77;
+  codeattribute* slot = &fill;
+  Lines lines;
+  int cached = -1;
+  buildOnLocals(words, result, [&] {
+    // Local 3 plus 1000 in ESI, not stored yet.
+    const int esi = _set_rd_int_oprnd(&st, intLocal(3), 1u << IREG_ESI, 0, 0);
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ireg_to_encoder(esi), 1000, SZ_DWORD);
+    _assoc_int_oprnd(&st, intLocal(3), esi, 0, 0);
+    _free_int_reg(&st, esi, 0, 0, 1);
+    // The end, local 2 less 1, held only in a register.
+    const int held = _get_rd_int_oprnd(&st, entry, 1, -1);
+    gen_move_ireg_local(&st, held, 2, 0, 0);
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ireg_to_encoder(held), 1, SZ_DWORD);
+    _assoc_int_oprnd(&st, entry, held, 0, 0);
+    _free_int_reg(&st, held, 0, 0, 1);
+    listed();
+    oprnd list[3] = {intLocal(0), intLocal(1), entry};
+    gen_memset(&st, list, &slot);
+    lines = listed();
+    cached = find_int_reg_of_oprnd(&st, intLocal(3));
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+  });
+  EXPECT_EQ(cached, IREG_ESI);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("esi"), std::string::npos) << line;
+  for (int32_t& e : array) e = -1;
+  words[0] = int32_t(uintptr_t(array));
+  words[1] = 2;
+  words[2] = 7;
+  words[3] = 5;
+  run();
+  const int32_t want[] = {-1, -1, -1, -1, 77, 77, 77, 77, -1, -1};
+  EXPECT_TRUE(std::equal(std::begin(want), std::end(want), std::begin(array)))
+      << ::testing::PrintToString(std::vector<int32_t>(std::begin(array), std::end(array)));
+  EXPECT_EQ(result[3], 1005);
+}
+
 // A fill reached through its row while a double waits on the operand
 // stack in an x87 register is still generated, and run as machine code
 // it fills its run and leaves the double as it was.
