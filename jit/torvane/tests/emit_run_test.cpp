@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace torvane_test;
@@ -284,6 +285,36 @@ TEST(EmitRun, RoundedResultsKeepJavasBitsInEveryMode) {
   expectRunsAtLevelsZeroAndTwo("FloatPrecision", java,
                                {"floatSum", "floatSteps", "mixed", "overflow", "underflow", "floatRange", "compares",
                                 "floatCompares", "narrowed", "throughCalls", "strictSum", "toLong"});
+}
+
+// A double result converted to float or long at once is not rounded to
+// double first (the conversion gives what it gives from the double):
+// products and quotients beyond the double range and below its normal
+// range, a sum whose product overflows first, NaN and signed zeros give
+// the installed Java runtime's bits on each processor model.
+TEST(EmitRun, DoubleResultsConvertedAtOnceAreNotRoundedFirst) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/FpConsumers.txt");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FpConsumers", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    // From the operation's line to the conversion's: no store through
+    // memory and no load back.
+    for (const auto& [name, operation, conversion] :
+         {std::tuple{"narrowed", "GEN_Q: DOP2(*)", "GEN_Q: D2F"}, std::tuple{"narrowedSum", "GEN_Q: DOP2(+)", "GEN_Q: D2F"},
+          std::tuple{"toLong", "GEN_Q: DOP2(/)", "GEN_Q: D2L"}}) {
+      SCOPED_TRACE(name);
+      const std::string code = methodSection(run.gen, "FpConsumers", name);
+      const size_t from = code.find(operation);
+      const size_t to = code.find(conversion, from == std::string::npos ? 0 : from);
+      ASSERT_NE(to, std::string::npos) << code.substr(0, 3000);
+      const std::string between = code.substr(from, to - from);
+      EXPECT_EQ(between.find("  fstp "), std::string::npos) << between;
+      EXPECT_EQ(between.find("  fld "), std::string::npos) << between;
+    }
+  }
 }
 
 // Three stores of one constant to locals in a row: the constant is loaded

@@ -1472,6 +1472,42 @@ TEST_F(GeneratorTest, OnlyTheLowWordWantedIsThe32BitMoveOrOperation) {
   }
 }
 
+// The larger or smaller of two doubles left on the operand stack is one of
+// them and is not rounded through memory; stored back it is Java's answer,
+// signed zeros and NaN among them.
+TEST_F(GeneratorTest, AMaximumOrMinimumOnTheOperandStackIsNotRoundedAgain) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  oprnd da{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr}, db{OP_LOCAL, DATA_DOUBLE, 0, 2, nullptr};
+  oprnd onTop{OP_STACK, DATA_DOUBLE, 0, 0, nullptr};
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    int op;
+    double a, b, want;
+  } cases[] = {{OPB_MAX, -0.0, 0.0, 0.0}, {OPB_MIN, 0.0, -0.0, -0.0}, {OPB_MAX, 1e308, -1e308, 1e308},
+               {OPB_MIN, 4.9e-324, 1.0, 4.9e-324}, {OPB_MAX, kNaN, 2.0, kNaN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.op) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      gen_fop2(&st, c.op, &onTop, &da, &db, nullptr);
+      lines = listed();
+      gen_fmove(&st, &da, &onTop, nullptr);
+    });
+    for (const std::string& line : lines) EXPECT_NE(line.rfind("fstp real", 0), 0u) << ::testing::PrintToString(lines);
+    const uint64_t a = bits(c.a), b = bits(c.b);
+    words[1] = int32_t(a), words[0] = int32_t(a >> 32), words[3] = int32_t(b), words[2] = int32_t(b >> 32);
+    run();
+    const uint64_t got = uint64_t(uint32_t(result[1])) | uint64_t(uint32_t(result[0])) << 32;
+    double d;
+    memcpy(&d, &got, 8);
+    EXPECT_TRUE(std::isnan(c.want) ? std::isnan(d) : got == bits(c.want)) << d;
+  }
+}
+
 // A float or double source that is a local or a constant is read by the
 // x87 operation itself: as the second operand, and as the first through the
 // reversed forms when the second is on the operand stack; the shared

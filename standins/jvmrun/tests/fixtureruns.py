@@ -66,6 +66,7 @@ PROGRAMS = [
     ("torvane", "FieldReads", None),
     ("torvane", "FloatCode", None),
     ("torvane", "FloatPrecision", None),
+    ("torvane", "FpConsumers", None),
     ("torvane", "FoldedArguments", None),
     ("torvane", "FpChecks", None),
     ("torvane", "FpResults", None),

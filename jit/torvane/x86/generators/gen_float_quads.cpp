@@ -166,7 +166,11 @@ bool isNormalDoubleConstant(const unit& u, const codeattribute* c) {
 // entry t through memory needless: it stores the entry to a local, a
 // field, a static or an array element of t's type and pops it (the store
 // rounds the value), or, for a double at 53 bits, compares it with a
-// constant that rounding cannot change the outcome against.
+// constant that rounding cannot change the outcome against, or converts
+// it to float or long. A value at 53 bits differs from its double only
+// beyond the double exponent range, where the double is an infinity, a
+// zero or a subnormal: the float of either is the same infinity or zero,
+// and the long of either the same saturated value or 0.
 bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute** quad) {
   if (!quad || !is_op_stack(t)) return false;
   const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
@@ -211,6 +215,10 @@ bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute**
       if (!from) return false;
       break;
     }
+    case OPC_D2F: case OPC_D2L:
+      if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_ONE) return false;
+      from = &next->q.first;
+      break;
     case OPC_DCMP2: case OPC_DCMP2_JMP: {
       if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_TWO) return false;
       const unit& a = next->q.first;
@@ -459,7 +467,8 @@ void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, code
   // a op b into a's position; the second operand is popped.
   gen_op_fr_fr(st, op, a, b, WITH_POP);
   _free_fp_reg(st, b, 0, 0, 1);
-  finish(st, *t, a, true, quad);
+  // The larger or smaller of two values of the type is one of them.
+  finish(st, *t, a, op != OPB_MAX && op != OPB_MIN, quad);
 }
 
 void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute** quad) {
