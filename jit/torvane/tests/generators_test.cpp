@@ -1472,6 +1472,57 @@ TEST_F(GeneratorTest, OnlyTheLowWordWantedIsThe32BitMoveOrOperation) {
   }
 }
 
+// The same float constant moved to three locals by three kinds of plain
+// copy (a store, a constant and a store again) through the rows: the
+// constant is loaded once, stored without a pop to the first two and with
+// one to the last, and the two later quadruples count as consumed; run as
+// machine code, each local holds it.
+TEST_F(GeneratorTest, CopiesOfOneConstantOfAnyCopyKindShareItsLoad) {
+  static int32_t words[4];
+  static int32_t result[4];
+  useFourLocals();
+  const uint8_t kinds[3] = {OPC_FSTORE, OPC_FCONST, OPC_FSTORE};
+  codeattribute copies[3]{};
+  codeattribute* quads[3];
+  for (int k = 0; k < 3; ++k) {
+    copies[k].op = kinds[k];
+    copies[k].q.flags = OPERANDS_ONE;
+    copies[k].q.destination.tag = uint16_t(TP_FLOAT << 4 | MC_LOCAL);
+    copies[k].q.destination.data = uint16_t(k);
+    copies[k].q.first.tag = uint16_t(TP_FLOAT << 4 | MC_POS_LITERAL);
+    copies[k].q.first.data = 2;
+    quads[k] = &copies[k];
+  }
+  block[1].code = quads;
+  block[1].n_code = 3;
+  int built = -1, consumed = -1;
+  Lines lines;
+  buildOnLocals(words, result, [&] {
+    st.codeattr_idx = 0;
+    listed();
+    quad_context q{&st, &quads[0], nullptr, 1, 0, 0};
+    built = find_quad_row(quad_opcode(quads[0]))(q);
+    consumed = q.consumed;
+    lines = listed();
+  });
+  ASSERT_EQ(built, QUAD_GENERATED);
+  EXPECT_EQ(consumed, 2);
+  const auto count = [&](const char* start) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  EXPECT_EQ(count("fld"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(count("fst real4"), 2) << ::testing::PrintToString(lines);
+  EXPECT_EQ(count("fstp real4"), 1) << ::testing::PrintToString(lines);
+  for (int32_t& w : words) w = -1;
+  run();
+  for (int k = 0; k < 3; ++k) {
+    float f;
+    memcpy(&f, &result[k], 4);
+    EXPECT_EQ(f, 2.0f) << k;
+  }
+  EXPECT_EQ(result[3], -1);
+}
+
 // The larger or smaller of two doubles left on the operand stack is one of
 // them and is not rounded through memory; stored back it is Java's answer,
 // signed zeros and NaN among them.

@@ -9,6 +9,7 @@
 // an entry, so every value a later quadruple reads has Java's precision.
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
@@ -284,9 +285,10 @@ void drop(instgenattribute* st, int p) {
 
 namespace {
 
-// The moves of the same constant to further locals right after this one:
-// each stores the top without popping it (the constant is loaded once),
-// and *t becomes the last destination. Answers how many were taken.
+// The moves of the same constant to further locals right after this one
+// (any plain copy of it, of the same type): each stores the top without
+// popping it (the constant is loaded once), and *t becomes the last
+// destination. Answers how many were taken.
 int merge_constant_stores(instgenattribute* st, oprnd* t, const oprnd& s1, int p, codeattribute** quad) {
   if (!quad || !is_op_immediate(s1) || !is_op_local(*t) || ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP)) return 0;
   const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
@@ -296,8 +298,10 @@ int merge_constant_stores(instgenattribute* st, oprnd* t, const oprnd& s1, int p
   for (int n = i + 1; n < bb->n_code; ++n) {
     codeattribute** next = &bb->code[n];
     const codeattribute* c = *next;
-    if ((c->q.flags & QUAD_REMOVED) || quad_opcode(c) != quad_opcode(*quad) || (c->q.flags & 3) != OPERANDS_ONE ||
+    if ((c->q.flags & QUAD_REMOVED) || !opcHas(c->op, QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST) ||
+        (c->q.flags & 3) != OPERANDS_ONE ||
         unitClass(c->q.destination) != MC_LOCAL || (c->q.destination.tag & UNIT_MEMOP_MARK) ||
+        (unitType(c->q.destination) != TP_FLOAT && unitType(c->q.destination) != TP_DOUBLE) ||
         (c->q.flags2 & QUAD_REUSE_STACKTOP))
       break;
     oprnd t2, s2;
