@@ -371,6 +371,10 @@ bool doubled_product(instgenattribute* st, const oprnd& t, const oprnd& s1, code
 }  // namespace
 
 int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  // A constant or a widened load that a later quadruple reads as its
+  // memory operand: that use reads it where it lies.
+  const uint8_t opc = quad ? quad_opcode(*quad) : uint8_t(OPC_OTHERS);
+  if ((opc == OPC_FCONST || opc == OPC_DCONST || opc == OPC_F2D) && is_memoprnd_def(st, *t, quad)) return 0;
   settle(st);
   if (doubled_product(st, *t, *s1, quad)) return 1;
   const int p = source_reg(st, *s1, quad);
