@@ -209,7 +209,8 @@ namespace {
 // indirect jump, no linkage sequence), and the run-time search's address
 // table holds the case blocks' addresses; a table with some shared blocks
 // holds both kinds of entry; a compare tree whose default is the block
-// after the switch jumps there from each leaf. Each form answers as the
+// after the switch jumps there straight where no short jump spans the
+// jump. Each form answers as the
 // installed Java runtime does, on each processor model.
 TEST(SwitchFormsRun, TableEntriesReachCaseBlocksOnlyTheSwitchEntersStraight) {
   const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/SwitchTables.txt");
@@ -254,8 +255,10 @@ TEST(SwitchFormsRun, TableEntriesReachCaseBlocksOnlyTheSwitchEntersStraight) {
         EXPECT_EQ(count(code, entries), 101) << code.substr(0, 3000);
       }
       // No linkage sequence where every successor is a switch-entry block;
-      // mixed has one, for the block after the switch; the tree's two leaves
-      // jump to that block, its default, straight.
+      // mixed has one, for the block after the switch; the tree's default is
+      // that block too: its leaf's upper part jumps there straight, the
+      // lower part, which a short jg spans, through the default's sequence
+      // (a jump of known length).
       EXPECT_EQ(count(code, jumps), n == "mixed" ? 1 : n == "tree" ? 2 : 0) << code.substr(0, 6000);
     }
   }

@@ -44,7 +44,7 @@ struct Switch {
   int next;                  // the block laid out next
   std::vector<int> targets;  // position 0 the default
   std::vector<bool> direct;  // by position: a target jumped to straight
-  bool defaultJumped = false;  // the default needs no linkage sequence
+  bool defaultLinked = false;  // some jump or entry leads to the default's linkage sequence
   struct LocalJump {
     uint8_t* place;  // the displacement or the table entry
     uint8_t* base;   // the jump's end; null for a table entry
@@ -84,6 +84,7 @@ struct Switch {
 
   // A jump to the linkage sequence of a position.
   void jumpTo(int cond, int position, bool isShort) {
+    if (position == 0) defaultLinked = true;
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
     if (emitting()) record({st->cp - (isShort ? 1 : 4), st->cp, isShort ? 1 : 4, position});
   }
@@ -120,7 +121,6 @@ struct Switch {
       gen_switch_jmp(st, JMP_UNCOND, targets[0], bbidx, nextBlock, endOfBlock);
     } else {
       gen_bb_jump(st, JMP_UNCOND, targets[0], bbidx, nextBlock, endOfBlock);
-      defaultJumped = true;
     }
     restore_register_info(st, saved);
   }
@@ -137,6 +137,7 @@ struct Switch {
       add_switch_patch(st, emitting() ? st->cp - 4 : nullptr, base, target);
       return;
     }
+    if (position == 0) defaultLinked = true;
     if (emitting()) record({st->cp - 4, nullptr, 4, position});
   }
 
@@ -146,7 +147,7 @@ struct Switch {
     uint8_t* lastAddress = nullptr;
     for (size_t p = 0; p < targets.size(); ++p) {
       if (direct[p]) continue;
-      if (p == 0 && defaultJumped) continue;
+      if (p == 0 && !defaultLinked) continue;
       if (targets[p] == lastTarget) {
         linkage[p] = lastAddress;
         continue;
@@ -212,14 +213,21 @@ void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, 
     _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
     uint8_t* const upper = st->cp - (isShort ? 1 : 4);
     uint8_t* const upperBase = st->cp;
-    auto part = [&](int first, int last) {
+    // The default's jump of a part the short jg spans has a known length:
+    // to the default's linkage sequence unless the switch alone enters
+    // the default (a straight jump to another block may carry its
+    // register adaptation).
+    auto part = [&](int first, int last, bool spanned) {
       for (int i = first; i <= last; ++i) {
         _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(i - 1)]);
         sw.caseJump(JMP_EQ, i);
       }
-      sw.defaultJump(-1, 0);
+      if (spanned && !sw.direct[0])
+        sw.jumpTo(JMP_UNCOND, 0, false);
+      else
+        sw.defaultJump(-1, 0);
     };
-    part(lo / 2 + 1, mid / 2 + 1);
+    part(lo / 2 + 1, mid / 2 + 1, isShort);
     if (sw.emitting()) {
       const int32_t disp = int32_t(st->cp - upperBase);
       if (isShort) {
@@ -229,7 +237,7 @@ void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, 
         memcpy(upper, &disp, 4);
       }
     }
-    part(mid / 2 + 2, hi / 2 + 1);
+    part(mid / 2 + 2, hi / 2 + 1, false);
     return;
   }
   _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, JMP_NEAR);
