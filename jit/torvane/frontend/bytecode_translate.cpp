@@ -414,6 +414,12 @@ int BlockTranslation::translate(const uint8_t s[4]) {
         for (int32_t k = 0; k < pairs; ++k)
           edge(list, k + 1, blockOf(pc_ + uint32_t(bc_read32(code + base + 12 + 8 * uint32_t(k)))));
         minfo_->n_switch_edges += pairs + 1;
+        // A dense switch's jump table holds an entry per key value.
+        if (pairs > 0) {
+          const int64_t range = int64_t(bc_read32(code + base + 8 + 8 * uint32_t(pairs - 1))) -
+                                int64_t(bc_read32(code + base + 8)) + 1;
+          if (range > pairs && range <= 2 * int64_t(pairs)) minfo_->n_switch_edges += int32_t(range - pairs);
+        }
       }
       return 0;
     }

@@ -17,8 +17,11 @@
 #include <fstream>
 #include <regex>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace torvane_test;
@@ -282,6 +285,36 @@ TEST(EmitRun, RoundedResultsKeepJavasBitsInEveryMode) {
   expectRunsAtLevelsZeroAndTwo("FloatPrecision", java,
                                {"floatSum", "floatSteps", "mixed", "overflow", "underflow", "floatRange", "compares",
                                 "floatCompares", "narrowed", "throughCalls", "strictSum", "toLong"});
+}
+
+// A double result converted to float or long at once is not rounded to
+// double first (the conversion gives what it gives from the double):
+// products and quotients beyond the double range and below its normal
+// range, a sum whose product overflows first, NaN and signed zeros give
+// the installed Java runtime's bits on each processor model.
+TEST(EmitRun, DoubleResultsConvertedAtOnceAreNotRoundedFirst) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/FpConsumers.txt");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FpConsumers", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    // From the operation's line to the conversion's: no store through
+    // memory and no load back.
+    for (const auto& [name, operation, conversion] :
+         {std::tuple{"narrowed", "GEN_Q: DOP2(*)", "GEN_Q: D2F"}, std::tuple{"narrowedSum", "GEN_Q: DOP2(+)", "GEN_Q: D2F"},
+          std::tuple{"toLong", "GEN_Q: DOP2(/)", "GEN_Q: D2L"}}) {
+      SCOPED_TRACE(name);
+      const std::string code = methodSection(run.gen, "FpConsumers", name);
+      const size_t from = code.find(operation);
+      const size_t to = code.find(conversion, from == std::string::npos ? 0 : from);
+      ASSERT_NE(to, std::string::npos) << code.substr(0, 3000);
+      const std::string between = code.substr(from, to - from);
+      EXPECT_EQ(between.find("  fstp "), std::string::npos) << between;
+      EXPECT_EQ(between.find("  fld "), std::string::npos) << between;
+    }
+  }
 }
 
 // Three stores of one constant to locals in a row: the constant is loaded
@@ -622,6 +655,96 @@ TEST(EmitRun, SubroutinesRunCompiledWithJsrAndRet) {
     EXPECT_TRUE(r.matches()) << r.interpreted << "\n---\n" << r.compiled;
     EXPECT_EQ(r.compiled, "13\n3\n");
     EXPECT_TRUE(compiledMethods(readText(dir.file("gen.txt")), "JsrCode").count("f"));
+  }
+}
+
+namespace {
+
+// The keys of the dense lookup switch (9 pairs over 13 key values, denser
+// than a compiler writes as a lookup switch) and the keys main passes.
+constexpr int kDenseKeys[] = {10, 11, 13, 14, 16, 17, 19, 21, 22};
+constexpr int kDenseProbes[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+
+// "static int f(int)": a lookup switch over kDenseKeys whose pair i
+// answers k + 7 * (i + 1) from a block of its own, and whose default
+// answers -k; main prints f of each of kDenseProbes.
+std::vector<uint8_t> denseLookupClass() {
+  jvm_test::class_bytes c;
+  auto ref = [&](int tag, int a, int b) { c.u1(tag), c.u2(a), c.u2(b); };
+  startClass(c, {0, 49, 24, "DenseLookup", "f", "(I)I", "(I)V"});
+  ref(jvm::CONSTANT_NameAndType, 5, 6);  // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);   // 23
+  c.u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), c.u2(2), c.u2(4), c.u2(0), c.u2(0);
+  c.u2(2);  // methods
+  const int pairs = int(std::size(kDenseKeys));
+  // 0 iload_0 | 1 lookupswitch, padded to 4 | the cases from 12 + 8n, five
+  // bytes each (iload_0, bipush, iadd, ireturn) | the default (iload_0,
+  // ineg, ireturn).
+  std::vector<uint8_t> f = {0x1A, 0xAB, 0, 0};
+  auto word = [&](int32_t v) {
+    for (int shift : {24, 16, 8, 0}) f.push_back(uint8_t(uint32_t(v) >> shift));
+  };
+  const int cases = 12 + 8 * pairs;
+  word(cases + 5 * pairs - 1);
+  word(pairs);
+  for (int i = 0; i < pairs; ++i) word(kDenseKeys[i]), word(cases + 5 * i - 1);
+  for (int i = 0; i < pairs; ++i) f.insert(f.end(), {0x1A, 0x10, uint8_t(7 * (i + 1)), 0x60, 0xAC});
+  f.insert(f.end(), {0x1A, 0x74, 0xAC});
+  addMethod(c, jvm::ACC_STATIC, 5, 6, 2, 1, f);
+  std::vector<uint8_t> main;
+  for (int k : kDenseProbes) main.insert(main.end(), {0xB2, 0x00, 0x0F, 0x10, uint8_t(k), 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15});
+  main.push_back(0xB1);
+  addMethod(c, jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 2, 1, main);
+  c.u2(0);  // class attributes
+  return c.b;
+}
+
+}  // namespace
+
+// A dense lookup switch whose every case block only the switch enters: its
+// jump table, one entry per key value from the first key to the last (the
+// default's block for the values between the keys), lies in the data
+// tables after the method body; every key, matching or not, takes its
+// case, on each processor model.
+TEST(EmitRun, ADenseLookupSwitchKeepsItsTableOverTheKeyRangeInTheDataTables) {
+  TempDir classes;
+  writeClass(classes, "DenseLookup", denseLookupClass());
+  std::string expected;
+  for (int k : kDenseProbes) {
+    int answer = -k;
+    for (size_t i = 0; i < std::size(kDenseKeys); ++i)
+      if (kDenseKeys[i] == k) answer = k + 7 * int(i + 1);
+    expected += std::to_string(answer) + "\n";
+  }
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"},
+                  {"DARU_PROCESSOR_TYPE", type}};
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), classes.file("")}, "DenseLookup", &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.interpreted << "\n---\n" << r.compiled;
+    EXPECT_EQ(r.compiled, expected);
+    const std::string gen = readText(dir.file("gen.txt"));
+    ASSERT_TRUE(compiledMethods(gen, "DenseLookup").count("f"));
+    const std::string code = methodSection(gen, "DenseLookup", "f");
+    // Every successor is reached straight: no density line.
+    EXPECT_EQ(code.find("Ratio of lookupswitch"), std::string::npos);
+    const size_t section = code.find("DATATABLE SECTION");
+    ASSERT_NE(section, std::string::npos);
+    const std::string tables = code.substr(section, code.find("SYNC SLOW PATH SECTION", section) - section);
+    EXPECT_EQ(occurrences(tables, ": bebafeca\n"), 13u) << tables;
+    // The 13 entries are patched with block addresses, 4 of them the default's.
+    const std::regex entry(R"(bpNext->destbb: (\d+)\n    base: 0x[0-9a-f]+ dest: 0x[0-9a-f]+ short\?: 0\n    &patch\[-1\]: 0x([0-9a-f]+))");
+    std::map<std::string, int> byBlock;
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), entry); it != std::sregex_iterator(); ++it)
+      if (tables.find((*it)[2].str() + ": bebafeca") != std::string::npos) ++byBlock[(*it)[1].str()];
+    int most = 0, total = 0;
+    for (const auto& [block, n] : byBlock) most = std::max(most, n), total += n;
+    EXPECT_EQ(total, 13);
+    EXPECT_EQ(most, 4);
   }
 }
 

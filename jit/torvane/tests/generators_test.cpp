@@ -1472,6 +1472,93 @@ TEST_F(GeneratorTest, OnlyTheLowWordWantedIsThe32BitMoveOrOperation) {
   }
 }
 
+// The same float constant moved to three locals by three kinds of plain
+// copy (a store, a constant and a store again) through the rows: the
+// constant is loaded once, stored without a pop to the first two and with
+// one to the last, and the two later quadruples count as consumed; run as
+// machine code, each local holds it.
+TEST_F(GeneratorTest, CopiesOfOneConstantOfAnyCopyKindShareItsLoad) {
+  static int32_t words[4];
+  static int32_t result[4];
+  useFourLocals();
+  const uint8_t kinds[3] = {OPC_FSTORE, OPC_FCONST, OPC_FSTORE};
+  codeattribute copies[3]{};
+  codeattribute* quads[3];
+  for (int k = 0; k < 3; ++k) {
+    copies[k].op = kinds[k];
+    copies[k].q.flags = OPERANDS_ONE;
+    copies[k].q.destination.tag = uint16_t(TP_FLOAT << 4 | MC_LOCAL);
+    copies[k].q.destination.data = uint16_t(k);
+    copies[k].q.first.tag = uint16_t(TP_FLOAT << 4 | MC_POS_LITERAL);
+    copies[k].q.first.data = 2;
+    quads[k] = &copies[k];
+  }
+  block[1].code = quads;
+  block[1].n_code = 3;
+  int built = -1, consumed = -1;
+  Lines lines;
+  buildOnLocals(words, result, [&] {
+    st.codeattr_idx = 0;
+    listed();
+    quad_context q{&st, &quads[0], nullptr, 1, 0, 0};
+    built = find_quad_row(quad_opcode(quads[0]))(q);
+    consumed = q.consumed;
+    lines = listed();
+  });
+  ASSERT_EQ(built, QUAD_GENERATED);
+  EXPECT_EQ(consumed, 2);
+  const auto count = [&](const char* start) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  EXPECT_EQ(count("fld"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(count("fst real4"), 2) << ::testing::PrintToString(lines);
+  EXPECT_EQ(count("fstp real4"), 1) << ::testing::PrintToString(lines);
+  for (int32_t& w : words) w = -1;
+  run();
+  for (int k = 0; k < 3; ++k) {
+    float f;
+    memcpy(&f, &result[k], 4);
+    EXPECT_EQ(f, 2.0f) << k;
+  }
+  EXPECT_EQ(result[3], -1);
+}
+
+// The larger or smaller of two doubles left on the operand stack is one of
+// them and is not rounded through memory; stored back it is Java's answer,
+// signed zeros and NaN among them.
+TEST_F(GeneratorTest, AMaximumOrMinimumOnTheOperandStackIsNotRoundedAgain) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  oprnd da{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr}, db{OP_LOCAL, DATA_DOUBLE, 0, 2, nullptr};
+  oprnd onTop{OP_STACK, DATA_DOUBLE, 0, 0, nullptr};
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    int op;
+    double a, b, want;
+  } cases[] = {{OPB_MAX, -0.0, 0.0, 0.0}, {OPB_MIN, 0.0, -0.0, -0.0}, {OPB_MAX, 1e308, -1e308, 1e308},
+               {OPB_MIN, 4.9e-324, 1.0, 4.9e-324}, {OPB_MAX, kNaN, 2.0, kNaN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.op) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      gen_fop2(&st, c.op, &onTop, &da, &db, nullptr);
+      lines = listed();
+      gen_fmove(&st, &da, &onTop, nullptr);
+    });
+    for (const std::string& line : lines) EXPECT_NE(line.rfind("fstp real", 0), 0u) << ::testing::PrintToString(lines);
+    const uint64_t a = bits(c.a), b = bits(c.b);
+    words[1] = int32_t(a), words[0] = int32_t(a >> 32), words[3] = int32_t(b), words[2] = int32_t(b >> 32);
+    run();
+    const uint64_t got = uint64_t(uint32_t(result[1])) | uint64_t(uint32_t(result[0])) << 32;
+    double d;
+    memcpy(&d, &got, 8);
+    EXPECT_TRUE(std::isnan(c.want) ? std::isnan(d) : got == bits(c.want)) << d;
+  }
+}
+
 // A float or double source that is a local or a constant is read by the
 // x87 operation itself: as the second operand, and as the first through the
 // reversed forms when the second is on the operand stack; the shared
@@ -2677,6 +2764,56 @@ TEST_F(GeneratorTest, ArrayFillsStoreTheValueIntoExactlyTheirRun) {
             }
             EXPECT_EQ(memcmp(array, "\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE", 8), 0) << "the header";
           }
+}
+
+// A fill gives up only the registers it writes (EAX, EBX, ECX, EDX and
+// EDI): a local that ESI caches with a value not yet stored stays cached,
+// untouched by the fill, and is stored after it; the end comes from an
+// operand-stack entry a register holds. Run as machine code, the run from
+// the start to that end holds the value.
+TEST_F(GeneratorTest, AFillGivesUpOnlyItsOwnRegistersAndTakesAnEndARegisterHolds) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static int32_t array[2 + 8];
+  useFourLocals();
+  const oprnd entry{OP_STACK, DATA_INT, 0, 0, nullptr};
+  codeattribute fill{};
+  fill.op = OPC_MEMSET | uint32_t(jvm::T_INT) << 16;
+  fill.word[1] = 77;
+  codeattribute* slot = &fill;
+  Lines lines;
+  int cached = -1;
+  buildOnLocals(words, result, [&] {
+    // Local 3 plus 1000 in ESI, not stored yet.
+    const int esi = _set_rd_int_oprnd(&st, intLocal(3), 1u << IREG_ESI, 0, 0);
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ireg_to_encoder(esi), 1000, SZ_DWORD);
+    _assoc_int_oprnd(&st, intLocal(3), esi, 0, 0);
+    _free_int_reg(&st, esi, 0, 0, 1);
+    // The end, local 2 less 1, held only in a register.
+    const int held = _get_rd_int_oprnd(&st, entry, 1, -1);
+    gen_move_ireg_local(&st, held, 2, 0, 0);
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ireg_to_encoder(held), 1, SZ_DWORD);
+    _assoc_int_oprnd(&st, entry, held, 0, 0);
+    _free_int_reg(&st, held, 0, 0, 1);
+    listed();
+    oprnd list[3] = {intLocal(0), intLocal(1), entry};
+    gen_memset(&st, list, &slot);
+    lines = listed();
+    cached = find_int_reg_of_oprnd(&st, intLocal(3));
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+  });
+  EXPECT_EQ(cached, IREG_ESI);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("esi"), std::string::npos) << line;
+  for (int32_t& e : array) e = -1;
+  words[0] = int32_t(uintptr_t(array));
+  words[1] = 2;
+  words[2] = 7;
+  words[3] = 5;
+  run();
+  const int32_t want[] = {-1, -1, -1, -1, 77, 77, 77, 77, -1, -1};
+  EXPECT_TRUE(std::equal(std::begin(want), std::end(want), std::begin(array)))
+      << ::testing::PrintToString(std::vector<int32_t>(std::begin(array), std::end(array)));
+  EXPECT_EQ(result[3], 1005);
 }
 
 // A fill reached through its row while a double waits on the operand

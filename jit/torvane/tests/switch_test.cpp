@@ -10,6 +10,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -195,6 +196,71 @@ TEST(SwitchFormsRun, ASparseLookupSwitchIsACompareTreeSplitAtItsMiddlePairs) {
       sequences += (*it)[1].str() == switchBlock;
     }
     EXPECT_EQ(sequences, 6) << table;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Switches whose table entries reach their cases straight: with every
+// successor a block only the switch enters, the dense table switch's table
+// lies in the data tables after the method body (no table behind its
+// indirect jump, no linkage sequence), and the run-time search's address
+// table holds the case blocks' addresses; a table with some shared blocks
+// holds both kinds of entry; a compare tree whose default is the block
+// after the switch jumps there straight where no short jump spans the
+// jump. Each form answers as the
+// installed Java runtime does, on each processor model.
+TEST(SwitchFormsRun, TableEntriesReachCaseBlocksOnlyTheSwitchEntersStraight) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/SwitchTables.txt");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run =
+        runCompiled("SwitchTables", type, {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, "SwitchTables");
+    for (const char* name : {"dense", "packed", "huge", "mixed", "tree"}) EXPECT_TRUE(compiled.count(name)) << name;
+    // The switch's own code: its dispatch and the linkage sequences behind
+    // it, up to the next block.
+    const auto dispatch = [&](const char* name) {
+      const std::string code = methodSection(run.gen, "SwitchTables", name);
+      const size_t from = code.find("GEN_Q: SWITCH");
+      return from == std::string::npos ? std::string() : code.substr(from, code.find("\nBB[", from) - from);
+    };
+    const auto count = [](const std::string& text, const char* pattern) {
+      const std::regex re(pattern);
+      return std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator());
+    };
+    const char* const jumps = R"(GEN: gen_jmp_and_patch curr_bb=\d+, target_bb=\d+ next_bb=-1 \(UNCOND\))";
+    const char* const entries = R"(; [0-9a-f]+: bebafeca\n)";
+    for (const char* name : {"dense", "packed", "huge", "mixed", "tree"}) {
+      SCOPED_TRACE(name);
+      const std::string code = dispatch(name);
+      ASSERT_FALSE(code.empty());
+      const std::string whole = methodSection(run.gen, "SwitchTables", name);
+      const size_t section = whole.find("DATATABLE SECTION");
+      ASSERT_NE(section, std::string::npos);
+      const std::string tables = whole.substr(section, whole.find("SYNC SLOW PATH SECTION", section) - section);
+      const std::string_view n(name);
+      // dense and packed: the table (6 and 13 entries) in the data tables,
+      // nothing aligned behind the jump; mixed: 7 entries behind it.
+      const long inData = n == "dense" ? 6 : n == "packed" ? 13 : 0;
+      EXPECT_EQ(count(tables, entries), inData) << tables;
+      EXPECT_EQ(code.find("32-byte boundary") != std::string::npos, n == "mixed") << code;
+      // huge: the 101 addresses behind the call.
+      if (n == "huge") {
+        EXPECT_EQ(count(code, entries), 101) << code.substr(0, 3000);
+      }
+      // No linkage sequence where every successor is a switch-entry block;
+      // mixed has one, for the block after the switch; the tree's default is
+      // that block too: its leaf's upper part jumps there straight, the
+      // lower part, which a short jg spans, through the default's sequence
+      // (a jump of known length).
+      EXPECT_EQ(count(code, jumps), n == "mixed" ? 1 : n == "tree" ? 2 : 0) << code.substr(0, 6000);
+    }
   }
 }
 

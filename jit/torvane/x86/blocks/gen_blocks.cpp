@@ -44,6 +44,7 @@ void jumpWithRecord(instgenattribute* st, int cond, int destbb, const char* what
     r->base1 = st->code_size;
     r->target_bb = destbb;
     r->is_short = 0;
+    r->absolute = 0;
     return;
   }
   if (what)
@@ -176,6 +177,7 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
       r->base1 = st->code_size;
       r->target_bb = target;
       r->is_short = 0;
+      r->absolute = 0;
     } else {
       JIT_CHECK(next_dfs >= 0);
       uint8_t* skipAt = nullptr;
@@ -270,9 +272,10 @@ bool is_switch_entry_target(instgenattribute* st, int bbidx, int target) {
   return edges > 0 && tb->n_bwd_entry == edges;
 }
 
-void gen_switch_jmp(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb) {
-  // All the switch's direct targets start from the one state the link
-  // keeps; the target's entry linkage takes it up.
+namespace {
+// All the switch's direct targets start from the one state the link keeps;
+// the target's entry linkage takes it up.
+void linkSwitchTarget(instgenattribute* st, int bbidx, int target) {
   bb_link& link = st->BB_link[bbidx];
   if (!link.reg_info) link.reg_info = save_register_info(st);
   link.target_bb = target;
@@ -281,7 +284,17 @@ void gen_switch_jmp(instgenattribute* st, int cond, int target, int bbidx, int n
   tb->link_bb = bbidx;
   setLinkOffset(st, bbidx, target);
   JIT_CHECK(tb->reg_info == nullptr);
+}
+}  // namespace
+
+void gen_switch_jmp(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb) {
+  linkSwitchTarget(st, bbidx, target);
   jmpAndPatch(st, cond, target, bbidx, next_dfs, end_of_bb, true, false);
+}
+
+void link_switch_table_target(instgenattribute* st, int bbidx, int target) {
+  linkSwitchTarget(st, bbidx, target);
+  markTargetOffset(st, target);
 }
 
 void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_bb) {

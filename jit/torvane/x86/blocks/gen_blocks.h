@@ -25,6 +25,9 @@ bool is_switch_entry_target(instgenattribute* st, int bbidx, int target);
 // register state at the switch (the first such jump saves it) and the
 // stack-pointer offset, and the target's entry linkage starts from them.
 void gen_switch_jmp(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb);
+// The same bookkeeping for a target a switch's jump table reaches: the link
+// and the target's initial stack-pointer offset.
+void link_switch_table_target(instgenattribute* st, int bbidx, int target);
 // Negates cond and exchanges the block's two successors; answers the new
 // condition.
 int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs);

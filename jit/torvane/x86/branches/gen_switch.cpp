@@ -1,11 +1,13 @@
 // Switches: a compare chain for a few cases, a jump table for dense ones,
-// a compare tree for sparse ones. A successor that only the switch enters
-// is jumped to straight from the compare chain or tree, and takes the
-// register state saved at the switch at its own entry; every other
-// successor (and every successor of a table, whose entries the switch
-// patches itself) is reached through a linkage sequence after the dispatch
-// code that restores that state and jumps to the successor with the usual
-// adaptation.
+// a compare tree for sparse ones and the run-time search for huge sparse
+// ones. A successor that only the switch enters is reached straight (by a
+// jump, or by a table entry holding its address) and takes the register
+// state saved at the switch at its own entry; every other successor is
+// reached through a linkage sequence after the dispatch code that restores
+// that state and jumps to the successor with the usual adaptation. A jump
+// table whose every successor is reached straight lies in the data tables
+// after the method body.
+#include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -34,10 +36,6 @@ constexpr int kSearchPairs = 100;
 constexpr int kLeafPairs = 10;
 constexpr int kLookupSwitchHelper = 1;
 
-int32_t bigEndian(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
-}
-
 // One switch being generated: its positions' targets, the jumps that lead
 // to linkage sequences and the sequences' addresses.
 struct Switch {
@@ -46,7 +44,7 @@ struct Switch {
   int next;                  // the block laid out next
   std::vector<int> targets;  // position 0 the default
   std::vector<bool> direct;  // by position: a target jumped to straight
-  bool defaultJumped = false;  // the default needs no linkage sequence
+  bool defaultLinked = false;  // some jump or entry leads to the default's linkage sequence
   struct LocalJump {
     uint8_t* place;  // the displacement or the table entry
     uint8_t* base;   // the jump's end; null for a table entry
@@ -86,6 +84,7 @@ struct Switch {
 
   // A jump to the linkage sequence of a position.
   void jumpTo(int cond, int position, bool isShort) {
+    if (position == 0) defaultLinked = true;
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
     if (emitting()) record({st->cp - (isShort ? 1 : 4), st->cp, isShort ? 1 : 4, position});
   }
@@ -93,7 +92,7 @@ struct Switch {
   // switch enters, from the state saved at the switch; else to the
   // position's linkage sequence.
   void caseJump(int cond, int position) {
-    if (!direct.empty() && direct[size_t(position)]) {
+    if (direct[size_t(position)]) {
       gen_switch_jmp(st, cond, targets[size_t(position)], bbidx, -1, 0);
       restore_register_info(st, saved);
       return;
@@ -108,27 +107,37 @@ struct Switch {
       if (!direct[p]) return true;
     return false;
   }
-  // The compare chain's default, straight to its target from the state
-  // saved at the switch (a switch-entry block takes it up at its entry,
-  // another gets the usual adaptation); left out when the default is the
-  // next block and no linkage sequence follows.
+  // The compare chain's default: left out when the default is the next
+  // block and no linkage sequence follows.
   void chainDefault() {
     const bool follows = caseLinkageFollows();
-    const int nextBlock = follows ? -1 : next;
-    const int endOfBlock = follows ? 0 : 1;
+    defaultJump(follows ? -1 : next, follows ? 0 : 1);
+  }
+  // The jump to the default of a chain or of a tree's leaf, straight to its
+  // target from the state saved at the switch (a switch-entry block takes
+  // it up at its entry, another gets the usual adaptation).
+  void defaultJump(int nextBlock, int endOfBlock) {
     if (direct[0]) {
       gen_switch_jmp(st, JMP_UNCOND, targets[0], bbidx, nextBlock, endOfBlock);
     } else {
       gen_bb_jump(st, JMP_UNCOND, targets[0], bbidx, nextBlock, endOfBlock);
-      defaultJumped = true;
     }
     restore_register_info(st, saved);
   }
 
-  // The table entry of a position, patched with the absolute address of
-  // its linkage sequence.
-  void tableEntry(int position) {
+  // The table entry of a position: the absolute address of a target only
+  // the switch enters (through the method's patch list; base is the code
+  // position after the indirect jump or call), else of its linkage
+  // sequence.
+  void tableEntry(int position, uint8_t* base) {
     _gen_data_i4(st, TARGET_PLACEHOLDER);
+    if (direct[size_t(position)]) {
+      const int target = targets[size_t(position)];
+      link_switch_table_target(st, bbidx, target);
+      add_switch_patch(st, emitting() ? st->cp - 4 : nullptr, base, target);
+      return;
+    }
+    if (position == 0) defaultLinked = true;
     if (emitting()) record({st->cp - 4, nullptr, 4, position});
   }
 
@@ -137,8 +146,8 @@ struct Switch {
     int lastTarget = -1;
     uint8_t* lastAddress = nullptr;
     for (size_t p = 0; p < targets.size(); ++p) {
-      if (!direct.empty() && direct[p]) continue;
-      if (p == 0 && defaultJumped) continue;
+      if (direct[p]) continue;
+      if (p == 0 && !defaultLinked) continue;
       if (targets[p] == lastTarget) {
         linkage[p] = lastAddress;
         continue;
@@ -204,14 +213,21 @@ void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, 
     _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
     uint8_t* const upper = st->cp - (isShort ? 1 : 4);
     uint8_t* const upperBase = st->cp;
-    auto part = [&](int first, int last) {
+    // The default's jump of a part the short jg spans has a known length:
+    // to the default's linkage sequence unless the switch alone enters
+    // the default (a straight jump to another block may carry its
+    // register adaptation).
+    auto part = [&](int first, int last, bool spanned) {
       for (int i = first; i <= last; ++i) {
         _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(i - 1)]);
         sw.caseJump(JMP_EQ, i);
       }
-      sw.caseJump(JMP_UNCOND, 0);
+      if (spanned && !sw.direct[0])
+        sw.jumpTo(JMP_UNCOND, 0, false);
+      else
+        sw.defaultJump(-1, 0);
     };
-    part(lo / 2 + 1, mid / 2 + 1);
+    part(lo / 2 + 1, mid / 2 + 1, isShort);
     if (sw.emitting()) {
       const int32_t disp = int32_t(st->cp - upperBase);
       if (isShort) {
@@ -221,7 +237,7 @@ void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, 
         memcpy(upper, &disp, 4);
       }
     }
-    part(mid / 2 + 2, hi / 2 + 1);
+    part(mid / 2 + 2, hi / 2 + 1, false);
     return;
   }
   _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, JMP_NEAR);
@@ -237,23 +253,42 @@ void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, 
 
 // A jump table over the key values low..high, entry k the position of
 // value low + k. scratch (never the key's register) takes the table's
-// address; the entry is loaded through it with the key as the index.
-void jumpTable(Switch& sw, int key, int scratch, int32_t low, int32_t high, const std::vector<int>& positions) {
+// address; the entry is loaded through it with the key as the index. When
+// every successor is reached straight the table goes to the data tables
+// (kind by the switch, the blocks' addresses by the method's patch list),
+// else it follows the indirect jump, 32-byte aligned.
+void jumpTable(Switch& sw, codeattribute* quad, bool lookup, bool allDirect, int key, int scratch, int32_t low,
+               int32_t high, const std::vector<int>& positions) {
   instgenattribute* st = sw.st;
   JIT_CHECK(scratch != key);
   if (low != 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ireg_to_encoder(key), low, SZ_DWORD);
   _gen_cmp_gr_i4(st, ireg_to_encoder(key), int32_t(uint32_t(high) - uint32_t(low)));
-  sw.jumpTo(JMP_AB, 0, false);
+  if (sw.direct[0]) {
+    gen_switch_jmp(st, JMP_AB, sw.targets[0], sw.bbidx, -1, 0);
+    restore_register_info(st, sw.saved);
+  } else {
+    sw.jumpTo(JMP_AB, 0, false);
+  }
   _gen_move_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));
   uint8_t* tableAddress = st->cp - 4;
   _gen_move_gr_mm(st, ireg_to_encoder(key), ireg_to_encoder(scratch), ireg_to_encoder(key), 4, 0);
   _gen_jmp_gr(st, ireg_to_encoder(key));
+  uint8_t* const afterJump = st->cp;
+  if (allDirect) {
+    for (int p : positions) link_switch_table_target(st, sw.bbidx, sw.targets[size_t(p)]);
+    if (sw.emitting()) record_placeholder(st, tableAddress, 4);
+    const int entries = int(positions.size());
+    add_datatable_entry(st, quad, tableAddress, lookup ? DATATABLE_LOOKUPSWITCH : DATATABLE_TABLESWITCH,
+                        uint32_t(sw.bbidx), uint32_t(uintptr_t(afterJump)),
+                        lookup ? (entries + 1) * 4 + 32 : (entries + 1) * 4);
+    return;
+  }
   align_code(st, 0, 32);
   if (sw.emitting()) {
     const uint32_t address = uint32_t(uintptr_t(st->cp));
     memcpy(tableAddress, &address, 4);
   }
-  for (int p : positions) sw.tableEntry(p);
+  for (int p : positions) sw.tableEntry(p, afterJump);
 }
 
 // The search at run time: the key in ECX, the first pair in EAX and the
@@ -276,7 +311,8 @@ void runtimeSearch(Switch& sw, oprnd* s1, const uint8_t* pairs, int n) {
   invalidate_lastuse_reg(st, *s1);
   sw.saved = save_register_info(st);
   _gen_call_helper(st, kLookupSwitchHelper);
-  for (int p = 0; p <= n; ++p) sw.tableEntry(p);
+  uint8_t* const returnAddress = st->cp;
+  for (int p = 0; p <= n; ++p) sw.tableEntry(p, returnAddress);
 }
 
 int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool lookup, int next) {
@@ -290,7 +326,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   if (lookup) {
     const int n = int32_t(c->word[1]);
     const auto* block = reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2]));
-    for (int i = 0; i < n; ++i) keys.push_back(bigEndian(block + 8 + 8 * i));
+    for (int i = 0; i < n; ++i) keys.push_back(bc_read32(block + 8 + 8 * i));
     if (n > 0) {
       low = keys.front();
       high = keys.back();
@@ -305,18 +341,20 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   const int n = int(keys.size());
   const bool dense = range > 0 && range <= INT32_MAX && int64_t(n) * 100 / range >= kDenseRatio;
   bool allSwitchEntries = true;
-  for (int t : sw.targets) allSwitchEntries = allSwitchEntries && is_switch_entry_target(st, sw.bbidx, t);
+  for (int t : sw.targets) {
+    sw.direct.push_back(is_switch_entry_target(st, sw.bbidx, t));
+    allSwitchEntries = allSwitchEntries && sw.direct.back();
+  }
   if (lookup && !allSwitchEntries)
     jit_pass_gen_printf(st, "Ratio of lookupswitch number[%d]/(high-low+1)[%d]: %d%%\n", n, int(range),
                         range > 0 ? int(int64_t(n) * 100 / range) : 0);
   const bool chain = lookup ? n <= kChainPairs : n <= kChainCases;
   const bool table = !chain && dense;
   const bool search = lookup && !chain && !dense && n >= kSearchPairs;
-  // A successor reached through a linkage sequence, and every entry of a
-  // table or of the search's address table, needs the switch's pool.
-  // Records: a jump per pair and per leaf of a tree, an entry per key value
-  // of a table and its default jump.
-  if (!allSwitchEntries || table || search) {
+  // A successor reached through a linkage sequence needs the switch's
+  // pool. Records: a jump per pair and per leaf of a tree, an entry per key
+  // value of a table and its default jump.
+  if (!allSwitchEntries) {
     const int records = table ? int(range) + 2 : 2 * n + 2;
     if (!sw.makePool(lookup ? "gen_lookupswitch" : "gen_tableswitch", records)) return QUAD_FAILED;
   }
@@ -326,7 +364,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
     sw.linkages();
     restore_register_info(st, sw.saved);
     free_register_info(st, sw.saved);
-    jit_wmem_destroy(sw.pool);
+    if (sw.pool) jit_wmem_destroy(sw.pool);
     open_cs_scope(st);
     return QUAD_GENERATED;
   }
@@ -345,9 +383,6 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   _free_int_reg(st, key, 0, 0, 1);
   invalidate_lastuse_reg(st, *s1);
   sw.saved = save_register_info(st);
-  if (!table) {
-    for (int t : sw.targets) sw.direct.push_back(is_switch_entry_target(st, sw.bbidx, t));
-  }
   if (chain) {
     std::vector<std::pair<int32_t, int>> cases;
     for (int i = 0; i < n; ++i) cases.push_back({keys[size_t(i)], i + 1});
@@ -361,7 +396,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
       else
         positions.push_back(0);
     }
-    jumpTable(sw, key, scratch, low, high, positions);
+    jumpTable(sw, *quad, lookup, allSwitchEntries, key, scratch, low, high, positions);
   } else {
     compareTree(sw, key, keys, 0, 2 * n - 2);
   }

@@ -1,6 +1,7 @@
 // The data tables after the method body and the loads that read them.
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 
+#include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -89,8 +90,31 @@ void gen_datatable(instgenattribute* st) {
         for (uint32_t i = 0; i < owner->word[3] * uint32_t(per); ++i) _gen_data_i4(st, words[i]);
         break;
       }
+      case DATATABLE_TABLESWITCH:
+      case DATATABLE_LOOKUPSWITCH: {
+        // Absolute block addresses, written by the method's patch list:
+        // successor i for table position i; over a lookup switch's key
+        // range the matching pair's successor, else the default's.
+        const bbattribute* bb = st->BB_tbl[e->value];
+        uint8_t* const base = reinterpret_cast<uint8_t*>(uintptr_t(e->value2));
+        auto entry = [&](int successor) {
+          _gen_data_i4(st, TARGET_PLACEHOLDER);
+          add_switch_patch(st, st->cp - 4, base, bb->fwd_entry[successor]);
+        };
+        const codeattribute* owner = e->contents;
+        if (e->kind == DATATABLE_TABLESWITCH) {
+          const int64_t cases = int64_t(int32_t(owner->word[2])) - int32_t(owner->word[1]) + 1;
+          for (int64_t i = 1; i <= cases; ++i) entry(int(i));
+          break;
+        }
+        const auto* pairs = reinterpret_cast<const uint8_t*>(uintptr_t(owner->word[2])) + 8;
+        const int n = int32_t(owner->word[1]);
+        const auto key = [&](int i) { return bc_read32(pairs + 8 * i); };
+        int next = 0;
+        for (int64_t v = key(0); v <= key(n - 1); ++v) entry(next < n && key(next) == v ? ++next : 0);
+        break;
+      }
       default:
-        // Switch jump tables are laid out in line by the switches.
         JIT_CHECK(!"a data table of a kind without its emitter");
     }
   }

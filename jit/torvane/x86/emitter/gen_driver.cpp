@@ -64,6 +64,7 @@ void JITbackPatch0(instgenattribute* st, branch_patch* first) {
   for (branch_patch* r = st->bpNext; r-- > first;) {
     // Targets n_bb and above are the linkage code of block t - n_bb.
     JIT_CHECK(r->target_bb >= 0 && r->target_bb < 2 * n_bb);
+    if (r->absolute) continue;
     const bbattribute* bb = st->BB_tbl[r->target_bb < n_bb ? r->target_bb : r->target_bb - n_bb];
     const int32_t dest = int32_t(r->target_bb < n_bb ? bb->pass1_start : bb->pass1_link);
     const int32_t distance = dest - int32_t(r->base1);
@@ -75,9 +76,9 @@ void JITbackPatch0(instgenattribute* st, branch_patch* first) {
 }
 
 // Writes each record's displacement at its place: 8 bits for a short jump,
-// 32 bits otherwise (relative jumps only: a switch's table entries are
-// absolute and the switch patches them itself). The place must hold the placeholder of the form the
-// record names, and a short jump's distance must fit its byte; otherwise
+// 32 bits otherwise; a switch's table entry gets the block's absolute
+// address. The place must hold the placeholder of the form the record
+// names, and a short jump's distance must fit its byte; otherwise
 // the record and the code disagree and the reason is returned (null when
 // every record is written).
 const char* JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* start, const uint8_t* end) {
@@ -87,7 +88,8 @@ const char* JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_
     if (r->place < start || r->place + width > end) return "patch site without its placeholder";
     if (r->is_short ? *r->place != uint8_t(TARGET_PLACEHOLDER) : memcmp(r->place, &TARGET_PLACEHOLDER, 4) != 0)
       return "patch site without its placeholder";
-    const int32_t disp = int32_t(st->bb_addr[r->target_bb] - r->base);
+    const int32_t disp =
+        r->absolute ? int32_t(uintptr_t(st->bb_addr[r->target_bb])) : int32_t(st->bb_addr[r->target_bb] - r->base);
     // Pass 1 chose the short form on its estimates; a distance pass 2 made
     // longer would be cut to its low byte and jump elsewhere.
     if (r->is_short && (disp < -128 || disp > 127)) return "short jump beyond 8 bits";
@@ -272,12 +274,13 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   prepare_reg_alloc(st);
   // The frame's x87 spill area (roundings and conversions store there, not
   // below the stack pointer): 8 bytes in the sizing pass, then what that
-  // pass used. The code keeps the 53-bit control word it is called with:
-  // under a 24-bit word a float result below the smallest normal float is
-  // rounded twice (in the register, then by its store), and returns do not
-  // switch a 24-bit word back.
+  // pass used. The code keeps the 53-bit control word it is called with,
+  // whatever mode the method would select: under a 24-bit word a float
+  // result below the smallest normal float is rounded twice (in the
+  // register, then by its store). The returns, calls and the end of the
+  // body switch the mode all the same, which then emits nothing.
   select_fp_precision_mode(st);
-  st->flags = (st->flags & ~IATTR_FP_SINGLE) | IATTR_FP_DOUBLE;
+  switch_fp_precision_mode(st, IATTR_FP_DOUBLE);
   JIT_CHECK(minfo->dfs_list[0] == 0 && minfo->dfs_list[minfo->n_dfs_list - 1] == minfo->n_bb - 1);
   gen_method_prologue(st, preEntrySize);
   const int target = st->BB_tbl[0]->fwd_entry[0];
@@ -299,7 +302,9 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     jit_wmem_destroy(regPool);
     return -1;
   }
-  // The sections after the body.
+  // The sections after the body; the out-of-line code returns through
+  // the body's return points, which keep the mode it had.
+  switch_fp_precision_mode(st, IATTR_FP_MARK);
   jit_pass_code_printf(st, "========== BB LINKAGE SECTION =========\n");
   gen_pending_bb_links(st, 1);
   for (int b = 1; b < minfo->n_bb - 1; ++b) JIT_CHECK(st->BB_link[b].reg_info == nullptr);

@@ -356,6 +356,8 @@ namespace {
 void returnTail(instgenattribute* st, int keepTop) {
   if (!keepTop) fp_drop_all_entries(st);
   close_cs_scope(st);
+  // The caller runs at 53 bits.
+  switch_fp_precision_mode(st, 0);
   if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st, sync_exit_return_kind(char(st->mb->return_kind)));
   gen_restore_callee_saved(st);
   gen_frame_deallocate(st);

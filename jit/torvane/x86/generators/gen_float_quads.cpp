@@ -9,6 +9,7 @@
 // an entry, so every value a later quadruple reads has Java's precision.
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
@@ -166,7 +167,11 @@ bool isNormalDoubleConstant(const unit& u, const codeattribute* c) {
 // entry t through memory needless: it stores the entry to a local, a
 // field, a static or an array element of t's type and pops it (the store
 // rounds the value), or, for a double at 53 bits, compares it with a
-// constant that rounding cannot change the outcome against.
+// constant that rounding cannot change the outcome against, or converts
+// it to float or long. A value at 53 bits differs from its double only
+// beyond the double exponent range, where the double is an infinity, a
+// zero or a subnormal: the float of either is the same infinity or zero,
+// and the long of either the same saturated value or 0.
 bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute** quad) {
   if (!quad || !is_op_stack(t)) return false;
   const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
@@ -211,6 +216,10 @@ bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute**
       if (!from) return false;
       break;
     }
+    case OPC_D2F: case OPC_D2L:
+      if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_ONE) return false;
+      from = &next->q.first;
+      break;
     case OPC_DCMP2: case OPC_DCMP2_JMP: {
       if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_TWO) return false;
       const unit& a = next->q.first;
@@ -276,9 +285,10 @@ void drop(instgenattribute* st, int p) {
 
 namespace {
 
-// The moves of the same constant to further locals right after this one:
-// each stores the top without popping it (the constant is loaded once),
-// and *t becomes the last destination. Answers how many were taken.
+// The moves of the same constant to further locals right after this one
+// (any plain copy of it, of the same type): each stores the top without
+// popping it (the constant is loaded once), and *t becomes the last
+// destination. Answers how many were taken.
 int merge_constant_stores(instgenattribute* st, oprnd* t, const oprnd& s1, int p, codeattribute** quad) {
   if (!quad || !is_op_immediate(s1) || !is_op_local(*t) || ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP)) return 0;
   const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
@@ -288,8 +298,10 @@ int merge_constant_stores(instgenattribute* st, oprnd* t, const oprnd& s1, int p
   for (int n = i + 1; n < bb->n_code; ++n) {
     codeattribute** next = &bb->code[n];
     const codeattribute* c = *next;
-    if ((c->q.flags & QUAD_REMOVED) || quad_opcode(c) != quad_opcode(*quad) || (c->q.flags & 3) != OPERANDS_ONE ||
+    if ((c->q.flags & QUAD_REMOVED) || !opcHas(c->op, QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST) ||
+        (c->q.flags & 3) != OPERANDS_ONE ||
         unitClass(c->q.destination) != MC_LOCAL || (c->q.destination.tag & UNIT_MEMOP_MARK) ||
+        (unitType(c->q.destination) != TP_FLOAT && unitType(c->q.destination) != TP_DOUBLE) ||
         (c->q.flags2 & QUAD_REUSE_STACKTOP))
       break;
     oprnd t2, s2;
@@ -359,6 +371,10 @@ bool doubled_product(instgenattribute* st, const oprnd& t, const oprnd& s1, code
 }  // namespace
 
 int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  // A constant or a widened load that a later quadruple reads as its
+  // memory operand: that use reads it where it lies.
+  const uint8_t opc = quad ? quad_opcode(*quad) : uint8_t(OPC_OTHERS);
+  if ((opc == OPC_FCONST || opc == OPC_DCONST || opc == OPC_F2D) && is_memoprnd_def(st, *t, quad)) return 0;
   settle(st);
   if (doubled_product(st, *t, *s1, quad)) return 1;
   const int p = source_reg(st, *s1, quad);
@@ -459,7 +475,8 @@ void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, code
   // a op b into a's position; the second operand is popped.
   gen_op_fr_fr(st, op, a, b, WITH_POP);
   _free_fp_reg(st, b, 0, 0, 1);
-  finish(st, *t, a, true, quad);
+  // The larger or smaller of two values of the type is one of them.
+  finish(st, *t, a, op != OPB_MAX && op != OPB_MIN, quad);
 }
 
 void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute** quad) {

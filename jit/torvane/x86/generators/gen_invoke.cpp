@@ -732,6 +732,8 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (memoryArgs && diff < 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, -diff, SZ_DWORD);
   }
   bool made = true;
+  // The callee runs at 53 bits; the method's own mode comes back after it.
+  const int callerMode = switch_fp_precision_mode(st, IATTR_FP_DOUBLE);
   if (unresolved && kind == INVOKE_OP_VIRTUAL) {
     jit_pass_code_printf(st, "opc_invokevirtual : method_index=%d\n", int(c->operand));
     genUnresolvedVirtualSite(st, c->operand, tableReg, blockReg);
@@ -816,6 +818,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     made = genInterfaceDispatch(st, target, throughInterface ? guess_cell(st) : home->code + c->bc_offset + 4, work1,
                                 work2);
   }
+  if (callerMode) switch_fp_precision_mode(st, callerMode);
   if (!made) return QUAD_FAILED;
   if (memoryArgs && st->md->current_sp_offset != base) {
     const int32_t physical = st->md->current_sp_offset;

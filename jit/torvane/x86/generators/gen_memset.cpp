@@ -6,9 +6,11 @@
 // stored an element at a time. Every path stores its first element before
 // it tests the end.
 //
-// The expansion runs outside the scheduler with its operands loaded from
-// their frame slots: the array in EBX, a start in EDX, the end in ECX;
-// rep stosd takes EDI, ECX and EAX, the tail's count EDX.
+// The register manager brings the operands (locals, immediates or values
+// the manager holds) into fixed registers: the array in EBX, a start in
+// EDX, the end in ECX; rep stosd takes EDI, ECX and EAX, the tail's count
+// EDX. Only those five registers are written back and given up; what the
+// others cache stays. The expansion itself runs outside the scheduler.
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
@@ -143,11 +145,22 @@ void registerHead(instgenattribute* st, const fill_kind& k, exits* done) {
   land_short_jump(st, aligned);
 }
 
-void loadOperand(instgenattribute* st, const oprnd& op, int reg) {
-  if (is_op_rawimmediate(op))
-    _gen_move_gr_i4(st, reg, op.op_offset);
-  else
-    gen_move_ireg_local(st, encoder_to_ireg(reg), op.op_offset, 0, 0);
+constexpr uint32_t kFillRegs = 1u << IREG_EAX | 1u << IREG_EBX | 1u << IREG_ECX | 1u << IREG_EDX | 1u << IREG_EDI;
+
+// The operand in reg (an encoder register), through the register manager
+// unless it is an immediate (loaded once the scope is left); the register
+// is handed back at once, still holding the value.
+void placeOperand(instgenattribute* st, const oprnd& op, int reg, uint32_t* placed) {
+  const int ireg = encoder_to_ireg(reg);
+  if (!is_op_rawimmediate(op)) {
+    const int got = _set_rd_int_oprnd(st, op, 1u << ireg, *placed, 0);
+    JIT_CHECK(got == ireg);
+  }
+  *placed |= 1u << ireg;
+}
+
+void loadImmediate(instgenattribute* st, const oprnd& op, int reg) {
+  if (is_op_rawimmediate(op)) _gen_move_gr_i4(st, reg, op.op_offset);
 }
 
 }  // namespace
@@ -157,19 +170,25 @@ void gen_memset(instgenattribute* st, oprnd* list, codeattribute** quad) {
   const oprnd& array = list[0];
   const oprnd& start = list[1];
   const oprnd& end = list[2];
-  JIT_CHECK(is_op_local(array));
   const bool constantStart = is_op_rawimmediate(start);
   if (constantStart)
     JIT_CHECK(start.op_offset >= 0);
   else
     JIT_CHECK(is_op_local(start));
   const fill_kind k = kindOf(int(quad_subopcode(*quad)), int32_t((*quad)->word[1]));
-  // Every register written back and free: the expansion uses them all.
-  _flush_int_regs(st, ALL_INT_REGS, 0, 1, 0, 0, st->curr_bbidx);
+  // The operands in their registers, then those registers and the two
+  // others the expansion writes stored back where they cache a dirty value
+  // and given up; the registers keep the operands' values.
+  uint32_t placed = 0;
+  placeOperand(st, array, A, &placed);
+  placeOperand(st, end, E, &placed);
+  if (!constantStart) placeOperand(st, start, S, &placed);
+  for (int reg : {A, E, S})
+    if (placed & 1u << encoder_to_ireg(reg)) _free_int_reg(st, encoder_to_ireg(reg), 0, 0, 1);
+  _flush_int_regs(st, kFillRegs, 0, 1, 0, 0, st->curr_bbidx);
   close_cs_scope(st);
-  loadOperand(st, array, A);
-  loadOperand(st, end, E);
-  if (!constantStart) loadOperand(st, start, S);
+  loadImmediate(st, array, A);
+  loadImmediate(st, end, E);
   exits done;
   const int32_t s = constantStart ? constantHead(st, start.op_offset, k, &done) : (registerHead(st, k, &done), 0);
   // The bulk: ECX the elements left, EDI the first of them, EAX the pattern.
@@ -206,8 +225,8 @@ void gen_memset(instgenattribute* st, oprnd* list, codeattribute** quad) {
     _gen_move_mm_gr(st, EDI, 0, 0, 0, EAX, SZ_WORD);
   }
   done.land(st);
-  // The registers hold nothing the register manager knows of.
-  _invalidate_int_cache_regs(st, 0);
+  // The five registers hold nothing the register manager knows of.
+  _invalidate_int_cache_regs(st, ALL_INT_REGS & ~kFillRegs);
   open_cs_scope(st);
   for (int i = 0; i < 3; ++i) invalidate_lastuse_reg(st, list[i]);
 }

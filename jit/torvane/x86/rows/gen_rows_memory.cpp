@@ -79,9 +79,8 @@ int memoryCopy(quad_context& q) {
 int memoryFill(quad_context& q) {
   oprnd list[3];
   set_oprnd_list(q.st, q.quad, list, 3);
-  if (!is_op_local(list[0])) return QUAD_NOT_BUILT;
-  for (const int k : {1, 2})
-    if (!is_op_local(list[k]) && !is_op_rawimmediate(list[k])) return QUAD_NOT_BUILT;
+  // The start is a constant or a local (the loop's counter).
+  if (!is_op_local(list[1]) && !is_op_rawimmediate(list[1])) return QUAD_NOT_BUILT;
   gen_memset(q.st, list, q.quad);
   return QUAD_GENERATED;
 }

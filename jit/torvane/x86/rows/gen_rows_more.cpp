@@ -77,8 +77,6 @@ int fpMove(quad_context& q) {
   oprnd t, s1;
   set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
   if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
-  // A conversion of a folded load that its use reads as the load itself.
-  if (quad_opcode(*q.quad) == OPC_F2D && is_memoprnd_def(q.st, t, q.quad)) return QUAD_GENERATED;
   q.consumed = gen_fmove(q.st, &t, &s1, q.quad);
   return QUAD_GENERATED;
 }

@@ -89,4 +89,14 @@ void record_placeholder(instgenattribute* st, uint8_t* place, int width) {
   st->md->placeholders = site;
 }
 
+void add_switch_patch(instgenattribute* st, uint8_t* place, uint8_t* base, int target) {
+  branch_patch* r = st->bpNext++;
+  r->place = place;
+  r->base = base;
+  r->base1 = st->pass == 1 ? st->code_size : 0;
+  r->target_bb = target;
+  r->is_short = 0;
+  r->absolute = 1;
+}
+
 }  // namespace torvane

@@ -46,5 +46,9 @@ sp_map_record* update_sp(instgenattribute* st, int16_t newOffset);
 // Notes a placeholder pass 2 wrote into the code (checked before the code
 // is installed).
 void record_placeholder(instgenattribute* st, uint8_t* place, int width);
+// A record in the method's patch list that writes the absolute address of
+// target at place (a 32-bit jump-table entry; base is the code position
+// after the switch's indirect jump or call).
+void add_switch_patch(instgenattribute* st, uint8_t* place, uint8_t* base, int target);
 
 }  // namespace torvane

@@ -131,6 +131,7 @@ struct branch_patch {
   int32_t is_short;
   uint32_t base1;  // pass 1: the size counter after the jump
   int32_t adapt;   // pass 1: a loop back-edge that needs register adaptation
+  int32_t absolute;  // a jump-table entry: the block's address itself goes at place
 };
 
 // A linkage from a source block to its target whose emission was deferred.
