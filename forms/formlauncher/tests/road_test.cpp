@@ -2796,6 +2796,26 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoItsOwnFileIsSaved) {
   }
 }
 
+// A file keyword pasted onto a record is refused in a box of its own over
+// the view, which the user closes; the record is saved without it.
+TEST(DesignerRoad, AKeywordRefusedByAPasteIsShownInABox) {
+  testsupport::FreshAccount account("road-paste-refused");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run =
+      runDesigner(account, source,
+                  "expect CUSTLIST.dds - Display File Designer\nclick CUSTLIST\nkey Right\nwait 300\n"
+                  "click File keywords\nclick Details\nwait 300\nclick DSPSIZ\nkey Ctrl+C\nclick CUSTSFL\n"
+                  "key Ctrl+V\nexpect The keyword DSPSIZ is not valid for a record.\ndump\nclick OK\nwait 300\n"
+                  "expect-not The keyword DSPSIZ is not valid for a record.\nmenu File > Save\nwait 300\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QMessageBox"), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  const std::size_t record = saved.find("R CUSTSFL"), next = saved.find("R CUSTCTL");
+  ASSERT_TRUE(record != std::string::npos && next != std::string::npos) << saved;
+  EXPECT_EQ(saved.substr(record, next - record).find("DSPSIZ"), std::string::npos) << saved;
+}
+
 // A physical file's field pasted into a display or printer file: onto a
 // display record (from the outline, or on its design page where the field
 // has no place to keep) it lands at row 2, column 1, with its usage made B
