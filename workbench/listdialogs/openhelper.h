@@ -90,6 +90,10 @@ public:
     // name typed or picked (a file, or a record of it) is the choice.
     bool nameIsChoice = false;
     bool describe = false;
+    // The help table of the dialog's panels and the extra style value the
+    // caller gave (0: none), kept as given.
+    unsigned long helpTable = 0;
+    unsigned long extraStyle = 0;
   };
   struct DialogStyle {};
 

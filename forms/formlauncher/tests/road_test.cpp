@@ -2141,6 +2141,32 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
   testsupport::keepPicture(shots / "refpage-2.png", TEST_OUTPUT_DIR, "road-designer-refpage.png");
 }
 
+// A message constant's Browse chooses among the host's message files: the
+// dialog says it lists objects of type *MSGF and has neither chosen fields
+// nor a source type.
+TEST(DesignerRoad, AMessageConstantsBrowseListsMessageFiles) {
+  testsupport::FreshAccount account("designer-msgf-browse");
+  const fs::path source = account.work() / "MSG.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R REC1\n"
+                           "     A                                  6 21MSGCON(50 CAE9070 QCPFMSG)\n";
+  testsupport::ServedHost host(account, kStage / "bin",
+                               {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
+  ASSERT_EQ(host.problems(), "");
+  WorkbenchDefaultServer server(account, "<DEVHOST>");
+  ASSERT_TRUE(server.isSet());
+  const fs::path shot = account.work() / "msgfbrowse.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account, {source.string()}),
+      "expect MSG.dds\nwait 300\nclick MSG\nkey Right\nwait 200\nclick REC1\nclick Details\nwait 300\n"
+      "click MSGCON\nkey F4\nexpect Field properties\nclick Browse...\n"
+      "expect Library and object of type *MSGF:\nexpect-not Chosen fields:\nexpect-not Source type:\n"
+      "type <DEVHOST>MYLIB/USRMSG\nshot " + shot.string() + "\nclick Cancel\nwait 300\nquit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-msgfbrowse.png");
+}
+
 // Select all on the Details page selects every row of its list, by Ctrl+A
 // and by Edit > Select all; Deselect all leaves none selected. A row's
 // pop-up runs its commands (Properties... shows the row's keyword).
