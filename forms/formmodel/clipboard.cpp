@@ -709,13 +709,13 @@ anynode* AnyNode::pasteKeywords(ND_ClipBoard* clipboard) {
     const char* name = keywordName(token);
     unsigned refusal = 0;
     if (!isKeywordValidForDDSType(token, FileRecordKind(file))) {
-      showDesignerMessage(msgid::kKeywordNotForFileKind, {name, ddsTypeName()});
+      showDesignerMessageBox(msgid::kKeywordNotForFileKind, {name, ddsTypeName()});
       refusal = 1;
     } else if (!isKeywordValidForNodeType(token, ownerType)) {
-      showDesignerMessage(refusalForOwner(ownerType), {name});
+      showDesignerMessageBox(refusalForOwner(ownerType), {name});
       refusal = 1;
     } else if (!keywordFitsVocabulary(copied, keywordTableEntry(token))) {
-      showDesignerMessage(msgid::kPastedKeywordInvalid, {name});
+      showDesignerMessageBox(msgid::kPastedKeywordInvalid, {name});
       refusal = 1;
     }
     if (refusal) {
@@ -769,7 +769,7 @@ anynode* AnyNode::pasteKeys(ND_ClipBoard* clipboard) {
   ND_File* file = AnyNode::designFile();
   if (!file || !clipboard) return nullptr;
   if (FileRecordKind(file) != DDS_PF) {
-    showDesignerMessage(msgid::kKeysOnlyInPhysical, {ddsTypeName()});
+    showDesignerMessageBox(msgid::kKeysOnlyInPhysical, {ddsTypeName()});
     return nullptr;
   }
   auto* record = reinterpret_cast<ND_Record*>(pnode());
@@ -784,12 +784,12 @@ anynode* AnyNode::pasteKeys(ND_ClipBoard* clipboard) {
     for (ND_Key* k = record->recKeyFields; k; k = k->next)
       hasKey = hasKey || (!(k->nodeFlags & ND_DROPPED) && std::strcmp(k->keyName, copied->keyName) == 0);
     if (!QryFldPtr(record, copied->keyName)) {
-      showDesignerMessage(msgid::kKeyWithoutField, {copied->keyName});
+      showDesignerMessageBox(msgid::kKeyWithoutField, {copied->keyName});
       CH_Dlt(file, copied, nullptr, 1);
       continue;
     }
     if (hasKey) {
-      showDesignerMessage(msgid::kKeyAlreadyThere, {copied->keyName});
+      showDesignerMessageBox(msgid::kKeyAlreadyThere, {copied->keyName});
       CH_Dlt(file, copied, nullptr, 1);
       continue;
     }

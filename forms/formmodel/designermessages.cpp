@@ -39,6 +39,14 @@ void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts
   makeSound(warningSound);
 }
 
+void showDesignerMessageBox(unsigned id, std::initializer_list<const char*> inserts) {
+  const IString text = designerMessageText(id, inserts);
+  Settings::writeEventToLog(text);
+  makeSound(warningSound);
+  IWindow* view = IWindow::windowWithHandle(CommonView::handle());
+  IMessageBox(view ? view : CommonView::frame()).show(text, IMessageBox::okButton | IMessageBox::warningIcon);
+}
+
 namespace {
 DesignerQuestionHandler questionHandler = nullptr;
 }

@@ -56,6 +56,10 @@ PLAT_EXPORT IString designerMessageText(unsigned id, std::initializer_list<const
 // Shows the message in the frame's message area with the warning sound and
 // writes it to the event log.
 PLAT_EXPORT void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts = {});
+// Shows the message in a box owned by the current view (the frame when no
+// view has the focus) with the warning sound and writes it to the event log:
+// each refusal of a paste is seen, however many there are.
+PLAT_EXPORT void showDesignerMessageBox(unsigned id, std::initializer_list<const char*> inserts = {});
 
 // Asks the message as a yes/no question and answers 6 (yes) or 7 (no). The
 // frame's message box asks; without a frame, or with a handler installed

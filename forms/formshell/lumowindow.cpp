@@ -508,6 +508,10 @@ struct DialogEntries {
   // still gives its dialogs.
   void (*sourceTypes)(void* settings, const char* types) = nullptr;
   void (*filterGroup)(void* settings, const char* name, const char* group) = nullptr;
+  // The object type a choice lists, and the dialog's help table with its
+  // extra style value.
+  void (*objectType)(void* settings, const char* type) = nullptr;
+  void (*help)(void* settings, unsigned long helpTable, unsigned long extraStyle) = nullptr;
 };
 const DialogEntries* dialogEntries() {
   static const DialogEntries* bound = [] () -> const DialogEntries* {
@@ -520,6 +524,8 @@ const DialogEntries* dialogEntries() {
       try {
         e.sourceTypes = reinterpret_cast<decltype(e.sourceTypes)>(library.procAddress("SetDialogSourceTypes"));
         e.filterGroup = reinterpret_cast<decltype(e.filterGroup)>(library.procAddress("SetDialogFilterGroup"));
+        e.objectType = reinterpret_cast<decltype(e.objectType)>(library.procAddress("SetDialogObjectType"));
+        e.help = reinterpret_cast<decltype(e.help)>(library.procAddress("SetDialogHelp"));
       } catch (const IException&) {
         // An older library: the dialogs go without them.
       }
@@ -557,18 +563,30 @@ IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
   if (mode == openFileMode || mode == saveAsFileMode || mode == databaseFieldsMode || hostObject)
     if (const DialogEntries* dialogs = dialogEntries()) {
       const bool host = mode == databaseFieldsMode || hostObject;
-      void* settings = dialogs->settings(hostObject ? 3 : static_cast<int>(mode), title.c_str(), start.c_str(),
+      // Each kind of selection keeps settings of its own.
+      void* settings = dialogs->settings(static_cast<int>(mode), title.c_str(), start.c_str(),
                                          host ? "" : ddsFilterGroup.c_str());
       // A design opens from the design source types; open and save as
       // share the designs' filter group.
       if (mode == openFileMode && dialogs->sourceTypes) dialogs->sourceTypes(settings, ddsSourceTypes.c_str());
       if (!host && dialogs->filterGroup) dialogs->filterGroup(settings, ddsFilterName.c_str(), ddsFilterGroup.c_str());
+      // The property pages' file choices have the designer's help table,
+      // the database fields' dialog an extra style; message files and
+      // tables are chosen from the objects of their type.
+      constexpr unsigned long kFileHelpTable = 8001, kFieldsStyle = 1024;
+      if (mode >= databaseFieldsMode && mode <= referenceFieldMode && dialogs->help)
+        dialogs->help(settings, kFileHelpTable, mode == databaseFieldsMode ? kFieldsStyle : 0);
+      if (dialogs->objectType && (mode == messageFileMode || mode == databaseFileMode))
+        dialogs->objectType(settings, mode == messageFileMode ? "*MSGF" : "*TBL");
       char name[4096], kind[16];
       if (!dialogs->dialog(owner ? owner : this, settings, name, sizeof name, kind, sizeof kind)) {
         CommonView::displayFrameMessage(IString());
         return IString();
       }
-      if (mode == openFileMode) currentKind_ = kindOfSourceType(kind);
+      if (mode == openFileMode) {
+        currentKind_ = kindOfSourceType(kind);
+        lastSelectedName_ = IString(name);
+      }
       return IString(name);
     }
   // A local file names no database field or host object.
@@ -581,6 +599,7 @@ IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
     CommonView::displayFrameMessage(IString());
     return IString();
   }
+  if (mode == openFileMode) lastSelectedName_ = dialog.fileName();
   return dialog.fileName();
 }
 

@@ -146,6 +146,8 @@ public:
   void postCommand(unsigned long id);
   // The file the user picks (empty when cancelled).
   IString selectFile(selectFileMode mode, IWindow* owner);
+  // The name last chosen to open a design (empty before).
+  const IString& lastSelectedName() const { return lastSelectedName_; }
   // The frame's file-selection message (a copy of the text; null clears it).
   void setSelectFileMsg(const char* text) { selectFileMsg_ = IString(text ? text : ""); }
   const IString& selectFileMsg() const { return selectFileMsg_; }
@@ -235,6 +237,7 @@ private:
   SourceFilex* source_ = nullptr;
   void* focused_ = nullptr;
   DDS_TYPES currentKind_ = DDS_NONE;
+  IString lastSelectedName_;
   // Set by command 4395 (no file shown); read by the next command, 4414.
   bool aboutPicture_ = false;
   std::array<IString, recentFiles> recent_;

@@ -222,13 +222,23 @@ struct IFileTarsinDialog::Parts {
 
 namespace {
 
+// The fields mode choosing one host object of a type other than *FILE (a
+// message file, a table): the library's objects of that type are listed,
+// and one of them is the choice.
+bool choosesObject(const Settings& s) {
+  return s.mode == Settings::fields && s.nameIsChoice && s.listing == Settings::objects && !s.objectType.empty() &&
+         IString::upperCase(s.objectType) != IString("*FILE");
+}
+
 IString whatIsListed(const Settings& s) {
   switch (s.mode) {
     case Settings::open:
     case Settings::browse: return IString("File to open");
     case Settings::get: return IString("File to insert");
     case Settings::saveAs: return IString("Save as");
-    case Settings::fields: return IString("Library, file and record of the fields");
+    case Settings::fields:
+      if (choosesObject(s)) return "Library and object of type " + s.objectType;
+      return IString("Library, file and record of the fields");
     case Settings::list: break;
   }
   if (s.listing == Settings::members)
@@ -343,7 +353,9 @@ std::string listHostNames(const std::string& text, std::vector<std::string>& ent
     request = lib + "/" + generic(file) + " OBJTYPE(" + type + ")";
     flags = kObjectList;
     prefix = lib + "/";
-    suffix = fields ? "/" : listing && listing->listing == Settings::objects ? "" : "(";
+    // An object other than a file is a choice; so is any object in the list mode.
+    const bool objectChoice = listing && listing->listing == Settings::objects && (!fields || type != "*FILE");
+    suffix = objectChoice ? "" : fields ? "/" : "(";
   } else {
     const std::string lib = rest.substr(0, slash), file = rest.substr(slash + 1, open - slash - 1);
     std::string member = rest.substr(open + 1);
@@ -476,15 +488,18 @@ void IFileTarsinDialog::build(IWindow*) {
     parts_->pick->handleEventsFor(parts_->hostList);
   }
   if (mode == Settings::fields) {
-    // The fields picked in the list, each ended by a blank.
-    auto* chosenLabel = new IStaticText(113, client, client, IRectangle(), "Chosen fields:");
-    own(chosenLabel);
-    parts_->chosen = new IEntryField(kChosenField, client, client);
-    own(parts_->chosen);
-    parts_->chosen->setLimit(1000);
-    client->setRowHeight(row++, 4);
-    client->addToCell(chosenLabel, 2, row++, 5, 1);
-    client->addToCell(parts_->chosen, 2, row++, 5, 1);
+    // The fields picked in the list, each ended by a blank; an object
+    // choice has none.
+    if (!choosesObject(*settings_)) {
+      auto* chosenLabel = new IStaticText(113, client, client, IRectangle(), "Chosen fields:");
+      own(chosenLabel);
+      parts_->chosen = new IEntryField(kChosenField, client, client);
+      own(parts_->chosen);
+      parts_->chosen->setLimit(1000);
+      client->setRowHeight(row++, 4);
+      client->addToCell(chosenLabel, 2, row++, 5, 1);
+      client->addToCell(parts_->chosen, 2, row++, 5, 1);
+    }
   } else if (fileDialog) {
     parts_->sourceType = entryRow(107, "Source type:", kSourceTypeField, 10, row);
     parts_->sequence = new ICheckBox(kSequenceBox, client, client, IRectangle(), "Sequence numbers and dates");
@@ -533,7 +548,7 @@ void IFileTarsinDialog::build(IWindow*) {
 void IFileTarsinDialog::listHost() {
   if (!parts_->hostList) return;
   std::vector<std::string> entries;
-  const bool listMode = settings_->mode == Settings::list;
+  const bool listMode = settings_->mode == Settings::list || choosesObject(*settings_);
   const std::string message = listHostNames(parts_->name->text().str(), entries, settings_->mode == Settings::fields,
                                             listMode ? settings_ : nullptr);
   parts_->hostList->removeAll();
@@ -543,7 +558,7 @@ void IFileTarsinDialog::listHost() {
 
 void IFileTarsinDialog::pick(const IString& entry) {
   const std::string text = entry.str();
-  if (settings_->mode == Settings::fields && !text.empty() && text.back() != '/') {
+  if (settings_->mode == Settings::fields && parts_->chosen && !text.empty() && text.back() != '/') {
     parts_->chosen->setText(parts_->chosen->text() + entry + " ");
     return;
   }
@@ -732,12 +747,14 @@ BsurSourceTypesDialog::BsurSourceTypesDialog(IWindow* owner, BsurDialogParms*)
 // --- the display-file designer's file selection, bound by name -------------
 
 namespace {
-// One record of settings per kind of selection (open, save as, database
-// fields, one database object), kept for the process as the designer keeps
-// its dialogs' settings.
+// One record of settings per kind of selection (0 open, 1 save as, 2
+// database fields, 3 to 6 one database object: a referenced file, a file,
+// a message file, a table), kept for the process as the designer keeps its
+// dialogs' settings.
+constexpr int kSelectionKinds = 7;
 Settings& designerSettings(int kind) {
-  static Settings kept[4];
-  return kept[kind == 3 ? 3 : kind == 2 ? 2 : kind ? 1 : 0];
+  static Settings kept[kSelectionKinds];
+  return kept[kind > 0 && kind < kSelectionKinds ? kind : 0];
 }
 
 void copyOut(char* to, unsigned size, const IString& text) {
@@ -751,11 +768,11 @@ extern "C" {
 
 PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* fileName, const char* pattern) {
   Settings& s = designerSettings(saveAs);
-  if (saveAs == 2 || saveAs == 3) {
+  if (saveAs >= 2 && saveAs < kSelectionKinds) {
     // The database fields of a host file (kind 2), or one host file, record
-    // or field (kind 3).
+    // or field, or one object of the type the caller sets (kinds 3 to 6).
     s.mode = Settings::fields;
-    s.nameIsChoice = saveAs == 3;
+    s.nameIsChoice = saveAs >= 3;
     s.title = IString(title ? title : "");
   } else if (saveAs)
     s.setSaveAsDialog(IString(title ? title : ""), 0);
@@ -771,6 +788,16 @@ PLAT_EXPORT void SetDialogSourceTypes(void* settings, const char* types) {
 
 PLAT_EXPORT void SetDialogFilterGroup(void* settings, const char* name, const char* group) {
   if (settings) static_cast<Settings*>(settings)->setFilterGroup(IString(name ? name : ""), IString(group ? group : ""));
+}
+
+PLAT_EXPORT void SetDialogObjectType(void* settings, const char* type) {
+  if (settings) static_cast<Settings*>(settings)->listObjects(IString(type ? type : ""), IString());
+}
+
+PLAT_EXPORT void SetDialogHelp(void* settings, unsigned long helpTable, unsigned long extraStyle) {
+  if (!settings) return;
+  static_cast<Settings*>(settings)->helpTable = helpTable;
+  static_cast<Settings*>(settings)->extraStyle = extraStyle;
 }
 
 PLAT_EXPORT unsigned long GetDialogDefaultStyle() { return 0; }

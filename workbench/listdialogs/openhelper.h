@@ -90,6 +90,10 @@ public:
     // name typed or picked (a file, or a record of it) is the choice.
     bool nameIsChoice = false;
     bool describe = false;
+    // The help table of the dialog's panels and the extra style value the
+    // caller gave (0: none), kept as given.
+    unsigned long helpTable = 0;
+    unsigned long extraStyle = 0;
   };
   struct DialogStyle {};
 
@@ -260,8 +264,9 @@ public:
 // The display-file designer's file selection, which it binds by name:
 // the kept settings of an open (saveAs 0), save-as (1) or database-fields
 // (2: the chosen fields answered each ended by a blank) dialog, or one
-// database object (3: the first chosen field, else the name) with its
-// title, start name and file pattern; the dialog shown modally over `owner` (1 and
+// database object (3 to 6, each kind with settings of its own: the first
+// chosen field, else the name) with its title, start name and file
+// pattern; the dialog shown modally over `owner` (1 and
 // the chosen name and source type on OK, 0 and empty texts on cancel); the
 // dialogs' style word.
 extern "C" {
@@ -269,6 +274,11 @@ PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* f
 // The source types, and the filter group, of settings GetDialogSettings made.
 PLAT_EXPORT void SetDialogSourceTypes(void* settings, const char* types);
 PLAT_EXPORT void SetDialogFilterGroup(void* settings, const char* name, const char* group);
+// The object type a database-object choice lists ("*MSGF", "*TBL": that
+// library's objects of the type, one of them the choice), and the dialog's
+// help table with its extra style value, kept in the settings.
+PLAT_EXPORT void SetDialogObjectType(void* settings, const char* type);
+PLAT_EXPORT void SetDialogHelp(void* settings, unsigned long helpTable, unsigned long extraStyle);
 PLAT_EXPORT int GetDialog(IWindow* owner, void* settings, char* name, unsigned nameSize, char* kind,
                           unsigned kindSize);
 PLAT_EXPORT unsigned long GetDialogDefaultStyle();

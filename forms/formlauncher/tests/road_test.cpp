@@ -2141,6 +2141,32 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
   testsupport::keepPicture(shots / "refpage-2.png", TEST_OUTPUT_DIR, "road-designer-refpage.png");
 }
 
+// A message constant's Browse chooses among the host's message files: the
+// dialog says it lists objects of type *MSGF and has neither chosen fields
+// nor a source type.
+TEST(DesignerRoad, AMessageConstantsBrowseListsMessageFiles) {
+  testsupport::FreshAccount account("designer-msgf-browse");
+  const fs::path source = account.work() / "MSG.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R REC1\n"
+                           "     A                                  6 21MSGCON(50 CAE9070 QCPFMSG)\n";
+  testsupport::ServedHost host(account, kStage / "bin",
+                               {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
+  ASSERT_EQ(host.problems(), "");
+  WorkbenchDefaultServer server(account, "<DEVHOST>");
+  ASSERT_TRUE(server.isSet());
+  const fs::path shot = account.work() / "msgfbrowse.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account, {source.string()}),
+      "expect MSG.dds\nwait 300\nclick MSG\nkey Right\nwait 200\nclick REC1\nclick Details\nwait 300\n"
+      "click MSGCON\nkey F4\nexpect Field properties\nclick Browse...\n"
+      "expect Library and object of type *MSGF:\nexpect-not Chosen fields:\nexpect-not Source type:\n"
+      "type <DEVHOST>MYLIB/USRMSG\nshot " + shot.string() + "\nclick Cancel\nwait 300\nquit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-msgfbrowse.png");
+}
+
 // Select all on the Details page selects every row of its list, by Ctrl+A
 // and by Edit > Select all; Deselect all leaves none selected. A row's
 // pop-up runs its commands (Properties... shows the row's keyword).
@@ -2794,6 +2820,26 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoItsOwnFileIsSaved) {
     const std::string saved = testsupport::readFile(path);
     EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
   }
+}
+
+// A file keyword pasted onto a record is refused in a box of its own over
+// the view, which the user closes; the record is saved without it.
+TEST(DesignerRoad, AKeywordRefusedByAPasteIsShownInABox) {
+  testsupport::FreshAccount account("road-paste-refused");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run =
+      runDesigner(account, source,
+                  "expect CUSTLIST.dds - Display File Designer\nclick CUSTLIST\nkey Right\nwait 300\n"
+                  "click File keywords\nclick Details\nwait 300\nclick DSPSIZ\nkey Ctrl+C\nclick CUSTSFL\n"
+                  "key Ctrl+V\nexpect The keyword DSPSIZ is not valid for a record.\ndump\nclick OK\nwait 300\n"
+                  "expect-not The keyword DSPSIZ is not valid for a record.\nmenu File > Save\nwait 300\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QMessageBox"), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  const std::size_t record = saved.find("R CUSTSFL"), next = saved.find("R CUSTCTL");
+  ASSERT_TRUE(record != std::string::npos && next != std::string::npos) << saved;
+  EXPECT_EQ(saved.substr(record, next - record).find("DSPSIZ"), std::string::npos) << saved;
 }
 
 // A physical file's field pasted into a display or printer file: onto a

@@ -8,8 +8,11 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "platform/classlib/gui/dialogs/messageboxanswer.h"
+#include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/win/process.h"
 
 namespace {
@@ -36,7 +39,18 @@ void putWord(std::vector<unsigned char>& b, size_t at, uint32_t v) { std::memcpy
 
 class Paste : public DesignTest {
  protected:
-  void SetUp() override { loadText(kPasteScreen, kDisplay); }
+  void SetUp() override {
+    loadText(kPasteScreen, kDisplay);
+    // Each refusal is a box of its own; the answerer keeps their texts.
+    setMessageBoxAnswer([this](const IMessageBoxRequest& r) {
+      boxes.push_back(r.text.str());
+      return IMessageBox::ok;
+    });
+  }
+  void TearDown() override {
+    setMessageBoxAnswer(nullptr);
+    DesignTest::TearDown();
+  }
 
   // A clipboard of this process filled from the open design.
   ND_ClipBoard* clipboardOf(std::initializer_list<void*> nodes) {
@@ -52,7 +66,17 @@ class Paste : public DesignTest {
       ++n;
     return n;
   }
-  static bool shown(unsigned message) {
+  // The refusal's box was shown (a box with the message's text, the
+  // keyword's or key's name as given).
+  bool shown(unsigned message, std::initializer_list<const char*> inserts) {
+    const std::string text = designerMessageText(message, inserts).str();
+    for (const std::string& b : boxes)
+      if (b == text) return true;
+    return false;
+  }
+  std::vector<std::string> boxes;
+  // The message is in the frame's information line.
+  static bool inLine(unsigned message) {
     return CommonView::frameMessage().str().find(CommonView::MessageIdTextFromId(message).str()) != std::string::npos;
   }
   ND_Keyword* dspatr(const char* fieldName) { return keyword(field("CUSTREC", fieldName), TK_DSPATR); }
@@ -75,8 +99,16 @@ TEST_F(Paste, KeywordsGoWhereTheyAreValid) {
   EXPECT_EQ(keywordCount(field("CUSTREC", "CUSTNAME"), TK_DSPATR), 3);
   // Onto a record: a field keyword is refused with its message.
   EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("CUSTREC"))).paste(cb, nullptr, 0, 0, nullptr), nullptr);
-  EXPECT_TRUE(shown(24529));
+  EXPECT_TRUE(shown(24529, {"DSPATR"}));
   EXPECT_EQ(keywordCount(record("CUSTREC"), TK_DSPATR), 0);
+}
+
+TEST_F(Paste, EveryRefusedKeywordIsShownInABoxOfItsOwn) {
+  ND_ClipBoard* cb = clipboardOf({dspatr("CUSTNO"), dspatr("CUSTNAME")});
+  EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("CUSTREC"))).paste(cb, nullptr, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(boxes, (std::vector<std::string>(2, designerMessageText(24529, {"DSPATR"}).str())));
+  // The information line is not where a refusal goes.
+  EXPECT_FALSE(inLine(24529));
 }
 
 TEST_F(Paste, ResultIsTheLastEntrysEvenWhenEarlierOnesWerePasted) {
@@ -95,7 +127,7 @@ TEST_F(Paste, KeywordOfAnotherFileKindIsRefused) {
   auto* printerCb = clipboardOf({copied});
   EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(field("CHKSTUB", "CVEND"))).paste(printerCb, nullptr, 0, 0, nullptr),
             nullptr);
-  EXPECT_TRUE(shown(24527));
+  EXPECT_TRUE(shown(24527, {"DSPATR", DDSModel::ddsTypeName(DDS_PRTF)}));
 }
 
 TEST_F(Paste, KeywordWithAConditionItMayNotHaveIsRefusedByTheModel) {
@@ -108,7 +140,7 @@ TEST_F(Paste, KeywordWithAConditionItMayNotHaveIsRefusedByTheModel) {
   indara->condKind = COND_INDICATORS;
   indara->condition.ind = dspatr("CUSTNO")->condition.ind;
   EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(file)).paste(cb, nullptr, 0, 0, nullptr), nullptr);
-  EXPECT_TRUE(shown(24533));
+  EXPECT_TRUE(shown(24533, {"INDARA"}));
   EXPECT_EQ(keywordCount(file, TK_INDARA), 1);
 }
 
@@ -161,7 +193,7 @@ TEST_F(Paste, HelpSpecificationsOnlyWhereHelpMayGoAndFits) {
   EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("OTHER"))).paste(clipboardOf({beyond}), nullptr, 0, 0, nullptr),
             nullptr);
   EXPECT_EQ(helpCount(record("OTHER")), 0);
-  EXPECT_TRUE(shown(24065));
+  EXPECT_TRUE(inLine(24065));
   EXPECT_NE(AnyNode(reinterpret_cast<anynode*>(record("OTHER"))).paste(clipboardOf({fits}), nullptr, 0, 0, nullptr),
             nullptr);
   EXPECT_EQ(helpCount(record("OTHER")), 1);
@@ -173,7 +205,7 @@ TEST_F(Paste, KeyFieldsOnlyIntoPhysicalFilesAndOnlyForTheirFields) {
   std::strcpy(stray->keyName, "CUSTNO");
   ClipBoardNode(cb).addNode(reinterpret_cast<anynode*>(stray), file);
   EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("CUSTREC"))).paste(cb, nullptr, 0, 0, nullptr), nullptr);
-  EXPECT_TRUE(shown(24521));
+  EXPECT_TRUE(shown(24521, {DDSModel::ddsTypeName(DDS_DSPF)}));
 
   loadCorpus("pf/CUSTMAST.dds", kPhysical);
   struct Case {
@@ -189,7 +221,7 @@ TEST_F(Paste, KeyFieldsOnlyIntoPhysicalFilesAndOnlyForTheirFields) {
     anynode* pasted = AnyNode(reinterpret_cast<anynode*>(record("CUSTREC"))).paste(keys, nullptr, 0, 0, nullptr);
     EXPECT_EQ(pasted == nullptr, c.message != 0);
     if (c.message) {
-      EXPECT_TRUE(shown(c.message));
+      EXPECT_TRUE(shown(c.message, {c.name}));
     } else {
       EXPECT_EQ(reinterpret_cast<ND_Key*>(pasted)->keyRecord, record("CUSTREC"));
     }
@@ -281,7 +313,7 @@ TEST_F(Paste, ClipboardOfAnotherProcessIsNeverWalked) {
   cb->cbFirst->nlKeyword = reinterpret_cast<ND_Keyword*>(0x10);  // that process's address
   EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(field("CUSTREC", "CUSTNAME"))).paste(cb, nullptr, 0, 0, nullptr),
             nullptr);
-  EXPECT_TRUE(shown(24534));
+  EXPECT_TRUE(inLine(24534));
 }
 
 TEST_F(Paste, ImageCarriesKeywordsWithConditionsAndTexts) {
@@ -339,7 +371,7 @@ TEST_F(Paste, MalformedImagesAreRefusedWhole) {
     c.spoil(bad);
     CommonView::displayFrameMessage(IString("-"));
     EXPECT_EQ(ClipBoardNode::fromImage(bad.data(), bad.size(), file), nullptr);
-    EXPECT_TRUE(shown(24534));
+    EXPECT_TRUE(inLine(24534));
   }
 }
 

@@ -19,6 +19,8 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/idynamiclinklibrary.h"
+#include "workbench/listdialogs/openhelper.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -532,3 +534,74 @@ TEST(DDSModelContext, SetUpOnceWithTheMessageRecord) {
 }
 
 }  // namespace
+
+// Each kind of file selection gets its own dialog settings: the property
+// pages' choices carry the designer's help table (the database fields'
+// also the extra style), message files and tables are chosen among the
+// objects of their type, and the name chosen to open a design is kept.
+TEST_F(FrameFixture, EachFileSelectionGetsTheSettingsOfItsKind) {
+  using Settings = IFileTarsinDialog::Settings;
+  IDynamicLinkLibrary library("openhelper");
+  using SettingsOf = void* (*)(int, const char*, const char*, const char*);
+  // The library keeps one record of settings per kind, as it was given.
+  auto kept = [&](selectFileMode mode) {
+    return static_cast<Settings*>(reinterpret_cast<SettingsOf>(library.procAddress("GetDialogSettings"))(
+        static_cast<int>(mode), "", "", ""));
+  };
+  struct Case {
+    selectFileMode mode;
+    const char* typed;
+    const char* listed;  // the dialog's first label
+    unsigned long helpTable, extraStyle;
+    const char* objectType;
+  };
+  // The dialog's button pressed; a dialog without it is closed.
+  auto press = [](IFrameWindow& w, unsigned long id) {
+    if (auto* button = dynamic_cast<IPushButton*>(w.windowWithId(id))) {
+      button->click();
+      return;
+    }
+    ADD_FAILURE() << "no button " << id;
+    w.dismiss(id);
+  };
+  const Case cases[] = {
+      {databaseFieldsMode, "<DEV>LIB/FILE/REC/", "Library, file and record of the fields:", 8001, 1024, ""},
+      {referenceFileMode, "<DEV>LIB/FILE", "Library, file and record of the fields:", 8001, 0, ""},
+      {referenceFieldMode, "<DEV>LIB/FILE", "Library, file and record of the fields:", 8001, 0, ""},
+      {messageFileMode, "<DEV>QSYS/QCPFMSG", "Library and object of type *MSGF:", 0, 0, "*MSGF"},
+      {databaseFileMode, "<DEV>QSYS/QSYSTRNTBL", "Library and object of type *TBL:", 0, 0, "*TBL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string label;
+    setModalAnswer([&](IFrameWindow& w) {
+      if (auto* text = dynamic_cast<IStaticText*>(w.windowWithId(102))) label = text->text().str();
+      if (auto* name = dynamic_cast<IEntryField*>(w.windowWithId(IFileTarsinDialog::kNameField)))
+        name->setText(c.typed);
+      press(w, IFileTarsinDialog::kOK);
+    });
+    const IString chosen = frame->selectFile(c.mode, nullptr);
+    setModalAnswer({});
+    EXPECT_EQ(label, c.listed);
+    if (c.mode != databaseFieldsMode) {
+      EXPECT_EQ(chosen.str(), c.typed);
+    }
+    const Settings* s = kept(c.mode);
+    EXPECT_EQ(s->helpTable, c.helpTable);
+    EXPECT_EQ(s->extraStyle, c.extraStyle);
+    EXPECT_EQ(s->objectType.str(), c.objectType);
+  }
+  // Opening a design: the name is kept as the last chosen; a cancel keeps it.
+  EXPECT_EQ(frame->lastSelectedName().str(), "");
+  const std::string design = (dirs.path() / "ORDERS.dds").string();
+  for (const bool confirmed : {true, false}) {
+    setModalAnswer([&](IFrameWindow& w) {
+      if (auto* name = dynamic_cast<IEntryField*>(w.windowWithId(IFileTarsinDialog::kNameField)))
+        name->setText(confirmed ? design.c_str() : "OTHER.dds");
+      press(w, confirmed ? IFileTarsinDialog::kOK : IFileTarsinDialog::kCancel);
+    });
+    EXPECT_EQ(frame->selectFile(openFileMode, nullptr).str(), confirmed ? design : "");
+    setModalAnswer({});
+    EXPECT_EQ(frame->lastSelectedName().str(), design);
+  }
+}

@@ -207,7 +207,7 @@ const char* keywordPageSetName(unsigned keywordId) {
 
 // ---- the tabs ----------------------------------------------------------------
 
-bool KeywordTabPages::hasIndicatorsPage() {
+bool KeywordNotebookTemplate::hasIndicatorsPage() {
   if (static_cast<uint16_t>(node.keywordId()) == kHlptitle) {
     anynode* parent = node.parentNode();
     if (parent && parent->nodeType == NT_FILE) return false;
@@ -215,7 +215,7 @@ bool KeywordTabPages::hasIndicatorsPage() {
   return node.indicators() != nullptr;
 }
 
-void KeywordTabPages::addPages() {
+void KeywordNotebookTemplate::addPages() {
   addPage(keywordPageId(), kwtab::kKeywordTab);
   if (static_cast<uint16_t>(node.keywordId()) == kMsgloc) {
     addPage(kwtab::kLocationPage, kwtab::kLocationTab);
@@ -225,7 +225,7 @@ void KeywordTabPages::addPages() {
   if (hasIndicatorsPage()) addPage(pageid::optionIndicators, kwtab::kIndicatorsTab);
 }
 
-PropertiesPage* KeywordTabPages::page(unsigned long pageId) {
+PropertiesPage* KeywordNotebookTemplate::page(unsigned long pageId) {
   if (pageId == keywordPageId()) return keywordPage();
   if (pageId == pageid::optionIndicators) return new IndicatorsPage(owner(), node.pnode(), node.indicators());
   if (pageId == kwtab::kLocationPage) return new MSGLOC_LocationPage(owner(), &node);

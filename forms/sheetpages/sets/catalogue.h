@@ -29,25 +29,30 @@ PLAT_TEST_EXPORT const KeywordCatalogueRow* keywordCatalogueRow(unsigned keyword
 // id without a row).
 PLAT_TEST_EXPORT const char* keywordPageSetName(unsigned keywordId);
 
-// The tabs of a keyword notebook: the keyword page (keyword id + 22), then
-// the message-location page for MSGLOC, else the Indicators page when the
-// keyword can be conditioned.
-class KeywordTabPages : public KeywordNotebookTemplate {
+// The base of every keyword page set of the catalogue: the tabs of a
+// keyword notebook, the keyword page (keyword id + 22), then the
+// message-location page for MSGLOC, else the Indicators page when the
+// keyword can be conditioned. The keyword page is the set's own.
+class KeywordNotebookTemplate : public SheetPages {
  public:
-  KeywordTabPages(ND_Keyword* keyword, PropertiesNotebook* notebook)
-      : KeywordNotebookTemplate(keyword, notebook, kwtab::kTitle) {}
+  KeywordNotebookTemplate(ND_Keyword* keyword, PropertiesNotebook* notebook)
+      : SheetPages(notebook, kwtab::kTitle), node(keyword, this) {}
+  KeywordNode& keywordNode() { return node; }
   void addPages() override;
   PropertiesPage* page(unsigned long pageId) override;
   virtual PropertiesPage* keywordPage() { return nullptr; }
   unsigned long keywordPageId() { return static_cast<uint16_t>(node.keywordId()) + 22ul; }
   bool hasIndicatorsPage();
+
+ protected:
+  KeywordNode node;
 };
 
 // A page set of the catalogue: its row makes the keyword page.
-class PLAT_TEST_EXPORT CatalogueKeywordPages : public KeywordTabPages {
+class PLAT_TEST_EXPORT CatalogueKeywordPages : public KeywordNotebookTemplate {
  public:
   CatalogueKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook, const KeywordCatalogueRow& row)
-      : KeywordTabPages(keyword, notebook), row(row) {}
+      : KeywordNotebookTemplate(keyword, notebook), row(row) {}
   PropertiesPage* keywordPage() override;
   const char* setName() const { return row.set; }
 

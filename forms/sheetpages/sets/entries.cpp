@@ -201,7 +201,7 @@ PLAT_EXPORT NotebookPages* KeywordViewergetNotebookPages(AnyNode* node, IWindow*
   if (fromCatalogue) return fromCatalogue;
   switch (keywordPageSetOf(keyword ? keyword->token : 0)) {
     case KeywordPageSet::own: return make<OwnKeywordPages, ND_Keyword>(node, notebook);
-    case KeywordPageSet::plain: return make<KeywordNotebookTemplate, ND_Keyword>(node, notebook);
+    case KeywordPageSet::plain: return make<BasicKeywordPages, ND_Keyword>(node, notebook);
     case KeywordPageSet::commandKey: return make<CommandKeyKeywordPages, ND_Keyword>(node, notebook);
     case KeywordPageSet::unknown: break;
   }

@@ -611,26 +611,26 @@ PropertiesPage* StdGroupPages::page(unsigned long pageId) {
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }
 
-KeywordNotebookTemplate::KeywordNotebookTemplate(ND_Keyword* keyword, PropertiesNotebook* notebook,
+BasicKeywordPages::BasicKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook,
                                                  unsigned long title)
     : SheetPages(notebook, title), node(keyword, this) {}
 
-int KeywordNotebookTemplate::isConditioned() {
+int BasicKeywordPages::isConditioned() {
   return conditioned(node.indicators()) ? 1 : 0;
 }
 
-void KeywordNotebookTemplate::addPages() {
+void BasicKeywordPages::addPages() {
   addPage(pageid::keywordBasics, kKeywordTab);
   if (isConditioned()) addPage(pageid::optionIndicators, kIndicatorsTab);
 }
 
-PropertiesPage* KeywordNotebookTemplate::page(unsigned long pageId) {
+PropertiesPage* BasicKeywordPages::page(unsigned long pageId) {
   if (pageId == pageid::keywordBasics) return new BasicsKeywordPage(owner(), &node);
   return pageId == pageid::optionIndicators ? commonPage(pageId, node) : nullptr;
 }
 
 UnknownKeywordPages::UnknownKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook)
-    : KeywordNotebookTemplate(keyword, notebook, 10227) {
+    : BasicKeywordPages(keyword, notebook, 10227) {
   plat::traceFlow("UnknownKeywordPages::UnknownKeywordPages(PNDKWD,PropertiesNotebook*)");
 }
 
@@ -638,5 +638,5 @@ UnknownKeywordPages::~UnknownKeywordPages() { plat::traceFlow("UnknownKeywordPag
 
 PropertiesPage* UnknownKeywordPages::page(unsigned long pageId) {
   plat::traceFlow("UnknownKeywordPages::page(unsigned long)");
-  return KeywordNotebookTemplate::page(pageId);
+  return BasicKeywordPages::page(pageId);
 }

@@ -256,12 +256,12 @@ class StdGroupPages : public SheetPages {
   GroupNode node;
 };
 
-// The base of every keyword's page set: the keyword's basic page, and the
-// indicators page when indicators condition it. Alone it is the page set of
-// the keywords whose values need no page of their own.
-class KeywordNotebookTemplate : public SheetPages {
+// The page set of a keyword edited on its basic page: that page, and the
+// indicators page when indicators condition the keyword. Alone it is the
+// page set of the keywords whose values need no page of their own.
+class BasicKeywordPages : public SheetPages {
  public:
-  KeywordNotebookTemplate(ND_Keyword* keyword, PropertiesNotebook* notebook, unsigned long title = 10227);
+  BasicKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook, unsigned long title = 10227);
   KeywordNode& keywordNode() { return node; }
   void addPages() override;
   PropertiesPage* page(unsigned long pageId) override;
@@ -273,19 +273,19 @@ class KeywordNotebookTemplate : public SheetPages {
 
 // Keywords with pages of their own (their parameter pages are built with the
 // keyword pages); here their basic and indicators pages.
-class OwnKeywordPages : public KeywordNotebookTemplate {
+class OwnKeywordPages : public BasicKeywordPages {
  public:
-  using KeywordNotebookTemplate::KeywordNotebookTemplate;
+  using BasicKeywordPages::BasicKeywordPages;
 };
 
 // CA01-CA24 and CF01-CF24.
-class CommandKeyKeywordPages : public KeywordNotebookTemplate {
+class CommandKeyKeywordPages : public BasicKeywordPages {
  public:
-  using KeywordNotebookTemplate::KeywordNotebookTemplate;
+  using BasicKeywordPages::BasicKeywordPages;
 };
 
 // Keywords edited elsewhere and ids outside the vocabulary.
-class UnknownKeywordPages : public KeywordNotebookTemplate {
+class UnknownKeywordPages : public BasicKeywordPages {
  public:
   UnknownKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook);
   ~UnknownKeywordPages() override;

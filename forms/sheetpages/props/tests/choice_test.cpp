@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 #include <typeinfo>
 
 #include "forms/formmodel/groupnode.h"
@@ -68,6 +69,11 @@ class PageSetChoice : public PropsTest {
   IFrameWindow frame{IString("props"), 0x2000};
   SheetNotebook notebook{366, &frame};
 };
+
+// Every catalogued keyword's set is a keyword notebook template (its tabs
+// below); a keyword without a row keeps the basic page set (page 21).
+static_assert(std::is_base_of_v<KeywordNotebookTemplate, CatalogueKeywordPages>);
+static_assert(!std::is_base_of_v<KeywordNotebookTemplate, BasicsKeywordPages>);
 
 TEST_F(PageSetChoice, DisplayFileNodesGetTheirKindsPageSets) {
   loadCorpus("dspf/ORDLIN.dds", kDisplay);
