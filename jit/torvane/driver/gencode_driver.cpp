@@ -228,10 +228,12 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
       jit_fprintf(minfo->channels[CH_IL], "%s", banner);
       dump_method_info(minfo, minfo->channels[CH_IL]);
       dump_codeattr(minfo, minfo->channels[CH_IL]);
+      jit_debug_point();
     }
     jit_debug_printf("%s", banner);
     dump_method_info(minfo, minfo->channels[CH_DEBUG]);
     dump_codeattr(minfo, minfo->channels[CH_DEBUG]);
+    jit_debug_point();
     phaseDone(PHASE_QUADRUPLES, clock);
     phase = PHASE_CODE_GEN;
     pass = 4;
