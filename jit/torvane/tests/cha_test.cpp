@@ -76,7 +76,10 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
   const CompiledRun run = runCompiled("ChaCalls", "6", {{"DARU_COMPILEOPT", std::string(kChaOptions) + ";NCHA"}});
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, kExpected);
-  EXPECT_NE(run.gen.find("inlined under a guard ChaCalls$Counter.step()I"), std::string::npos);
+  // step, a trivial method, is a trivial call: bound behind the guard, not
+  // inlined.
+  EXPECT_NE(run.gen.find("bound behind a guard ChaCalls$Counter.step()I"), std::string::npos);
+  EXPECT_EQ(run.gen.find("inlined under a guard ChaCalls$Counter.step()I"), std::string::npos);
   EXPECT_EQ(run.gen.find("inlined under a patch point"), std::string::npos);
   EXPECT_EQ(run.gen.find("### Add "), std::string::npos);
   EXPECT_EQ(run.gen.find("### INVALIDATE"), std::string::npos);
