@@ -491,23 +491,37 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth) {
   return mia->n_tree++;
 }
 
-// Whether the callee is the calling method or one through which the
-// analysis reached it: its body would hold the same calls again. Both
-// methods keep the marks for every later compile: neither is expanded into
-// another method again, nor are their self calls transformed.
-bool inRecursionCycle(const miainfo* mia, int32_t node, methodblock* callee) {
-  // The caller links lead from the record back to the compiled method's.
-  for (const MIsinfoT* mi = mia->tree[node].mi; mi; mi = misinfo_caller(mi)) {
-    if (mi->_mb != callee) continue;
-    methodblock* caller = mia->tree[node].mi->_mb;
-    mb_set_compile_status(callee, MB_INLINE_DISABLE | MB_RECURSIVE | MB_RECURSIVE_DISABLE);
-    mb_clear_compile_status(callee, MB_INLINABLE);
-    mb_set_compile_status(caller, MB_INLINE_DISABLE | MB_RECURSIVE_DISABLE);
-    mb_clear_compile_status(caller, MB_INLINABLE);
-    return true;
+}  // namespace
+
+namespace {
+
+// Whether callee is a method through which the analysis reached mi: a
+// depth-first search over the caller links, which form a tree.
+bool reachedThrough(const MIsinfoT* mi, const methodblock* callee) {
+  for (const MIcallerLink* link = mi->callers; link; link = link->next) {
+    const MIsinfoT* c = link->caller;
+    if (!c || c == mi) continue;
+    if (c->_mb == callee || reachedThrough(c, callee)) return true;
   }
   return false;
 }
+
+}  // namespace
+
+int is_recursion_cycle(MIsinfoT* caller, methodblock* callee) {
+  methodblock* self = caller->_mb;
+  if (callee == self || !caller->callers || !reachedThrough(caller, callee)) return 0;
+  // The callee's body would hold the same calls again. Both methods keep the
+  // marks for every later compile: neither is expanded into another method
+  // again, nor are their self calls transformed.
+  mb_set_compile_status(callee, MB_INLINE_DISABLE | MB_RECURSIVE | MB_RECURSIVE_DISABLE);
+  mb_clear_compile_status(callee, MB_INLINABLE);
+  mb_set_compile_status(self, MB_INLINE_DISABLE | MB_RECURSIVE_DISABLE);
+  mb_clear_compile_status(self, MB_INLINABLE);
+  return 1;
+}
+
+namespace {
 
 // What the whole call tree of one compilation may take in: code
 // attributes, blocks, operand-stack words and locals, summed over the
@@ -586,7 +600,7 @@ void discoverCallTree(methodinformation* minfo) {
         mp->attr &= ~MILIST_ENABLE_INLINING;
         continue;
       }
-      if (inRecursionCycle(mia, k, t)) {
+      if (is_recursion_cycle(mi, t)) {
         mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
         continue;
       }
