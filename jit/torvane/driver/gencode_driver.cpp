@@ -249,7 +249,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
     if (!(mb->fb.access & jvm::ACC_NATIVE)) finish_recompilation_record(minfo);
     jit_wmem_destroy(minfo->wsid_local);
     minfo->wsid_local = nullptr;
-    stack_regs_free(minfo, minfo->n_bb, minfo->bb_table);
+    free_stack_register_allocation(minfo, minfo->n_bb);
     set_gen_outcome(gen_outcome{pass, -1, false, false});
     return 0;
   }
