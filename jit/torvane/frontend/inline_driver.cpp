@@ -491,10 +491,6 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth) {
   return mia->n_tree++;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether callee is a method through which the analysis reached mi: a
 // depth-first search over the caller links, which form a tree.
 bool reachedThrough(const MIsinfoT* mi, const methodblock* callee) {
