@@ -75,7 +75,7 @@ class BlockSimulation {
         isString_(isString), nlocals_(minfo->nlocals), maxstack_(minfo->maxstack),
         mtbl_(minfo->bb_table[0]->BB_locals_tbl), btbl_(bb_->BB_locals_tbl) {}
 
-  int run(int* ti, int* ii, int* fi);
+  int trace_stack_in_bb(int* ti, int* ii, int* fi);
 
  private:
   void bound() {
@@ -344,8 +344,7 @@ int BlockSimulation::invoke(int resultFamily) {
   countInvoke();
   if (make_invoke_stackmap(ti_) != 0) return 1;
   pop_invoke_param(c_->operand2 & 0xFF);
-  for (int k = 0; k < ti_; ++k)
-    if (trace_[k].attrib == LREG_REF_TYPE) trace_[k].org_local = -1;
+  forget_ref_origins(minfo_, trace_, ti_);
   if (resultFamily >= 0) pushValue(resultFamily);
   return 0;
 }
@@ -402,8 +401,7 @@ void BlockSimulation::duplicate() {
   int copied, covered;
   stack_operation_words(opc, &copied, &covered);
   // No two stack values claim to be the same load.
-  for (int k = 0; k < copied + covered; ++k)
-    if (top(k).attrib == LREG_REF_TYPE) top(k).org_local = -1;
+  forget_ref_origins(minfo_, trace_ + ti_ - (copied + covered), copied + covered);
   trace_entry words[4];
   for (int k = 0; k < copied + covered; ++k) words[k] = top(k);
   if (opc == OPC_SWAP) {
@@ -778,7 +776,7 @@ int BlockSimulation::step() {
   }
 }
 
-int BlockSimulation::run(int* ti, int* ii, int* fi) {
+int BlockSimulation::trace_stack_in_bb(int* ti, int* ii, int* fi) {
   ti_ = *ti;
   ii_ = *ii;
   fi_ = *fi;
@@ -881,7 +879,7 @@ int jsr_stack_register_allocation(methodinformation* minfo, jsrinformation& j, c
     t = bb->entry_trace_index;
     i = bb->entry_int_index;
     f = bb->entry_fp_index;
-    if (BlockSimulation(minfo, b, work, doubles, syncThis, isString).run(&t, &i, &f) != 0) return 1;
+    if (BlockSimulation(minfo, b, work, doubles, syncThis, isString).trace_stack_in_bb(&t, &i, &f) != 0) return 1;
     if (!found && endsInRet(bb)) {
       jit_method_debug_printf(minfo, "...Last opcode in this BB is RET\n");
       memcpy(image, work, size_t(maxstack) * sizeof(trace_entry));
@@ -995,7 +993,7 @@ int stack_register_allocation(methodinformation* minfo, bool syncThis, bool isSt
     int ti = bb->entry_trace_index, ii = bb->entry_int_index, fi = bb->entry_fp_index;
     for (int k = 0; k < ti; ++k)
       work[k] = bb->n_bwd_entry == 1 ? bb->bb_trace_stack[k] : trace_entry{bb->bb_trace_stack[k].attrib, -1, nullptr, 0};
-    if (BlockSimulation(minfo, b, work, blockDoubles, syncThis, isString).run(&ti, &ii, &fi) != 0) return 1;
+    if (BlockSimulation(minfo, b, work, blockDoubles, syncThis, isString).trace_stack_in_bb(&ti, &ii, &fi) != 0) return 1;
     jit_method_debug_printf(minfo, "Local Variable Info .....  \n");
     passOn(minfo, bb, work, ti, ii, fi);
     for (int s = 0; s < bb->n_fwd_entry; ++s) {
@@ -1082,6 +1080,11 @@ void dump_trace_stack(methodinformation* minfo, const trace_entry* trace, int tr
   }
 }
 
+void forget_ref_origins(methodinformation*, trace_entry* trace, int n) {
+  for (int k = 0; k < n; ++k)
+    if (trace[k].attrib == LREG_REF_TYPE) trace[k].org_local = -1;
+}
+
 int map_operand_stacks(methodinformation* minfo) {
   const methodblock* mb = minfo->mb_back_chain;
   const bool syncThis = (mb->fb.access & jvm::ACC_SYNCHRONIZED) && !(mb->fb.access & jvm::ACC_STATIC);
@@ -1112,12 +1115,12 @@ int map_operand_stacks(methodinformation* minfo) {
   return 0;
 }
 
-int stack_register_mapping(methodinformation* minfo) {
-  if (map_operand_stacks(minfo) != 0) return 1;
-  if (bytecode_transformation(minfo) != 0) return 1;
-  if (minfo->maxstack > 0) return 0;
-  // The stackless method's calls.
-  const bool isString = strcmp(minfo->mb_back_chain->fb.clazz->name, "java/lang/String") == 0;
+namespace {
+
+// The calls of a method that never uses the operand stack, counted per
+// block and for the method, and String's char element accesses marked as
+// needing no bound check; 0. (Such a method holds no subroutine.)
+int stackless_method_scan(methodinformation* minfo, bool isString) {
   minfo->n_invoke = 0;
   minfo->n_invoke_10_11 = 0;
   for (int p = 0; p < minfo->n_dfs_list; ++p) {
@@ -1137,6 +1140,15 @@ int stack_register_mapping(methodinformation* minfo) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int stack_register_mapping(methodinformation* minfo) {
+  if (map_operand_stacks(minfo) != 0) return 1;
+  if (bytecode_transformation(minfo) != 0) return 1;
+  if (minfo->maxstack > 0) return 0;
+  return stackless_method_scan(minfo, strcmp(minfo->mb_back_chain->fb.clazz->name, "java/lang/String") == 0);
 }
 
 }  // namespace torvane

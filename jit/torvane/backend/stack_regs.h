@@ -31,6 +31,9 @@ int Flush_Trace_Stack(methodinformation* minfo, const trace_entry* trace, int tr
                       codeattribute** slot);
 // Traces the operand stack from the top down.
 void dump_trace_stack(methodinformation* minfo, const trace_entry* trace, int traceIndex);
+// The first n entries of a trace stack that hold nothing but a reference
+// forget the local they were loaded from.
+void forget_ref_origins(methodinformation* minfo, trace_entry* trace, int n);
 // Gives every local used both as float or double and as an integer-class
 // value a second local (above the old ones, in local order) for its
 // floating-point uses, rebuilds the method's and the blocks' tables with

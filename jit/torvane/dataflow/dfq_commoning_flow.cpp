@@ -261,14 +261,13 @@ uint64_t debugMask(const char* name) {
   return mask;
 }
 
-class CommoningFlow {
+// The worklist solver over the reachable blocks in depth-first order and
+// the per-block records, which the commoning's flow and the deferred
+// stores' write-back flow share.
+class FlowSolver {
  public:
-  CommoningFlow(methodinformation* minfo, ginfo* g) : minfo_(minfo), g_(g) {}
-  int run();
+  FlowSolver(methodinformation* minfo, ginfo* g) : minfo_(minfo), g_(g) {}
 
- private:
-  int putFlow();
-  void graph();
   // Iterates a problem to its fixed point: f(b) recomputes a block and
   // answers whether its result changed, which queues its successors
   // (forward) or predecessors (backward).
@@ -288,6 +287,15 @@ class CommoningFlow {
   methodinformation* minfo_;
   ginfo* g_;
   std::vector<int32_t> order_;
+};
+
+class CommoningFlow : FlowSolver {
+ public:
+  using FlowSolver::FlowSolver;
+  int run();
+
+ private:
+  void graph();
 };
 
 void CommoningFlow::graph() {
@@ -333,7 +341,7 @@ void CommoningFlow::graph() {
 }
 
 template <typename F>
-void CommoningFlow::solve(bool forward, F f) {
+void FlowSolver::solve(bool forward, F f) {
   std::vector<char> queued(size_t(g_->nbb), 1);
   for (;;) {
     bool changed = false;
@@ -434,7 +442,8 @@ int CommoningFlow::run() {
     r.n_replace = r.n_comp & ~(r.n_latest & r.n_isolated);
     g_->all_OPT |= r.OPT;
   }
-  if (!g_->all_OPT) return g_->all_put_comp ? putFlow() : 0;
+  if (!g_->all_OPT)
+    return g_->all_put_comp ? Commoning_Q_PutDataFlow(minfo_, g_, order_.data(), int(order_.size())) : 0;
   const uint64_t mask = debugMask("COMMONING_MASK");
   for (int b : order_) at(b).OPT &= mask;
   // Where the cache local already holds the value.
@@ -452,99 +461,7 @@ int CommoningFlow::run() {
     r.OPT &= ~(r.in_OPT & ~r.kill);
     r.n_replace &= ~r.OPT;
   }
-  if (g_->all_put_comp) putFlow();
-  return 1;
-}
-
-// The write-backs of deferred stores, the mirror image of the commoning:
-// forward deferrability, backward delay, placed as late as the program
-// allows.
-int CommoningFlow::putFlow() {
-  if (compileOptWord(3) & OPT3_NQCOMMONING_PUT) return 0;
-  const int last = g_->nbb - 1;
-  auto succ = [&](int b) { return std::make_pair(info(b).fwd_entry, int(info(b).n_fwd)); };
-  auto pred = [&](int b) { return std::make_pair(static_cast<const int32_t*>(info(b).bwd_entry), int(info(b).nbwd)); };
-  for (int b : order_) {
-    df_data& r = put(b);
-    r.xd_safe = r.n_delayed = r.x_isolated = r.in_OPT = ALL;
-    r.kill |= at(b).OPT;
-    r.x_comp |= at(b).OPT & g_->all_put_comp;
-  }
-  put(0).nd_safe = 0;
-  solve(true, [&](int b) {
-    df_data& r = put(b);
-    auto [p, n] = pred(b);
-    r.nd_safe = meet(p, n, r.nd_safe, [&](int x) { return put(x).xd_safe; });
-    if (minfo_->bb_table[b]->attr2 & BBATTR2_TRANSFER_POINT) r.nd_safe = 0;
-    const uint64_t before = r.xd_safe;
-    r.xd_safe = (r.nd_safe & ~r.kill) | r.x_comp;
-    return r.xd_safe != before;
-  });
-  put(last).x_earliest = ALL;
-  for (size_t k = order_.size(); k-- > 0;) {
-    df_data& r = put(order_[k]);
-    auto [s, n] = succ(order_[k]);
-    if (n > 0) {
-      r.x_earliest = 0;
-      for (int j = 0; j < n; ++j) r.x_earliest |= ~put(s[j]).nd_safe;
-    }
-    r.x_earliest &= r.xd_safe;
-    r.n_earliest = r.nd_safe & r.kill;
-  }
-  put(last).x_delayed = 0;
-  solve(false, [&](int b) {
-    df_data& r = put(b);
-    auto [s, n] = succ(b);
-    r.x_delayed = meet(s, n, r.x_delayed, [&](int x) { return put(x).n_delayed & ~put(x).n_comp; }) | r.x_earliest;
-    const uint64_t before = r.n_delayed;
-    r.n_delayed = r.n_earliest | (r.x_delayed & ~r.x_comp);
-    return r.n_delayed != before;
-  });
-  for (int b : order_) {
-    df_data& r = put(b);
-    auto [p, n] = pred(b);
-    const uint64_t m = meet(p, n, ~r.nd_safe, [&](int x) { return put(x).x_delayed; });
-    r.n_latest = r.n_delayed & (r.n_comp | ~m);
-    r.x_latest = r.x_delayed & r.x_comp;
-  }
-  put(0).n_isolated = ALL;
-  solve(true, [&](int b) {
-    df_data& r = put(b);
-    auto [p, n] = pred(b);
-    r.n_isolated =
-        meet(p, n, r.n_isolated, [&](int x) { return put(x).x_earliest | (put(x).x_isolated & ~put(x).x_comp); });
-    const uint64_t before = r.x_isolated;
-    r.x_isolated = r.n_earliest | r.n_isolated;
-    return r.x_isolated != before;
-  });
-  g_->all_put_OPT = 0;
-  for (size_t k = 0; k + 1 < order_.size(); ++k) {
-    df_data& r = put(order_[k]);
-    r.OPT = (r.x_latest & ~r.x_isolated) | (r.n_latest & ~r.n_isolated);
-    r.n_replace = r.x_comp & ~(r.x_latest & r.x_isolated);
-    g_->all_put_OPT |= r.OPT;
-  }
-  put(last).OPT = 0;
-  if (!g_->all_put_OPT) {
-    for (int b : order_) put(b).in_OPT = 0;
-    return 0;
-  }
-  const uint64_t mask = debugMask("COMMONING_PUT_MASK");
-  for (int b : order_) put(b).OPT &= mask;
-  put(last).out_OPT = 0;
-  solve(false, [&](int b) {
-    df_data& r = put(b);
-    auto [s, n] = succ(b);
-    r.out_OPT = meet(s, n, r.out_OPT, [&](int x) { return put(x).in_OPT; });
-    const uint64_t before = r.in_OPT;
-    r.in_OPT = (r.out_OPT & ~r.kill) | r.OPT;
-    return r.in_OPT != before;
-  });
-  for (int b : order_) {
-    df_data& r = put(b);
-    r.OPT &= ~(r.out_OPT & ~r.kill);
-    r.n_replace &= ~r.OPT;
-  }
+  if (g_->all_put_comp) Commoning_Q_PutDataFlow(minfo_, g_, order_.data(), int(order_.size()));
   return 1;
 }
 
@@ -556,6 +473,104 @@ int64_t Commoning_Q_Init_DataFlow(methodinformation* minfo, ginfo* g) {
 }
 
 int Commoning_Q_DataFlow(methodinformation* minfo, ginfo* g) { return CommoningFlow(minfo, g).run(); }
+
+// The write-backs of deferred stores, the mirror image of the commoning:
+// forward deferrability, backward delay, placed as late as the program
+// allows.
+int Commoning_Q_PutDataFlow(methodinformation* minfo, ginfo* g, const int32_t* order, int length) {
+  FlowSolver f(minfo, g);
+  f.order_.assign(order, order + length);
+  if (compileOptWord(3) & OPT3_NQCOMMONING_PUT) return 0;
+  const int last = g->nbb - 1;
+  auto succ = [&](int b) { return std::make_pair(f.info(b).fwd_entry, int(f.info(b).n_fwd)); };
+  auto pred = [&](int b) {
+    return std::make_pair(static_cast<const int32_t*>(f.info(b).bwd_entry), int(f.info(b).nbwd));
+  };
+  for (int b : f.order_) {
+    df_data& r = f.put(b);
+    r.xd_safe = r.n_delayed = r.x_isolated = r.in_OPT = ALL;
+    r.kill |= f.at(b).OPT;
+    r.x_comp |= f.at(b).OPT & g->all_put_comp;
+  }
+  f.put(0).nd_safe = 0;
+  f.solve(true, [&](int b) {
+    df_data& r = f.put(b);
+    auto [p, n] = pred(b);
+    r.nd_safe = f.meet(p, n, r.nd_safe, [&](int x) { return f.put(x).xd_safe; });
+    if (minfo->bb_table[b]->attr2 & BBATTR2_TRANSFER_POINT) r.nd_safe = 0;
+    const uint64_t before = r.xd_safe;
+    r.xd_safe = (r.nd_safe & ~r.kill) | r.x_comp;
+    return r.xd_safe != before;
+  });
+  f.put(last).x_earliest = ALL;
+  for (size_t k = f.order_.size(); k-- > 0;) {
+    df_data& r = f.put(f.order_[k]);
+    auto [s, n] = succ(f.order_[k]);
+    if (n > 0) {
+      r.x_earliest = 0;
+      for (int j = 0; j < n; ++j) r.x_earliest |= ~f.put(s[j]).nd_safe;
+    }
+    r.x_earliest &= r.xd_safe;
+    r.n_earliest = r.nd_safe & r.kill;
+  }
+  f.put(last).x_delayed = 0;
+  f.solve(false, [&](int b) {
+    df_data& r = f.put(b);
+    auto [s, n] = succ(b);
+    r.x_delayed =
+        f.meet(s, n, r.x_delayed, [&](int x) { return f.put(x).n_delayed & ~f.put(x).n_comp; }) | r.x_earliest;
+    const uint64_t before = r.n_delayed;
+    r.n_delayed = r.n_earliest | (r.x_delayed & ~r.x_comp);
+    return r.n_delayed != before;
+  });
+  for (int b : f.order_) {
+    df_data& r = f.put(b);
+    auto [p, n] = pred(b);
+    const uint64_t m = f.meet(p, n, ~r.nd_safe, [&](int x) { return f.put(x).x_delayed; });
+    r.n_latest = r.n_delayed & (r.n_comp | ~m);
+    r.x_latest = r.x_delayed & r.x_comp;
+  }
+  f.put(0).n_isolated = ALL;
+  f.solve(true, [&](int b) {
+    df_data& r = f.put(b);
+    auto [p, n] = pred(b);
+    r.n_isolated = f.meet(p, n, r.n_isolated,
+                          [&](int x) { return f.put(x).x_earliest | (f.put(x).x_isolated & ~f.put(x).x_comp); });
+    const uint64_t before = r.x_isolated;
+    r.x_isolated = r.n_earliest | r.n_isolated;
+    return r.x_isolated != before;
+  });
+  g->all_put_OPT = 0;
+  for (size_t k = 0; k + 1 < f.order_.size(); ++k) {
+    df_data& r = f.put(f.order_[k]);
+    r.OPT = (r.x_latest & ~r.x_isolated) | (r.n_latest & ~r.n_isolated);
+    r.n_replace = r.x_comp & ~(r.x_latest & r.x_isolated);
+    g->all_put_OPT |= r.OPT;
+  }
+  f.put(last).OPT = 0;
+  if (!g->all_put_OPT) {
+    for (int b : f.order_) f.put(b).in_OPT = 0;
+    return 0;
+  }
+  const uint64_t mask = debugMask("COMMONING_PUT_MASK");
+  for (int b : f.order_) f.put(b).OPT &= mask;
+  f.put(last).out_OPT = 0;
+  f.solve(false, [&](int b) {
+    df_data& r = f.put(b);
+    auto [s, n] = succ(b);
+    r.out_OPT = f.meet(s, n, r.out_OPT, [&](int x) { return f.put(x).in_OPT; });
+    const uint64_t before = r.in_OPT;
+    r.in_OPT = (r.out_OPT & ~r.kill) | r.OPT;
+    return r.in_OPT != before;
+  });
+  for (int b : f.order_) {
+    df_data& r = f.put(b);
+    r.OPT &= ~(r.out_OPT & ~r.kill);
+    r.n_replace &= ~r.OPT;
+  }
+  return 1;
+}
+
 
 void dump_commoning_dataflow(methodinformation* minfo, ginfo* g, const df_data* records) {
   if (!(gDebug.level > 19 && (gDebug.status & DEBUG_STATUS_DFAO)) || g->n_exprtable <= 0 || !minfo->channels[CH_DEBUG] ||

@@ -137,6 +137,11 @@ int64_t Commoning_Q_Init_DataFlow(methodinformation* minfo, ginfo* g);
 // block; 1 when some cache local is to be filled. The dfs list it walks
 // loses its unreachable blocks (a copy: other holders keep theirs).
 int Commoning_Q_DataFlow(methodinformation* minfo, ginfo* g);
+// The write-backs of deferred stores, over the blocks of order (length
+// entries, the reachable blocks in depth-first order): the put records'
+// OPT, n_replace, in_OPT and out_OPT, and all_put_OPT; 1 when some
+// write-back is placed, 0 when none is or NQCOMMONING_PUT is set.
+int Commoning_Q_PutDataFlow(methodinformation* minfo, ginfo* g, const int32_t* order, int length);
 void dump_commoning_dataflow(methodinformation* minfo, ginfo* g, const df_data* records);
 // Rewrites every block's quadruples with the cache locals the dataflows
 // placed (uses, fills, deferred stores and their write-backs); 0.

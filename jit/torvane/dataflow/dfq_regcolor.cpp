@@ -30,8 +30,11 @@ class ColourPropagation {
   int run(dfa_attr* dfa);
 
  private:
-  void chain(const unit& u);
-  void definition(int bb, int idx, const unit& use);
+  // Each definition on the use's UD chain gets the use's colour.
+  void propagate_colour_chain(const unit& u);
+  // The definition at bb/idx takes the colour and passes it on up the chain
+  // of the source it copies.
+  void propagate_colour_def(int bb, int idx, const unit& use);
   // Calls f(codeattribute*, bb, idx) for every quadruple, blocks from the
   // last of the depth-first list, each from its last quadruple.
   template <typename F>
@@ -51,11 +54,11 @@ class ColourPropagation {
   uint8_t** visited_ = nullptr;  // per block: a byte per quadruple, or none
 };
 
-void ColourPropagation::chain(const unit& u) {
-  forEachRef(u, [&](uint32_t ref) { definition(REF_BBIDX(ref), REF_CODEIDX(ref), u); });
+void ColourPropagation::propagate_colour_chain(const unit& u) {
+  forEachRef(u, [&](uint32_t ref) { propagate_colour_def(REF_BBIDX(ref), REF_CODEIDX(ref), u); });
 }
 
-void ColourPropagation::definition(int bb, int idx, const unit& use) {
+void ColourPropagation::propagate_colour_def(int bb, int idx, const unit& use) {
   if (bb <= 0 || bb >= minfo_->n_bb || !visited_[bb] || idx >= minfo_->bb_table[bb]->n_code) return;
   if (visited_[bb][idx]) return;
   visited_[bb][idx] = 1;
@@ -93,7 +96,7 @@ void ColourPropagation::definition(int bb, int idx, const unit& use) {
   source->byte1 |= low;
   if (unitType(*source) == TP_LONG) source->byte2 |= high;
   if (source->byte1 == before1 && source->byte2 == before2) return;
-  chain(*source);
+  propagate_colour_chain(*source);
 }
 
 int ColourPropagation::run(dfa_attr* dfa) {
@@ -123,7 +126,7 @@ int ColourPropagation::run(dfa_attr* dfa) {
     forEachChainedSource(c->q, [&](unit& u) {
       if (unitClass(u) != MC_LOCAL || !precoloured(u) || u.byte1 == 0) return;
       clearVisited();
-      chain(u);
+      propagate_colour_chain(u);
     });
   });
   if (gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&

@@ -228,10 +228,12 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
       jit_fprintf(minfo->channels[CH_IL], "%s", banner);
       dump_method_info(minfo, minfo->channels[CH_IL]);
       dump_codeattr(minfo, minfo->channels[CH_IL]);
+      jit_debug_point();
     }
     jit_debug_printf("%s", banner);
     dump_method_info(minfo, minfo->channels[CH_DEBUG]);
     dump_codeattr(minfo, minfo->channels[CH_DEBUG]);
+    jit_debug_point();
     phaseDone(PHASE_QUADRUPLES, clock);
     phase = PHASE_CODE_GEN;
     pass = 4;
@@ -247,7 +249,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
     if (!(mb->fb.access & jvm::ACC_NATIVE)) finish_recompilation_record(minfo);
     jit_wmem_destroy(minfo->wsid_local);
     minfo->wsid_local = nullptr;
-    stack_regs_free(minfo, minfo->n_bb, minfo->bb_table);
+    free_stack_register_allocation(minfo, minfo->n_bb);
     set_gen_outcome(gen_outcome{pass, -1, false, false});
     return 0;
   }

@@ -50,7 +50,7 @@ uint32_t cpu_signature() {
 int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
 int stack_regs_driver(methodinformation* minfo) { return stack_register_mapping(minfo); }
 
-void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute**) {
+void free_stack_register_allocation(methodinformation* minfo, int n_bb) {
   jit_debug_printf("Entering free routine for stack register allocation : %s\n", minfo->mb_back_chain->fb.name);
   jit_debug_printf("    Number of Basic Block = %d\n", n_bb);
 }

@@ -23,6 +23,6 @@ int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
 // Maps the operand stack of every block to registers; 1 on failure.
 int stack_regs_driver(methodinformation* minfo);
 // The finishing step after a successful emission (its trace lines only).
-void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute** bb_table);
+void free_stack_register_allocation(methodinformation* minfo, int n_bb);
 
 }  // namespace torvane

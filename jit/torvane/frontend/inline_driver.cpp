@@ -151,15 +151,23 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
 
 namespace {
 
-// A direct call of a trivial method whose body replaces the call when its
-// quadruples are made: static, nonvirtual and super calls, the constant or
-// field resolved; a synchronized body is framed by its monitor, and a class not
-// initialised yet (linked) is initialised where the call stood.
+// A call of a trivial method whose body replaces the call when its
+// quadruples are made: a static, nonvirtual or super call, or a virtual
+// call under a guard (bound there to a direct call of the method), the
+// constant or field resolved; a synchronized body is framed by its monitor,
+// and a class not initialised yet (linked) is initialised where the call
+// stood. The site stays a candidate and is not inlined.
 bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
   if (compileOptWord(2) & OPT2_NTRIVINLINING) return false;
   const uint32_t op = mp->attr & MILIST_INVOKE_OP;
   const bool isStatic = op == INVOKE_OP_STATIC || op == INVOKE_OP_STATIC_QUICK;
-  if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK && op != INVOKE_OP_SUPER_QUICK)
+  // A dispatched call only under its guard; one the analysis binds on the
+  // method's own receiver (the target is overridden) keeps that path.
+  const bool guardedVirtual = (op == INVOKE_OP_VIRTUAL || op == INVOKE_OP_VIRTUAL_QUICK ||
+                               op == INVOKE_OP_VIRTUAL_QUICK_W) &&
+                              (mp->attr & MILIST_GUARDED_CALL) && !mp->receiver_only;
+  if (!isStatic && !guardedVirtual && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK &&
+      op != INVOKE_OP_SUPER_QUICK)
     return false;
   if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) return false;
   if (isStatic && !(t->fb.clazz->flags & jvm::CCF_Linked)) return false;
@@ -177,7 +185,7 @@ bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
     const jvm::fieldblock* f = triv_method_field(t);
     if (!f || !(f->clazz->flags & jvm::CCF_Linked)) return false;
   }
-  mp->attr = (mp->attr & ~MILIST_ENABLE_INLINING) | MILIST_TRIVIAL_CALL;
+  mp->attr = (mp->attr & ~MILIST_ENABLE_INLINING) | MILIST_CANDIDATE | MILIST_TRIVIAL_CALL;
   mb_set_compile_status(t, MB_INLINABLE | MB_STACKFRAME_TRAVERSAL_SAFE);
   return true;
 }
@@ -455,6 +463,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->compile_status & MB_MALFORMED) return 0;
   if ((t->compile_status & MB_INLINE_DISABLE) && !(t->compile_status & MB_RECURSIVE)) return 0;
   mp->attr |= MILIST_CANDIDATE;
+  if (markTrivialCall(minfo, mp, t)) return 0;
   if (!markShortCallee(mp, t, self, miainfo_of(minfo)) && t->code_length <= kSmallCalleeBytes)
     mp->attr |= MILIST_SMALL_CALLEE;
   if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
@@ -482,23 +491,33 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth) {
   return mia->n_tree++;
 }
 
-// Whether the callee is the calling method or one through which the
-// analysis reached it: its body would hold the same calls again. Both
-// methods keep the marks for every later compile: neither is expanded into
-// another method again, nor are their self calls transformed.
-bool inRecursionCycle(const miainfo* mia, int32_t node, methodblock* callee) {
-  // The caller links lead from the record back to the compiled method's.
-  for (const MIsinfoT* mi = mia->tree[node].mi; mi; mi = misinfo_caller(mi)) {
-    if (mi->_mb != callee) continue;
-    methodblock* caller = mia->tree[node].mi->_mb;
-    mb_set_compile_status(callee, MB_INLINE_DISABLE | MB_RECURSIVE | MB_RECURSIVE_DISABLE);
-    mb_clear_compile_status(callee, MB_INLINABLE);
-    mb_set_compile_status(caller, MB_INLINE_DISABLE | MB_RECURSIVE_DISABLE);
-    mb_clear_compile_status(caller, MB_INLINABLE);
-    return true;
+// Whether callee is a method through which the analysis reached mi: a
+// depth-first search over the caller links, which form a tree.
+bool reachedThrough(const MIsinfoT* mi, const methodblock* callee) {
+  for (const MIcallerLink* link = mi->callers; link; link = link->next) {
+    const MIsinfoT* c = link->caller;
+    if (!c || c == mi) continue;
+    if (c->_mb == callee || reachedThrough(c, callee)) return true;
   }
   return false;
 }
+
+}  // namespace
+
+int is_recursion_cycle(MIsinfoT* caller, methodblock* callee) {
+  methodblock* self = caller->_mb;
+  if (callee == self || !caller->callers || !reachedThrough(caller, callee)) return 0;
+  // The callee's body would hold the same calls again. Both methods keep the
+  // marks for every later compile: neither is expanded into another method
+  // again, nor are their self calls transformed.
+  mb_set_compile_status(callee, MB_INLINE_DISABLE | MB_RECURSIVE | MB_RECURSIVE_DISABLE);
+  mb_clear_compile_status(callee, MB_INLINABLE);
+  mb_set_compile_status(self, MB_INLINE_DISABLE | MB_RECURSIVE_DISABLE);
+  mb_clear_compile_status(self, MB_INLINABLE);
+  return 1;
+}
+
+namespace {
 
 // What the whole call tree of one compilation may take in: code
 // attributes, blocks, operand-stack words and locals, summed over the
@@ -577,7 +596,7 @@ void discoverCallTree(methodinformation* minfo) {
         mp->attr &= ~MILIST_ENABLE_INLINING;
         continue;
       }
-      if (inRecursionCycle(mia, k, t)) {
+      if (is_recursion_cycle(mi, t)) {
         mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
         continue;
       }
@@ -729,7 +748,6 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     // behind the guard.
     const bool bind = !expand && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
                       (milist_kind(mp) == MILIST_KIND_VIRTUAL || milist_kind(mp) == MILIST_KIND_INTERFACE) &&
-                      !(mp->attr & MILIST_TRIVIAL_CALL) &&
                       !mp->receiver_only;
     // A dispatched call on the unchanged receiver: in a loop it asks for
     // the method to be specialised by its receiver, where it is bound
@@ -761,8 +779,11 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
   stepHeader(minfo, "parameter analysis");
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     MIsinfoT* mi = mia->tree[k].mi;
+    // A guarded trivial call has no summary; its guard needs the
+    // receiver's load all the same.
     for (MIilistT* mp = mi->callees; mp; mp = mp->next)
-      if ((mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO &&
+      if ((mp->attr & MILIST_CANDIDATE) &&
+          ((mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO || ((mp->attr & MILIST_TRIVIAL_CALL) && guarded(mp))) &&
           make_param_record(minfo, mp)->nparam_milist > 0)
         trace_parameter_uses(mp, mi, mia);
     mi->attr |= MISINFO_PARAMS_MADE;

@@ -91,6 +91,12 @@ int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op
 // implementation, 1 for any other.
 int is_inlinable_library_method(methodblock* mb);
 int is_inlinable_interface(const methodblock* intf);
+// 1 when callee is one of the methods through which the analysis reached
+// caller (its callers, their callers, and so on; never caller itself):
+// then callee gets "InlineDisable ", "Recursive " and "Recursive_disable ",
+// caller "InlineDisable " and "Recursive_disable ", and both lose
+// "Inlinable ". 0 otherwise, with no marks.
+int is_recursion_cycle(MIsinfoT* caller, methodblock* callee);
 
 // The analysis: the callees of the compiled method's candidate sites are
 // prescanned into summaries of their own, each site gets its

@@ -35,8 +35,10 @@ TEST(ClassHierarchy, LoadingAnOverridingClassPatchesTheCompiledCaller) {
     const std::set<std::string> compiled = compiledMethods(run.gen, "ChaCalls");
     for (const char* name : {"main", "plain", "doubler", "mixed"}) EXPECT_TRUE(compiled.count(name)) << name;
     // main was compiled before either subclass existed: its four step calls
-    // and three label calls are inlined behind patch points.
-    EXPECT_EQ(occurrences(run.gen, "inlined under a patch point ChaCalls$Counter.step()I"), 4u);
+    // (trivial calls) are bound behind patch points, its three label calls
+    // inlined behind them.
+    EXPECT_EQ(occurrences(run.gen, "bound behind a patch point ChaCalls$Counter.step()I"), 4u);
+    EXPECT_EQ(occurrences(run.gen, "inlined under a patch point ChaCalls$Counter.step()I"), 0u);
     EXPECT_EQ(occurrences(run.gen, "inlined under a patch point ChaCalls$Counter.label()I"), 3u);
     EXPECT_EQ(run.gen.find("inlined under a guard"), std::string::npos);
     const size_t plainAt = run.gen.find("### Add Class : ChaPlain");
@@ -76,7 +78,10 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
   const CompiledRun run = runCompiled("ChaCalls", "6", {{"DARU_COMPILEOPT", std::string(kChaOptions) + ";NCHA"}});
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, kExpected);
-  EXPECT_NE(run.gen.find("inlined under a guard ChaCalls$Counter.step()I"), std::string::npos);
+  // step, a trivial method, is a trivial call: bound behind the guard, not
+  // inlined.
+  EXPECT_NE(run.gen.find("bound behind a guard ChaCalls$Counter.step()I"), std::string::npos);
+  EXPECT_EQ(run.gen.find("inlined under a guard ChaCalls$Counter.step()I"), std::string::npos);
   EXPECT_EQ(run.gen.find("inlined under a patch point"), std::string::npos);
   EXPECT_EQ(run.gen.find("### Add "), std::string::npos);
   EXPECT_EQ(run.gen.find("### INVALIDATE"), std::string::npos);

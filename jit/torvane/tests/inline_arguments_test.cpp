@@ -238,17 +238,20 @@ const MIilistT* siteOf(methodinformation& minfo, const char* name) {
   return site;
 }
 
-// Trivial callees are taken as trivial calls and marked "Inlinable "; with
-// NTRIVINLINING an empty callee not compiled yet makes a useless-callee
-// site and a short one a small-callee site, directly so unless the call is
-// dispatched, both callees then safe for stack-frame traversal (a compiled
-// callee is not examined: a small-callee site by its size). A protected
-// callee of a dispatched call is taken from the caller's own class only.
+// Trivial callees are taken as trivial calls, candidates that are not
+// enabled, and marked "Inlinable ": a dispatched one (side) under its
+// guard as well; with NTRIVINLINING an empty callee not compiled yet makes
+// a useless-callee site and a short one a small-callee site, directly so
+// unless the call is dispatched, both callees then safe for stack-frame
+// traversal (a compiled callee is not examined: a small-callee site by its
+// size). A protected callee of a dispatched call is taken from the
+// caller's own class only.
 TEST_F(ExcludedCallsTest, ShortCalleesAndProtectedTargetsOfDispatchedCalls) {
   EXPECT_EQ(useFixtureClass("CalleeRules"), recordedJavaOutput("CalleeRules"));
   constexpr uint32_t kBits = MILIST_CANDIDATE | MILIST_ENABLE_INLINING | MILIST_TRIVIAL_CALL | MILIST_USELESS_CALLEE |
                              MILIST_SMALL_CALLEE | MILIST_DIRECT_SMALL;
   constexpr uint32_t kEnabled = MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
+  constexpr uint32_t kTrivial = MILIST_CANDIDATE | MILIST_TRIVIAL_CALL;
   constexpr uint32_t kSafe = MB_STACKFRAME_TRAVERSAL_SAFE;
   struct Case {
     bool trivial;   // trivial calls taken (no NTRIVINLINING)
@@ -259,10 +262,11 @@ TEST_F(ExcludedCallsTest, ShortCalleesAndProtectedTargetsOfDispatchedCalls) {
   };
   const Case cases[] = {
       {false, true, "count", kEnabled | MILIST_SMALL_CALLEE, 0},
-      {true, true, "none", MILIST_TRIVIAL_CALL, MB_INLINABLE | kSafe},
-      {true, true, "count", MILIST_TRIVIAL_CALL, MB_INLINABLE | kSafe},
-      {true, true, "value", MILIST_TRIVIAL_CALL, MB_INLINABLE | kSafe},
-      {true, true, "side", kEnabled | MILIST_SMALL_CALLEE, 0},
+      {true, true, "none", kTrivial, MB_INLINABLE | kSafe},
+      {true, true, "count", kTrivial, MB_INLINABLE | kSafe},
+      {true, true, "value", kTrivial, MB_INLINABLE | kSafe},
+      {true, true, "side", kTrivial, MB_INLINABLE | kSafe},
+      {false, true, "side", kEnabled | MILIST_SMALL_CALLEE, 0},
       {false, false, "none", kEnabled | MILIST_USELESS_CALLEE | MILIST_DIRECT_SMALL, MB_USELESS | kSafe},
       {false, false, "count", kEnabled | MILIST_SMALL_CALLEE | MILIST_DIRECT_SMALL, MB_INLINABLE_DIRECTLY | kSafe},
       {false, false, "side", kEnabled | MILIST_SMALL_CALLEE, MB_INLINABLE_DIRECTLY | kSafe},

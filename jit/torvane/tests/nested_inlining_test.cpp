@@ -6,6 +6,7 @@
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "torvane_fixture.h"
@@ -207,6 +208,47 @@ TEST_F(NestedInliningTest, RecursionMarksHoldForLaterCompiles) {
     const auto caller = analyse("factPlus");
     expectCandidateOnly(*caller, "fact");
   }
+}
+
+// The cycle test over the caller links of a chain root <- middle <- leaf:
+// a method the analysis came through is a cycle and marks both ends; the
+// calling method itself, a method off the chain, or a caller without links
+// is none and marks nothing.
+TEST_F(NestedInliningTest, RecursionCycleIsAMethodOnTheCallerLinks) {
+  constexpr uint32_t kInlinable = 0x100, kDisable = 0x400, kRecursive = 0x800, kCycle = 0x100000;
+  constexpr uint32_t kMarks = kInlinable | kDisable | kRecursive | kCycle;
+  methodblock* const methods[] = {method("isEven"), method("isOdd"), method("fact"), method("factPlus")};
+  MIsinfoT root{}, middle{}, leaf{};
+  root._mb = methods[0];
+  middle._mb = methods[1];
+  leaf._mb = methods[2];
+  MIcallerLink toRoot{nullptr, &root}, toMiddle{nullptr, &middle};
+  middle.callers = &toRoot;
+  leaf.callers = &toMiddle;
+  struct Case {
+    const char* what;
+    MIsinfoT* caller;
+    methodblock* callee;
+    int answer;
+  } const cases[] = {
+      {"the compiled method, two links up", &leaf, methods[0], 1},
+      {"the direct caller", &leaf, methods[1], 1},
+      {"the calling method itself", &leaf, methods[2], 0},
+      {"a method off the chain", &leaf, methods[3], 0},
+      {"a caller without links", &root, methods[1], 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (methodblock* m : methods) m->compile_status = (m->compile_status & ~kMarks) | kInlinable;
+    EXPECT_EQ(is_recursion_cycle(c.caller, c.callee), c.answer);
+    const uint32_t callee = c.answer ? kDisable | kRecursive | kCycle : kInlinable;
+    const uint32_t caller = c.answer ? kDisable | kCycle : kInlinable;
+    EXPECT_EQ(c.callee->compile_status & kMarks, callee);
+    if (c.callee != c.caller->_mb) {
+      EXPECT_EQ(c.caller->_mb->compile_status & kMarks, caller);
+    }
+  }
+  for (methodblock* m : methods) m->compile_status &= ~kMarks;
 }
 
 // One splice per line of the gen trace, with its depth.

@@ -42,7 +42,9 @@ int rareBlocks(const methodinformation& m) {
 // The calls of scale (overridden by no class), step and weight (overridden
 // by classes the fixture's run loaded) are bound in the method, with class
 // hierarchy analysis and without; the copy keeps the three calls on rare
-// blocks. With NVINLINING nothing is specialised.
+// blocks. Without the analysis weight, a trivial method, is a trivial call
+// instead: bound behind its own guard (the direct call and the call on its
+// rare path). With NVINLINING nothing is specialised.
 TEST_F(SpecializeTest, ReceiverCallsInLoopsAreBoundBehindAClassCheck) {
   struct Case {
     const char* extra;
@@ -51,7 +53,7 @@ TEST_F(SpecializeTest, ReceiverCallsInLoopsAreBoundBehindAClassCheck) {
   };
   const Case cases[] = {
       {"", {"scale", "step", "weight"}, true},
-      {";NCHA", {"scale", "step", "weight"}, true},
+      {";NCHA", {"scale", "step", "weight", "weight", "weight"}, true},
       {";NVINLINING", {"scale", "step", "weight"}, false},
   };
   for (const Case& c : cases) {

@@ -330,7 +330,7 @@ void jit_restore_callee_saved(jvm::FrameTraverser* t, ExecEnv* ee, committed_cod
       if (const uint32_t offset = left->glue & 0xFFFFFF) {
         const auto* base = reinterpret_cast<const uint32_t*>(static_cast<char*>(t->current.frameAddress) - offset);
         jit_code_printf("restore callee-saved regs:   base=%x\n", unsigned(uintptr_t(base)));
-        restore_callee_saved_registers_to_context(base, &left->glue, c);
+        restore_callee_saved_regs(base, &left->glue, c);
       } else {
         jit_code_printf("restore callee-saved regs:   no callee-saved regs\n");
       }

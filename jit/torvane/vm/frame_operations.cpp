@@ -511,8 +511,7 @@ constexpr uint32_t kSavedBits = 0x78;
 
 }  // namespace
 
-void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
-                                               jvm::x86_context* context) {
+void restore_callee_saved_regs(const uint32_t* saveArea, const uint32_t* description, jvm::x86_context* context) {
   const uint32_t mask = *description >> 24;
   for (const auto& r : kSaved) {
     if (!(mask & r.bit)) continue;

@@ -74,8 +74,7 @@ extern "C" int compiled_frame_handler(jvm::exception_record* record, void* estab
 // area into the context: the registers named by bits 24-31 of the frame's
 // description word (0x08 EBX, 0x10 EBP, 0x20 ESI, 0x40 EDI), stored as
 // consecutive words in the order EBP, EBX, ESI, EDI.
-void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
-                                               jvm::x86_context* context);
+void restore_callee_saved_regs(const uint32_t* saveArea, const uint32_t* description, jvm::x86_context* context);
 // One of them (its bit of the mask) into `out`; `out` stays as it is when
 // the frame did not save that register.
 void restore_callee_saved_reg(const uint32_t* saveArea, const uint32_t* description, uint32_t bit, uint32_t* out);

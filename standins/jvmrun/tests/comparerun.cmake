@@ -4,9 +4,10 @@
 # announcements, and with inlining on also without the stack-trace lines
 # (an inlined method has no frame of its own).
 #   cmake -DRUN32=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-nomerge,
-#         jit-mixed, jit-mixed-passes, jit-mixed-off, jit-default, jit-mixed-plain, jit-mixed10,
-#         jit-mixed10-moves) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes,
+#         jit-passes-nocha, jit-nomerge, jit-mixed, jit-mixed-passes, jit-mixed-passes-nocha,
+#         jit-mixed-off, jit-default, jit-default-passes, jit-mixed-plain, jit-mixed10, jit-mixed10-moves)
+#         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 # The jit modes compile every method at its first call (--eager) unless their
 # name says otherwise.
 set(options)
@@ -42,6 +43,22 @@ endif()
 if(MODE STREQUAL "jit-passes")
   set(options --jit --eager)
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN")
+endif()
+# jit-passes-nocha, jit-mixed-passes-nocha: jit-passes and jit-mixed-passes
+# without class hierarchy analysis (NCHA): dispatched calls are bound
+# behind a compare of the receiver's method. jit-default-passes: jvmrun's
+# default policy (--jit alone) with every pass built on.
+if(MODE STREQUAL "jit-passes-nocha")
+  set(options --jit --eager)
+  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN;NCHA")
+endif()
+if(MODE STREQUAL "jit-mixed-passes-nocha")
+  set(options --jit --mixed=50)
+  set(ENV{DARU_COMPILEOPT} "NBUILTIN;NCHA")
+endif()
+if(MODE STREQUAL "jit-default-passes")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NBUILTIN")
 endif()
 # jit-nomerge: as jit-passes with the blocks of the quadruple phase kept
 # apart (NBBMERGE).
