@@ -572,6 +572,33 @@ TEST_F(RegAllocTest, TheX87StackTakesTheShapeTheSuccessorExpects) {
   }
 }
 
+// The search above a level traces each level it looks at with that
+// level's number and entry.
+TEST_F(RegAllocTest, TheX87SearchTracesEachLevelWithItsNumberAndEntry) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  block[2].n_bwd_entry = 2;
+  register_info* r = allocate_register_info(&st);
+  block[2].reg_info = r;
+  setFp(&st, {fl(2), fl(3), fl(4)}, {});
+  setFp(r, {fl(4), fl(3), fl(2)}, {});
+  const auto debug = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  minfo.channels[CH_CODE] = trace;
+  fflush(trace);
+  const size_t from = traceSize;
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  gDebug = debug;
+  minfo.channels[CH_CODE] = nullptr;
+  fflush(trace);
+  const std::string text(traceText + from, traceSize - from);
+  EXPECT_NE(text.find("    obj_rdx=1, obj_op=[LF  3]\n    obj_rdx=2, obj_op=[LF  4]\n"), std::string::npos) << text;
+  for (int p = 0; p < 3; ++p) EXPECT_TRUE(same_oprnd(st.curr_fp_reg[p], r->curr_fp_reg[p])) << "level " << p;
+}
+
 TEST_F(RegAllocTest, X87ReshapingAtBoundariesKnowsDeadLocalsAndSingleEntrySuccessors) {
   st.pass = 1;
   for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
