@@ -714,6 +714,13 @@ void inheritCalleeFacts(miainfo* mia) {
 void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
   mi->attr |= MISINFO_CLASSIFICATION_VISITED;
   for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
+    const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
+    // A self call inside a loop that is not in tail position is not copied
+    // (a copy per iteration of a body that recurses there); a dispatched
+    // one is left to the guard, which calls the method directly.
+    const bool copyInLoop = (mp->attr & MILIST_RECURSIVE) && !tail && (mp->attr & MILIST_IN_LOOP);
+    if (copyInLoop && (mp->attr & MILIST_CANDIDATE) && guarded(mp))
+      mp->attr &= ~(MILIST_ENABLE_INLINING | MILIST_RECURSIVE);
     if (mp->attr & MILIST_RECURSIVE) {
       // A self call of the compiled method in tail position becomes a jump,
       // another one a copy of the method's body; a callee's stays a call.
@@ -721,10 +728,9 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
       // dispatched one asks for the method to be specialised by that
       // receiver's class, where the call names the method itself.
       const bool instance = !(mi->_mb->fb.access & jvm::ACC_STATIC);
-      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
-                         (!instance || self_call_on_receiver(mi, mp));
+      const bool taken = compiledMethod && !copyInLoop && (mp->attr & MILIST_CANDIDATE) &&
+                         (mp->attr & MILIST_ENABLE_INLINING) && (!instance || self_call_on_receiver(mi, mp));
       if (taken && (mp->attr & MILIST_SPECIALIZED)) mi->attr |= MISINFO_SPECIALIZE;
-      const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
       setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
       if (taken) {
         mi->attr |= MISINFO_HAS_RECURSION;

@@ -248,6 +248,11 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   check_minfo(minfo);
   checkTables(minfo);
   JIT_CHECK(minfo->maxstack >= mb->maxstack && minfo->nlocals >= mb->nlocals);
+  // The optimised method, checked, to the debug file.
+  if (FILE* d = minfo->channels[CH_DEBUG]) {
+    dump_method_info(minfo, d);
+    dump_codeattr(minfo, d);
+  }
   FILE* closing[2] = {minfo->channels[CH_DEBUG],
                       gDebug.level > 0 && (gDebug.status & DEBUG_STATUS_BASE) ? minfo->channels[CH_IL] : nullptr};
   for (FILE* s : closing) {

@@ -321,6 +321,27 @@ TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
   EXPECT_NE(il.find("mmmmm Method_info ", last), std::string::npos);
 }
 
+// The debug file holds the optimised method between the result title of
+// the bytecode optimisation and its closing sizes.
+TEST(CompileControl, TheDebugFileShowsTheOptimisedMethodBeforeItsFinalSize) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_FILECBNAME", "FrontEnd"},
+                {"DARU_FILEMBNAME", "max"},
+                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches());
+  const std::string debug = readText(dir.file("debug.txt"));
+  const size_t title = debug.find("\n---------- result of gencode optimization (max (II)I {FrontEnd}) ----------\n");
+  ASSERT_NE(title, std::string::npos) << debug;
+  const size_t end = debug.find("\n\n    final size:\n", title);
+  ASSERT_NE(end, std::string::npos);
+  const std::string between = debug.substr(title, end - title);
+  for (const char* text : {"mmmmm Method_info ", "sssss Codeattr"}) EXPECT_NE(between.find(text), std::string::npos) << text << between;
+}
+
 // The debug trace of a compile shows the stack simulation, the bytecode
 // transformation and the quadruples of the method.
 TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {

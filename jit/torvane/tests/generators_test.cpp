@@ -181,6 +181,10 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     st.flags &= ~(IATTR_FP_AREA4 | IATTR_FP_AREA8);
     gen_datatable_init(&st);
     body();
+    // The block's end: a local the body left newer in a register than in
+    // its slot is stored (only try ranges write locals through at once).
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+      if (st.curr_int_reg[r].op_otype == OP_LOCAL && !(get_curr_int_reg_flags(&st, r) & RF_HOT)) _spillout_ireg(&st, r, 0);
     _gen_ret(&st);
     gen_fop_recovery_section(&st);
     // The constants the body reads (a select's cmov operand) follow it.
@@ -1723,8 +1727,8 @@ TEST_F(GeneratorTest, IntegerOperationsReadADeadLocalFromItsSlot) {
 // add, sub, and or xor into x with an immediate or y change the slot where
 // it lies on the Pentium Pro (the Pentium's placement loads x first); a
 // narrowing conversion of x into y is the load itself (movsx or movzx from
-// the slot, then only y's write-through) on either processor. Each gives
-// Java's value.
+// the slot; y is stored at the block's end, outside a try range) on either
+// processor. Each gives Java's value.
 TEST_F(GeneratorTest, OperationsOnALocalInItsSlotWorkWhereItLies) {
   static int32_t words[4];
   static int32_t result[4];
@@ -1766,9 +1770,9 @@ TEST_F(GeneratorTest, OperationsOnALocalInItsSlotWorkWhereItLies) {
           return;
         }
         // The slot's instruction comes first for an immediate or a
-        // narrowing, after y's load for a register; y's write-through last.
+        // narrowing, after y's load for a register.
         const size_t at = c.source == &y ? 1 : 0;
-        ASSERT_EQ(lines.size(), at + (c.target == &y ? 2u : 1u)) << ::testing::PrintToString(lines);
+        ASSERT_EQ(lines.size(), at + 1) << ::testing::PrintToString(lines);
         EXPECT_EQ(lines[at].rfind(c.inSlot, 0), 0u) << lines[at];
         EXPECT_NE(lines[at].find("[esp+08h]"), std::string::npos) << lines[at];
       });

@@ -454,6 +454,19 @@ TEST(InliningRun, SelfCallsOnTheReceiverBecomeJumpsAndCopies) {
   EXPECT_EQ(tracesOf("Deeper/walk").find("unfolded"), std::string::npos);
 }
 
+// A self call inside a loop is not copied: the static one stays a call,
+// and the dispatched one on the receiver is called directly behind the
+// guard, so a subclass that overrides the method still gets its own.
+TEST(InliningRun, SelfCallsInsideALoopStayCalls) {
+  const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningLevelTwo}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("loop calls 127 2187 900\n"), std::string::npos) << run.result.compiled;
+  for (const char* name : {"Inlining.loopCalls(I)I", "Inlining.loopWalk(I)I"})
+    EXPECT_EQ(run.gen.find(std::string("unfolded ") + name), std::string::npos) << name;
+  // The copy outside a loop is still made.
+  EXPECT_NE(run.gen.find("unfolded Inlining.walk(I)I at bb "), std::string::npos);
+}
+
 // An unfolded self call names its call and the blocks of its copy.
 TEST(InliningRun, TheTraceShowsAnUnfoldedSelfCall) {
   TempDir dir;

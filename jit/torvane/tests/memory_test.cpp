@@ -1,11 +1,14 @@
 // Work memory: size texts, work pools (reset, release, reuse, destroy) and
 // the long jump when a pool cannot grow.
 #include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/driver/torvane.h"
 #include "torvane_fixture.h"
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -199,9 +202,22 @@ TEST_F(PoolTest, BrokenPoolsAreReportedWhenFreed) {
   w_pool_ctrl* wpc = jit_wmem_create(64, 0);
   ASSERT_NE(wpc, nullptr);
   wpc->current = W_POOL_BODY(wpc->last) + wpc->last->size + 4;
+  char* mapText = nullptr;
+  size_t mapSize = 0;
+  FILE* map = open_memstream(&mapText, &mapSize);
+  jit_debug_set_channel(CH_CODE, map);
   testing::internal::CaptureStderr();
   jit_wmem_free_all();
   const std::string report = testing::internal::GetCapturedStderr();
+  jit_debug_set_channel(CH_CODE, nullptr);
+  fclose(map);
+  // The block map follows the report; a free block is in overstrike bold:
+  // each character, then three times a backspace and the character.
+  const std::string blocks(mapText, mapSize);
+  free(mapText);
+  EXPECT_NE(blocks.find("mem_dump:---"), std::string::npos) << blocks;
+  EXPECT_NE(blocks.find("F\bF\bF\bF"), std::string::npos) << blocks;
+  EXPECT_EQ(blocks.find("\b\b"), std::string::npos) << blocks;
   EXPECT_NE(report.find("JIT MEMORY: assertion '(unsigned int)W_POOL_CTRL_CURRENT(wpc) <= "
                         "(unsigned int)((char*)W_POOL_BODY(lastp) + W_POOL_SIZE(lastp))' failed at line "),
             std::string::npos)

@@ -57,7 +57,13 @@ class PrivatizeTest : public BytecodeDataflowTest {
   // dump on: the dump, then the listing.
   std::string privatised(const char* name) {
     FrontEndRun run(method(name));
-    const std::string trace = driverTrace(run, name, DEBUG_STATUS_PRIV);
+    std::string trace = driverTrace(run, name, DEBUG_STATUS_PRIV);
+    // The optimised method's dump before the final sizes holds addresses
+    // of the compile; the listing below shows the code.
+    const size_t title = trace.find("---------- result of gencode optimization ");
+    const size_t dump = title == std::string::npos ? title : trace.find('\n', title);
+    const size_t end = dump == std::string::npos ? dump : trace.find("\n\n    final size:\n", dump);
+    if (end != std::string::npos) trace.erase(dump + 1, end - dump - 1);
     return trace + "----\n" + fieldListing(run.minfo);
   }
   // The same with the dataflow privatisation: its table, sets and

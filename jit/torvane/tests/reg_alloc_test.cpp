@@ -242,6 +242,55 @@ TEST_F(RegAllocTest, AVictimEscapesToAFreeRegisterUnlessTheBlockEndsInAThrow) {
   EXPECT_EQ(count_free_int_regs(&st, ALL_INT_REGS), 4);
 }
 
+// A flush of the caller-saved registers: a value moves to a free register
+// outside the flushed set and the forbidden ones instead of being stored
+// (a register still waiting for its value moves no bytes), is stored when
+// there is none, and is dropped when its register is named to be; the
+// block-boundary arguments change nothing.
+TEST_F(RegAllocTest, AFlushMovesValuesIntoFreeRegistersOrStoresThem) {
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 3, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  minfo.method_attrib = MATTR_NO_MEANTIME;  // with liveness: local 3 dead out of block 1
+  uint64_t exitLive[1] = {0};
+  block[1].exit_live_locals = exitLive;
+  const uint32_t callerSaved = (1u << IREG_EAX) | (1u << IREG_EDX) | (1u << IREG_ECX);
+  const uint32_t preserved = ALL_INT_REGS & ~callerSaved;
+  const struct {
+    const char* name;
+    reg_flags flags;
+    uint32_t nonEscape;
+    uint32_t dropped;
+    int atBoundary;
+    Lines code;
+    int holder;  // the register holding local 3 afterwards, or -1
+  } cases[] = {
+      {"a free preserved register takes it", kHeld | RF_DIRTY, 0, 0, 0, {"mov ebx, ecx"}, IREG_EBX},
+      {"the first free one outside the forbidden", kHeld | RF_DIRTY, 1u << IREG_EBX, 0, 0, {"mov ebp, ecx"}, IREG_EBP},
+      {"a register without its value yet", kHeld | RF_LAZY, 0, 0, 0, {}, IREG_EBX},
+      {"no refuge allowed: stored", kHeld | RF_DIRTY, ~0u, 0, 0, {"mov [esp-04h], ecx"}, -1},
+      {"no free register outside: stored", kHeld | RF_DIRTY, preserved, 0, 0, {"mov [esp-04h], ecx"}, -1},
+      {"dead at the block's end, still stored", kHeld | RF_DIRTY, ~0u, 0, 1, {"mov [esp-04h], ecx"}, -1},
+      {"named to be dropped", kHeld | RF_DIRTY, 0, 1u << IREG_ECX, 0, {}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    holdInt(IREG_ECX, entry(OP_LOCAL, DATA_INT, 3), c.flags);
+    listed();
+    _flush_int_regs(&st, callerSaved, c.nonEscape, 0, c.dropped, c.atBoundary, 1);
+    EXPECT_EQ(listed(), c.code);
+    EXPECT_FALSE(is_ireg_in_use(&st, IREG_ECX));
+    const oprnd local = entry(OP_LOCAL, DATA_INT, 3);
+    EXPECT_EQ(search_int_reg_of_oprnd(&st, local, 0), c.holder);
+    if (c.holder >= 0) {
+      EXPECT_EQ(get_curr_int_reg_flags(&st, c.holder), c.flags);
+    }
+  }
+  block[1].exit_live_locals = nullptr;
+}
+
 TEST_F(RegAllocTest, StackSlotStoresBringTheSlotOntoTheMachineStack) {
   st.pass = 1;
   assign_local_spill_offsets(&st);  // no local kept: slot 0 lies at -4
@@ -570,6 +619,33 @@ TEST_F(RegAllocTest, TheX87StackTakesTheShapeTheSuccessorExpects) {
       EXPECT_FALSE(get_curr_fp_reg_flags(&st, p) & RF_DIRTY) << "level " << p;
     }
   }
+}
+
+// The search above a level traces each level it looks at with that
+// level's number and entry.
+TEST_F(RegAllocTest, TheX87SearchTracesEachLevelWithItsNumberAndEntry) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  block[2].n_bwd_entry = 2;
+  register_info* r = allocate_register_info(&st);
+  block[2].reg_info = r;
+  setFp(&st, {fl(2), fl(3), fl(4)}, {});
+  setFp(r, {fl(4), fl(3), fl(2)}, {});
+  const auto debug = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  minfo.channels[CH_CODE] = trace;
+  fflush(trace);
+  const size_t from = traceSize;
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  gDebug = debug;
+  minfo.channels[CH_CODE] = nullptr;
+  fflush(trace);
+  const std::string text(traceText + from, traceSize - from);
+  EXPECT_NE(text.find("    obj_rdx=1, obj_op=[LF  3]\n    obj_rdx=2, obj_op=[LF  4]\n"), std::string::npos) << text;
+  for (int p = 0; p < 3; ++p) EXPECT_TRUE(same_oprnd(st.curr_fp_reg[p], r->curr_fp_reg[p])) << "level " << p;
 }
 
 TEST_F(RegAllocTest, X87ReshapingAtBoundariesKnowsDeadLocalsAndSingleEntrySuccessors) {

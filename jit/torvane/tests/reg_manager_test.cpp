@@ -385,16 +385,38 @@ TEST_F(OperandAccessTest, IntegerOperandsFindTheirRegistersAndStates) {
   _free_int_reg(&st, w, 0, 0, 1);
   EXPECT_EQ(st.curr_int_reg[w].op_otype, OP_VACANT) << "a freed work register holds nothing";
 
-  // A value associated with a local is dirty until stored; a write-through
-  // local (no liveness: every local) is stored at once and stays clean.
+  // A value associated with a local is dirty until stored. A write-through
+  // local (no liveness: every local) is stored at once only in a block of
+  // a try range, or when the caller asks.
   const oprnd local = entry(OP_LOCAL, DATA_INT, 2);
   const int lr = _alloc_int_reg(&st, ALL_INT_REGS, 0);
-  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
-  _assoc_int_oprnd(&st, local, lr, 0, 0);
-  EXPECT_TRUE(get_curr_int_reg_flags(&st, lr) & RF_DIRTY);
+  bbattribute body{};
+  bbattribute* table[2] = {&block, &body};
+  st.BB_tbl = table;
+  st.curr_bbidx = 1;
+  const struct {
+    const char* name;
+    uint32_t liveness;  // the method attribute bit
+    uint32_t blockAttr;
+    int writeThru;
+    bool dirty;
+  } cases[] = {
+      {"with liveness, in a try range", 0, BBATTR_IN_TRY, 0, true},
+      {"every local written through, outside a try range", MATTR_NO_LIVEVAR, 0, 0, true},
+      {"every local written through, in a try range", MATTR_NO_LIVEVAR, BBATTR_IN_TRY, 0, false},
+      {"asked by the caller", 0, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    minfo.method_attrib = (minfo.method_attrib & ~MATTR_NO_LIVEVAR) | c.liveness;
+    body.attr = c.blockAttr;
+    set_curr_int_reg_flags(&st, lr, get_curr_int_reg_flags(&st, lr) | RF_HOT);
+    _assoc_int_oprnd(&st, local, lr, c.writeThru, 0);
+    EXPECT_EQ((get_curr_int_reg_flags(&st, lr) & RF_DIRTY) != 0, c.dirty);
+  }
   minfo.method_attrib |= MATTR_NO_LIVEVAR;
-  _assoc_int_oprnd(&st, local, lr, 0, 0);
-  EXPECT_FALSE(get_curr_int_reg_flags(&st, lr) & RF_DIRTY);
+  st.BB_tbl = blocks;
+  st.curr_bbidx = 0;
 }
 
 // The code trace names each access with its own values; a read of a local
@@ -454,6 +476,9 @@ TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {
   const int q = get_wt_fp_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 1), 0);
   EXPECT_EQ(q, 1);
   EXPECT_EQ(st.fp_stack_top, 2);
+  // Only the top leaves: freeing the position below it is a fault of the
+  // caller, not a silent vacancy under a live top.
+  EXPECT_DEATH(_free_fp_reg(&st, p, 0, 0, 1), "position == st->hw_fp_stack_top - 1");
   _free_fp_reg(&st, q, 0, 0, 1);
   EXPECT_EQ(st.hw_fp_stack_top, 1);
 }

@@ -258,12 +258,16 @@ bool grow(uint32_t request, bool work, int tryCount) {
   return true;
 }
 
+// Overstrike: each character, then three times a backspace and the
+// character again.
 const char* bold(const char* text, char* out, size_t size) {
   size_t n = 0;
-  for (const char* p = text; *p && n + 4 < size; ++p) {
+  for (const char* p = text; *p && n + 7 < size; ++p) {
     out[n++] = *p;
-    for (int i = 0; i < 3; ++i) out[n++] = '\b';
-    out[n++] = *p;
+    for (int i = 0; i < 3; ++i) {
+      out[n++] = '\b';
+      out[n++] = *p;
+    }
   }
   out[n] = 0;
   return out;
@@ -293,7 +297,7 @@ void mem_dump_locked() {
     if (q == fl_anchor) fl_anchor_match = true;
     if (q == fl_bottom) fl_bottom_match = true;
     if (gAssertionSeen) {
-      char address[16], sizeText[16], text[48], markers[8], shown[256];
+      char address[16], sizeText[16], text[48], markers[8], shown[sizeof text * 7 + 1];
       snprintf(address, sizeof address, "%x", unsigned(uintptr_t(q)));
       snprintf(sizeText, sizeof sizeText, "%x", size);
       snprintf(markers, sizeof markers, "%s%s%s%s%s", isFree(q) ? "F" : "R", (q->size & kWorkRegion) ? "w" : "c",

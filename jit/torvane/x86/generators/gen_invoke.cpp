@@ -705,9 +705,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     _free_int_reg(st, r2, 0, 0, 0);
   }
   // The volatile registers carrying no argument are written back and
-  // released; so is the x87 stack.
+  // released; so is the x87 stack. No value takes refuge in a preserved
+  // register: the call sequence uses some the manager holds as free (the
+  // work registers, the method block's, the unresolved site's EBX).
   jit_pass_gen_printf(st, "flush_regs args=%02x, resv=%02x, scrc=%02x {\n", args, 0u, escape_int_regs() & ~args);
-  _flush_int_regs(st, escape_int_regs() & ~args, 0, 0, 0, 0, st->curr_bbidx);
+  _flush_int_regs(st, escape_int_regs() & ~args, ~0u, 0, 0, 0, st->curr_bbidx);
   _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
   jit_pass_gen_printf(st, "} flush_regs\n");
   for (int k = 0; k < inRegisters; ++k) {

@@ -59,8 +59,10 @@ struct Boundary {
   }
 };
 
-void traceOp(instgenattribute* st, const char* format, const oprnd& op) {
-  if (reg_trace_on()) jit_pass_code_printf(st, format, shown(op.op_otype), shown(op.op_dtype), int(op.op_offset));
+void traceDeadLoad(instgenattribute* st, const oprnd& op) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "    loading dead local op=[%c%c %2d] is supressed at BB boundary\n", shown(op.op_otype),
+                         shown(op.op_dtype), int(op.op_offset));
 }
 
 // The top leaves the stack: popped without a store when it is a local dead
@@ -106,7 +108,7 @@ void pushWanted(instgenattribute* st, const register_info* r, int lv, const Boun
   switch (want.op_otype) {
     case OP_LOCAL:
       if (b.deadAtEntry(st, want)) {
-        traceOp(st, "    loading dead local op=[%c%c %2d] is supressed at BB boundary\n", want);
+        traceDeadLoad(st, want);
         gen_fdecstp(st);
       } else {
         load();
@@ -210,7 +212,9 @@ void fixLevel(instgenattribute* st, const register_info* r, int lv, const Bounda
   int candidate = -1;
   for (int o = lv + 1; o < st->hw_fp_stack_top; ++o) {
     const oprnd& at = st->curr_fp_reg[slotOf(o)];
-    traceOp(st, "    obj_rdx=%d, obj_op=[%c%c %2d]\n", at);
+    if (reg_trace_on())
+      jit_pass_code_printf(st, "    obj_rdx=%d, obj_op=[%c%c %2d]\n", o, shown(at.op_otype), shown(at.op_dtype),
+                           int(at.op_offset));
     if (same_oprnd(at, want)) {
       exchangeLevels(st, o, st->hw_fp_stack_top - 1);
       exchangeLevels(st, lv, st->hw_fp_stack_top - 1);

@@ -411,23 +411,27 @@ void BB_reg_initialize(instgenattribute* st, int bbidx) {
 // ---------------------------------------------------------------- write-back and change
 
 void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,
-                     uint32_t lazy_mask, int at_boundary, int curr_bbidx) {
+                     uint32_t lazy_mask, int /*at_boundary*/, int /*curr_bbidx*/) {
   if (reg_trace_on())
     jit_pass_code_printf(st,
                          "REG: _flush_int_regs, reg_bit=0x%x, non_escape_regs=0x%x, force_spill=%d, "
                          "no_force_spill_regs=0x%x\n",
                          reg_bit, non_escape_regs, force_spill, lazy_mask);
-  const uint64_t* exitLive =
-      at_boundary && hasLiveness(st) && curr_bbidx > 0 ? bbOf(st, curr_bbidx)->exit_live_locals : nullptr;
-  // No value takes refuge in another register: what these flushes precede
-  // (calls, subroutines, run-time helpers) need not keep any register.
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     if (!((reg_bit >> i) & 1) || !is_ireg_in_use(st, i)) continue;
-    const oprnd e = st->curr_int_reg[i];
-    const bool dead = exitLive && e.op_otype == OP_LOCAL && !is_local_in_live_set(exitLive, e.op_offset);
-    if (!dead && !((lazy_mask >> i) & 1)) {
-      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
-      _spillout_ireg(st, i, force_spill);
+    if (!((lazy_mask >> i) & 1)) {
+      // A free register outside both masks takes the value in place of a
+      // store; a register without its value yet moves no bytes.
+      const oprnd e = st->curr_int_reg[i];
+      const uint32_t outside = ~(reg_bit | non_escape_regs) & ALL_INT_REGS;
+      const int refuge = outside ? _search_free_ireg(st, outside, &e, 3) : -1;
+      if (refuge >= 0) {
+        if (is_ireg_real(st, i)) gen_move_ireg(st, refuge, i);
+        copy_ireg_entry(st, refuge, i, 0);
+      } else {
+        set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
+        _spillout_ireg(st, i, force_spill);
+      }
     }
     st->curr_int_reg[i] = vacant_oprnd();
     set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);

@@ -518,6 +518,10 @@ void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t inval
 // a fault of the generator: a warning naming the method, block and
 // quadruple on the standard output, then an internal error.
 void check_hidden_stack_assoc(instgenattribute* st, bool x87);
+// A dirty local a register takes is written through to its frame slot at
+// once only inside a try range (the handler reads the slot) and only for a
+// local the method names as such.
+bool writes_local_through(const instgenattribute* st, int local);
 // The register now holds op's value (dirty unless written through).
 void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self);
 // A source at its last use no longer occupies its register.

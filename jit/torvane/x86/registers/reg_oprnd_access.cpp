@@ -332,6 +332,11 @@ void check_hidden_stack_assoc(instgenattribute* st, bool x87) {
   jit_internal_error("hidden stack association", __FILE__, __LINE__);
 }
 
+bool writes_local_through(const instgenattribute* st, int local) {
+  const bbattribute* bb = st->BB_tbl && st->curr_bbidx > 0 ? st->BB_tbl[st->curr_bbidx] : nullptr;
+  return bb && (bb->attr & BBATTR_IN_TRY) && is_write_thru_local(st->minfo, local);
+}
+
 void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self) {
   JIT_CHECK(reg_idx_ok(reg));
   if (reg_trace_on())
@@ -356,7 +361,7 @@ void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_
   } else if (!is_op_immediate(op)) {
     f |= RF_DIRTY;
   }
-  if (!with_self && is_op_local(op) && (write_thru || is_write_thru_local(st->minfo, op.op_offset))) {
+  if (!with_self && is_op_local(op) && (write_thru || ((f & RF_DIRTY) && writes_local_through(st, op.op_offset)))) {
     gen_move_local_ireg(st, op.op_offset, reg, 0, 0);
     f &= ~RF_DIRTY;
   }

@@ -138,9 +138,7 @@ void holdFp(instgenattribute* st, int slot, const oprnd& op, int with_self) {
 // A local written through (the caller stores it) is no longer dirty.
 void writeThroughFp(instgenattribute* st, int slot, const oprnd& op, int write_thru) {
   const reg_flags f = get_curr_fp_reg_flags(st, slot);
-  const bbattribute* bb = st->BB_tbl && st->curr_bbidx > 0 ? st->BB_tbl[st->curr_bbidx] : nullptr;
-  const bool inTry = bb && (bb->attr & BBATTR_IN_TRY);
-  if (write_thru || (inTry && (f & RF_DIRTY) && is_write_thru_local(st->minfo, op.op_offset)))
+  if (write_thru || ((f & RF_DIRTY) && writes_local_through(st, op.op_offset)))
     set_curr_fp_reg_flags(st, slot, f & ~RF_DIRTY);
 }
 
@@ -210,10 +208,13 @@ void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invali
     jit_pass_code_printf(st, "REG: _free_fp_reg, freg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", position,
                          invalidate, unsigned(invalid_regs), spill);
   JIT_CHECK(invalidate == 0);
+  // Only the top leaves the x87 stack; the caller has emitted its pop.
+  JIT_CHECK(position == st->hw_fp_stack_top - 1);
   const int slot = slotOf(position);
+  JIT_CHECK(is_freg_in_use(st, slot));
   st->curr_fp_reg[slot] = vacant_oprnd();
   set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
-  if (position == st->hw_fp_stack_top - 1) --st->hw_fp_stack_top;
+  --st->hw_fp_stack_top;
   check_fp_stack(st);
 }
 
