@@ -384,6 +384,13 @@ void Editor::setTypes(Document* d, const std::string& sourceType, const std::str
 
 void Editor::attachPlugin(View* view) {
   Document* d = view->doc;
+  // A plug-in that marks its lines by bit alone gets the profile's names
+  // for them, so that classes added later (message lines) take bits of
+  // their own; a plug-in that declares its classes replaces them on open.
+  if (d->classNames.empty() && !d->docType.empty()) {
+    readProfile();
+    if (auto it = classes_.find(d->docType); it != classes_.end()) d->classNames = it->second;
+  }
   // The language plug-in of the document type: open, then its first command.
   if (d->docType.empty()) return;
   auto row = languageRow(d->docType);
@@ -1008,6 +1015,7 @@ void Editor::setProfileFile(const fs::path& file) {
 // library an extension's command word reaches. Lines:
 //   language PROFILE LIBRARY WORD [command sent after open]
 //   extension WORD LIBRARY ENTRY
+//   classes PROFILE[,PROFILE...] NAME... (the names of the plug-in's line bits)
 void Editor::readProfile() {
   if (profileRead_) return;
   profileRead_ = true;
@@ -1017,6 +1025,7 @@ void Editor::readProfile() {
   dbcsRanges.clear();
   defaults_.clear();
   styles_.clear();
+  classes_.clear();
   kept_.clear();
   {
     std::ifstream in(keptVariablesFile());
@@ -1088,6 +1097,15 @@ void Editor::readProfile() {
           if (ch == ',') ch = ' ';
         for (const std::string& profile : splitWords(list))
           for (char letter : b) styles_[profile][letter] = look;
+      } else if (kind == "CLASSES" && words >> a) {
+        // CLASSES PROFILE[,PROFILE...] NAME...: the names of the line bits the
+        // plug-in sets, from the top bit down.
+        std::string rest;
+        std::getline(words, rest);
+        std::string list = upper(a);
+        for (char& ch : list)
+          if (ch == ',') ch = ' ';
+        for (const std::string& profile : splitWords(list)) classes_[profile] = splitWords(upper(rest));
       } else if (kind == "DBCS") {
         // DBCS LL-HH ...: the lead-byte ranges of a double-byte system (hex).
         std::vector<std::pair<unsigned char, unsigned char>> ranges;

@@ -435,6 +435,7 @@ private:
   std::map<std::string, std::string> defaults_;  // "global NAME VALUE" of the profile
   std::map<std::string, std::string> kept_;      // what the user kept, from the kept-variables file
   std::map<std::string, std::map<char, std::string>> styles_;  // language profile -> letter -> look
+  std::map<std::string, std::vector<std::string>> classes_;     // language profile -> names of its line bits
   struct ExtensionRow {
     std::string library;
     std::string entry;

@@ -8,6 +8,7 @@
 #   global    VARIABLE  VALUE         (the value of a variable nobody set or kept)
 #   style     PROFILE[,PROFILE...]  LETTERS  LOOK
 #   switch    LETTER    VARIABLE[,VARIABLE...]  TEXT
+#   classes   PROFILE[,PROFILE...]  NAME...
 #
 # A style line gives the look of the plug-in's style letters in documents
 # of those language profiles: a colour, or colour/background, colour names
@@ -29,6 +30,12 @@ language  LF400     ddsparser     ZOLSLX  1;A
 language  ICFF400   ddsparser     ZOLSLX  1;A
 language  RPGLE400  rpgparser     RPGLEX  A
 language  TOLQA400  guirpgparser  GUILEX  A
+
+# The line classes of the RPG plug-ins, which mark lines by bit alone: the
+# names from the top bit down (every line, flow, comment, subroutine or
+# procedure, action, SQL, procedure). The DDS plug-in declares its own.
+classes   RPGLE400  SPACE FLOW COMMENT SUBROUTINE SQL PROCEDURE
+classes   TOLQA400  SPACE FLOW COMMENT SUBROUTINE ACTION SQL PROCEDURE
 
 extension MERROW    hostmenus     LScompCall
 extension MISC      miscdialogs   LScompCall

@@ -23,7 +23,9 @@ constexpr std::size_t kHostNameLimit = 10;
 }  // namespace
 
 bool isMemberForm(const std::string& source) { return like(source, "*/*(*)"); }
-bool isPartForm(const std::string& source) { return like(source, "*/*/*/*"); }
+// A path (a workstation file, or a host's integrated file-system path) is
+// no part, however many folders deep it lies.
+bool isPartForm(const std::string& source) { return !like(source, "/*") && like(source, "*/*/*/*"); }
 
 SourceParts splitSource(const std::string& source) {
   SourceParts p;

@@ -26,7 +26,7 @@ struct SourceParts {
 // The source type of a member is not filled here.
 SourceParts splitSource(const std::string& source);
 bool isMemberForm(const std::string& source);  // "*/*(*)"
-bool isPartForm(const std::string& source);    // "*/*/*/*"
+bool isPartForm(const std::string& source);    // "*/*/*/*", not a path from "/"
 
 // Replaces the variables of `templ` (&S &I &A &C &O &P &T, and on a host
 // &L &F &G &M, elsewhere &N; && is one "&"); nothing inside double quotes.

@@ -64,11 +64,12 @@ void show_dialog(unsigned long number, unsigned long help_id, int line, unsigned
   }
 }
 
+// The message text comes without its severity letter: it is shown whole.
 void show_on_message_line(QuilletCONTEXT* context, unsigned long number) {
   try {
     const IString text = MsgInfo(MsgInfo::messageFile, kDialogFile, "ZOL", number, 0, "ZOLRGLUE", 1, 0).text();
     const char* t = text;
-    if (*t) edit_display_message(context, t + 1);
+    if (*t) edit_display_message(context, t);
   } catch (...) {
   }
 }

@@ -1,9 +1,12 @@
 // The error list as a user walks it, from the staged editor on a fresh
 // account, driven by UI scripts: events files opened from the list's File
 // menu, one deleted in the delete dialog, which the user then closes by its
-// title bar; the next start offers only the name that is left. The pictures
-// stay beside the test program.
+// title bar; the next start offers only the name that is left; a message
+// opened in the editor beside a line the user changes. The pictures stay
+// beside the test program.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -19,8 +22,9 @@ const char kEvents[] =
 
 class ErrorListRoad : public ::testing::Test {
 protected:
-  testsupport::ScriptRun edit(const std::string& script) {
-    return testsupport::runScript(account_.start((kStage / "bin" / "merrowedit").string(), {}), script);
+  testsupport::ScriptRun edit(const std::string& script, std::vector<std::string> arguments = {}) {
+    return testsupport::runScript(account_.start((kStage / "bin" / "merrowedit").string(), std::move(arguments)),
+                                  script);
   }
   std::string picture(const char* name) const { return (account_.work() / name).string(); }
   void keep(const char* name, const char* as) const {
@@ -130,6 +134,42 @@ TEST_F(ErrorListRoad, ATypedServerShowsItsFieldsAndNamesTheHostSearched) {
   EXPECT_NE(run.out.find("QLabel \"\" \"to\" enabled 179,278"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QLabel \"\" \"end of record\""), std::string::npos) << run.out;
   keep("typed.png", "road-searchdialog-typed-server.png");
+}
+
+// A message the list opened in the editor stands beside its line, and the
+// line stays the user's to change: the typed text goes in, the list marks
+// the message as changed and says so, and the change is saved.
+TEST_F(ErrorListRoad, AMessageOpenedFromTheListLeavesItsLineOpenToTheUsersChange) {
+  const fs::path source = account_.work() / "bad.rpgle";
+  std::ofstream(source) << "     C                   EVAL      XX = 1\n"
+                           "     C                   SETON                                        LR\n";
+  const char kMessage[] = "RNF7030E The name or indicator XX is not defined.";
+  const testsupport::ScriptRun run = edit(
+      std::string("click Command\n"
+                  "type RPGPV\n"
+                  "key Enter\n"
+                  "expect ") + kMessage + "\n"
+      "popup " + kMessage + "\n"
+      "click Open\n"
+      "click AT 200 8 IN editarea\n"
+      "key End\n"
+      "type Y\n"
+      "expect Line 1 of " + source.string() + " was changed.\n"
+      "expect-not EDT0005E\n"
+      "shot " + picture("changed.png") + "\n"
+      "click Command\n"
+      "type SAVE\n"
+      "key Enter\n"
+      "expect Saved " + source.string() + ".\n"
+      "quit\n",
+      {source.string()});
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::ifstream in(source);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "     C                   EVAL      XX = 1Y");
+  keep("changed.png", "road-errorlist-changed-editor.png");
+  keep("changed-2.png", "road-errorlist-changed-list.png");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/testsupport/scriptrun.h"
 
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -322,4 +323,26 @@ TEST(GeneratorRoad, TheServerMenuFollowsTheOptionsMenu) {
   while (std::getline(in, line))
     if (line.find("- menu \"") != std::string::npos) menus += line.substr(line.find('"')) + " ";
   EXPECT_EQ(menus, "\"Options\" \"Servers\" \"Help\" ");
+}
+
+// A workstation file opens as the same plain local source however many
+// folders deep it lies: no change-management part's option set is proposed
+// for it, so the start shows no missing set.
+TEST(GeneratorRoad, ALocalFileDeepInItsFoldersOpensAsAPlainLocalSource) {
+  testsupport::FreshAccount account("generator-deep");
+  const fs::path deep = account.work() / "a" / "b" / "c";
+  fs::create_directories(deep);
+  for (const fs::path& file : {account.work() / "pay.rpgle", deep / "pay.rpgle"}) {
+    SCOPED_TRACE(file.string());
+    std::ofstream(file) << "     C                   SETON                                        LR\n";
+    const testsupport::ScriptRun run =
+        testsupport::runScript(account.start((kStage / "bin" / "pgmgenerator").string(), {"<LOCAL>" + file.string()}),
+                               "expect Program Generator\nwait 300\ndump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_EQ(run.out.find("ZOL6021E"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("ZOL6021E"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("QMainWindow \"\" \"Program Generator\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("QLineEdit \"\" \"" + file.string() + "\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("QComboBox \"\" \"User defined\""), std::string::npos) << run.out;
+  }
 }

@@ -97,7 +97,10 @@ TEST_F(PgSettings, LastActionsAreKeptUnderFileOrObjectName) {
   const Case cases[] = {{"MYLIB/QRPGLESRC(PAY01)", "QRPGLESRC(PAY01)", "PAY01"},
                         {"PRJ/GRP/QRPGLESRC/PAY01", "QRPGLESRC/PAY01", "PAY01"},
                         {"MYLIB/PAYPGM", "", "PAYPGM"},
-                        {"C:\\src\\pay.rpg", "", "pay.rpg"}};
+                        {"C:\\src\\pay.rpg", "", "pay.rpg"},
+                        // A workstation path has no file key however deep it lies.
+                        {"/home/u/src/pay.rpg", "", "pay.rpg"},
+                        {"/tmp/pay.rpg", "", "pay.rpg"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(fileKeyOf(c.source), c.fileKey);
