@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
@@ -22,6 +23,8 @@
 #include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 
@@ -46,10 +49,15 @@ struct external_ds {
   std::map<const format_field_node*, dict_entry*> named;  // by an external subfield line
   bool external_defaults = false;  // INZ(*EXTDFT): the subfields start with the description's defaults
   source_position inz_at{};        // the INZ parameter
-  // Where messages about the subfield being made point: its generated line
-  // under the structure's statement (the name from column 8 for a generated
-  // subfield, columns 7-21 for one a line defined or a filler).
+  // Where messages about the subfield being made point: its first generated
+  // line (the name from column 8 for a generated subfield, columns 7-21 for
+  // one a line defined or a filler).
   source_position line_at{};
+  // The statement of the subfield's first generated line; the line is not
+  // listed yet while `line_listed` is false.
+  std::uint32_t line_statement = 0;
+  bool line_listed = false;
+  source_entry* lines = nullptr;  // the generated source the lines are records of
 };
 
 // One run's (a part of the run context).
@@ -123,7 +131,15 @@ std::uint32_t field_bytes(const format_field_node& x) {
 
 // A place on the generated line of the subfield being made.
 source_position generated_line_at(int column, std::size_t length) {
-  return source_position{ext().at.statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
+  return source_position{ext().line_statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
+}
+
+// A new statement for a generated line: the events file places it on the
+// structure's own line, where the description was asked for.
+std::uint32_t new_generated_statement() {
+  const std::uint32_t statement = ++state().statements_numbered;
+  map_statement_as(statement, ext().at.statement);
+  return statement;
 }
 
 dict_entry* unnamed_subfield() {
@@ -355,7 +371,6 @@ void check_external_default(dict_entry* e, const format_field_node& x) {
 
 // ---- The listing of generated subfields -------------------------------------
 
-constexpr int kSourceColumn = 8;    // where column 6 of a source line stands in the listing
 constexpr int kKeywordColumn = 43;  // the keyword area follows (column 44)
 constexpr int kKeywordArea = 37;
 constexpr int kNoteColumn = kKeywordColumn + 1 - 6;  // the keyword area, counted from column 6
@@ -383,10 +398,24 @@ char type_letter(int data_class, int format) {
   }
 }
 
+// A generated line is a numbered record of the generated source: the
+// subfield's first line takes the statement its messages carry, each
+// further line a statement of its own.
 void write_generated_line(const std::string& text) {
-  blank_listing_line();
-  put_listing_text(kSourceColumn, text.size() > 5 ? text.substr(5, 95) : std::string());
-  write_listing_line(1);
+  external_ds& s = ext();
+  source_record record;
+  record.source = s.lines;
+  if (s.lines != nullptr) ++s.lines->line_count;
+  record.kind = kLineD;
+  record.statement = s.line_listed ? new_generated_statement() : s.line_statement;
+  s.line_listed = true;
+  std::string line = text.substr(0, kLineWidth - 1);
+  line.resize(kLineWidth, '\0');
+  // Listed with the messages that wait for it.
+  hold_back_listing();
+  list_source_record(record, line.c_str());
+  release_held_listing();
+  map_statement_as(record.statement, s.at.statement);
 }
 
 // A keyword on the pending line, or on a line of its own: the parameter
@@ -561,25 +590,63 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
 bool generate_external_subfields(dict_entry* ds) {
   external_ds& s = ext();
   if (s.ds != ds || s.fields == nullptr) return false;
-  list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format, s.format_text,
-                         top_source_id());
+  // The statement read ahead (not listed yet) gives its number to the
+  // generated lines and takes the next one after them, so the listing
+  // counts on in order.
+  run_state& st = state();
+  const std::uint32_t ahead = st.record.statement;
+  bool renumber = st.line_ready && !st.record.listed && ahead != 0 && ahead == st.statements_numbered;
+  const pending_table& pending = pending_messages();
+  for (unsigned i = 0; renumber && i < pending.count; ++i) renumber = pending.entries[i].line != ahead;
+  if (renumber) --st.statements_numbered;
+  // The subfields are made first: messages about the structure's own lines
+  // then stand under those lines, and those about a subfield wait for its
+  // first generated line.
+  struct made_subfield {
+    dict_entry* subfield;
+    std::string listed;
+    const format_field_node* field;
+    bool defined;
+    std::uint32_t statement;
+  };
+  std::vector<made_subfield> made;
   for (format_field_node* x = s.fields; x != nullptr; x = x->next) {
     if (x->end_position == 0) continue;
     const auto named = s.named.find(x);
     std::string listed;
     bool refused = false, defined = named != s.named.end();
+    s.line_statement = new_generated_statement();
     s.line_at = generated_line_at(kGeneratedNameColumn - 1, 15);
     dict_entry* e = defined ? named->second : generated_subfield(ds, *x, listed, refused, defined);
     define_from_field(ds, e, *x);
     if (s.external_defaults) check_external_default(resolve_alias_entry(e), *x);
     dict_entry* subfield = resolve_alias_entry(e);
     if (named != s.named.end()) listed = name_of(subfield);
-    if (listing_wanted()) {
-      // The structure's own lines come first.
-      release_held_listing();
-      list_subfield(subfield, listed, *x, defined);
-    }
     if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
+    made.push_back({subfield, listed, x, defined, s.line_statement});
+  }
+  if (listing_wanted()) {
+    release_held_listing();
+    // Late messages about lines of the program (an initial value its
+    // subfield could not take) stand under those lines, ahead of the
+    // generated ones.
+    if (!made.empty()) list_messages_outside(made.front().statement, made.back().statement);
+    list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format,
+                           s.format_text, top_source_id());
+    s.lines = open_generated_source();
+    // The subfields are part of the program's definitions: listed always.
+    if (s.lines != nullptr) s.lines->always_listed = true;
+    for (const made_subfield& m : made) {
+      s.line_statement = m.statement;
+      s.line_listed = false;
+      list_subfield(m.subfield, m.listed, *m.field, m.defined);
+    }
+    if (s.lines != nullptr) close_generated_source();
+  }
+  if (renumber) {
+    st.record.statement = ++st.statements_numbered;
+    map_source_record(st.record);
+    if (st.statement == ahead) st.statement = st.record.statement;
   }
   s = external_ds{};
   set_external_field_list(nullptr);
