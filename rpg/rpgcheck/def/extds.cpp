@@ -599,50 +599,71 @@ bool generate_external_subfields(dict_entry* ds) {
   const pending_table& pending = pending_messages();
   for (unsigned i = 0; renumber && i < pending.count; ++i) renumber = pending.entries[i].line != ahead;
   if (renumber) --st.statements_numbered;
-  // The subfields are made first: messages about the structure's own lines
-  // then stand under those lines, and those about a subfield wait for its
-  // first generated line.
+  // The subfields the program's own lines name are defined first: what is
+  // said about those lines then stands under them. What is said about such
+  // a subfield waits, under a provisional mark, for its first generated
+  // line; the others are made as they are listed, so the lines are numbered
+  // in the order they are listed.
   struct made_subfield {
-    dict_entry* subfield;
-    std::string listed;
-    const format_field_node* field;
-    bool defined;
-    std::uint32_t statement;
+    format_field_node* field;
+    dict_entry* named;  // the subfield a line of the program names, or none
+  };
+  constexpr std::uint32_t kWaiting = 0x80000000u;  // a message's mark: waits for subfield (mark - kWaiting)
+  const auto retarget = [](std::uint32_t from, std::uint32_t to) {
+    pending_table& p = pending_messages();
+    for (unsigned i = 0; i < p.count; ++i)
+      if (p.entries[i].line == from) p.entries[i].line = to;
+  };
+  const auto define = [&s, ds](format_field_node& x, dict_entry* e) {
+    define_from_field(ds, e, x);
+    if (s.external_defaults) check_external_default(resolve_alias_entry(e), x);
   };
   std::vector<made_subfield> made;
   for (format_field_node* x = s.fields; x != nullptr; x = x->next) {
     if (x->end_position == 0) continue;
     const auto named = s.named.find(x);
-    std::string listed;
-    bool refused = false, defined = named != s.named.end();
+    made.push_back({x, named != s.named.end() ? named->second : nullptr});
+  }
+  const std::uint32_t numbered = st.statements_numbered;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (made[i].named == nullptr) continue;
     s.line_statement = new_generated_statement();
     s.line_at = generated_line_at(kGeneratedNameColumn - 1, 15);
-    dict_entry* e = defined ? named->second : generated_subfield(ds, *x, listed, refused, defined);
-    define_from_field(ds, e, *x);
-    if (s.external_defaults) check_external_default(resolve_alias_entry(e), *x);
-    dict_entry* subfield = resolve_alias_entry(e);
-    if (named != s.named.end()) listed = name_of(subfield);
-    if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
-    made.push_back({subfield, listed, x, defined, s.line_statement});
+    define(*made[i].field, made[i].named);
+    retarget(s.line_statement, kWaiting + static_cast<std::uint32_t>(i));
   }
-  if (listing_wanted()) {
+  st.statements_numbered = numbered;
+  const bool listing = listing_wanted();
+  if (listing) {
     release_held_listing();
-    // Late messages about lines of the program (an initial value its
-    // subfield could not take) stand under those lines, ahead of the
-    // generated ones.
-    if (!made.empty()) list_messages_outside(made.front().statement, made.back().statement);
+    list_messages_outside(kWaiting, ~0u);
     list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format,
                            s.format_text, top_source_id());
     s.lines = open_generated_source();
     // The subfields are part of the program's definitions: listed always.
     if (s.lines != nullptr) s.lines->always_listed = true;
-    for (const made_subfield& m : made) {
-      s.line_statement = m.statement;
-      s.line_listed = false;
-      list_subfield(m.subfield, m.listed, *m.field, m.defined);
-    }
-    if (s.lines != nullptr) close_generated_source();
   }
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const made_subfield& m = made[i];
+    s.line_statement = new_generated_statement();
+    s.line_listed = false;
+    s.line_at = generated_line_at(kGeneratedNameColumn - 1, 15);
+    std::string listed;
+    bool defined = m.named != nullptr;
+    dict_entry* e = m.named;
+    if (e == nullptr) {
+      bool refused = false;
+      e = generated_subfield(ds, *m.field, listed, refused, defined);
+      define(*m.field, e);
+      if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
+    } else {
+      retarget(kWaiting + static_cast<std::uint32_t>(i), s.line_statement);
+    }
+    dict_entry* subfield = resolve_alias_entry(e);
+    if (m.named != nullptr) listed = name_of(subfield);
+    if (listing) list_subfield(subfield, listed, *m.field, defined);
+  }
+  if (s.lines != nullptr) close_generated_source();
   if (renumber) {
     st.record.statement = ++st.statements_numbered;
     map_source_record(st.record);

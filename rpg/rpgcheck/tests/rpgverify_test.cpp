@@ -1372,6 +1372,38 @@ TEST(RpgverifyInputs, GeneratedSubfieldLinesCarryTheirOwnMessages) {
     ASSERT_LT(at + 2, lines.size());
     EXPECT_NE(lines[at + 2].find(c.message), std::string::npos) << run.listing;
   }
+
+  // Subfields over more than one line, one of them named by a line of the
+  // program: the lines are numbered in the order they are listed, and the
+  // named subfield's message waits for its own generated line.
+  const account_run named = verify_in_account(
+      {cols({{6, "D"}, {7, "REC2"}, {22, "E"}, {24, "DS"}, {38, "10"}, {44, "EXTNAME(VFILE) PREFIX(B_)"}}),
+       cols({{6, "D"}, {8, "BAMT"}, {22, "E"}, {44, "EXTFLD(VAMT) INZ(12.5)"}}),
+       cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
+      {{"VFILE.pf", description}}, {});
+  std::vector<std::string> numbered;
+  std::istringstream second(named.listing);
+  for (std::string line; std::getline(second, line);) {
+    if (line.size() > 8 && (line[7] == '=' || line[7] == ' ') && line.find_first_not_of(' ') < 7 &&
+        std::isdigit(static_cast<unsigned char>(line[6])))
+      numbered.push_back(line.substr(0, 46));
+    else if (line.find("*RNF7301") != std::string::npos && line.find("Subfield") != std::string::npos)
+      numbered.push_back(line.substr(line.find("Subfield"), 14));
+  }
+  EXPECT_EQ(numbered, (std::vector<std::string>{
+                          "      1 DREC2           E DS            10    ",
+                          "      2 D BAMT          E                     ",
+                          "      3=D B_VKEY                         5A   ",
+                          "      4=D B_VNAME                       20A   ",
+                          "Subfield B_VNA",
+                          "      5=D BAMT                           7P 2 ",
+                          "Subfield BAMT ",
+                          "      6=D                                     ",
+                          "      7=D B_VQTY                         3P 0 ",
+                          "Subfield B_VQT",
+                          "      8 C                   SETON             ",
+                      }))
+      << named.listing;
 }
 
 // A finding about the entry a file keyword names is written at the line of
