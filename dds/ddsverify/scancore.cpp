@@ -52,6 +52,7 @@ struct ScannerCore {
   int KeepContBlanks = 0;           // a '-' continuation keeps the blanks of column 45 on
   int ImpContActive = 0;            // ChkImpCont wrote an implied '+'
   int ReaderDepth = 0;              // > 0 while a parameter reader runs
+  int ValuesRead = 0;               // parameters read since the keyword's '(' (refused ones too)
   NextLineAnswer NextLine;
 };
 ScannerCore core;
@@ -927,6 +928,7 @@ int CheckOpenBrace(void) {
     }
     if (c == '(') {
       scanRun.OpenBracePresent = 1;
+      core.ValuesRead = 0;
       if (statementSize()) return 0;
       ++scanRun.SrIdx;
     }
@@ -941,6 +943,7 @@ int GetParm(int* position, ParmType* type) {
   const int rc = scanRun.ParmReader ? scanRun.ParmReader(position, type) : GetSBCSParameter(position, type);
   --core.ReaderDepth;
   EndImpCont();
+  if (scanRun.LenKeywdData > 0) ++core.ValuesRead;
   return rc;
 }
 
@@ -955,6 +958,7 @@ int GetNames(int* position, ParmType* type) {
     ~Leave() {
       --core.ReaderDepth;
       EndImpCont();
+      if (scanRun.LenKeywdData > 0) ++core.ValuesRead;
     }
   } leave;
   scanRun.ChrFolwAposPos = 0;
@@ -1110,7 +1114,9 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
         }
         if (scanRun.SrIdx < core.KwAreaEnd && areaChar(scanRun.SrIdx) == ')') {
           listClosed = true;
-          if (scanRun.ParCnt == 0) {
+          // A list whose values were all refused is not empty: the count
+          // check below reports what it lacks.
+          if (scanRun.ParCnt == 0 && core.ValuesRead == 0) {
             reportOnKeyword(ddsmsg::kMsgEmptyParameter, k);
             errorFound = true;
           }

@@ -222,6 +222,34 @@ TEST_F(CommandLineTest, ExitStatusFollowsTheHighestSeverity) {
   EXPECT_EQ(highest, 50);
 }
 
+// A list of values that are all refused is reported once for each value
+// and once for the missing value; only a list with nothing in it is empty.
+TEST_F(CommandLineTest, RefusedValuesLeaveTheListNotEmpty) {
+  const struct {
+    const char* keywords;
+    std::vector<int> ids;  // on the field's line, in the events file's order
+  } cases[] = {
+      {"DSPATR(ZZ)", {7498, 7494}},
+      {"DSPATR(ZZ YY)", {7498, 7494, 7494}},
+      {"COLOR(XX)", {7498, 7494}},
+      {"DSPATR(HI ZZ)", {7494}},
+      {"DSPATR()", {7498, 7512}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keywords);
+    write("values.dds", ddsSourceText({
+                            ddsStatement({{17, "R"}, {19, "PANEL"}}),
+                            ddsStatement({{19, "CUSTNO"}, {30, "    6"}, {35, "A"}, {38, "B"}, {39, "  1"},
+                                          {42, "  2"}, {45, c.keywords}}),
+                        }));
+    run({"values.dds;"}, "HOME=" + shellQuoted(dir_.string()));
+    std::vector<int> ids;
+    for (const DdsFinding& f : findingsOf("values.EVT"))
+      if (f.line == 2) ids.push_back(f.id);
+    EXPECT_EQ(ids, c.ids) << read("values.EVT");
+  }
+}
+
 // A subfile page that fits the primary display size but not the secondary
 // one: the program reports it on the control record and ends with status 1.
 TEST_F(CommandLineTest, SubfilePageIsCheckedOnBothDisplaySizes) {

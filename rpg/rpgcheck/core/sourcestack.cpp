@@ -248,6 +248,11 @@ void map_source_record(const source_record& record) {
   std::memcpy(e->change_date, record.change_date, sizeof e->change_date);
 }
 
+void map_statement_as(std::uint32_t statement, std::uint32_t origin) {
+  line_map_entry* e = map_slot(statement);
+  if (e != nullptr) *e = line_map_record(origin);
+}
+
 source_entry* top_source() {
   source_stack_state& s = st();
   return s.top >= 0 ? &s.stack[static_cast<std::size_t>(s.top)] : nullptr;

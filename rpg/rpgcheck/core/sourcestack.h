@@ -37,6 +37,8 @@ struct source_entry {
   std::uint16_t kind = kSourceMember;
   std::uint16_t listing_mark = ' ';
   std::uint16_t free_form = 0;
+  // Listed whatever the listing options (generated subfield lines of a structure).
+  bool always_listed = false;
 };
 
 struct source_record {
@@ -93,6 +95,9 @@ PLAT_TEST_EXPORT int pop_pushed_record(source_record& record);
 // The line-map record of a statement (record 0 for a number beyond the map).
 PLAT_TEST_EXPORT line_map_entry line_map_record(std::uint32_t statement);
 PLAT_TEST_EXPORT void map_source_record(const source_record& record);
+// Maps a statement to the source line another statement came from (a
+// generated line stands for the line that caused it).
+void map_statement_as(std::uint32_t statement, std::uint32_t origin);
 
 PLAT_TEST_EXPORT source_entry* top_source();
 void* top_source_file();

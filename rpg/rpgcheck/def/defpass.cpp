@@ -1539,7 +1539,7 @@ void definition_pass(run_context& run) {
   for (int guard = 0; guard < 10000000; ++guard) {
     read_next_statement();
     if (s.end_of_statements || !definition_statement_ready()) break;
-    const std::uint32_t statement = current_statement_number();
+    std::uint32_t statement = current_statement_number();
     def_run().statement = statement;
     if (columns_blank(kNameAt, 80 - kNameAt)) {
       take_statement();
@@ -1570,7 +1570,12 @@ void definition_pass(run_context& run) {
         index = 1;
       }
     }
-    if (index != 0 && index != 2 && def_run().pass.group != kGroupNone) close_definition_group();
+    if (index != 0 && index != 2 && def_run().pass.group != kGroupNone) {
+      close_definition_group();
+      // Lines the group generated may have numbered this statement anew.
+      statement = current_statement_number();
+      def_run().statement = statement;
+    }
     // The lines of the definition are listed once it is read whole, each
     // with its own messages.
     hold_back_listing();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
@@ -22,6 +23,8 @@
 #include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
 
@@ -46,10 +49,15 @@ struct external_ds {
   std::map<const format_field_node*, dict_entry*> named;  // by an external subfield line
   bool external_defaults = false;  // INZ(*EXTDFT): the subfields start with the description's defaults
   source_position inz_at{};        // the INZ parameter
-  // Where messages about the subfield being made point: its generated line
-  // under the structure's statement (the name from column 8 for a generated
-  // subfield, columns 7-21 for one a line defined or a filler).
+  // Where messages about the subfield being made point: its first generated
+  // line (the name from column 8 for a generated subfield, columns 7-21 for
+  // one a line defined or a filler).
   source_position line_at{};
+  // The statement of the subfield's first generated line; the line is not
+  // listed yet while `line_listed` is false.
+  std::uint32_t line_statement = 0;
+  bool line_listed = false;
+  source_entry* lines = nullptr;  // the generated source the lines are records of
 };
 
 // One run's (a part of the run context).
@@ -123,7 +131,15 @@ std::uint32_t field_bytes(const format_field_node& x) {
 
 // A place on the generated line of the subfield being made.
 source_position generated_line_at(int column, std::size_t length) {
-  return source_position{ext().at.statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
+  return source_position{ext().line_statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
+}
+
+// A new statement for a generated line: the events file places it on the
+// structure's own line, where the description was asked for.
+std::uint32_t new_generated_statement() {
+  const std::uint32_t statement = ++state().statements_numbered;
+  map_statement_as(statement, ext().at.statement);
+  return statement;
 }
 
 dict_entry* unnamed_subfield() {
@@ -355,7 +371,6 @@ void check_external_default(dict_entry* e, const format_field_node& x) {
 
 // ---- The listing of generated subfields -------------------------------------
 
-constexpr int kSourceColumn = 8;    // where column 6 of a source line stands in the listing
 constexpr int kKeywordColumn = 43;  // the keyword area follows (column 44)
 constexpr int kKeywordArea = 37;
 constexpr int kNoteColumn = kKeywordColumn + 1 - 6;  // the keyword area, counted from column 6
@@ -383,10 +398,24 @@ char type_letter(int data_class, int format) {
   }
 }
 
+// A generated line is a numbered record of the generated source: the
+// subfield's first line takes the statement its messages carry, each
+// further line a statement of its own.
 void write_generated_line(const std::string& text) {
-  blank_listing_line();
-  put_listing_text(kSourceColumn, text.size() > 5 ? text.substr(5, 95) : std::string());
-  write_listing_line(1);
+  external_ds& s = ext();
+  source_record record;
+  record.source = s.lines;
+  if (s.lines != nullptr) ++s.lines->line_count;
+  record.kind = kLineD;
+  record.statement = s.line_listed ? new_generated_statement() : s.line_statement;
+  s.line_listed = true;
+  std::string line = text.substr(0, kLineWidth - 1);
+  line.resize(kLineWidth, '\0');
+  // Listed with the messages that wait for it.
+  hold_back_listing();
+  list_source_record(record, line.c_str());
+  release_held_listing();
+  map_statement_as(record.statement, s.at.statement);
 }
 
 // A keyword on the pending line, or on a line of its own: the parameter
@@ -561,25 +590,84 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
 bool generate_external_subfields(dict_entry* ds) {
   external_ds& s = ext();
   if (s.ds != ds || s.fields == nullptr) return false;
-  list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format, s.format_text,
-                         top_source_id());
+  // The statement read ahead (not listed yet) gives its number to the
+  // generated lines and takes the next one after them, so the listing
+  // counts on in order.
+  run_state& st = state();
+  const std::uint32_t ahead = st.record.statement;
+  bool renumber = st.line_ready && !st.record.listed && ahead != 0 && ahead == st.statements_numbered;
+  const pending_table& pending = pending_messages();
+  for (unsigned i = 0; renumber && i < pending.count; ++i) renumber = pending.entries[i].line != ahead;
+  if (renumber) --st.statements_numbered;
+  // The subfields the program's own lines name are defined first: what is
+  // said about those lines then stands under them. What is said about such
+  // a subfield waits, under a provisional mark, for its first generated
+  // line; the others are made as they are listed, so the lines are numbered
+  // in the order they are listed.
+  struct made_subfield {
+    format_field_node* field;
+    dict_entry* named;  // the subfield a line of the program names, or none
+  };
+  constexpr std::uint32_t kWaiting = 0x80000000u;  // a message's mark: waits for subfield (mark - kWaiting)
+  const auto retarget = [](std::uint32_t from, std::uint32_t to) {
+    pending_table& p = pending_messages();
+    for (unsigned i = 0; i < p.count; ++i)
+      if (p.entries[i].line == from) p.entries[i].line = to;
+  };
+  const auto define = [&s, ds](format_field_node& x, dict_entry* e) {
+    define_from_field(ds, e, x);
+    if (s.external_defaults) check_external_default(resolve_alias_entry(e), x);
+  };
+  std::vector<made_subfield> made;
   for (format_field_node* x = s.fields; x != nullptr; x = x->next) {
     if (x->end_position == 0) continue;
     const auto named = s.named.find(x);
-    std::string listed;
-    bool refused = false, defined = named != s.named.end();
+    made.push_back({x, named != s.named.end() ? named->second : nullptr});
+  }
+  const std::uint32_t numbered = st.statements_numbered;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (made[i].named == nullptr) continue;
+    s.line_statement = new_generated_statement();
     s.line_at = generated_line_at(kGeneratedNameColumn - 1, 15);
-    dict_entry* e = defined ? named->second : generated_subfield(ds, *x, listed, refused, defined);
-    define_from_field(ds, e, *x);
-    if (s.external_defaults) check_external_default(resolve_alias_entry(e), *x);
-    dict_entry* subfield = resolve_alias_entry(e);
-    if (named != s.named.end()) listed = name_of(subfield);
-    if (listing_wanted()) {
-      // The structure's own lines come first.
-      release_held_listing();
-      list_subfield(subfield, listed, *x, defined);
+    define(*made[i].field, made[i].named);
+    retarget(s.line_statement, kWaiting + static_cast<std::uint32_t>(i));
+  }
+  st.statements_numbered = numbered;
+  const bool listing = listing_wanted();
+  if (listing) {
+    release_held_listing();
+    list_messages_outside(kWaiting, ~0u);
+    list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format,
+                           s.format_text, top_source_id());
+    s.lines = open_generated_source();
+    // The subfields are part of the program's definitions: listed always.
+    if (s.lines != nullptr) s.lines->always_listed = true;
+  }
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const made_subfield& m = made[i];
+    s.line_statement = new_generated_statement();
+    s.line_listed = false;
+    s.line_at = generated_line_at(kGeneratedNameColumn - 1, 15);
+    std::string listed;
+    bool defined = m.named != nullptr;
+    dict_entry* e = m.named;
+    if (e == nullptr) {
+      bool refused = false;
+      e = generated_subfield(ds, *m.field, listed, refused, defined);
+      define(*m.field, e);
+      if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
+    } else {
+      retarget(kWaiting + static_cast<std::uint32_t>(i), s.line_statement);
     }
-    if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
+    dict_entry* subfield = resolve_alias_entry(e);
+    if (m.named != nullptr) listed = name_of(subfield);
+    if (listing) list_subfield(subfield, listed, *m.field, defined);
+  }
+  if (s.lines != nullptr) close_generated_source();
+  if (renumber) {
+    st.record.statement = ++st.statements_numbered;
+    map_source_record(st.record);
+    if (st.statement == ahead) st.statement = st.record.statement;
   }
   s = external_ds{};
   set_external_field_list(nullptr);

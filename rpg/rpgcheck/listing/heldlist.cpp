@@ -47,6 +47,23 @@ void requeue(pending_table& p, pending_message e, const message_values* values, 
   p.entries[p.count++] = e;
 }
 
+// The pending messages with their value blocks, copied out of the table.
+struct pending_copy {
+  explicit pending_copy(const pending_table& p)
+      : entries(p.entries, p.entries + p.count), blocks(p.count), has_values(p.count, false) {
+    for (unsigned i = 0; i < p.count; ++i) {
+      if (entries[i].values != nullptr) {
+        blocks[i] = *entries[i].values;
+        has_values[i] = true;
+      }
+    }
+  }
+  const message_values* values(unsigned i) const { return has_values[i] ? &blocks[i] : nullptr; }
+  std::vector<pending_message> entries;
+  std::vector<message_values> blocks;
+  std::vector<bool> has_values;
+};
+
 }  // namespace
 
 
@@ -76,15 +93,9 @@ bool release_held_listing() {
   pending_table& p = pending_messages();
   // The messages raised meanwhile, with their value blocks.
   const unsigned count = p.count;
-  std::vector<pending_message> entries(p.entries, p.entries + count);
-  std::vector<message_values> blocks(count);
-  std::vector<bool> has_values(count, false), done(count, false);
-  for (unsigned i = 0; i < count; ++i) {
-    if (entries[i].values != nullptr) {
-      blocks[i] = *entries[i].values;
-      has_values[i] = true;
-    }
-  }
+  const pending_copy copy(p);
+  const std::vector<pending_message>& entries = copy.entries;
+  std::vector<bool> done(count, false);
   std::vector<held_record> chain = std::move(s.chain);
   s.chain.clear();
   // A held line keeps at most five messages, in the order they came; any
@@ -96,7 +107,7 @@ bool release_held_listing() {
     unsigned kept = 0;
     for (unsigned i = 0; i < count; ++i) {
       if (done[i] || entries[i].line != h.record.statement || ++kept <= kHeldMessagesPerLine) continue;
-      requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, no_markers, false);
+      requeue(p, entries[i], copy.values(i), no_markers, false);
       done[i] = true;
       ahead = true;
     }
@@ -108,7 +119,7 @@ bool release_held_listing() {
     unsigned markers = 0;
     for (unsigned i = 0; i < count; ++i) {
       if (done[i] || entries[i].line != h.record.statement) continue;
-      requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, markers, true);
+      requeue(p, entries[i], copy.values(i), markers, true);
       done[i] = true;
     }
     list_error_markers();
@@ -118,9 +129,33 @@ bool release_held_listing() {
   unsigned markers = 0;
   for (unsigned i = 0; i < count; ++i) {
     if (done[i]) continue;
-    requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, markers, entries[i].marker != ' ');
+    requeue(p, entries[i], copy.values(i), markers, entries[i].marker != ' ');
   }
   return true;
+}
+
+void list_messages_outside(std::uint32_t first, std::uint32_t last) {
+  if (!listing_wanted() || held().holding) return;
+  pending_table& p = pending_messages();
+  const unsigned count = p.count;
+  const pending_copy copy(p);
+  const std::vector<pending_message>& entries = copy.entries;
+  const auto inside = [&](unsigned i) { return entries[i].line >= first && entries[i].line <= last; };
+  clear_pending_messages();
+  unsigned markers = 0;
+  bool any = false;
+  for (unsigned i = 0; i < count; ++i) {
+    if (inside(i)) continue;
+    // Marked only under the line they are about.
+    requeue(p, entries[i], copy.values(i), markers, entries[i].line == listed_line());
+    any = true;
+  }
+  if (any) list_error_markers();
+  clear_pending_messages();
+  markers = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    if (inside(i)) requeue(p, entries[i], copy.values(i), markers, false);
+  }
 }
 
 }  // namespace rpgcheck

@@ -19,5 +19,9 @@ bool hold_source_record(const source_record& record, const char* line);
 // Lists the held records, each followed by the messages of its statement, and
 // stops holding back; false when nothing was held.
 bool release_held_listing();
+// Lists the pending messages of statements outside first..last now (under
+// the line listed last) and keeps those of the statements in it pending;
+// nothing while holding back.
+void list_messages_outside(std::uint32_t first, std::uint32_t last);
 
 }  // namespace rpgcheck

@@ -116,7 +116,8 @@ void list_data_area_block(const std::string& name, int source_id) {
 
 void list_external_ds_block(const std::string& ds_name, const std::string& file, const std::string& format,
                             const std::string& format_text, int source_id) {
-  if (!current_listing_options().expdds || !begin_block()) return;
+  // The messages pending now wait for the generated lines that follow.
+  if (!current_listing_options().expdds || !current_listing_options().listing) return;
   block b(kWideRight, source_id);
   blank_listing_line();
   put_listing_text(1, listing_message_text(rpgmsg::kDsName));

@@ -28,7 +28,8 @@ void list_data_area_block(const std::string& name, int source_id);
 
 // The external description of a data structure (with *EXPDDS): the
 // structure's name, then framed its file, record format and format text
-// (the text line only when there is one).
+// (the text line only when there is one). Pending messages are left
+// pending: they belong to the generated lines that follow.
 void list_external_ds_block(const std::string& ds_name, const std::string& file, const std::string& format,
                             const std::string& format_text, int source_id);
 

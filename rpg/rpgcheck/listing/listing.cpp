@@ -491,7 +491,7 @@ void write_source_record(source_record& record, const char* line) {
   listing_state& s = ls();
   const char mark = record.source != nullptr ? static_cast<char>(record.source->listing_mark) : ' ';
   const bool shown = mark == ' ' || mark == '&' || (mark == '+' && s.options.showcpy) ||
-                     (mark == '=' && s.options.expdds);
+                     (mark == '=' && s.options.expdds) || (record.source != nullptr && record.source->always_listed);
   if (!shown) return;
   if (s.exclusion == 0) {
     if (s.options.showskp) {

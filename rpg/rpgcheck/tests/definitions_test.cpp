@@ -1404,11 +1404,23 @@ TEST(ExternalDataStructures, GeneratedSubfieldsAreListed) {
     std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
     std::vector<std::string> generated;
     const std::string last = c.source.back().substr(43, 12);
-    bool inside = false;
+    bool inside = false, message = false;
     for (std::string line; std::getline(in, line);) {
       if (line.find("DOther") != std::string::npos || line.find("D Other") != std::string::npos) break;
-      if (inside && line.size() > 8 && line.find("*RNF") == std::string::npos && line.find("======>") == std::string::npos)
-        generated.push_back(line.substr(8, line.find_last_not_of(' ') - 7));
+      // Messages under a line, their continuation lines included.
+      if (line.find("*RNF") != std::string::npos) message = true;
+      if (message && (line.find("*RNF") != std::string::npos || line.find_first_not_of(' ') == 28)) continue;
+      message = false;
+      if (inside && line.size() > 8 && line.find("======>") == std::string::npos) {
+        std::string shown = line.substr(8, line.find_last_not_of(' ') - 7);
+        // A generated line is a numbered record: its statement number and
+        // the generated mark before it, its source's sequence number after.
+        if (line[7] == '=') {
+          EXPECT_NE(line.find_first_of("0123456789"), 7u) << line;
+          shown = shown.substr(0, shown.find_last_not_of(' ', shown.find_last_of(' ')) + 1);
+        }
+        generated.push_back(shown);
+      }
       if (line.find(last) != std::string::npos) inside = true;
     }
     EXPECT_EQ(generated, c.expected);

@@ -1316,7 +1316,94 @@ TEST(RpgverifyInputs, AnExternallyDescribedSubfieldsInitialValueIsChecked) {
     if (m.rfind("RNF7031", 0) != 0) got.push_back(m);
   EXPECT_EQ(got, (std::vector<std::string>{"RNF3431@2:48", "RNF3431@3:48"})) << run.texts;
   // The value that fits stands on the field's generated lines.
-  EXPECT_TRUE(std::regex_search(run.listing, std::regex(R"(D BKEY +5A +EXTFLD \(VKEY\) *\n +D +INZ \('AB'\))"))) << run.listing;
+  EXPECT_TRUE(std::regex_search(run.listing, std::regex(R"(D BKEY +5A +EXTFLD \(VKEY\)[^\n]*\n +[0-9]+=D +INZ \('AB'\))"))) << run.listing;
+}
+
+// The subfields an external description gives a structure are numbered
+// lines of the listing, and a message about a subfield stands under its own
+// line (the events file places it on the structure's line); a message about
+// a subfield line of the program stays under that line, and the statement
+// that follows the structure is numbered after the generated lines.
+TEST(RpgverifyInputs, GeneratedSubfieldLinesCarryTheirOwnMessages) {
+  const std::vector<std::string> description = {
+      "     A          R VREC", "     A            VKEY           5A", "     A            VNAME         20A",
+      "     A            VAMT           7P 2", "     A            VQTY           3P 0"};
+  const std::vector<std::string> program = {
+      cols({{6, "D"}, {7, "REC"}, {22, "E"}, {24, "DS"}, {38, "10"}, {44, "EXTNAME(VFILE)"}}),
+      cols({{6, "D"}, {8, "VKEY"}, {22, "E"}, {44, "INZ('ABCDEFG')"}}),
+      cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}),
+  };
+  const account_run run = verify_in_account(program, {{"VFILE.pf", description}}, {});
+  std::vector<std::string> beyond;
+  for (const auto& m : run.messages)
+    if (m.rfind("RNF7301", 0) == 0 || m.rfind("RNF3431", 0) == 0) beyond.push_back(m);
+  EXPECT_EQ(beyond, (std::vector<std::string>{"RNF3431@2:48", "RNF7301@1:8", "RNF7301@1:8", "RNF7301@1:8"}))
+      << run.texts;
+  // Each listed line with the message lines under it.
+  std::vector<std::string> lines;
+  std::istringstream listing(run.listing);
+  for (std::string line; std::getline(listing, line);) lines.push_back(line);
+  const auto line_of = [&lines](const std::string& text) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+  };
+  const struct {
+    const char* line;     // the listed line, from its statement number
+    const char* message;  // the message the next message line gives, or none
+  } cases[] = {
+      {"      2 D VKEY          E", "Initial value 'ABCDEFG' is too long for VKEY."},
+      {"      3=D VKEY                           5A", nullptr},
+      {"      4=D VNAME                         20A", "Subfield VNAME from 6 to 25 ends beyond length 10 of REC."},
+      {"      5=D VAMT                           7P 2", "Subfield VAMT from 26 to 29 ends beyond length 10 of REC."},
+      {"      6=D VQTY                           3P 0", "Subfield VQTY from 30 to 31 ends beyond length 10 of REC."},
+      {"      7 C                   SETON", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t at = line_of(c.line);
+    ASSERT_LT(at + 1, lines.size()) << run.listing;
+    if (c.message == nullptr) {
+      EXPECT_EQ(lines[at + 1].find("*RNF"), std::string::npos) << lines[at + 1];
+      continue;
+    }
+    // The marker line, then the message.
+    EXPECT_EQ(lines[at + 1].find(" ======>"), 0u) << run.listing;
+    ASSERT_LT(at + 2, lines.size());
+    EXPECT_NE(lines[at + 2].find(c.message), std::string::npos) << run.listing;
+  }
+
+  // Subfields over more than one line, one of them named by a line of the
+  // program: the lines are numbered in the order they are listed, and the
+  // named subfield's message waits for its own generated line.
+  const account_run named = verify_in_account(
+      {cols({{6, "D"}, {7, "REC2"}, {22, "E"}, {24, "DS"}, {38, "10"}, {44, "EXTNAME(VFILE) PREFIX(B_)"}}),
+       cols({{6, "D"}, {8, "BAMT"}, {22, "E"}, {44, "EXTFLD(VAMT) INZ(12.5)"}}),
+       cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
+      {{"VFILE.pf", description}}, {});
+  std::vector<std::string> numbered;
+  std::istringstream second(named.listing);
+  for (std::string line; std::getline(second, line);) {
+    if (line.size() > 8 && (line[7] == '=' || line[7] == ' ') && line.find_first_not_of(' ') < 7 &&
+        std::isdigit(static_cast<unsigned char>(line[6])))
+      numbered.push_back(line.substr(0, 46));
+    else if (line.find("*RNF7301") != std::string::npos && line.find("Subfield") != std::string::npos)
+      numbered.push_back(line.substr(line.find("Subfield"), 14));
+  }
+  EXPECT_EQ(numbered, (std::vector<std::string>{
+                          "      1 DREC2           E DS            10    ",
+                          "      2 D BAMT          E                     ",
+                          "      3=D B_VKEY                         5A   ",
+                          "      4=D B_VNAME                       20A   ",
+                          "Subfield B_VNA",
+                          "      5=D BAMT                           7P 2 ",
+                          "Subfield BAMT ",
+                          "      6=D                                     ",
+                          "      7=D B_VQTY                         3P 0 ",
+                          "Subfield B_VQT",
+                          "      8 C                   SETON             ",
+                      }))
+      << named.listing;
 }
 
 // A finding about the entry a file keyword names is written at the line of
