@@ -13,6 +13,8 @@
 #include <cstring>
 #include <iterator>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 namespace jvm {
 namespace {
@@ -30,6 +32,77 @@ void writeOutput(int fd, const std::string& text) {
   fflush(f);
 }
 
+// An unsigned integer of any size, little-endian 32-bit limbs, with the few
+// operations the digit generation below needs.
+class Natural {
+ public:
+  explicit Natural(uint64_t v = 0) {
+    for (; v; v >>= 32) limbs_.push_back(uint32_t(v));
+  }
+  void shiftLeft(int bits) {
+    if (limbs_.empty() || bits == 0) return;
+    limbs_.insert(limbs_.begin(), size_t(bits / 32), 0u);
+    if (int rest = bits % 32) {
+      uint32_t carry = 0;
+      for (uint32_t& limb : limbs_) {
+        uint32_t next = limb >> (32 - rest);
+        limb = (limb << rest) | carry;
+        carry = next;
+      }
+      if (carry) limbs_.push_back(carry);
+    }
+  }
+  void multiply(uint32_t factor) {
+    uint64_t carry = 0;
+    for (uint32_t& limb : limbs_) {
+      uint64_t product = uint64_t(limb) * factor + carry;
+      limb = uint32_t(product);
+      carry = product >> 32;
+    }
+    if (carry) limbs_.push_back(uint32_t(carry));
+    trim();
+  }
+  void multiplyPow5(int n) {
+    for (; n >= 13; n -= 13) multiply(1220703125u);  // 5^13
+    uint32_t rest = 1;
+    for (; n > 0; --n) rest *= 5;
+    multiply(rest);
+  }
+  void add(const Natural& other) {
+    uint64_t carry = 0;
+    if (limbs_.size() < other.limbs_.size()) limbs_.resize(other.limbs_.size(), 0u);
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+      uint64_t sum = uint64_t(limbs_[i]) + (i < other.limbs_.size() ? other.limbs_[i] : 0u) + carry;
+      limbs_[i] = uint32_t(sum);
+      carry = sum >> 32;
+    }
+    if (carry) limbs_.push_back(uint32_t(carry));
+  }
+  // Requires *this >= other.
+  void subtract(const Natural& other) {
+    int64_t borrow = 0;
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+      int64_t diff = int64_t(limbs_[i]) - (i < other.limbs_.size() ? other.limbs_[i] : 0u) - borrow;
+      borrow = diff < 0;
+      limbs_[i] = uint32_t(diff + (borrow << 32));
+    }
+    trim();
+  }
+  bool isZero() const { return limbs_.empty(); }
+  friend int compare(const Natural& a, const Natural& b) {
+    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+    for (size_t i = a.limbs_.size(); i-- > 0;)
+      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+    return 0;
+  }
+
+ private:
+  void trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+  std::vector<uint32_t> limbs_;
+};
+
 // Decimal digits for a power of two's worth of low-order bits that carry no
 // meaning, indexed by the power.
 constexpr int kInsignificantDigits[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6,
@@ -37,63 +110,246 @@ constexpr int kInsignificantDigits[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3
                                         12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 15, 16, 16, 16, 17, 17, 17, 18, 18,
                                         18, 19};
 
+// The digits of a positive finite value and the power of ten of the point
+// before the first one (value ~ 0.d1d2... * 10^pointExponent).
+struct DecimalDigits {
+  std::string digits;
+  int pointExponent = 0;
+};
+
+// An integral value below 2^63: its exact digits less the ones beyond the
+// type's precision (rounded half up), trailing zeros dropped.
+DecimalDigits integralDigits(uint64_t value, int binExp, int significantBits) {
+  int p2 = binExp - significantBits - 1;
+  int insignificant = (binExp > significantBits && p2 > 1 && p2 < int(std::size(kInsignificantDigits))) ? kInsignificantDigits[p2] : 0;
+  if (insignificant) {
+    uint64_t pow10 = 1;
+    for (int i = 0; i < insignificant; ++i) pow10 *= 10;
+    uint64_t residue = value % pow10;
+    value /= pow10;
+    if (residue >= pow10 / 2) ++value;
+  }
+  DecimalDigits out{std::to_string(value), 0};
+  out.pointExponent = int(out.digits.size()) + insignificant;
+  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  return out;
+}
+
+// The first-order estimate of floor(log10(value)) for value = m * 2^binExp,
+// 1 <= m < 2: the tangent of log10 at m = 1.5, which never falls below the
+// curve, so the estimate is exact or one too high. Each step rounds to double.
+int estimateDecimalExponent(double m, int binExp) {
+  volatile double scaled = (m - 1.5) * 0.289529654;
+  volatile double partial = scaled + 0.176091259;
+  volatile double binary = double(binExp) * 0.301029995663981;
+  volatile double estimate = partial + binary;
+  return int(std::floor(estimate));
+}
+
+// The steps of the digit generation over one kind of number: b the rest of
+// the value, s the divisor, m the half gap, tens = 10 * s; each step answers
+// the digit and whether the rest is within reach of the value below (low) or
+// above (high).
+template <typename Number>
+struct DigitSteps {
+  Number b, s, m, tens;
+  bool low = false, high = false;
+  int take(bool checked);
+  int sideOfHalf();  // the sign of 2b - tens
+};
+
+// Exact steps over integers of any size.
+template <>
+int DigitSteps<Natural>::take(bool) {
+  int q = 0;
+  while (compare(b, s) >= 0) {
+    b.subtract(s);
+    ++q;
+  }
+  b.multiply(10);
+  m.multiply(10);
+  low = compare(b, m) < 0;
+  Natural upper = b;
+  upper.add(m);
+  high = compare(upper, tens) > 0;
+  return q;
+}
+template <>
+int DigitSteps<Natural>::sideOfHalf() {
+  Natural twice = b;
+  twice.shiftLeft(1);
+  return compare(twice, tens);
+}
+
+// Steps in a machine word of the given signed type, which wrap the way the
+// reference runtime's do: a half gap grown past the word's range then ends
+// the generation (checked steps only), and a wrapped sum compares as it lands.
+template <typename Signed>
+struct WordSteps {
+  using Unsigned = std::make_unsigned_t<Signed>;
+  static Signed wrap(Unsigned v) { return std::bit_cast<Signed>(v); }
+  static Signed times10(Signed v) { return wrap(Unsigned(v) * 10u); }
+  static Signed plus(Signed a, Signed c) { return wrap(Unsigned(a) + Unsigned(c)); }
+};
+
+template <typename Signed>
+int takeWord(DigitSteps<Signed>& st, bool checked) {
+  using W = WordSteps<Signed>;
+  int q = int(st.b / st.s);
+  st.b = W::times10(st.b % st.s);
+  st.m = W::times10(st.m);
+  if (checked && st.m <= 0) {
+    st.low = st.high = true;
+  } else {
+    st.low = st.b < st.m;
+    st.high = W::plus(st.b, st.m) > st.tens;
+  }
+  return q;
+}
+template <>
+int DigitSteps<int32_t>::take(bool checked) { return takeWord(*this, checked); }
+template <>
+int DigitSteps<int64_t>::take(bool checked) { return takeWord(*this, checked); }
+template <>
+int DigitSteps<int32_t>::sideOfHalf() {
+  int32_t d = WordSteps<int32_t>::plus(WordSteps<int32_t>::wrap(uint32_t(b) << 1), -tens);
+  return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
+template <>
+int DigitSteps<int64_t>::sideOfHalf() {
+  int64_t d = WordSteps<int64_t>::plus(WordSteps<int64_t>::wrap(uint64_t(b) << 1), -tens);
+  return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
+
+// Digits generated one at a time until the rest lies within half a unit in
+// the last place of either neighbour (strictly), the last digit then rounded
+// to the nearer side (ties to an even digit). A power of two takes the
+// narrower gap below it for both sides. The exponent estimate may be one too
+// high: a leading zero is then kept when the value is already within reach of
+// the next power of ten. In the exponent form the first digit never ends the
+// generation, so that form has a digit after the point of its own.
+template <typename Number>
+DecimalDigits generateDigits(DigitSteps<Number> st, int decExp) {
+  DecimalDigits out;
+  int q = st.take(false);
+  if (q == 0 && !st.high) --decExp;
+  else out.digits.push_back(char('0' + q));
+  if (decExp < -3 || decExp >= 8) st.low = st.high = false;
+  while (!st.low && !st.high) out.digits.push_back(char('0' + st.take(true)));
+  out.pointExponent = decExp + 1;
+  bool roundUp = false;
+  if (st.high && st.low) {
+    int side = st.sideOfHalf();
+    roundUp = side > 0 || (side == 0 && ((out.digits.back() - '0') & 1));
+  } else if (st.high) {
+    roundUp = true;
+  }
+  if (roundUp) {
+    size_t i = out.digits.size() - 1;
+    while (out.digits[i] == '9' && i > 0) out.digits[i--] = '0';
+    if (out.digits[i] == '9') {
+      out.digits[0] = '1';
+      ++out.pointExponent;
+    } else {
+      ++out.digits[i];
+    }
+  }
+  return out;
+}
+
+// Bits of 5^n.
+int pow5Bits(int n) {
+  if (n > 26) return n * 3;
+  int bits = 0;
+  for (uint64_t p = 1; n > 0; --n) p *= 5, bits = 64 - std::countl_zero(p);
+  return bits;
+}
+
+// The value, divisor 10^decExp and half gap scaled to integers by one factor
+// of powers of two and five; small enough ones are worked in a 32- or 64-bit
+// word.
+DecimalDigits generatedDigits(uint64_t significand, int binExp, int significantBits) {
+  int fractBits = 64 - std::countl_zero(significand) - std::countr_zero(significand);
+  uint64_t fraction = significand >> std::countr_zero(significand);
+  double m = std::ldexp(double(significand), -(63 - std::countl_zero(significand)));
+  int decExp = estimateDecimalExponent(m, binExp);
+  int tinyBits = std::max(0, fractBits - binExp - 1);
+  int b5 = std::max(0, -decExp), b2 = b5 + tinyBits + binExp;
+  int s5 = std::max(0, decExp), s2 = s5 + tinyBits;
+  int m5 = b5, m2 = b2 - significantBits;
+  b2 -= fractBits - 1;
+  int common = std::min(b2, s2);
+  b2 -= common, s2 -= common, m2 -= common;
+  if (fractBits == 1) m2 -= 1;
+  if (m2 < 0) b2 -= m2, s2 -= m2, m2 = 0;
+  int bBits = fractBits + b2 + pow5Bits(b5);
+  int tenSBits = s2 + 1 + pow5Bits(s5 + 1);
+  auto pow5 = [](int n) {
+    uint64_t p = 1;
+    for (; n > 0; --n) p *= 5;
+    return p;
+  };
+  if (bBits < 32 && tenSBits < 32) {
+    using W = WordSteps<int32_t>;
+    DigitSteps<int32_t> st;
+    st.b = W::wrap(uint32_t(uint32_t(fraction) * uint32_t(pow5(b5))) << (b2 & 31));
+    st.s = W::wrap(uint32_t(pow5(s5)) << (s2 & 31));
+    st.m = W::wrap(uint32_t(pow5(m5)) << (m2 & 31));
+    st.tens = W::times10(st.s);
+    return generateDigits(st, decExp);
+  }
+  if (bBits < 64 && tenSBits < 64) {
+    using W = WordSteps<int64_t>;
+    DigitSteps<int64_t> st;
+    st.b = W::wrap((fraction * pow5(b5)) << (b2 & 63));
+    st.s = W::wrap(pow5(s5) << (s2 & 63));
+    st.m = W::wrap(pow5(m5) << (m2 & 63));
+    st.tens = W::times10(st.s);
+    return generateDigits(st, decExp);
+  }
+  DigitSteps<Natural> st;
+  st.b = Natural(fraction), st.s = Natural(1), st.m = Natural(1);
+  st.b.multiplyPow5(b5), st.b.shiftLeft(b2);
+  st.s.multiplyPow5(s5), st.s.shiftLeft(s2);
+  st.m.multiplyPow5(m5), st.m.shiftLeft(m2);
+  st.tens = st.s;
+  st.tens.multiply(10);
+  return generateDigits(st, decExp);
+}
+
 // Java's text of a float or double: plain between 10^-3 and 10^7, else
-// d.dddE[-]n, at least one digit after the point. An integral value below
-// 2^63 prints its exact digits less the ones beyond the type's precision
-// (rounded half up); any other value prints the fewest digits that read back
-// as the same value, at least two in the exponent form.
+// d.dddE[-]n, at least one digit after the point.
 template <typename Real>
 std::string javaRealText(Real v) {
   if (v != v) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   if (v == 0) return std::signbit(v) ? "-0.0" : "0.0";
-  constexpr int significantBits = sizeof(Real) == 4 ? 24 : 53;
-  constexpr int maxDigits = sizeof(Real) == 4 ? 9 : 17;
+  constexpr bool single = sizeof(Real) == 4;
   bool negative = std::signbit(v);
   double magnitude = std::fabs(double(v));
-  std::string digits;
-  int exponent = 0;
   int binExp = std::ilogb(magnitude);
+  // Significant bits of the type at this value: fewer below the normal range.
+  int minNormalExp = single ? -126 : -1022;
+  int significantBits = (single ? 24 : 53) - std::max(0, minNormalExp - binExp);
+  DecimalDigits d;
   if (magnitude == std::floor(magnitude) && binExp <= 62) {
-    uint64_t value = uint64_t(magnitude);
-    int p2 = binExp - significantBits - 1;
-    int insignificant = (binExp > significantBits && p2 > 1 && p2 < int(std::size(kInsignificantDigits))) ? kInsignificantDigits[p2] : 0;
-    if (insignificant) {
-      uint64_t pow10 = 1;
-      for (int i = 0; i < insignificant; ++i) pow10 *= 10;
-      uint64_t residue = value % pow10;
-      value /= pow10;
-      if (residue >= pow10 / 2) ++value;
-    }
-    digits = std::to_string(value);
-    exponent = int(digits.size()) - 1 + insignificant;
+    d = integralDigits(uint64_t(magnitude), binExp, significantBits);
   } else {
-    char buffer[64];
-    snprintf(buffer, sizeof buffer, "%.16e", magnitude);
-    int roughExponent = atoi(strchr(buffer, 'e') + 1);
-    int precision = (roughExponent >= 7 || roughExponent < -4) ? 2 : 1;
-    for (; precision <= maxDigits; ++precision) {
-      snprintf(buffer, sizeof buffer, "%.*e", precision - 1, magnitude);
-      Real back = sizeof(Real) == 4 ? Real(strtof(buffer, nullptr)) : Real(strtod(buffer, nullptr));
-      if (back == Real(magnitude)) break;
-    }
-    const char* e = strchr(buffer, 'e');
-    exponent = atoi(e + 1);
-    for (const char* p = buffer; p < e; ++p)
-      if (*p != '.') digits.push_back(*p);
+    uint64_t significand = uint64_t(std::ldexp(std::frexp(magnitude, &binExp), 63));
+    binExp = std::ilogb(magnitude);
+    d = generatedDigits(significand, binExp, significantBits);
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const std::string& digits = d.digits;
+  int exponent = d.pointExponent;
   std::string out;
-  if (exponent >= -3 && exponent < 7) {
-    if (exponent < 0) {
-      out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
-    } else {
-      size_t intDigits = size_t(exponent) + 1;
-      if (digits.size() <= intDigits) out = digits + std::string(intDigits - digits.size(), '0') + ".0";
-      else out = digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-    }
+  if (exponent > 0 && exponent < 8) {
+    size_t intDigits = size_t(exponent);
+    if (digits.size() <= intDigits) out = digits + std::string(intDigits - digits.size(), '0') + ".0";
+    else out = digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+  } else if (exponent <= 0 && exponent > -3) {
+    out = "0." + std::string(size_t(-exponent), '0') + digits;
   } else {
-    out = digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0") + "E" + std::to_string(exponent);
+    out = digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0") + "E" + std::to_string(exponent - 1);
   }
   return negative ? "-" + out : out;
 }

@@ -62,6 +62,10 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
       [&](const CompiledRun& run) {
         for (size_t i = 0; i < std::size(kFpFolds); ++i) sections[i] += section(run.gen, kFpFolds[i].first);
         doubles += section(run.gen, "doubles");
+        // Every method compiles at the level it was offered at: none is
+        // retried lower (main's stores of a double that an operation then
+        // reads from the operand stack among them).
+        EXPECT_EQ(run.err.find("Start compilation"), std::string::npos) << run.err;
         // The first three runs are at level 0 (processor types 4, 5, 6).
         if (++runs > 3) return;
         // On the Pentium Pro long locals that die in their block are read
@@ -72,10 +76,8 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
           EXPECT_TRUE(has(mix, "sbb e[a-z]+, \\[esp\\+[0-9a-f]+h\\]")) << mix;
         }
         // A double constant pairs with any use (it reaches the use as a
-        // constant record, untraced); an array's length stored to a local
-        // is not folded: the trace says so.
+        // constant record, untraced).
         EXPECT_EQ(run.gen.find("memoprnd - unsupported def bytecode 28\n"), std::string::npos);
-        EXPECT_NE(run.gen.find("memoprnd - unsupported use bytecode 3(def=83)\n"), std::string::npos);
         for (const auto& [method, fold] : kLongFolds)
           EXPECT_NE(section(run.gen, method).find(std::string("memoprnd - used for ") + fold), std::string::npos)
               << method << " " << fold << "\n" << section(run.gen, method);
@@ -95,6 +97,11 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
         EXPECT_TRUE(has(third, "mov ecx, \\[e[a-z]+\\] [\\s\\S]*call ofs_exc_array_outofbounds")) << third;
       });
   EXPECT_EQ(runs, 4);
+  // Without the bytecode-level optimisation main keeps its stores of array
+  // lengths to locals: such a length is not folded, and the trace says so.
+  const CompiledRun plain = runCompiled("WideOperands", "6", {{"DARU_COMPILEOPT", std::string(kLevelZero) + ";NBCOPT"}});
+  EXPECT_EQ(plain.result.compiled, expected);
+  EXPECT_NE(plain.gen.find("memoprnd - unsupported use bytecode 3(def=83)\n"), std::string::npos);
   for (size_t i = 0; i < std::size(kFpFolds); ++i)
     EXPECT_NE(sections[i].find(std::string("memoprnd - used for ") + kFpFolds[i].second), std::string::npos)
         << kFpFolds[i].first << " " << kFpFolds[i].second;

@@ -581,11 +581,12 @@ void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const int scale = constant ? size : e.scale;
   const int32_t disp = constant ? e.disp - list[1].op_offset * size : e.disp;
   const char kind = constant ? 'C' : 'R';
+  const int pop = fp_store_pop(list[2], quad);
   if (isDouble)
-    gen_fst_elem8_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), WITH_POP, kind);
+    gen_fst_elem8_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), pop, kind);
   else
-    gen_fst_elem4_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), WITH_POP, kind);
-  _free_fp_reg(st, p, 0, 0, 1);
+    gen_fst_elem4_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), pop, kind);
+  fp_store_done(st, list[2], p, quad);
   releasePlace(st, e, list[0], list[1]);
 }
 

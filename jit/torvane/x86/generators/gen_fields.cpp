@@ -141,14 +141,16 @@ void storeLong(instgenattribute* st, const oprnd& low, const oprnd& high, int ba
   _free_int_reg(st, r, 0, 0, 1);
 }
 
-void floatStore(instgenattribute* st, const oprnd& value, bool isDouble, int base, int32_t disp, uint32_t memClass) {
+void floatStore(instgenattribute* st, const oprnd& value, bool isDouble, int base, int32_t disp, uint32_t memClass,
+                codeattribute** quad) {
   normalise(&base, &disp);
   const int p = fp_source_on_top(st, value);
+  const int pop = fp_store_pop(value, quad);
   if (isDouble)
-    gen_fst_mm8_fr(st, base, 0, 0, disp, p, memClass, WITH_POP);
+    gen_fst_mm8_fr(st, base, 0, 0, disp, p, memClass, pop);
   else
-    gen_fst_mm4_fr(st, base, 0, 0, disp, p, memClass, WITH_POP);
-  _free_fp_reg(st, p, 0, 0, 1);
+    gen_fst_mm4_fr(st, base, 0, 0, disp, p, memClass, pop);
+  fp_store_done(st, value, p, quad);
 }
 
 void floatLoad(instgenattribute* st, const oprnd& t, bool isDouble, int base, int32_t disp, uint32_t memClass,
@@ -310,7 +312,8 @@ void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, 
     return;
   }
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
-  floatStore(st, *value, quad_opcode(*quad) == OPC_DPUTFIELD, enc(o), fieldDisp(field), fieldClass(st, quad, true));
+  floatStore(st, *value, quad_opcode(*quad) == OPC_DPUTFIELD, enc(o), fieldDisp(field), fieldClass(st, quad, true),
+             quad);
   _free_int_reg(st, o, 0, 0, 1);
   invalidate_lastuse_reg(st, *object);
 }
@@ -363,7 +366,7 @@ void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, op
 
 void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quad) {
   const bool isDouble = quad_opcode(*quad) == OPC_DPUTSTATIC;
-  floatStore(st, *value, isDouble, staticBase(field, isDouble), 0, staticClass(st, true));
+  floatStore(st, *value, isDouble, staticBase(field, isDouble), 0, staticClass(st, true), quad);
 }
 
 // The string is read from its constant-pool slot, whose address the

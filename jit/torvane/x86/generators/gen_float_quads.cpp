@@ -80,6 +80,43 @@ int take_top_entry(instgenattribute* st) {
   return p;
 }
 
+// Whether a quadruple reads its operand-stack source op without taking it
+// off the stack: it reuses the stack top, a later quadruple reading the
+// same value from there.
+bool keepsTop(const oprnd& op, codeattribute** quad) {
+  return is_op_stack(op) && quad && ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP);
+}
+
+// The register p, still holding the value of the source op, is the
+// operand-stack entry on top again.
+void back_on_stack(instgenattribute* st, const oprnd& op, int p) {
+  JIT_CHECK(p == topOf(st));
+  st->curr_fp_reg[slotOf(p)] = oprnd{OP_STACK, op.op_dtype, 0, st->fp_stack_top, nullptr};
+  set_curr_fp_reg_flags(st, slotOf(p), kStackEntryFlags);
+  ++st->fp_stack_top;
+}
+
+void drop(instgenattribute* st, int p);
+
+// The consumer's register p of the source op popped, or kept as the entry
+// when the quadruple reuses the stack top.
+void drop_unless_kept(instgenattribute* st, const oprnd& op, int p, codeattribute** quad) {
+  if (keepsTop(op, quad))
+    back_on_stack(st, op, p);
+  else
+    drop(st, p);
+}
+
+// A copy of the top entry pushed as the entry that the quadruple takes, so
+// that the entry itself stays below it.
+void copy_top_entry(instgenattribute* st, const oprnd& op) {
+  const int entry = topOf(st);
+  JIT_CHECK(isStackEntry(st, entry));
+  const int copy = _alloc_fp_reg(st, ~0u, 0);
+  gen_move_fr_fr(st, copy, entry, NO_POP);
+  back_on_stack(st, op, copy);
+}
+
 // A new x87 top holding a source that is not on the operand stack: the
 // value pushed, or the folded field, static or element the quadruple
 // reads it from.
@@ -255,9 +292,7 @@ void finish(instgenattribute* st, const oprnd& t, int p, bool mayBeWide, codeatt
   if (is_op_stack(t) || reuse) {
     if (mayBeWide && !(is_op_stack(t) && !reuse && nextStoresEntry(st, t, quad))) round_top(st, p, is_op_double(t));
     if (is_op_local(t)) gen_move_local_freg(st, t.op_offset, p, is_op_double(t), 0);
-    st->curr_fp_reg[slotOf(p)] = oprnd{OP_STACK, t.op_dtype, 0, st->fp_stack_top, nullptr};
-    set_curr_fp_reg_flags(st, slotOf(p), kStackEntryFlags);
-    ++st->fp_stack_top;
+    back_on_stack(st, t, p);
     return;
   }
   JIT_CHECK(is_op_local(t));
@@ -491,7 +526,7 @@ void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
   const int a = source_reg(st, *s1, quad);
   const int r = destinationReg(st, *t);
   gen_fr_to_int(st, a, r);
-  drop(st, a);
+  drop_unless_kept(st, *s1, a, quad);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
 }
@@ -503,7 +538,7 @@ void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codea
   const int lo = present(tl) ? destinationReg(st, *tl) : _alloc_int_reg(st, ALL_INT_REGS, 0);
   const int hi = present(th) ? destinationReg(st, *th) : _alloc_int_reg(st, ALL_INT_REGS, 0);
   gen_fr_to_long(st, a, lo, hi);
-  drop(st, a);
+  drop_unless_kept(st, *s1, a, quad);
   if (present(tl)) _assoc_int_oprnd(st, *tl, lo, 0, 0);
   _free_int_reg(st, lo, 0, 0, 1);
   if (present(th)) _assoc_int_oprnd(st, *th, hi, 0, 0);
@@ -636,6 +671,12 @@ void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s
     *below = push_value(st, s2OnTop ? s1 : s2);
     *top = push_value(st, s2OnTop ? s2 : s1);
     return;
+  }
+  // A stack source the quadruple reads without taking: the compare pops a
+  // copy of it.
+  if (is_op_stack(s1) != is_op_stack(s2)) {
+    const oprnd& entry = is_op_stack(s1) ? s1 : s2;
+    if (keepsTop(entry, quad)) copy_top_entry(st, entry);
   }
   int a, b;
   source_pair(st, s1, s2, &a, &b, quad);
@@ -822,6 +863,15 @@ bool fp_stack_entries_live(const instgenattribute* st) {
 int fp_source_on_top(instgenattribute* st, const oprnd& op) {
   settle(st);
   return source_reg(st, op);
+}
+
+int fp_store_pop(const oprnd& op, codeattribute** quad) { return keepsTop(op, quad) ? NO_POP : WITH_POP; }
+
+void fp_store_done(instgenattribute* st, const oprnd& op, int p, codeattribute** quad) {
+  if (keepsTop(op, quad))
+    back_on_stack(st, op, p);
+  else
+    _free_fp_reg(st, p, 0, 0, 1);
 }
 
 int fp_new_top(instgenattribute* st) {

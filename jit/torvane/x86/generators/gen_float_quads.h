@@ -35,6 +35,12 @@ bool fp_stack_entries_live(const instgenattribute* st);
 // vacant one drops it), and the top popped.
 int fp_source_on_top(instgenattribute* st, const oprnd& op);
 int fp_new_top(instgenattribute* st);
+// A store of an operand-stack source whose quadruple reuses the stack top
+// (a later quadruple reads the same value from there) keeps the value: the
+// pop argument for the store instruction, and after it the register p given
+// back to the operand stack as its entry, or freed when it was popped.
+int fp_store_pop(const oprnd& op, codeattribute** quad);
+void fp_store_done(instgenattribute* st, const oprnd& op, int p, codeattribute** quad);
 void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad);
 void fp_drop_top(instgenattribute* st, int p);
 // Pops every x87 register; the register model is not changed. On a path
