@@ -360,8 +360,8 @@ int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op
     }
     default: JIT_CHECK(!"an invoke operation of the table"); return 0;
   }
-  // A self call marks the method as create_milist does. An unsafe callee
-  // is still walked: the analysis keeps inlining past it.
+  // A self call marks the method as create_milist does. A callee unsafe
+  // for stack-frame traversal is still walked, its references resolved.
   if (t == caller) {
     mb_set_compile_status(t, MB_INLINE_DISABLE | MB_RECURSIVE);
     mb_clear_compile_status(t, MB_INLINABLE);
