@@ -895,7 +895,9 @@ int Prescan::run() {
     pc += uint32_t(len);
   }
   mi_->n_bb = bv_count(mi_->_reachable_bb_boundaries, length_);
-  if (!mi_->callees) mb_set_compile_status(mb_, MB_STACKFRAME_TRAVERSAL_SAFE);
+  // A method without calls is safe for stack-frame traversal; one whose
+  // calls got no records (inlining off) is not known to be.
+  if (!mi_->callees && mi_->ninvoke_misinfo == 0) mb_set_compile_status(mb_, MB_STACKFRAME_TRAVERSAL_SAFE);
   // Records were put at the head of the list: in pc order from here.
   MIilistT* ordered = nullptr;
   while (MIilistT* mp = mi_->callees) {

@@ -360,8 +360,8 @@ int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op
     }
     default: JIT_CHECK(!"an invoke operation of the table"); return 0;
   }
-  // A self call marks the method as create_milist does. An unsafe callee
-  // is still walked: the analysis keeps inlining past it.
+  // A self call marks the method as create_milist does. A callee unsafe
+  // for stack-frame traversal is still walked, its references resolved.
   if (t == caller) {
     mb_set_compile_status(t, MB_INLINE_DISABLE | MB_RECURSIVE);
     mb_clear_compile_status(t, MB_INLINABLE);
@@ -640,25 +640,27 @@ void discoverCallTree(methodinformation* minfo) {
 }
 
 // Marks a site whose callee is not known to be safe for stack-frame
-// traversal. The mark keeps no call: no method of this machine inspects
-// the frames of its callers, and every frame of compiled code is left out
-// of stack traces whether inlined or not.
+// traversal: the call stays a call, so that a stack trace taken below it
+// still shows the callee's frame.
 void markUnsafeSite(MIilistT* mp, bool* allSafe) {
-  mp->attr |= MILIST_UNSAFE_CALLEE;
+  mp->attr = (mp->attr | MILIST_UNSAFE_CALLEE) & ~MILIST_ENABLE_INLINING;
   *allSafe = false;
 }
 
 // The traversal safety of one method from its call sites: unsafe when a
 // call may reach a method that is unsafe (a dispatched call, an unsafe
-// callee or native), safe when every callee is known to be safe.
+// callee or native), safe when every callee is known to be safe. Every
+// site is examined, also after the method has been found unsafe, so that
+// no callee that is not known to be safe is expanded.
 void inheritTraversalSafety(miainfo* mia, MIsinfoT* mi, int32_t depth) {
   bool allSafe = true, unsafe = false;
-  for (MIilistT* mp = mi->callees; mp && !unsafe; mp = mp->next) {
+  for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
     if (mp->attr & MILIST_RECURSIVE) continue;
+    // A dispatched call may reach any override; the target it is bound
+    // to under its guard is examined as any other callee.
     if (mp->attr & MILIST_SPECIALIZED) {
       allSafe = false;
       unsafe = true;
-      continue;
     }
     methodblock* c = milist_callee_mb(mp);
     if (!c) {
@@ -727,9 +729,13 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
       // In an instance method only a call on the method's own receiver; a
       // dispatched one asks for the method to be specialised by that
       // receiver's class, where the call names the method itself.
+      // A jump or a copy leaves out the frames of the calls it replaces:
+      // only a method known to be safe for stack-frame traversal (nothing
+      // it calls takes a stack trace or inspects frames) is transformed.
       const bool instance = !(mi->_mb->fb.access & jvm::ACC_STATIC);
       const bool taken = compiledMethod && !copyInLoop && (mp->attr & MILIST_CANDIDATE) &&
-                         (mp->attr & MILIST_ENABLE_INLINING) && (!instance || self_call_on_receiver(mi, mp));
+                         (mp->attr & MILIST_ENABLE_INLINING) && (!instance || self_call_on_receiver(mi, mp)) &&
+                         (mi->_mb->compile_status & MB_STACKFRAME_TRAVERSAL_SAFE);
       if (taken && (mp->attr & MILIST_SPECIALIZED)) mi->attr |= MISINFO_SPECIALIZE;
       setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
       if (taken) {
@@ -740,6 +746,11 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
       continue;
     }
     const MIsinfoT* cmi = milist_callee_misinfo(mp);
+    // A callee unsafe for stack-frame traversal keeps its call and its frame.
+    if ((mp->attr & MILIST_ENABLE_INLINING) && cmi && (cmi->_mb->compile_status & MB_STACKFRAME_TRAVERSAL_UNSAFE)) {
+      setClass(mp, INLINE_CLASS_NOT_INLINED);
+      continue;
+    }
     bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) && cmi;
     // The run-time guard reloads the receiver from the local it was pushed
     // from, or from a copy made where it was pushed (a patch point of the

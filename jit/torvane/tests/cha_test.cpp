@@ -129,6 +129,8 @@ TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
     // behind the patch points at the call.
     EXPECT_EQ(count("(guard behind[^\\n]*\\n)?bound behind a patch point GuardForms\\$Heavy\\.weigh\\(I\\)I"),
               cha ? 1u : 0u);
-    EXPECT_EQ(count(behind + "bound behind"), 0u);
+    // (The library's own bound calls, Throwable's fillInStackTrace among
+    // them, are not the fixture's.)
+    EXPECT_EQ(count(behind + "bound behind[^\\n]* GuardForms"), 0u);
   }
 }

@@ -208,7 +208,7 @@ TEST_F(ExcludedCallsTest, ExcludedLibraryMethodsAndIndexOfStayCalls) {
       {"getMessage", "()Ljava/lang/String;", false, true},
       {"indexOf", "(I)I", false, false},
       {"indexOf", "(Ljava/lang/String;)I", false, false},
-      {"charAt", "(I)C", true, false},
+      {"isEmpty", "()Z", true, false},
       {"twice", "(I)I", false, false},
       {"thrice", "(I)I", true, false},
   };

@@ -87,7 +87,7 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
       {"mixed", {"nothing", "mean", "widen", "sumTo"}, {"nothing"}},
       {"instance", {"square", "plusBase", "plusBase"}, {}},
       {"boxed", {"add", "get"}, {"get"}},
-      {"divides", {"checked"}, {"<init>", "<init>", "forDigit"}},
+      {"divides", {"checked"}, {}},
       {"textLength", {"asText", "length"}, {"asText", "length"}},
       {"inTry", {"square"}, {"square"}},
       // The synchronized callee is expanded inside its class's monitor.
@@ -258,7 +258,7 @@ TEST_F(InliningTest, ExactMathMethodsBecomeTheirArithmetic) {
     std::vector<std::pair<uint32_t, int>> ops;  // operation, sub-operation: one each
   };
   const Case cases[] = {
-      {"rounding", {"sin", "doubleToRawLongBits", "doubleToRawLongBits"},
+      {"rounding", {"sin"},
        {{OPC_DOP1, OPB_SQRT}, {OPC_DOP1, OPB_FLOOR}, {OPC_DOP1, OPB_CEIL}, {OPC_DOP1, OPB_RINT}}},
       {"integral", {},
        {{OPC_IOP1, OPB_ABS}, {OPC_IOP2, OPB_MAX}, {OPC_IOP2, OPB_MIN}, {OPC_LOP1, OPB_ABS}, {OPC_LOP2, OPB_MAX},
@@ -403,15 +403,15 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   EXPECT_TRUE(compiled.count("main"));
   // A callee that makes an object and calls its constructor: the calls it
   // brings name their targets by method block, not by the caller's pool.
-  EXPECT_NE(run.gen.find("inlined java/lang/StringBuilder.toString()Ljava/lang/String; at bb "), std::string::npos);
-  EXPECT_EQ(run.gen.find("Start compilation Inlining$Text/toString with opt=1\n"), std::string::npos);
-  EXPECT_NE(run.result.compiled.find("made 42 5\n"), std::string::npos);
+  EXPECT_NE(run.gen.find("inlined Inlining$Box.of(I)LInlining$Box; at bb "), std::string::npos);
+  EXPECT_EQ(run.gen.find("Start compilation Inlining$Text/boxedLength with opt=1\n"), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("made 42 5\nboxed length 7\n"), std::string::npos);
   EXPECT_NE(run.gen.find("tail call at bb "), std::string::npos);
   // plusRest's combined self call becomes an accumulator loop; twoBases,
   // with a third way out, is unfolded.
   EXPECT_NE(run.gen.find("extended tail call at bb "), std::string::npos);
   EXPECT_NE(run.gen.find("unfolded Inlining.twoBases(I)I at bb "), std::string::npos);
-  EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("divides: zero\n"), std::string::npos);
   EXPECT_NE(run.result.compiled.find("areas null: NullPointerException\n"), std::string::npos);
   // With class hierarchy analysis an overridden callee (Triangle's area)
   // is neither guarded nor inlined.

@@ -82,11 +82,11 @@ TEST_F(NestedInliningTest, CalleesCallsAreExpandedWithinTheDepth) {
       {"deep", {"d5"}, {"d2"}},
       {"useBig", {"big"}, {"big"}},
       {"useFact", {"fact"}, {"fact"}},
-      // The first compile finds isOdd calling back into isEven and marks
-      // both; the second one no longer expands isOdd.
-      {"isEven", {"isEven"}, {"isOdd"}},
+      // isOdd calls back into isEven: its safety for stack-frame traversal
+      // stays undetermined, so it keeps its call.
+      {"isEven", {"isOdd"}, {"isOdd"}},
       {"instanceChain", {}, {}},
-      {"viaCheck", {"<init>", "<init>", "toString", "toString"}, {"check", "check"}},
+      {"viaCheck", {}, {"check", "check"}},
       {"ratioTwice", {}, {}},
   };
   for (const Case& c : cases) {
@@ -98,35 +98,42 @@ TEST_F(NestedInliningTest, CalleesCallsAreExpandedWithinTheDepth) {
 }
 
 // A virtual call one call down, without class hierarchy analysis: the
-// guard reloads the receiver from the callee's local, moved above the
-// caller's, and the unchanged call waits on the rare path.
-TEST_F(NestedInliningTest, AVirtualCallAtDepthIsGuardedOnTheCalleesLocal) {
-  resetOptions();
-  parseCompileOpt((std::string(kFrontEndInlining) + ";NCHA").c_str());
-  FrontEndRun run(method("measureAll"));
-  ASSERT_EQ(run.run(), 0);
-  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-  EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"area"}));
-  const int callerLocals = run.minfo.mb_back_chain->nlocals;
-  int guards = 0;
-  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
-    const bbattribute* bb = run.minfo.bb_table[b];
-    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
-    for (int k = 1; k < bb->n_code; ++k) {
-      if (Get_OPC(bb->code[k]->op) != OPC_ACMP1) continue;
-      ++guards;
-      // measure's receiver is its local 0, spliced at the caller's locals.
-      ASSERT_EQ(Get_OPC(bb->code[k - 1]->op), OPC_ALOAD);
-      EXPECT_EQ(bb->code[k - 1]->local, callerLocals);
+// callee that makes it is unsafe for stack-frame traversal and stays a
+// call (no guard in the caller); compiled on its own, it guards the call on
+// its receiver's local and the unchanged call waits on the rare path.
+TEST_F(NestedInliningTest, ACalleeWithAVirtualCallStaysACallAndGuardsItOnItsOwn) {
+  struct Case {
+    const char* method;
+    std::multiset<std::string> left;
+  };
+  for (const Case& c : {Case{"measureAll", {"measure"}}, Case{"measure", {"area"}}}) {
+    SCOPED_TRACE(c.method);
+    resetOptions();
+    parseCompileOpt((std::string(kFrontEndInlining) + ";NCHA").c_str());
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), c.left);
+    int guards = 0;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      const bbattribute* bb = run.minfo.bb_table[b];
+      if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+      for (int k = 1; k < bb->n_code; ++k) {
+        if (Get_OPC(bb->code[k]->op) != OPC_ACMP1) continue;
+        ++guards;
+        // measure's receiver is its local 0.
+        ASSERT_EQ(Get_OPC(bb->code[k - 1]->op), OPC_ALOAD);
+        EXPECT_EQ(bb->code[k - 1]->local, 0);
+      }
     }
+    EXPECT_EQ(guards, c.left.count("area") ? 1 : 0);
   }
-  EXPECT_EQ(guards, 1);
 }
 
 // The inheritance step, callees before callers: a method whose call may be
 // dispatched is marked unsafe for stack-frame traversal and the site that
-// calls it is marked, one whose calls all reach safe methods is marked
-// safe. The marks keep no call: the callee is inlined all the same.
+// calls it is marked and keeps its call; one whose calls all reach safe
+// methods is marked safe and inlined.
 TEST_F(NestedInliningTest, TheInheritanceStepMarksTraversalSafetyFromTheCallees) {
   constexpr uint32_t kMarks = 0x40000 | 0x80000;  // safe, unsafe
   for (const char* name : {"measure", "c1", "c2", "c3"}) method(name)->compile_status &= ~kMarks;
@@ -148,8 +155,9 @@ TEST_F(NestedInliningTest, TheInheritanceStepMarksTraversalSafetyFromTheCallees)
     while (site && milist_callee_mb(site) != method(c.callee)) site = site->next;
     ASSERT_NE(site, nullptr);
     EXPECT_EQ((site->attr & MILIST_UNSAFE_CALLEE) != 0, c.siteMarked);
+    EXPECT_EQ((site->attr & MILIST_ENABLE_INLINING) != 0, !c.siteMarked);
     ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-    EXPECT_EQ(calledNames(run.minfo).count(c.callee), 0u);
+    EXPECT_EQ(calledNames(run.minfo).count(c.callee), c.siteMarked ? 1u : 0u);
   }
   EXPECT_EQ(method("c2")->compile_status & kMarks, 0x40000u);
   EXPECT_EQ(method("c3")->compile_status & kMarks, 0x40000u);
@@ -318,17 +326,21 @@ TEST_P(NestedInliningRun, ResultsEqualTheInterpretersAndJavasAtEveryDepth) {
   EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.divide\\(II\\)I", "2"));
   EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.scaled\\(I\\)I", "1"));
   EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.plusBase\\(I\\)I", "2"));
+  // A callee with a virtual call stays a call (it is unsafe for stack-frame
+  // traversal); compiled on its own it expands the virtual call one down.
+  for (const char* callee : {"Shape\\.area", "Plain\\.weight", "Bag\\.size"})
+    EXPECT_FALSE(spliced(gen, "inlined under a (guard|patch point)", std::string("NestedInlining\\$") + callee + "\\(\\)I", "2-9"));
   if (s.options.find("NCHA") != std::string::npos) {
-    EXPECT_TRUE(spliced(gen, "inlined under a guard", "NestedInlining\\$Shape\\.area\\(\\)I", "2"));
-    EXPECT_TRUE(spliced(gen, "inlined under a guard", "NestedInlining\\$Plain\\.weight\\(\\)I", "2"));
+    EXPECT_TRUE(spliced(gen, "inlined under a guard", "NestedInlining\\$Shape\\.area\\(\\)I", "1"));
+    EXPECT_TRUE(spliced(gen, "inlined under a guard", "NestedInlining\\$Plain\\.weight\\(\\)I", "1"));
   } else {
     // Bound behind a patch point while no loaded class overrides it; a
     // callee a loaded class overrides stays a call.
-    EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Plain\\.weight\\(\\)I", "2"));
+    EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Plain\\.weight\\(\\)I", "1"));
     EXPECT_FALSE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Shape\\.area\\(\\)I", "1-9"));
     // The interface's one implementation, its references resolved when the
     // compiled caller's callees were walked.
-    EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Bag\\.size\\(\\)I", "2"));
+    EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Bag\\.size\\(\\)I", "1"));
   }
 }
 

@@ -54,9 +54,10 @@ TEST_F(ReflectiveTest, TheLibraryCallsBecomeCallsOfTheirNatives) {
   }
 }
 
-// In makeMany the helpers find and build are inlined: their calls are
-// rewritten in its blocks as its own would be; without inlining it calls the
-// helpers.
+// In makeMany the helper find is inlined: its call is rewritten in its
+// blocks as its own would be; build, whose call of newInstance is
+// dispatched (unsafe for stack-frame traversal), keeps its call, and so
+// does find without inlining.
 TEST_F(ReflectiveTest, InlinedCalleesCallTheNativesToo) {
   for (const bool inlining : {true, false}) {
     SCOPED_TRACE(inlining);
@@ -67,8 +68,10 @@ TEST_F(ReflectiveTest, InlinedCalleesCallTheNativesToo) {
     ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
     const std::multiset<std::string> calls = calledNames(run.minfo);
     EXPECT_EQ(calls.count("forName") + calls.count("newInstance"), 0u);
-    EXPECT_EQ(calls.count("find") + calls.count("build"), inlining ? 0u : 2u);
-    EXPECT_EQ(calls.count("forName0") + calls.count("newInstance1"), inlining ? 2u : 0u);
+    EXPECT_EQ(calls.count("find"), inlining ? 0u : 1u);
+    EXPECT_EQ(calls.count("build"), 1u);
+    EXPECT_EQ(calls.count("forName0"), inlining ? 1u : 0u);
+    EXPECT_EQ(calls.count("newInstance1"), 0u);
   }
 }
 

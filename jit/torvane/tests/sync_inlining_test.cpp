@@ -79,20 +79,22 @@ TEST_P(SyncInliningRun, MonitorsAreHeldInTheBodyAndFreeAfterReturnsAndThrows) {
       // throw, explicitly and by their division.
       {direct, "bump\\(I\\)I", "1"},
       {direct, "addTotal\\(I\\)I", "1"},
-      {direct, "holding\\(\\)Z", "1"},
-      {direct, "holdingClass\\(\\)Z", "1"},
       {dispatched, "divide\\(II\\)I", "1"},
       {direct, "checkedTotal\\(I\\)I", "1"},
       // Nested regions: the same object's and the class's inside twice,
       // the class's inside addTwice, another object's inside through.
       {direct, "twice\\(I\\)I", "1"},
-      {dispatched, "add\\(I\\)I", "2"},
+      {direct, "add\\(I\\)I", "2"},
       {direct, "addTotal\\(I\\)I", "2"},
       {direct, "addTwice\\(I\\)I", "1"},
       {direct, "through\\(LSyncInlining;I\\)I", "1"},
-      {dispatched, "divide\\(II\\)I", "2"},
+      {direct, "share\\(II\\)I", "2"},
   };
   for (const Splice& e : splices) EXPECT_TRUE(spliced(gen, e.how, e.callee, e.depths)) << e.how << " " << e.callee;
+  // Bodies that ask Thread.holdsLock keep their calls: the native is not
+  // known to be safe for stack-frame traversal.
+  for (const char* asking : {"holding\\(\\)Z", "holdingClass\\(\\)Z"})
+    EXPECT_FALSE(spliced(gen, direct, asking, "1-9")) << asking;
   // Static callees of a class not initialised yet: the check where the call
   // stood initialises it (its message comes before the first result).
   for (const char* late : {"inlined LateScale.scaled(I)I at bb ", "inlined synchronized LateScale.lockedScaled(I)I at bb "})
@@ -136,10 +138,9 @@ TEST_F(SyncChainsTest, ARegionReachedThroughAPlainCalleeIsNested) {
     run.minfo.method_attrib |= MATTR_NO_NESTED_SYNC;  // as a compile starts
     ASSERT_EQ(run.run(), 0);
     ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
-    // inner stays a call on the guard's rare path only.
     const std::multiset<std::string> called = calledNames(run.minfo);
-    for (const char* expanded : {"outer", "middle", "counted"}) EXPECT_EQ(called.count(expanded), 0u) << expanded;
-    EXPECT_EQ(called.count("inner"), 1u);
+    for (const char* expanded : {"outer", "middle", "inner", "counted"})
+      EXPECT_EQ(called.count(expanded), 0u) << expanded;
     EXPECT_EQ(syncEnters(run.minfo), c.enters);
     EXPECT_EQ(run.minfo.n_syncpairs, c.enters);
     EXPECT_EQ((run.minfo.method_attrib & MATTR_NO_NESTED_SYNC) == 0, c.nested);
@@ -152,7 +153,7 @@ TEST(SyncChainsRun, NestedRegionsThroughAPlainCalleeGiveTheInterpretersOutput) {
   EXPECT_NE(run.result.compiled.find("caught negative held false false\n"), std::string::npos) << run.result.compiled;
   EXPECT_TRUE(compiledMethods(run.gen, "SyncChains").count("chain"));
   for (const char* splice : {"inlined synchronized SyncChains.outer(I)I", "inlined SyncChains.middle(LSyncChains;I)I",
-                             "inlined synchronized under a patch point SyncChains.inner(I)I",
+                             "inlined synchronized SyncChains.inner(I)I",
                              "inlined synchronized SyncChains.counted()I"})
     EXPECT_NE(run.gen.find(splice), std::string::npos) << splice;
 }

@@ -1,8 +1,7 @@
 # Runs a program with jvmrun (through run32) and compares it with what
 # the installed Java runtime printed (recordjava.cmake): the exit status and
 # the standard output exactly; the error stream without the JIT's compile
-# announcements, and with inlining on also without the stack-trace lines
-# (an inlined method has no frame of its own).
+# announcements.
 #   cmake -DRUN32=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes,
 #         jit-passes-nocha, jit-nomerge, jit-mixed, jit-mixed-passes, jit-mixed-passes-nocha,
@@ -121,16 +120,8 @@ function(without_announcements text result)
   string(REGEX REPLACE "Start compilation [^\n]* with opt=[0-9]\n" "" text "${text}")
   set(${result} "${text}" PARENT_SCOPE)
 endfunction()
-function(without_frames text result)
-  string(REGEX REPLACE "\t(at [^\n]*|\\.\\.\\. [0-9]+ more)\n" "" text "${text}")
-  set(${result} "${text}" PARENT_SCOPE)
-endfunction()
 
 without_announcements("${err}" err)
-if(MODE STREQUAL "jit-inline")
-  without_frames("${err}" err)
-  without_frames("${want_err}" want_err)
-endif()
 set(failed 0)
 if(NOT status STREQUAL want_status)
   message(SEND_ERROR "exit status ${status}, the Java runtime's ${want_status}")

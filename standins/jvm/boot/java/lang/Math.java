@@ -14,12 +14,13 @@ public final class Math {
     public static long min(long a, long b) { return a <= b ? a : b; }
     public static double max(double a, double b) {
         if (a != a) return a;
-        if (a == 0.0 && b == 0.0 && Double.doubleToRawLongBits(a) == Double.doubleToRawLongBits(-0.0)) return b;
+        // Of two zeros, -0.0 (whose reciprocal is negative) is the smaller.
+        if (a == 0.0 && b == 0.0 && 1.0 / a < 0) return b;
         return a >= b ? a : b;
     }
     public static double min(double a, double b) {
         if (a != a) return a;
-        if (a == 0.0 && b == 0.0 && Double.doubleToRawLongBits(b) == Double.doubleToRawLongBits(-0.0)) return b;
+        if (a == 0.0 && b == 0.0 && 1.0 / b < 0) return b;
         return a <= b ? a : b;
     }
     public static float max(float a, float b) { return (float) max((double) a, (double) b); }
