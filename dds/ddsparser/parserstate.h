@@ -213,9 +213,6 @@ int showListing(QuilletCONTEXT* context, const std::string& listingFile);
 // request names one in a temporary folder of the run's own, which goes with
 // the object returned (empty when a listing is asked for).
 plat::Temporary unaskedListingFolder(VerifyRequest& request);
-// A listing in the workbench temporary folder that the editor has read into
-// its browse view is removed: the view holds its text.
-void removeShownListing(const std::string& listingFile);
 PLAT_TEST_EXPORT std::string listingFileName(QuilletCONTEXT* context, std::string& pattern);
 int verifyDocument(QuilletCONTEXT* context, DocumentState* state, int readSettings);
 // "D" re-verifies the design open in the display-file designer, "G" verifies

@@ -97,7 +97,6 @@ int runDdsVerify(QuilletCONTEXT* context, DocumentState* state) {
         showParserMessage(state->ownerWindow, text::kMsgListingNotShown, "zolslxvd", __LINE__, r.listingName.str());
       } else {
         showMessageLine(context, state->resources, id, insert);
-        removeShownListing(r.listingName.str());
       }
     }
   }

@@ -274,17 +274,6 @@ plat::Temporary unaskedListingFolder(VerifyRequest& request) {
   }
 }
 
-void removeShownListing(const std::string& listingFile) {
-  const std::string folder = temporaryDirectory();
-  if (folder.empty()) return;
-  std::error_code ec;
-  const std::filesystem::path listing = std::filesystem::weakly_canonical(listingFile, ec);
-  if (ec) return;
-  const std::filesystem::path temporary = std::filesystem::weakly_canonical(folder, ec);
-  if (ec || listing.parent_path() != temporary) return;
-  std::filesystem::remove(listing, ec);
-}
-
 ListingCheck checkListingOptions(QuilletCONTEXT* context, const ListingFields& fields) {
   if (!fields.listing) return {};
   if (!fields.widthValid || fields.width < 40 || fields.width > 132)

@@ -11,6 +11,7 @@
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
 #include "dds/ddsverify/ddsmessages.h"
+#include "dds/ddsverify/kwdhandlers.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
 #include "dds/ddsverify/plaintext.h"
@@ -140,6 +141,7 @@ int checkDefault(ND_Keyword* k, ND_Parm** at) {
     tooLong = size - 2 > f->length + extra;
   if (!tooLong) return 0;
   report(ddsmsg::kMsgDefaultTooLong, p->column, p->linenum, insertName(k->token));
+  k->kwdStatus |= KS_SOFT_ERROR;
   markInError(f);
   return kReported;
 }
@@ -567,8 +569,10 @@ void ChkKwAllowWithPosEntries(void) {
     } else if (isOneOf(token, {TK_PF_VARLEN, TK_LF_VARLEN})) {
       checkVarlenAgain(k);
     } else if (isOneOf(token, {TK_PF_FLTPCN, TK_LF_FLTPCN})) {
+      // Each file kind's table gives *DOUBLE its own token.
       ND_Parm* p = nextLive(k->firstParm);
-      if (p && p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == TK_STAR_DOUBLE)
+      const par_table* doubled = Schpmtab("*DOUBLE", token == TK_PF_FLTPCN ? PF_fltpcn_par : LF_fltpcn_par);
+      if (p && doubled && !ParmKindHoldsText(p->parmType) && p->parmValue.token == doubled->token)
         f->fieldMarksA |= FMA_DOUBLE_FLOAT;
       else
         f->fieldMarksA &= static_cast<uint8_t>(~FMA_DOUBLE_FLOAT);

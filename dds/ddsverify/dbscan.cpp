@@ -89,15 +89,15 @@ void setSoftError(void* node) {
 }
 
 void checkKeywordsAgainstType(ND_Field* field) {
-  int count = 0;
-  for (ND_Keyword* k = field->fieldKeywords; k && count < kChainBound; k = k->next, ++count) {
-    if (k->nodeFlags & (ND_IN_ERROR | ND_DROPPED | ND_CHAIN_END)) continue;
-    if (const unsigned rc = ChkShift(static_cast<tokens>(k->token), static_cast<tokens>(0), 0)) {
-      reportAt(rc, k->column + 1, 1, k->linenum);
-      k->nodeFlags |= ND_IN_ERROR;
-      k->kwdStatus |= KS_CHECKABLE;
-    }
-  }
+  if (!field) return;
+  // The pass sets the decimal marker from the data type for its checks; the
+  // marker as written stays the field's, as the source text is made from it.
+  char decimals[2];
+  std::memcpy(decimals, field->decMark, sizeof(decimals));
+  scanRun.CurFldPtr = field;
+  scanRun.CurKeywd = field->fieldKeywords;
+  ChkKwAllowWithPosEntries();
+  std::memcpy(field->decMark, decimals, sizeof(decimals));
 }
 
 void setFieldKind(ND_Field* field, tokens precision, const par_table* values) {

@@ -153,7 +153,8 @@ TEST_F(EditorRoad, TheParserMenuSwitchesTheDocumentsPlugInAndKeepsTheChoice) {
 // A message opened from the error list and the editor's window closed (File
 // > Exit, or the window's close button as the player's quit): the editor
 // ends at once, the list with it, asking nothing. A listing asked for in the
-// verify options is shown in a browse view and stays nowhere else.
+// verify options is shown in a browse view and kept where the options put it
+// (the temporary folder by default), with what the view showed.
 TEST_F(EditorRoad, AfterOpeningAMessageClosingTheWindowEndsTheEditor) {
   fs::copy_file(kStage / "samples" / "ORDERR.dds", account_.work() / "ORDERR.dds");
   struct Ending {
@@ -182,7 +183,9 @@ TEST_F(EditorRoad, AfterOpeningAMessageClosingTheWindowEndsTheEditor) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
-    EXPECT_EQ(leftInTemporaryFolder(), "");
+    EXPECT_EQ(leftInTemporaryFolder(), "ORDERR.LST\n");
+    const fs::path folder = account_.path() / "tmp" / ("ostrin-tmp-" + std::to_string(::geteuid()));
+    EXPECT_NE(testsupport::readFile(folder / "ORDERR.LST").find("DDS7554"), std::string::npos);
   }
 }
 

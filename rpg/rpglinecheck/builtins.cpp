@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "rpg/rpglinecheck/calcspec.h"
 #include "rpg/rpglinecheck/fieldreaders.h"
 #include "rpg/rpglinecheck/linemessages.h"
 
@@ -180,7 +181,8 @@ void argument_rules::run() {
     case 2:  // %PADDR
       if (!(is_name(a1, kAllMarks) || is_kind(a1, kTokenCharLiteral) || is_kind(a1, kTokenHexLiteral) ||
             is_builtin(a1, kCharacterClass)))
-        fail(linemsg::kPaddrArgumentInvalid, 0);
+        return fail(linemsg::kPaddrArgumentInvalid, 0);
+      if (!is_builtin(a1)) check_procedure_name(a1, a1->kind, a1->text, a1->length, c_.argument_places[0]);
       return;
     case 3:  // %SIZE
       if (!(is_name(a1) || is_any_literal(a1) || is_builtin(a1))) return fail(linemsg::kSizeArgumentInvalid, 0);

@@ -151,6 +151,14 @@ void run_opcode_check();
 // The extended factor 2 of a free-form operation, from column 36 on.
 void check_free_form_factor(int opcode, bool scanner_ready);
 
+// The procedure name check of CALLB, for an operand `t` of token kind
+// `kind` written as `text` at `where`: a character or hexadecimal literal
+// names a procedure (the part after a "/" outside double quotes, at most 255
+// characters) that may not be blank; another operand may not be written as
+// the line's result is.
+void check_procedure_name(const name_record* t, std::uint32_t kind, const char* text, std::uint32_t length,
+                          const source_pos& where);
+
 // Messages at the fixed places of a calculation line.
 void report_at_place(std::uint16_t number, const source_pos& where);
 void report_at_columns(std::uint16_t number, int start, int length);

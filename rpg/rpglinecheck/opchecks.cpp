@@ -492,21 +492,7 @@ void call() {
 
 void callb() {
   if (!f2().given || type_marked(kFactor2)) return;
-  std::string value;
-  if (name_value(f2(), token(kFactor2), value)) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (value[i] == '"') quoted = !quoted;
-      if (value[i] == '/' && !quoted) {
-        value = value.substr(i + 1);
-        break;
-      }
-    }
-    if (value.size() > 255) value.resize(255);
-    if (value.find_first_not_of(' ') == std::string::npos) at_place(linemsg::kExternalNameBlank, kFactor2);
-    return;
-  }
-  same_name_as_result();
+  check_procedure_name(token(kFactor2), f2().kind, f2().text, f2().text_length, place(kFactor2));
 }
 
 void xlate() {
@@ -550,6 +536,30 @@ void xlate() {
 }
 
 }  // namespace
+
+void check_procedure_name(const name_record* t, std::uint32_t kind, const char* text, std::uint32_t length,
+                          const source_pos& where) {
+  if (t && (kind == kTokenCharLiteral || kind == kTokenHexLiteral)) {
+    std::string value = kind == kTokenCharLiteral ? literal_value(t)
+                                                  : hex_digits_to_bytes(t->text + 2, static_cast<int>(t->length) - 3);
+    bool quoted = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (value[i] == '"') quoted = !quoted;
+      if (value[i] == '/' && !quoted) {
+        value = value.substr(i + 1);
+        break;
+      }
+    }
+    if (value.size() > 255) value.resize(255);
+    if (value.find_first_not_of(' ') == std::string::npos) report_at_place(linemsg::kExternalNameBlank, where);
+    return;
+  }
+  // Only a calculation line has a result to compare with.
+  if (image_col(6) != 'C' || !text) return;
+  if (res().given && !type_marked(kResult) && res().text_length == length &&
+      std::memcmp(res().text, text, length) == 0)
+    at_place(linemsg::kResultSameAsFactor, kResult);
+}
 
 void run_opcode_check() {
   if (calc.opcode_number > op::kEdefine || factor1_marked_define()) return;

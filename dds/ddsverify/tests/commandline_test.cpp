@@ -712,3 +712,67 @@ TEST_F(CommandLineTest, ReadmeCommandLinesRunAsWritten) {
   }
   for (const char* form : {"-PRTF", "-PF", "-LF", "--"}) EXPECT_GT(forms[form], 0) << form;
 }
+
+// The keywords of a physical- or logical-file field are checked against the
+// field once its type, length and decimal positions are known: each line of
+// the source below holds one field and the messages it should get.
+TEST_F(CommandLineTest, DatabaseFieldKeywordsAreCheckedAgainstTheirField) {
+  struct Field {
+    const char* name;
+    const char* length;
+    const char* type;
+    const char* decimals;
+    const char* keywords;
+    std::vector<int> ids;
+  };
+  const Field physical[] = {
+      {"CHARCODE", "   10", "A", "  ", "EDTCDE(J)", {5243}},
+      {"LONGY", "    9", "P", " 0", "EDTCDE(Y)", {7560}},
+      {"GOODY", "    8", "P", " 0", "EDTCDE(Y)", {}},
+      {"SHORTW", "    4", "P", " 0", "EDTCDE(W)", {7560}},
+      {"HOSTCODE", "    9", "P", " 0", "EDTCDE(5)", {95}},
+      {"DOWN", "    5", "S", " 0", "RANGE(9 1)", {5239}},
+      {"UP", "    5", "S", " 0", "RANGE(1 9)", {}},
+      {"REPEATS", "    5", "A", "  ", "VALUES('A' 'B' 'A')", {5241}},
+      {"SINGLE", "   12", "F", " 2", "", {7635}},
+      {"DOUBLE", "   12", "F", " 2", "FLTPCN(*DOUBLE)", {}},
+      {"WIDE", "  300", "A", "  ", "CHECK(VNE)", {7725, 7520}},
+      {"SHIFTD", "    5", "S", " 2", "REFSHIFT(D)", {7696, 7520}},
+  };
+  const Field logical[] = {
+      {"CHARCODE", "   10", "A", "  ", "EDTCDE(J)", {5243}},
+      {"SHORTW", "    4", "P", " 0", "EDTCDE(W)", {7560}},
+      {"SAME", "    5", "S", " 0", "RANGE(5 5)", {5239}},
+      {"REPEATS", "    5", "S", " 0", "VALUES(1 1)", {5241}},
+  };
+  const auto source = [](const char* record, const auto& fields) {
+    std::vector<std::string> lines{ddsStatement({{17, "R"}, {19, "REC"}, {45, record}})};
+    for (const Field& f : fields)
+      lines.push_back(ddsStatement({{19, f.name}, {30, f.length}, {35, f.type}, {36, f.decimals}, {45, f.keywords}}));
+    return ddsSourceText(lines);
+  };
+  const struct {
+    const char* option;
+    const char* file;
+    const char* record;
+    const Field* fields;
+    size_t count;
+  } runs[] = {{"-PF", "fields.pf", "", physical, std::size(physical)},
+              {"-LF", "fields.lf", "PFILE(BASE)", logical, std::size(logical)}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.option);
+    write(r.file, source(r.record, std::vector<Field>(r.fields, r.fields + r.count)));
+    const ProgramRun run_ = run({r.option, std::string(r.file) + ";"});
+    ASSERT_NE(run_.status, -1) << run_.err;
+    std::map<int, std::vector<int>> byLine;
+    for (const DdsFinding& f : findingsOf("fields.EVT"))
+      if (f.line > 1) byLine[f.line].push_back(f.id);
+    for (size_t i = 0; i < r.count; ++i) {
+      std::vector<int> got = byLine[static_cast<int>(i) + 2];
+      std::vector<int> want = r.fields[i].ids;
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(got, want) << r.fields[i].name << " " << r.fields[i].keywords;
+    }
+  }
+}

@@ -1,4 +1,5 @@
 #include "dds/ddsverify/commonchecks.h"
+#include "dds/ddsverify/kwdhandlers.h"
 
 #include "checkfixture.h"
 
@@ -82,6 +83,7 @@ TEST_F(CommonChecksTest, DefaultLongerThanFieldMarksTheField) {
   EXPECT_EQ(reported(), std::vector<unsigned long>{7548});
   EXPECT_TRUE(field_.nodeFlags & ND_IN_ERROR);
   EXPECT_TRUE(k->nodeFlags & ND_IN_ERROR);
+  EXPECT_TRUE(k->kwdStatus & KS_SOFT_ERROR);
 }
 
 TEST_F(CommonChecksTest, MissingParenthesisRefusesAnOtherwiseGoodKeyword) {
@@ -124,7 +126,7 @@ TEST_F(DatabaseFieldTest, FloatOfDoubleLengthNeedsDoublePrecision) {
   useFile(DDS_PF);
   scanRun.Pass1 = 0;
   shape(FieldShape{'F', 12, '=', 2, '='});
-  addKeyword(&field_.fieldKeywords, TK_PF_FLTPCN, {tokenParm(2, TK_STAR_DOUBLE)});
+  addKeyword(&field_.fieldKeywords, TK_PF_FLTPCN, {tokenParm(2, Schpmtab("*DOUBLE", PF_fltpcn_par)->token)});
   scanRun.CurKeywd = field_.fieldKeywords;
   ChkKwAllowWithPosEntries();
   EXPECT_TRUE(field_.fieldMarksA & FMA_DOUBLE_FLOAT);

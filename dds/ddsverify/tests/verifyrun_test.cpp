@@ -23,7 +23,7 @@ TEST_F(VerifyRunTest, EveryFileKindRunsItsScannerAndChecker) {
        {}, 0},
       {"physical field with EDTCDE and EDTWRD", "PF",
        record + "\n" + ddsStatement({{19, "AMOUNT"}, {34, "9P 2"}, {45, "EDTCDE(J)"}}) + "\n" +
-           ddsStatement({{45, "EDTWRD('      .  ')"}}) + "\n",
+           ddsStatement({{45, "EDTWRD('       .  ')"}}) + "\n",
        {7580}, 2},
       {"printer date separator with a standard format", "PRTF",
        record + "\n" + ddsStatement({{19, "DUEDATE"}, {35, "L"}, {39, "  2  2"}, {45, "DATFMT(*ISO)"}}) + "\n" +

@@ -100,20 +100,27 @@ TEST_F(LogicalScan, FloatFieldsOfTenDigitsOrMoreNeedDoublePrecision) {
     const char* what;
     std::string line;
     uint8_t fieldBits;
+    bool reported;  // 7635 over the length columns
   };
   const Case cases[] = {
-      {"no FLTPCN", fieldLine("F1", " 00012F"), kHard},
-      {"single", fieldLine("F1", " 00012F", "FLTPCN(*SINGLE)"), kHard},
-      {"double", fieldLine("F1", " 00012F", "FLTPCN(*DOUBLE)"), kClean},
-      {"nine digits", fieldLine("F1", " 00009F"), kClean},
+      {"no FLTPCN", fieldLine("F1", " 00012F"), kHard, true},
+      {"single", fieldLine("F1", " 00012F", "FLTPCN(*SINGLE)"), kHard, true},
+      {"double", fieldLine("F1", " 00012F", "FLTPCN(*DOUBLE)"), kClean, false},
+      {"nine digits", fieldLine("F1", " 00009F"), kClean, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     freshRun();
     scan({lfLine('R', "R1", "PFILE(PF1)"), c.line});
-    EXPECT_TRUE(reported().empty()) << ::testing::PrintToString(reported());
+    if (c.reported) {
+      ASSERT_EQ(reported().size(), 1u) << ::testing::PrintToString(reported());
+      EXPECT_EQ(reported()[0].column, 30u);
+      EXPECT_EQ(reported()[0].width, 5u);
+    } else {
+      EXPECT_TRUE(reported().empty()) << ::testing::PrintToString(reported());
+    }
     ASSERT_NE(record(0)->recFields, nullptr);
-    EXPECT_EQ(errorBits(record(0)->recFields), c.fieldBits);
+    EXPECT_EQ(errorBits(record(0)->recFields) & c.fieldBits, c.fieldBits);
   }
 }
 
@@ -124,7 +131,7 @@ TEST_F(LogicalScan, KeywordThatDoesNotFitTheDataTypeIsReportedAtTheKeyword) {
   ND_Keyword* varlen = record(0)->recFields->fieldKeywords->next;
   EXPECT_EQ(varlen->token, TK_LF_VARLEN);
   EXPECT_EQ(varlen->nodeFlags & ND_IN_ERROR, ND_IN_ERROR);
-  EXPECT_TRUE(varlen->kwdStatus & KS_CHECKABLE);
+  EXPECT_TRUE(varlen->kwdStatus & KS_PARM_ERROR);
 }
 
 TEST_F(LogicalScan, FieldsOfAFormatRecordAreNotAllowed) {

@@ -98,6 +98,16 @@ void item_format(dict_entry* e, int cls, int* format, unsigned char* separator) 
   }
 }
 
+// A numeric result takes no separator: a format word that writes one, the
+// no-separator variant ("0") too, is refused at factor 1.
+void refuse_separator_for_numeric(const format_word_member& word) {
+  if (word.written_separator == 0) return;
+  const std::string sep(1, word.written_separator == kNoSeparator ? '0' : static_cast<char>(word.written_separator));
+  const std::string name = name_of(kGroupResult);
+  calc_report("RNF7514", kGroupFactor1, sep.c_str(), name.c_str());
+  set_calc_error(calc_error::kFactor1);
+}
+
 // The length a value of the class needs in the format: shorter is the
 // caller's message, longer RNF5287.
 bool check_needed_length(int group, int cls, int format, unsigned char separator, bool numeric, const char* date_id,
@@ -418,12 +428,7 @@ void check_test() {
   if (word != nullptr) {
     format = word->format;
     separator = tested == CLASS_TIME ? word->time_separator : word->date_separator;
-    if (cls == CLASS_NUMERIC && word->written_separator != 0 && word->written_separator != kNoSeparator) {
-      const std::string sep(1, static_cast<char>(word->written_separator));
-      const std::string name = name_of(kGroupResult);
-      calc_report("RNF7514", kGroupFactor1, sep.c_str(), name.c_str());
-      set_calc_error(calc_error::kFactor1);
-    }
+    if (cls == CLASS_NUMERIC) refuse_separator_for_numeric(*word);
   } else {
     item_format(nullptr, tested, &format, &separator);
   }
@@ -564,12 +569,7 @@ void check_move() {
           report_named("RNF5293", kGroupFactor1);
           set_calc_error(calc_error::kFactor1);
         }
-        if (r_class == CLASS_NUMERIC && word->written_separator != 0 && word->written_separator != kNoSeparator) {
-          const std::string sep(1, static_cast<char>(word->written_separator));
-          const std::string nr = name_of(kGroupResult);
-          calc_report("RNF7514", kGroupFactor1, sep.c_str(), nr.c_str());
-          set_calc_error(calc_error::kFactor1);
-        }
+        if (r_class == CLASS_NUMERIC) refuse_separator_for_numeric(*word);
       }
     } else {
       report_named("RNF7509", kGroupFactor1);

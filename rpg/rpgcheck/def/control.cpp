@@ -561,7 +561,12 @@ void read_default_control_spec() {
     d.kept.push_back(line.substr(0, 80));
   }
   std::fclose(f);
-  if (d.kept.empty()) return;
+  // The keyword text is each kept line from column 6 on; a file whose text
+  // is white space throughout gives no default.
+  const auto blank = [](const std::string& line) {
+    return line.size() <= 5 || line.find_first_not_of(" \t\n\v\f\r", 5) == std::string::npos;
+  };
+  if (std::all_of(d.kept.begin(), d.kept.end(), blank)) return;
   run_state& st = state();
   const std::uint32_t saved_statement = st.statement;
   const source_entry* defaults = open_local_file_source(path, saved_statement);

@@ -361,6 +361,7 @@ void parse_output_indicator(int line_kind, int n_column, int indicator_column, s
   } else {
     result[1] = static_cast<std::uint8_t>(number);
     indicator_record& ind = indicator_table()[number];
+    if (!generated) mark_indicator_used(number, current_statement_number(), static_cast<std::uint16_t>(indicator_column), 2);
     dict_entry* f = current_file();
     const bool overflow = ind.indicator_class == kIndicatorOverflow;
     auto refuse = [&](std::uint32_t message) {
@@ -376,9 +377,11 @@ void parse_output_indicator(int line_kind, int n_column, int indicator_column, s
       const bool own = f && file_of(f).overflow == number && (!file_of(f).overflow_assigned || generated);
       if (!own) {
         refuse(rpgmsg::kOverflowNotFiles);
-      } else if (upper_at(17) == 'F' && line_kind == kOutputRecord) {
-        output_report(rpgmsg::kFetchWithOverflow, 17, 1);
-        position_record_of(0).put8(outdesc::kFetchRelease, 0);
+      } else if (upper_at(kFetchAt) == 'F') {
+        // The file's own overflow indicator fetches already.
+        output_report(rpgmsg::kFetchWithOverflow, kFetchAt, 1);
+        if (line_kind == kOutputRecord) position_record_of(0).put8(outdesc::kFetchRelease, 0);
+        else position_record_of(1).put8(outdesc::kConditionFetch, 0);
       }
     }
     if (line_kind == kOutputAnd && overflow) output_report(rpgmsg::kOverflowOnAnd, indicator_column, 2);
@@ -390,7 +393,6 @@ void parse_output_indicator(int line_kind, int n_column, int indicator_column, s
     const indicator_record& ind = indicator_table()[number];
     if (!error && ind.indicator_class == kIndicatorOverflow && result[0] == 0) s.overflow_conditioned = 1;
     if (!error && ind.entry) ind.entry->flags |= REFERENCED;
-    if (!error && !generated) mark_indicator_used(number, current_statement_number());
     if (!generated && xref_wanted()) add_indicator_xref(number, current_statement_number(), XREF_PLAIN);
   }
 }

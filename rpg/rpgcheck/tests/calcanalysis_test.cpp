@@ -311,7 +311,13 @@ TEST(DateTimeChecks, TestTimeAndMove) {
         c("MOVE", "*USA0", "TEXT", "DUE"), kLr},
        {"RNF7540@4:1", "RNF7540@5:1"}},
       {"zeros into a graphic field", {d("Gr", "10", "G"), c("MOVE", "", "*ZEROS", "GR"), c("MOVE", "", "*BLANKS", "GR"), kLr},
-       {"RNF7262@2:50"}},
+       {"RNF7262@2:50"}},      // A numeric result takes no separator, nor the no-separator variant;
+      // a character result takes both.
+      {"format words with a separator into a numeric result",
+       {due, d("Num", "8", "", "0"), d("Text", "8"), c("MOVE", "*ISO0", "DUE", "NUM"), c("TEST(D)", "*ISO0", "", "NUM"),
+        c("MOVE", "*ISO-", "DUE", "NUM"), c("TEST(D)", "*ISO-", "", "NUM"), c("MOVE", "*ISO0", "DUE", "TEXT"),
+        c("TEST(D)", "*ISO0", "", "TEXT"), c("MOVE", "*ISO", "DUE", "NUM"), kLr},
+       {"RNF7514@4:12", "RNF7514@5:12", "RNF7514@6:12", "RNF7514@7:12"}},
   };
   run_cases(std::begin(cases), std::end(cases), {}, kDateIds);
 }

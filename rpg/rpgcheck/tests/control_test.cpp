@@ -134,6 +134,31 @@ TEST(ControlKeywords, TheDefaultFileIsFramedInTheListingAsTheDefaultsDataArea) {
   EXPECT_EQ(rows[at + 3].substr(7, 14), "&HDATFMT(*YMD)") << ::testing::PrintToString(rows);  // then the file's record
 }
 
+// A default file whose lines are blank from column 6 on holds no keyword:
+// it is no source of the run, neither in the events file nor in the listing.
+TEST(ControlKeywords, ADefaultFileOfWhiteSpaceOnlyIsNoSource) {
+  testsupport::UserDirs dirs("rpgcontrol");
+  const auto ini = dirs.path() / "ini";
+  std::filesystem::create_directories(ini);
+  testsupport::ScopedEnv env("MERROWINIDIR", ini.string());
+  const std::string texts[] = {std::string(80, ' ') + "\n" + std::string(40, ' ') + "\n",
+                               "        \t   \r\n     \f   \n"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    {
+      std::ofstream out(ini / "ILEHSPEC.IRP", std::ios::binary);
+      out << text;
+    }
+    const auto outcome = verify_lines({d_inz("D1", "D", "D'2024-02-29'")});
+    EXPECT_EQ(outcome.brief(), briefs{});
+    EXPECT_EQ(outcome.events.find("ILEHSPEC.IRP"), std::string::npos) << outcome.events;
+    rpgtest::fixture_dir d;
+    d.write("main.rpgle", {d_inz("D1", "D", "D'2024-02-29'")});
+    for (const std::string& row : d.listing("main.rpgle"))
+      EXPECT_EQ(row.find("DTAARA . . ."), std::string::npos) << row;
+  }
+}
+
 TEST(ControlKeywords, CommandKeywordsGetTheFramedNoteBeforeTheOptionsAreListedAgain) {
   rpgtest::fixture_dir d;
   d.write("main.rpgle", {h("DFTACTGRP(*NO)"), d_inz("D1", "D", "D'2024-02-29'")});

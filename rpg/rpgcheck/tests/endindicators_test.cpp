@@ -79,7 +79,7 @@ TEST(IndicatorChecks, IndicatorsReadAndNeverSet) {
       {"an indicator conditioning an output record",
        {kPrinter, c("EXCEPT"), kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "E"}, {21, "N50"}, {40, "     1"}}),
         cols({{6, "O"}, {51, "5"}, {53, "'Done'"}})},
-       {"RNF7030@4:1"}},
+       {"RNF7030@4:22"}},
       {"a field-record-relation indicator",
        {rpgtest::program_file("TRANS", "IP", "80", "DISK"), field("Code", "2"), record("TRANS", "01"),
         input("1", "2", "Code", "", "", "05"), c("MOVE", "", "Code", "Code"), kLr},

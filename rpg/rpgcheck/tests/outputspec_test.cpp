@@ -94,10 +94,10 @@ TEST(OutputSpecs, LineKindsAndTheirSequence) {
   const output_case cases[] = {
       {"an output section beginning with an AND line, then a field line",
        {kPrinter, kName, kLr, cols({{6, "O"}, {16, "AND"}, {22, "10"}}), fld("Name", "10")},
-       {"RNF6037@4:16", "RNF6257@5:6", "RNF7030@4:1"}},
+       {"RNF6037@4:16", "RNF6257@5:6", "RNF7030@4:22"}},
       {"indicators only before any record: a record without type or file",
        {kPrinter, kLr, cols({{6, "O"}, {22, "10"}})},
-       {"RNF6005@3:17", "RNF6279@3:7", "RNF7030@3:1"}},
+       {"RNF6005@3:17", "RNF6279@3:7", "RNF7030@3:22"}},
       {"a line that is no kind after a program-described record",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), cols({{6, "O"}, {19, "X"}})},
        {"RNF6069@5:6", "RNF6062@4:30"}},
@@ -107,7 +107,7 @@ TEST(OutputSpecs, LineKindsAndTheirSequence) {
       {"AND and OR lines without indicators",
        {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "     1"), cols({{6, "O"}, {16, "AND"}}),
         cols({{6, "O"}, {16, "OR"}})},
-       {"RNF6017@5:21", "RNF6017@6:21", "RNF7030@4:1"}},
+       {"RNF6017@5:21", "RNF6017@6:21", "RNF7030@4:22"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -130,7 +130,7 @@ TEST(OutputSpecs, RecordLineFilesSpacingAndConditions) {
        {"RNF6032@4:18", "RNF6062@4:30"}},
       {"an overflow indicator that is not the file's",
        {printer_ob, kName, kLr, rec("QPRINT", "D", " OA", "", "     1"), fld("Name", "10")},
-       {"RNF6036@4:22"}},
+       {"RNF6036@4:22", "RNF7030@4:22"}},
       {"a name that is not a file",
        {kPrinter, kName, kLr, rec("Name", "E", "", "", "     1")},
        {"RNF6001@4:7", "RNF6062@4:30"}},
@@ -159,15 +159,19 @@ TEST(OutputSpecs, ConditionLinesFetchReleaseAndEntriesBeyondTheRecord) {
       {"an AND line with record entries, ADD and spacing, and an overflow indicator",
        {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "  1"),
         cols({{6, "O"}, {7, "X"}, {16, "AND"}, {22, "OF"}, {30, "NAME"}, {40, "  1"}}), fld("Name", "10")},
-       {"RNF6002@5:7", "RNF6002@5:30", "RNF6012@5:40", "RNF6013@5:22", "RNF7030@4:1"}},
+       {"RNF6002@5:7", "RNF6002@5:30", "RNF6012@5:40", "RNF6013@5:22", "RNF7030@4:22"}},
       {"ADD on an OR line (its last two letters stand in columns an OR line keeps blank)",
        {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "  1"), cols({{6, "O"}, {16, "OR"}, {18, "ADD"}, {22, "11"}})},
-       {"RNF6002@5:19", "RNF6009@5:18", "RNF7030@4:1", "RNF7030@5:1"}},
+       {"RNF6002@5:19", "RNF6009@5:18", "RNF7030@4:22", "RNF7030@5:22"}},
       {"fetch overflow with the file's own overflow indicator, and an F or R the file cannot take",
        {kPrinter, display, kName, kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "D"}, {18, "F"}, {22, "OF"}, {45, "1"}}),
         cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "R"}}), cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "F"}}),
         cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "X"}})},
        {"RNF6014@5:18", "RNF6290@6:18", "RNF6007@7:18", "RNF6008@8:18", "RNF6062@6:30", "RNF6062@7:30", "RNF6062@8:30"}},
+      {"fetch overflow on an OR line conditioned by the file's own overflow indicator",
+       {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "  1"), cols({{6, "O"}, {16, "OR"}, {18, "F"}, {22, "OF"}}),
+        cols({{6, "O"}, {16, "OR"}, {18, "F"}, {22, "11"}})},
+       {"RNF6014@5:18", "RNF7030@4:22", "RNF7030@6:22"}},
       {"a total record to an update file that is not full procedural",
        {update_disk, kName, kLr, rec("ACCTS", "T", " LR"), fld("Name", "10")},
        {"RNF6118@4:17"}},
@@ -283,7 +287,7 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
       {"a data structure written as a packed field", {described, ds("CBAL", ""), part("10"), kLr, update, o("CBAL")},
        {"RNF6043@5:52", "RNF7406@1:49", "RNF7602@5:30"}},
       {"an overflow indicator on an externally described record",
-       {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {22, "OA"}, {30, "UPDBAL"}})}, {"RNF6270@3:22", "RNF7602@3:30"}},
+       {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {22, "OA"}, {30, "UPDBAL"}})}, {"RNF6270@3:22", "RNF7602@3:30", "RNF7030@3:22"}},
   };
   // A field of the format written from a named constant: the constant must
   // suit the field, and a null-capable field takes none when the program
@@ -406,7 +410,7 @@ std::vector<int> spacing(const position_record& r, int at) {
 TEST(OutputDescriptors, PrinterSpacingDefaultsAndOrLinesTakingTheRecords) {
   const lines source = {kPrinter, kName, kLr, rec("QPRINT", "D", " 10"), cols({{6, "O"}, {16, "OR"}, {22, "20"}}),
                         fld("Name", "10"), rec("QPRINT", "D", " 11", "", "     2"), fld("Name", "10")};
-  EXPECT_EQ(run_captured(source), (briefs{"RNF6011@4:40", "RNF7030@4:1", "RNF7030@7:1", "RNF7030@5:1"}));
+  EXPECT_EQ(run_captured(source), (briefs{"RNF6011@4:40", "RNF7030@4:22", "RNF7030@7:22", "RNF7030@5:22"}));
   const auto& d = capture().descriptors;
   ASSERT_GE(d.size(), 5u);
   ASSERT_EQ(d[0].kind, 0);
@@ -416,6 +420,19 @@ TEST(OutputDescriptors, PrinterSpacingDefaultsAndOrLinesTakingTheRecords) {
   EXPECT_EQ(spacing(d[1].record, outdesc::kConditionSpacing), (std::vector<int>{0, 1, 0, 0}));
   ASSERT_EQ(d[3].kind, 0);
   EXPECT_EQ(spacing(d[3].record, outdesc::kRecordSpacing), (std::vector<int>{0, 2, 0, 0}));
+}
+
+// An OR line that asks for fetch overflow under the file's own overflow
+// indicator loses the fetch code; under another indicator it keeps it.
+TEST(OutputDescriptors, FetchOverflowOfAnOrLineUnderTheOverflowIndicatorIsDropped) {
+  const lines source = {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "  1"),
+                        cols({{6, "O"}, {16, "OR"}, {18, "F"}, {22, "OF"}}),
+                        cols({{6, "O"}, {16, "OR"}, {18, "F"}, {22, "11"}}), fld("Name", "10")};
+  EXPECT_EQ(run_captured(source), (briefs{"RNF6014@5:18", "RNF7030@4:22", "RNF7030@6:22"}));
+  std::vector<int> fetch;
+  for (const auto& w : capture().descriptors)
+    if (w.kind == 1) fetch.push_back(w.record.get8(outdesc::kConditionFetch));
+  EXPECT_EQ(fetch, (std::vector<int>{0, 1}));
 }
 
 TEST(OutputDescriptors, RecordsAreNumberedIntoTheirGroups) {
@@ -428,7 +445,7 @@ TEST(OutputDescriptors, RecordsAreNumberedIntoTheirGroups) {
                         rec("QPRINT", "E", "", "", "  1"), fld("Name", "10"),
                         rec("NOFILE", "D", " 10"), cols({{6, "O"}, {16, "OR"}, {22, "11"}})};
   EXPECT_EQ(run_captured(source),
-            (briefs{"RNF6001@15:7", "RNF7602@9:30", "RNF6062@11:30", "RNF6062@13:30", "RNF7030@15:1", "RNF7030@16:1"}));
+            (briefs{"RNF6001@15:7", "RNF7602@9:30", "RNF6062@11:30", "RNF6062@13:30", "RNF7030@15:22", "RNF7030@16:22"}));
   const pass_capture& c = capture();
   EXPECT_EQ(c.heading_detail, (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(c.heading_detail_overflow, (std::vector<std::uint32_t>{2}));  // the OR line's own number
@@ -516,7 +533,7 @@ TEST(OutputDescriptors, ExternallyDescribedFormatIsDescribedFieldByField) {
         cols({{6, "A"}, {19, "CBAL"}, {33, "11"}, {35, "P"}, {37, "2"}})}}};
   const lines source = {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "UPDBAL"}}),
                         cols({{6, "O"}, {22, "10"}, {30, "CBAL"}}), cols({{6, "O"}, {22, "20"}, {30, "CBAL"}})};
-  EXPECT_EQ(run_captured(source, members), (briefs{"RNF7602@3:30", "RNF7030@4:1", "RNF7030@5:1"}));
+  EXPECT_EQ(run_captured(source, members), (briefs{"RNF7602@3:30", "RNF7030@4:22", "RNF7030@5:22"}));
   const auto& d = capture().descriptors;
   ASSERT_EQ(d.size(), 4u);  // the record, CNUM, CBAL twice
   EXPECT_EQ(d[0].kind, 0);

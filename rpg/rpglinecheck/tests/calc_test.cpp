@@ -252,6 +252,12 @@ TEST_F(CalcCheck, OperationsOwnOperandRules) {
       {{.opcode = "CALL", .factor2 = "'ABCDEFGHIJK'"}, {"467@1:35+13"}},
       {{.opcode = "CALL", .factor2 = "Pgm", .result = "Pgm"}, {"1758@1:49+3"}},
       {{.opcode = "CALLB", .factor2 = "'LIB/  '"}, {"470@1:35+8"}},
+      // %PADDR names its procedure as CALLB does.
+      {{.opcode = "EVAL", .factor2 = "P = %PADDR('')"}, {"470@1:46+2"}},
+      {{.opcode = "EVAL", .factor2 = "P = %PADDR('LIB/ ')"}, {"470@1:46+7"}},
+      {{.opcode = "EVAL", .factor2 = "P = %PADDR(X'40')"}, {"470@1:46+5"}},
+      {{.opcode = "EVAL", .factor2 = "P = %PADDR('LIB/PROC')"}, {}},
+      {{.opcode = "EVAL", .factor2 = "P = %PADDR(Name)"}, {}},
       // Lengths and starts inside literals.
       {{.factor1 = "3", .opcode = "SUBST", .factor2 = "'ABC':2", .result = "Out"}, {"1636@1:11+1"}},
       {{.factor1 = "4", .opcode = "SUBST", .factor2 = "'ABC'", .result = "Out"}, {"1636@1:11+14"}},
