@@ -142,8 +142,8 @@ TEST_F(VectorBodyTest, RemoveElementAtShiftsTheRestAndClearsTheFreedSlot) {
   vm.invoke(removeAt, {ref(one), 0});
   EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 0");
   EXPECT_EQ(lockOwner(one), 0u);
-  // Out of bounds counts a change too.
-  EXPECT_EQ(field(one, torvane::kVectorModCount), oneModCount + 2);
+  // Out of bounds leaves the count of changes as it was.
+  EXPECT_EQ(field(one, torvane::kVectorModCount), oneModCount + 1);
   // Held by this thread: the machine's monitor path, the same errors.
   jvm::monitorEnter(vm.env(), v);
   vm.invoke(removeAt, {ref(v), 1});
@@ -151,7 +151,7 @@ TEST_F(VectorBodyTest, RemoveElementAtShiftsTheRestAndClearsTheFreedSlot) {
   EXPECT_EQ(elements(v)[1], nullptr);
   vm.invoke(removeAt, {ref(v), 5});
   EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 5");
-  EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 3);
+  EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 2);
   jvm::monitorExit(vm.env(), v);
   EXPECT_EQ(lockOwner(v), 0u);
 }
@@ -193,9 +193,11 @@ TEST_F(VectorBodyTest, SearchesCompareByReferenceOrByTheSoughtObjectsEquals) {
   }
   jvm::methodblock* removeElement = method("removeElement", "(Ljava/lang/Object;)Z");
   const uint32_t modCount = field(v, torvane::kVectorModCount);
+  // Two changes for a removal (the call's and the removal's), one for a miss.
   EXPECT_EQ(uint32_t(vm.invoke(removeElement, {ref(v), ref(otherSeven)})), 1u);
-  EXPECT_EQ(uint32_t(vm.invoke(removeElement, {ref(v), ref(text("zz"))})), 0u);
   EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 2);
+  EXPECT_EQ(uint32_t(vm.invoke(removeElement, {ref(v), ref(text("zz"))})), 0u);
+  EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 3);
   EXPECT_EQ(field(v, torvane::kVectorCount), 4u);
   EXPECT_EQ(elements(v)[3], a);
   EXPECT_EQ(elements(v)[4], nullptr);

@@ -330,10 +330,12 @@ torvane_call_invoker2:
     sub esp, 8
     .endm
 
-    # EBX the Vector, EDX the index: removes the element (EAX, ECX used).
+    # EBX the Vector, EDX the index: removes the element and counts the
+    # change (EAX, ECX used).
 vector_remove_work:
     push esi
     push edx
+    inc dword ptr [ebx+8]
     mov ecx, [ebx+16]
     dec ecx
     mov [ebx+16], ecx
@@ -387,8 +389,8 @@ vector_remove_work:
     BODY_START vector_remove_element_at, 1
     SHORT_HOLD
     jne 5f
-    # The change is counted on every call, the index in bounds or not.
-    inc dword ptr [ebx+8]
+    # Only a removal counts a change: an index out of bounds leaves the
+    # count as it was.
     cmp edx, [ebx+16]
     jae 4f
     call vector_remove_work
@@ -402,7 +404,6 @@ vector_remove_work:
     call [vector_enter_int2]
     FRAME_LABEL vector_remove_element_at_ret_enter
     mov ebx, eax
-    inc dword ptr [ebx+8]
     cmp edx, [ebx+16]
     jae 6f
     call vector_remove_work
@@ -438,6 +439,8 @@ vector_remove_work:
     FRAME_LABEL \name\()_ret_enter
     xor ecx, ecx
     .endif
+    # removeElement counts a change found or not; a removal counts
+    # another, as the removeElementAt it stands for would.
     .if \kind == 2
     inc dword ptr [eax+8]
     .endif

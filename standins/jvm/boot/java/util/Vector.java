@@ -39,9 +39,10 @@ public class Vector {
 
     public boolean contains(Object o) { return indexOf(o, 0) >= 0; }
 
+    // Only a removal counts a change.
     public synchronized void removeElementAt(int index) {
-        modCount++;
         if (index < 0 || index >= elementCount) throw new ArrayIndexOutOfBoundsException(index);
+        modCount++;
         elementCount--;
         for (int i = index; i < elementCount; i++) elementData[i] = elementData[i + 1];
         elementData[elementCount] = null;
