@@ -159,6 +159,9 @@ void random_next_install_c(jvm::methodblock* mb) {
 }
 }
 
+static_assert(torvane::kIndexOutOfRange == 0xFFFFFFFEu && torvane::kElementCountFlag == 0x80000000u,
+              "the bodies' index errors give these values");
+
 asm(RT_ASM_MACROS R"(
     .text
     .intel_syntax noprefix
@@ -309,13 +312,35 @@ torvane_call_invoker2:
 0:
     .endm
 
+    # ECX the index error's second value for the index in EDX of the Vector
+    # in `vector`, as the library's texts need: the element count for an
+    # index at or past it; for a negative one the element array's length
+    # (`array` 1: the array's own check) or the library's own text.
+    .macro INDEX_VALUE vector, array
+    test edx, edx
+    js 1f
+    mov ecx, [\vector+16]
+    or ecx, 0x80000000
+    jmp 2f
+1:
+    .if \array
+    mov ecx, [\vector+12]
+    mov ecx, [ecx]
+    .else
+    mov ecx, 0xFFFFFFFE
+    .endif
+2:
+    .endm
+
     # The short hold's index out of bounds: released without the contention
     # test, thrown with the index in EDX.
-    .macro SHORT_OUT_OF_BOUNDS
+    .macro SHORT_OUT_OF_BOUNDS array
+    INDEX_VALUE ebx, \array
     and dword ptr [ebx+4], 0xFF
+    mov eax, ecx
     pop ecx
     pop ebx
-    mov ecx, -1  # no array length for the message
+    mov ecx, eax
     jmp ofs_exc_array_outofbounds
     .endm
 
@@ -362,7 +387,7 @@ vector_remove_work:
     pop ecx
     pop ebx
     ret
-4:  SHORT_OUT_OF_BOUNDS
+4:  SHORT_OUT_OF_BOUNDS 1
     # Held (by anybody, this thread too): the machine's monitor.
 5:  MONITOR_FRAME
     call [vector_enter_int2]
@@ -382,7 +407,7 @@ vector_remove_work:
     FRAME_LABEL vector_element_at_ret_exit_oob
     pop edx
     leave
-    mov ecx, -1  # no array length for the message
+    INDEX_VALUE eax, 1
     jmp ofs_exc_array_outofbounds
     BODY_END vector_element_at
 
@@ -398,7 +423,7 @@ vector_remove_work:
     pop ecx
     pop ebx
     ret
-4:  SHORT_OUT_OF_BOUNDS
+4:  SHORT_OUT_OF_BOUNDS 0
 5:  MONITOR_FRAME
     push ebx
     call [vector_enter_int2]
@@ -418,7 +443,7 @@ vector_remove_work:
     FRAME_LABEL vector_remove_element_at_ret_exit_oob
     pop edx
     leave
-    mov ecx, -1  # no array length for the message
+    INDEX_VALUE eax, 0
     jmp ofs_exc_array_outofbounds
     BODY_END vector_remove_element_at
 
