@@ -108,19 +108,27 @@ TEST_F(VectorBodyTest, ElementAtAnswersOrRaisesWithTheLockFreeAgain) {
   void* v = makeVector({a, b, c});
   jvm::methodblock* elementAt = method("elementAt", "(I)Ljava/lang/Object;");
   EXPECT_EQ(object(vm.invoke(elementAt, {ref(v), 2})), c);
-  for (int32_t index : {3, -1}) {
-    SCOPED_TRACE(index);
-    EXPECT_EQ(vm.invoke(elementAt, {ref(v), uint32_t(index)}), 0u);
-    EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: " + std::to_string(index));
+  // The library's texts: the count reached, or for a negative index the
+  // element array's own check (its capacity 10); free and held by this
+  // thread (the machine's monitor path).
+  const struct {
+    int32_t index;
+    const char* message;
+  } errors[] = {{3, "3 >= 3"}, {7, "7 >= 3"}, {-1, "Index -1 out of bounds for length 10"}};
+  for (bool held : {false, true}) {
+    if (held) jvm::monitorEnter(vm.env(), v);
+    EXPECT_EQ(object(vm.invoke(elementAt, {ref(v), 0})), a);
+    for (const auto& e : errors) {
+      SCOPED_TRACE(std::to_string(e.index) + (held ? " held" : " free"));
+      EXPECT_EQ(vm.invoke(elementAt, {ref(v), uint32_t(e.index)}), 0u);
+      EXPECT_EQ(vm.takePendingException(), std::string("java.lang.ArrayIndexOutOfBoundsException: ") + e.message);
+      if (!held) {
+        EXPECT_EQ(lockOwner(v), 0u);
+      }
+    }
+    if (held) jvm::monitorExit(vm.env(), v);
     EXPECT_EQ(lockOwner(v), 0u);
   }
-  // Held by this thread: the body takes the machine's monitor path.
-  jvm::monitorEnter(vm.env(), v);
-  EXPECT_EQ(object(vm.invoke(elementAt, {ref(v), 0})), a);
-  EXPECT_EQ(vm.invoke(elementAt, {ref(v), 7}), 0u);
-  EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 7");
-  jvm::monitorExit(vm.env(), v);
-  EXPECT_EQ(lockOwner(v), 0u);
 }
 
 TEST_F(VectorBodyTest, RemoveElementAtShiftsTheRestAndClearsTheFreedSlot) {
@@ -140,18 +148,22 @@ TEST_F(VectorBodyTest, RemoveElementAtShiftsTheRestAndClearsTheFreedSlot) {
   EXPECT_EQ(field(one, torvane::kVectorCount), 0u);
   EXPECT_EQ(elements(one)[0], nullptr);
   vm.invoke(removeAt, {ref(one), 0});
-  EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 0");
+  EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 0 >= 0");
+  vm.invoke(removeAt, {ref(one), uint32_t(-1)});
+  EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: Array index out of range: -1");
   EXPECT_EQ(lockOwner(one), 0u);
-  // Out of bounds counts a change too.
-  EXPECT_EQ(field(one, torvane::kVectorModCount), oneModCount + 2);
+  // Out of bounds leaves the count of changes as it was.
+  EXPECT_EQ(field(one, torvane::kVectorModCount), oneModCount + 1);
   // Held by this thread: the machine's monitor path, the same errors.
   jvm::monitorEnter(vm.env(), v);
   vm.invoke(removeAt, {ref(v), 1});
   EXPECT_EQ(field(v, torvane::kVectorCount), 1u);
   EXPECT_EQ(elements(v)[1], nullptr);
   vm.invoke(removeAt, {ref(v), 5});
-  EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 5");
-  EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 3);
+  EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 5 >= 1");
+  vm.invoke(removeAt, {ref(v), uint32_t(-2)});
+  EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: Array index out of range: -2");
+  EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 2);
   jvm::monitorExit(vm.env(), v);
   EXPECT_EQ(lockOwner(v), 0u);
 }
@@ -193,9 +205,11 @@ TEST_F(VectorBodyTest, SearchesCompareByReferenceOrByTheSoughtObjectsEquals) {
   }
   jvm::methodblock* removeElement = method("removeElement", "(Ljava/lang/Object;)Z");
   const uint32_t modCount = field(v, torvane::kVectorModCount);
+  // Two changes for a removal (the call's and the removal's), one for a miss.
   EXPECT_EQ(uint32_t(vm.invoke(removeElement, {ref(v), ref(otherSeven)})), 1u);
-  EXPECT_EQ(uint32_t(vm.invoke(removeElement, {ref(v), ref(text("zz"))})), 0u);
   EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 2);
+  EXPECT_EQ(uint32_t(vm.invoke(removeElement, {ref(v), ref(text("zz"))})), 0u);
+  EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 3);
   EXPECT_EQ(field(v, torvane::kVectorCount), 4u);
   EXPECT_EQ(elements(v)[3], a);
   EXPECT_EQ(elements(v)[4], nullptr);

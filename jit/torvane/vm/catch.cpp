@@ -7,6 +7,7 @@
 #include "jit/torvane/vm/monitors.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/throwers.h"
+#include "jit/torvane/vm/vector_random.h"
 #include "jit/vmapi/threadcontext.h"
 
 #include <cstdio>
@@ -216,6 +217,10 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
       // the one the interpreter gives.
       if (v.ecx == kNoArrayLength)
         boundedFormat(message, "%d", int32_t(v.edx));
+      else if (v.ecx == kIndexOutOfRange)
+        boundedFormat(message, "Array index out of range: %d", int32_t(v.edx));
+      else if (v.ecx & kElementCountFlag)
+        boundedFormat(message, "%d >= %d", int32_t(v.edx), int32_t(v.ecx & ~kElementCountFlag));
       else
         boundedFormat(message, "Index %d out of bounds for length %d", int32_t(v.edx), int32_t(v.ecx));
       text = message;

@@ -159,6 +159,9 @@ void random_next_install_c(jvm::methodblock* mb) {
 }
 }
 
+static_assert(torvane::kIndexOutOfRange == 0xFFFFFFFEu && torvane::kElementCountFlag == 0x80000000u,
+              "the bodies' index errors give these values");
+
 asm(RT_ASM_MACROS R"(
     .text
     .intel_syntax noprefix
@@ -309,13 +312,35 @@ torvane_call_invoker2:
 0:
     .endm
 
+    # ECX the index error's second value for the index in EDX of the Vector
+    # in `vector`, as the library's texts need: the element count for an
+    # index at or past it; for a negative one the element array's length
+    # (`array` 1: the array's own check) or the library's own text.
+    .macro INDEX_VALUE vector, array
+    test edx, edx
+    js 1f
+    mov ecx, [\vector+16]
+    or ecx, 0x80000000
+    jmp 2f
+1:
+    .if \array
+    mov ecx, [\vector+12]
+    mov ecx, [ecx]
+    .else
+    mov ecx, 0xFFFFFFFE
+    .endif
+2:
+    .endm
+
     # The short hold's index out of bounds: released without the contention
     # test, thrown with the index in EDX.
-    .macro SHORT_OUT_OF_BOUNDS
+    .macro SHORT_OUT_OF_BOUNDS array
+    INDEX_VALUE ebx, \array
     and dword ptr [ebx+4], 0xFF
+    mov eax, ecx
     pop ecx
     pop ebx
-    mov ecx, -1  # no array length for the message
+    mov ecx, eax
     jmp ofs_exc_array_outofbounds
     .endm
 
@@ -330,10 +355,12 @@ torvane_call_invoker2:
     sub esp, 8
     .endm
 
-    # EBX the Vector, EDX the index: removes the element (EAX, ECX used).
+    # EBX the Vector, EDX the index: removes the element and counts the
+    # change (EAX, ECX used).
 vector_remove_work:
     push esi
     push edx
+    inc dword ptr [ebx+8]
     mov ecx, [ebx+16]
     dec ecx
     mov [ebx+16], ecx
@@ -360,7 +387,7 @@ vector_remove_work:
     pop ecx
     pop ebx
     ret
-4:  SHORT_OUT_OF_BOUNDS
+4:  SHORT_OUT_OF_BOUNDS 1
     # Held (by anybody, this thread too): the machine's monitor.
 5:  MONITOR_FRAME
     call [vector_enter_int2]
@@ -380,15 +407,15 @@ vector_remove_work:
     FRAME_LABEL vector_element_at_ret_exit_oob
     pop edx
     leave
-    mov ecx, -1  # no array length for the message
+    INDEX_VALUE eax, 1
     jmp ofs_exc_array_outofbounds
     BODY_END vector_element_at
 
     BODY_START vector_remove_element_at, 1
     SHORT_HOLD
     jne 5f
-    # The change is counted on every call, the index in bounds or not.
-    inc dword ptr [ebx+8]
+    # Only a removal counts a change: an index out of bounds leaves the
+    # count as it was.
     cmp edx, [ebx+16]
     jae 4f
     call vector_remove_work
@@ -396,13 +423,12 @@ vector_remove_work:
     pop ecx
     pop ebx
     ret
-4:  SHORT_OUT_OF_BOUNDS
+4:  SHORT_OUT_OF_BOUNDS 0
 5:  MONITOR_FRAME
     push ebx
     call [vector_enter_int2]
     FRAME_LABEL vector_remove_element_at_ret_enter
     mov ebx, eax
-    inc dword ptr [ebx+8]
     cmp edx, [ebx+16]
     jae 6f
     call vector_remove_work
@@ -417,7 +443,7 @@ vector_remove_work:
     FRAME_LABEL vector_remove_element_at_ret_exit_oob
     pop edx
     leave
-    mov ecx, -1  # no array length for the message
+    INDEX_VALUE eax, 0
     jmp ofs_exc_array_outofbounds
     BODY_END vector_remove_element_at
 
@@ -438,6 +464,8 @@ vector_remove_work:
     FRAME_LABEL \name\()_ret_enter
     xor ecx, ecx
     .endif
+    # removeElement counts a change found or not; a removal counts
+    # another, as the removeElementAt it stands for would.
     .if \kind == 2
     inc dword ptr [eax+8]
     .endif

@@ -22,6 +22,12 @@ constexpr uint32_t kShortHoldOwner = 0x7FFF0000u;
 constexpr int kVectorModCount = 8;
 constexpr int kVectorElements = 12;
 constexpr int kVectorCount = 16;
+// The second values the Vector bodies give the index error's thrower, in
+// place of an array length: the library's text for a negative index
+// ("Array index out of range: i"), or this flag over the element count the
+// index reached ("i >= n").
+constexpr uint32_t kIndexOutOfRange = 0xFFFFFFFEu;
+constexpr uint32_t kElementCountFlag = 0x80000000u;
 
 }  // namespace torvane
 

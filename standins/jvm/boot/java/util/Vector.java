@@ -9,22 +9,27 @@ public class Vector {
     protected int elementCount;
 
     public Vector() { this(10); }
-    public Vector(int initialCapacity) { elementData = new Object[initialCapacity]; }
+    public Vector(int initialCapacity) {
+        if (initialCapacity < 0) throw new IllegalArgumentException("Illegal Capacity: " + initialCapacity);
+        elementData = new Object[initialCapacity];
+    }
 
     public synchronized int size() { return elementCount; }
 
     public synchronized void addElement(Object obj) {
         modCount++;
         if (elementCount == elementData.length) {
-            Object[] bigger = new Object[elementData.length * 2 + 1];
+            // The capacity doubles (an empty one becomes one).
+            Object[] bigger = new Object[elementData.length == 0 ? 1 : elementData.length * 2];
             System.arraycopy(elementData, 0, bigger, 0, elementCount);
             elementData = bigger;
         }
         elementData[elementCount++] = obj;
     }
 
+    // A negative index fails on the element array itself.
     public synchronized Object elementAt(int index) {
-        if (index < 0 || index >= elementCount) throw new ArrayIndexOutOfBoundsException(index);
+        if (index >= elementCount) throw new ArrayIndexOutOfBoundsException(index + " >= " + elementCount);
         return elementData[index];
     }
 
@@ -39,9 +44,11 @@ public class Vector {
 
     public boolean contains(Object o) { return indexOf(o, 0) >= 0; }
 
+    // Only a removal counts a change.
     public synchronized void removeElementAt(int index) {
+        if (index >= elementCount) throw new ArrayIndexOutOfBoundsException(index + " >= " + elementCount);
+        if (index < 0) throw new ArrayIndexOutOfBoundsException(index);
         modCount++;
-        if (index < 0 || index >= elementCount) throw new ArrayIndexOutOfBoundsException(index);
         elementCount--;
         for (int i = index; i < elementCount; i++) elementData[i] = elementData[i + 1];
         elementData[elementCount] = null;
