@@ -715,6 +715,10 @@ struct GuardShape {
   int32_t load = -1;   // the receiver's load in the call's block, or -1
   int32_t local = -1;  // the local that holds the receiver, -1 none
   bool stored = false;  // the receiver is copied to `local` at its load
+  // A run-time guard (no patch point) reloads the receiver behind its load
+  // in the call's block: a site whose receiver is loaded elsewhere stays a
+  // call, untouched.
+  bool guardable(bool patchPoint) const { return patchPoint || (load >= 0 && local >= 0); }
 };
 
 GuardShape guardShape(const bbattribute* invokeBb, const MIilistT* mp, int32_t temp) {
@@ -863,9 +867,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   const int32_t offset = splice_local_offset(minfo, mp);
   // The receiver waits for the guard in the slot of the callee's local 0.
   const GuardShape shape = guardShape(invokeBb, mp, offset);
-  // The run-time guard needs the receiver again: a call whose receiver was
-  // loaded in an earlier block from no unchanged local stays a call.
-  if (!patchPoint && shape.local < 0) return -1;
+  if (!shape.guardable(patchPoint)) return -1;
   // An interface call whose implementation may itself be overridden has two
   // patch points: one implementation of the interface, then no override of
   // that implementation (in a block of its own, ahead of the rare path).
@@ -958,7 +960,7 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxsta
   if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 4 > minfo->bb_table_size) return -1;
   // The receiver waits for the guard in a local behind the block's own.
   const GuardShape shape = guardShape(invokeBb, mp, invokeBb->block_nlocals);
-  if (!patchPoint && shape.local < 0) return -1;
+  if (!shape.guardable(patchPoint)) return -1;
   bbattribute* returnBb = guardJoin(minfo, mp, invokeBb, minfo->bb_table[invokeBb->fwd_entry[0]], target);
   const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
   const int32_t stageId = twoStages ? minfo->n_bb : -1;

@@ -270,13 +270,14 @@ void Transformation::invocation(Output& out, codeattribute* c) {
   int fromArgument = 0;
   const int element = recognize_arraycopy(minfo_, block_, c, &fromArgument);
   if (element >= 0) {
-    JIT_CHECK(element <= 0x0f);
+    JIT_CHECK_TEXT(element <= 0x0f, "type <= 0x0f");
     codeattribute* copy = out.self(c);
     copy->op = (copy->op & ~(0xFFu | 0xF0000u)) | OPC_MEMCOPY | uint32_t(element) << 16;
     copy->operand = uint16_t(fromArgument);
     return;
   }
-  JIT_CHECK(!((kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W) && !resolved(c)));
+  JIT_CHECK_TEXT(!((kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W) && !resolved(c)),
+                 "!Is_UnResolve(cattr)");
   const int V = c->operand2 & 0xFF;
   if (!out.counting()) {
     ++invokes_;
@@ -331,8 +332,12 @@ void Transformation::invocation(Output& out, codeattribute* c) {
     const uint32_t type = map->entries[map->count - V + e - 1].attrib;
     if (type == LREG_FLOAT_TYPE || type == LREG_DOUBLE1_TYPE) ++fps;
     if (type & (LREG_INT_TYPE | LREG_REF_TYPE | LREG_LONG1_TYPE | LREG_LONG2_TYPE)) ++ints;
-    if (type == LREG_LONG1_TYPE) JIT_CHECK(e < V && map->entries[map->count - V + e].attrib == LREG_LONG2_TYPE);
-    if (type == LREG_DOUBLE1_TYPE) JIT_CHECK(e < V && map->entries[map->count - V + e].attrib == LREG_DOUBLE2_TYPE);
+    if (type == LREG_LONG1_TYPE)
+      JIT_CHECK_TEXT(e < V && map->entries[map->count - V + e].attrib == LREG_LONG2_TYPE,
+                     "LREG_LONG2_TYPE == (ptr+1)->type");
+    if (type == LREG_DOUBLE1_TYPE)
+      JIT_CHECK_TEXT(e < V && map->entries[map->count - V + e].attrib == LREG_DOUBLE2_TYPE,
+                     "LREG_DOUBLE2_TYPE == (ptr+1)->type");
   }
   // The call carries its fp and integer argument counts (low and high byte).
   c->q.destination.data = uint16_t((fps & 0xFF) | (ints & 0xFF) << 8);

@@ -114,7 +114,10 @@ TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
     const std::string kept = "  receiver kept in local [0-9]+\n";
     const std::string site = how + " GuardForms\\$Adder\\.";
     // run's two add sites and addNull's, whose argument has an effect.
-    EXPECT_EQ(count(site + "add\\(II\\)I"), 3u);
+    // Without patch points the guard reloads the receiver behind its load
+    // in the call's block: run's add after next(), whose receiver was loaded
+    // ahead of that call, stays a call.
+    EXPECT_EQ(count(site + "add\\(II\\)I"), cha ? 3u : 2u);
     EXPECT_EQ(count(behind + site + "add\\(II\\)I"), 1u);
     // run's on a field's receiver, kept, and twiceNull's on its argument.
     EXPECT_EQ(count(behind + kept + site + "twice\\(I\\)I"), 1u);

@@ -476,6 +476,43 @@ TEST_F(QuadrupleTest, ArgumentEntriesNameTheirCopyRecords) {
   EXPECT_GE(calls, 5);
 }
 
+// A call's long or double argument whose first word is not followed by
+// its second in the stack map is an internal error with its own wording.
+TEST_F(QuadrupleTest, AWideArgumentWithoutItsSecondWordStops) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the emulator cannot exec the test program again
+  const struct {
+    const char* method;
+    uint32_t first;
+    const char* text;
+  } cases[] = {
+      {"longPass", LREG_LONG1_TYPE, "assertion 'LREG_LONG2_TYPE == \\(ptr\\+1\\)->type' failed"},
+      {"main", LREG_DOUBLE1_TYPE, "assertion 'LREG_DOUBLE2_TYPE == \\(ptr\\+1\\)->type' failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
+    bool broken = false;
+    for (int b = 1; b < run.minfo.n_bb - 1 && !broken; ++b) {
+      bbattribute* bb = run.minfo.bb_table[b];
+      for (int k = 0; k < bb->n_code && !broken; ++k) {
+        codeattribute* call = bb->code[k];
+        const uint32_t opc = Get_OPC(call->op);
+        if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || !call->map) continue;
+        const int n = call->operand2 & 0xFF;
+        for (int e = 1; e < n && !broken; ++e) {
+          stackmap_entry* entries = call->map->entries + call->map->count - n;
+          if (entries[e - 1].attrib != c.first) continue;
+          entries[e].attrib = LREG_INT_TYPE;
+          broken = true;
+        }
+      }
+    }
+    ASSERT_TRUE(broken) << "a call passing the wide value";
+    EXPECT_DEATH(bytecode_transformation(&run.minfo), c.text);
+  }
+}
+
 // An element changed in place (array and index duplicated): the store needs
 // neither check, the load keeps its bounds check.
 TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {

@@ -2,6 +2,7 @@
 // state, the caller-saved registers kept around a call, status words,
 // comparisons and searches, and the parallel move of integer registers,
 // whose code is run to see every value arrive where it was sent.
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/registers/gen_fp_room.h"
@@ -459,6 +460,146 @@ TEST_F(OperandAccessTest, TheTraceShowsEachAccessAndAColourOutsideTheSetAskedFor
     SCOPED_TRACE(line);
     EXPECT_NE(trace.find(line), std::string::npos) << trace;
   }
+}
+
+// A work copy of a local not in a register: with two registers free the
+// local is loaded once, the register it was loaded into is handed out and
+// a clean copy stays cached, so the next read loads nothing; with one free
+// register the local stays only in memory.
+TEST_F(OperandAccessTest, AWorkCopyKeepsTheLocalCachedWhenTwoRegistersAreFree) {
+  const auto saved = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.passLimit = 1;
+  const struct {
+    int freeRegs;
+    bool cached;
+  } cases[] = {{1, false}, {2, true}, {NUMBER_OF_INT_REG, true}};
+  const oprnd local = entry(OP_LOCAL, DATA_INT, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freeRegs);
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
+      if (r < NUMBER_OF_INT_REG - c.freeRegs)
+        holdInt(r, entry(OP_LOCAL, DATA_INT, 10 + r), kHeld);
+      else
+        holdInt(r, vacant_oprnd(), 0);
+    }
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&text, &size);
+    minfo.channels[CH_CODE] = f;
+    const int w = get_wt_int_oprnd(&st, local, 0, 1);
+    const int copy = search_int_reg_of_oprnd(&st, local, 0);
+    _free_int_reg(&st, w, 0, 0, 1);
+    EXPECT_EQ(st.curr_int_reg[w].op_otype, OP_VACANT) << "the work register was handed out";
+    const std::string before = "REG: _load_int_oprnd";
+    fflush(f);
+    const size_t loadsOfWork = std::string(text, size).find(before) == std::string::npos ? 0 : 1;
+    const int r = _get_rd_int_oprnd(&st, local, 0, -1);
+    _free_int_reg(&st, r, 0, 0, 1);
+    minfo.channels[CH_CODE] = nullptr;
+    fclose(f);
+    const std::string trace(text, size);
+    free(text);
+    size_t loads = 0;
+    for (size_t at = trace.find(before); at != std::string::npos; at = trace.find(before, at + 1)) ++loads;
+    EXPECT_EQ(loadsOfWork, 1u) << trace;
+    if (c.cached) {
+      ASSERT_GE(copy, 0) << trace;
+      EXPECT_NE(copy, w);
+      EXPECT_EQ(get_curr_int_reg_flags(&st, copy) & (RF_VALID | RF_DIRTY), RF_VALID) << "a clean copy";
+      EXPECT_EQ(r, copy) << "the read finds the copy";
+      EXPECT_EQ(loads, 1u) << trace;
+    } else {
+      EXPECT_LT(copy, 0);
+      EXPECT_EQ(loads, 2u) << trace;
+    }
+  }
+  gDebug = saved;
+}
+
+// The integer work form and the x87 read begin with their register dumps,
+// ahead of anything they look up or emit.
+TEST_F(OperandAccessTest, TheWorkFormAndTheX87ReadBeginWithTheirDumps) {
+  const auto saved = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.passLimit = 1;
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  minfo.channels[CH_CODE] = f;
+  const int w = get_wt_int_oprnd(&st, entry(OP_LOCAL, DATA_INT, 1), 0, 1);
+  _free_int_reg(&st, w, 0, 0, 1);
+  _get_rd_fp_oprnd(&st, entry(OP_LOCAL, DATA_DOUBLE, 2), 0, -1);
+  minfo.channels[CH_CODE] = nullptr;
+  fclose(f);
+  gDebug = saved;
+  const std::string trace(text, size);
+  free(text);
+  for (const char* begins : {"REG: get_wt_int_oprnd, op=[LI  1], is_dest=0, as_work=1\n"
+                             "======== int register dump ========\n",
+                             "REG: _get_rd_fp_oprnd, op=[LD  2], pref_regs=ffffffff, is_dest=0\n"
+                             "======== fp register dump =========\n"}) {
+    SCOPED_TRACE(begins);
+    EXPECT_NE(trace.find(begins), std::string::npos) << trace;
+  }
+}
+
+// What the operand accesses cannot serve stops with the stated text: a
+// stack entry no register holds has no load, so the work forms stop on it
+// as the read does instead of handing out a register without its value.
+TEST_F(OperandAccessTest, AccessesThatCannotBeServedStopWithTheirTexts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const oprnd spilled = entry(OP_STACK, DATA_INT, 3);  // entries from 3 up live in memory
+  const oprnd beyond = entry(OP_STACK, DATA_INT, 6);
+  st.int_stack_top = 4;
+  EXPECT_DEATH(get_wt_int_oprnd(&st, spilled, 0, 1), "assertion '0' failed");
+  EXPECT_DEATH(set_wt_int_oprnd(&st, spilled, 1u << IREG_EAX, 0, 0, 1), "assertion '0' failed");
+  EXPECT_DEATH(_get_rd_int_oprnd(&st, spilled, 0, -1), "assertion '0' failed");
+  EXPECT_DEATH(get_wt_int_oprnd(&st, beyond, 1, 1), "assertion 'int_stack_is_live\\(op_offset\\(op\\)\\)' failed");
+  EXPECT_DEATH(_set_rd_int_oprnd(&st, spilled, 0, 0, 1), "assertion 'reg_bit_ok\\(reg_bit\\)' failed");
+  EXPECT_DEATH(set_wt_int_oprnd(&st, spilled, 0, 0, 1, 1), "assertion 'reg_bit_ok\\(reg_bit\\)' failed");
+  st.int_stack_top = 0;
+
+  // x87: the bounds, and a spilled entry that is not next to the stack.
+  st.fp_stack_top = 6;
+  const struct {
+    int bottom, top;
+    const char* text;
+  } bounds[] = {
+      {2, 1, "assertion '\\(0 <= N_FREE_HW_FP_STACK\\) && \\(N_FREE_HW_FP_STACK <= NUMBER_OF_FP_WORK_REG\\)' failed"},
+      {-1, 0, "assertion '\\(0 <= HW_FP_STACK_BOTTOM\\) && \\(HW_FP_STACK_BOTTOM <= HW_FP_STACK_TOP\\)' failed"},
+  };
+  for (const auto& b : bounds) {
+    st.hw_fp_stack_bottom = b.bottom;
+    st.hw_fp_stack_top = b.top;
+    EXPECT_DEATH(_get_rd_fp_oprnd(&st, entry(OP_LOCAL, DATA_DOUBLE, 1), 0, -1), b.text);
+  }
+  st.hw_fp_stack_bottom = 2;
+  st.hw_fp_stack_top = 3;
+  for (int p = 2; p < 3; ++p) {
+    st.curr_fp_reg[p] = oprnd{OP_STACK, DATA_DOUBLE, 0, p, nullptr};
+    set_curr_fp_reg_flags(&st, p, kHeld);
+  }
+  st.n_fp_cache_reg = 0;
+  EXPECT_DEATH(_get_rd_fp_oprnd(&st, entry(OP_STACK, DATA_DOUBLE, 5), 0, -1),
+               "assertion '\\(\\(op_offset\\(op\\) \\+ N_FP_CACHE_REG\\) == HW_FP_STACK_TOP\\) \\|\\| "
+               "\\(\\(op_offset\\(op\\) \\+ N_FP_CACHE_REG\\) == \\(HW_FP_STACK_BOTTOM - 1\\)\\)' failed");
+  st.n_fp_cache_reg = 1;
+  EXPECT_DEATH(get_wt_fp_oprnd(&st, entry(OP_STACK, DATA_DOUBLE, 0), 0),
+               "assertion '\\(op_offset\\(op\\) \\+ N_FP_CACHE_REG\\) == HW_FP_STACK_TOP' failed");
+  st.n_fp_cache_reg = 0;
+  st.fp_stack_top = st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+}
+
+// A link never leaves more than one word pushed.
+TEST_F(OperandAccessTest, AStackPointerOffsetAboveFourAtALinkStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  reset_sp_offset(&st, 4);
+  EXPECT_EQ(md.current_sp_offset, 4);
+  EXPECT_DEATH(reset_sp_offset(&st, 8), "assertion 'current_sp_offset_ia_md\\(\\(inst_attr\\)\\) <= 4' failed");
+  reset_sp_offset(&st, 0);
 }
 
 TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {

@@ -333,7 +333,7 @@ void gen_switch_entry_linkage(instgenattribute* st, int source, int target) {
                          target);
     restore_register_info(st, link.reg_info);
     forgetForReturn(st, target, "INVALIDATE INT/FP CACHES\n");
-    JIT_CHECK(bbOf(st, target)->reg_info == nullptr);
+    JIT_CHECK_TEXT(bbOf(st, target)->reg_info == nullptr, "REG_INFO(dest_bb) == 0");
     if (innermostValidLoop(bbOf(st, target)) && !innermostValidLoop(bbOf(st, source))) load_lazy_int_registers(st);
     BB_reg_finalize(st, source, target, 0);
     jit_pass_code_printf(st, "--------------------------------------\n");
@@ -362,7 +362,7 @@ void gen_pending_bb_links(instgenattribute* st, int all) {
     link.reg_info = nullptr;
     const uint32_t start = here(st);
     st->bb_addr[nBB(st) + b] = st->cp;
-    JIT_CHECK(link.sp_offset_initialized);
+    JIT_CHECK_TEXT(link.sp_offset_initialized, "Is_sp_offset_initialized_lnk(&bblinkBase[bbidx])");
     resetToLink(st, b);
     forgetForReturn(st, t, "INVALIDATE INT/FP CACHES\n");
     JIT_CHECK(tb->reg_info != nullptr);
@@ -404,7 +404,7 @@ void reset_sp_offset(instgenattribute* st, int16_t offset) {
   st->md->current_sp_offset = offset;
   if (st->pass == 2 && before != offset) update_sp(st, offset);
   open_cs_scope(st);
-  JIT_CHECK(st->md->current_sp_offset <= 4);
+  JIT_CHECK_TEXT(st->md->current_sp_offset <= 4, "current_sp_offset_ia_md((inst_attr)) <= 4");
 }
 
 void gen_init_try_region(instgenattribute* st, int region) {

@@ -307,7 +307,8 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   switch_fp_precision_mode(st, IATTR_FP_MARK);
   jit_pass_code_printf(st, "========== BB LINKAGE SECTION =========\n");
   gen_pending_bb_links(st, 1);
-  for (int b = 1; b < minfo->n_bb - 1; ++b) JIT_CHECK(st->BB_link[b].reg_info == nullptr);
+  for (int b = 1; b < minfo->n_bb - 1; ++b)
+    JIT_CHECK_TEXT(st->BB_link[b].reg_info == nullptr, "bblinkBase[bbidx].reg_info == 0");
   jit_pass_code_printf(st, "========== EXCEPTION JUMP SECTION =========\n");
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== INVOCATION JUMP SECTION =========\n");

@@ -73,8 +73,10 @@ uint32_t get_fp_stack_type_map(const instgenattribute* st) {
 }
 
 void check_fp_stack(const instgenattribute* st) {
-  JIT_CHECK((0 <= nFree(st)) && (nFree(st) <= NUMBER_OF_FP_WORK_REG));
-  JIT_CHECK((0 <= st->hw_fp_stack_bottom) && (st->hw_fp_stack_bottom <= st->hw_fp_stack_top));
+  JIT_CHECK_TEXT((0 <= nFree(st)) && (nFree(st) <= NUMBER_OF_FP_WORK_REG),
+                 "(0 <= N_FREE_HW_FP_STACK) && (N_FREE_HW_FP_STACK <= NUMBER_OF_FP_WORK_REG)");
+  JIT_CHECK_TEXT((0 <= st->hw_fp_stack_bottom) && (st->hw_fp_stack_bottom <= st->hw_fp_stack_top),
+                 "(0 <= HW_FP_STACK_BOTTOM) && (HW_FP_STACK_BOTTOM <= HW_FP_STACK_TOP)");
 }
 
 int _search_invalid_freg(instgenattribute* st, const oprnd* op, int skip_assoc) {

@@ -72,9 +72,18 @@ void take(instgenattribute* st, int r, const oprnd& op, int is_dest) {
   }
 }
 
+// A work form's stack entry: the instruction redefines a live entry in
+// place.
+void takeLive(instgenattribute* st, int r, const oprnd& op) {
+  JIT_CHECK_TEXT(op.op_offset < st->int_stack_top, "int_stack_is_live(op_offset(op))");
+  associate(st, r, op, kStackEntry);
+}
+
+// A stack entry no register holds has no load: it is only ever obtained
+// as a destination.
 void load(instgenattribute* st, int r, const oprnd& op, int is_dest) {
   if (is_dest) return;
-  JIT_CHECK(!is_op_stack(op));
+  JIT_CHECK_TEXT(!is_op_stack(op), "0");
   if (is_op_address(op)) {
     gen_move_ireg_imm(st, r, op.op_offset);
     return;
@@ -141,7 +150,7 @@ int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pr
 
 int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest) {
   JIT_CHECK(is_op_int_kind(op));
-  JIT_CHECK((reg_bit & ALL_INT_REGS) != 0);
+  JIT_CHECK_TEXT((reg_bit & ALL_INT_REGS) != 0, "reg_bit_ok(reg_bit)");
   traceIn(st, "REG: _set_rd_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d\n", op,
           unsigned(reg_bit), unsigned(non_escape_regs), is_dest);
   uint32_t preferable = reg_bit;
@@ -207,16 +216,27 @@ int get_wt_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int as_
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK(as_work);
   traceIn(st, "REG: get_wt_int_oprnd, op=[%c%c %2d], is_dest=%d, as_work=%d\n", op, is_dest, as_work);
+  if (reg_dump_on()) dump_int_registers(st, st->minfo->channels[CH_CODE]);
   int r = _find_int_oprnd_reg(st, op, is_dest);
-  if (r < 0) {
+  if (r < 0 && is_op_local(op) && !is_dest && count_free_int_regs(st, ALL_INT_REGS) >= 2) {
+    // Room for two: the local is loaded once, a copy stays cached for its
+    // later reads and the loaded register is handed out as the work one.
+    const int r1 = _alloc_free_ireg(st, ALL_INT_REGS, 0, &op, 0);
+    load(st, r1, op, 0);
+    associate(st, r1, op, kCleanLocal);
+    set_curr_int_reg_flags(st, r1, get_curr_int_reg_flags(st, r1) & ~RF_HOT);
+    const int r2 = _alloc_free_ireg(st, ALL_INT_REGS & ~(1u << r1), 0, &op, 0);
+    gen_move_ireg(st, r2, r1);
+    makeWork(st, r2);
+    swap_ireg_entries(st, r1, r2, 0);
+    r = r1;
+  } else if (r < 0) {
     r = _alloc_free_ireg(st, ALL_INT_REGS, 0, &op, 0);
-    if (is_op_stack(op)) {
-      JIT_CHECK(op.op_offset < st->int_stack_top || is_dest);
-      take(st, r, op, 1);
-    } else {
-      load(st, r, op, is_dest);
+    load(st, r, op, is_dest);
+    if (is_op_stack(op))
+      takeLive(st, r, op);
+    else
       makeWork(st, r);
-    }
   } else if (is_op_stack(op)) {
     raiseStackTop(st, op);
   } else if (is_op_local(op)) {
@@ -242,19 +262,19 @@ int get_wt_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int as_
 int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest,
                      int as_work) {
   JIT_CHECK(is_op_int_kind(op));
-  JIT_CHECK((reg_bit & ALL_INT_REGS) != 0 && as_work);
+  JIT_CHECK_TEXT((reg_bit & ALL_INT_REGS) != 0, "reg_bit_ok(reg_bit)");
+  JIT_CHECK(as_work);
   traceIn(st,
           "REG: set_wt_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d, as_work=%d\n", op,
           unsigned(reg_bit), unsigned(non_escape_regs), is_dest, as_work);
   int r = _find_int_oprnd_reg(st, op, is_dest);
   if (r < 0) {
     r = _alloc_free_ireg(st, reg_bit, non_escape_regs, &op, 0);
-    if (is_op_stack(op)) {
-      take(st, r, op, 1);
-    } else {
-      load(st, r, op, is_dest);
+    load(st, r, op, is_dest);
+    if (is_op_stack(op))
+      takeLive(st, r, op);
+    else
       makeWork(st, r);
-    }
   } else if (!((reg_bit >> r) & 1)) {
     const int r0 = r;
     if (is_op_stack(op)) {

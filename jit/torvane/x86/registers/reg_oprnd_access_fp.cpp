@@ -51,7 +51,12 @@ int reloadStackEntry(instgenattribute* st, const oprnd& op) {
   if (st->hw_fp_stack_top == st->hw_fp_stack_bottom && st->n_fp_cache_reg < 1)
     st->hw_fp_stack_bottom = st->hw_fp_stack_top = op.op_offset;
   const bool above = p0 == st->hw_fp_stack_top;
-  JIT_CHECK(above || (st->n_fp_cache_reg < 1 && p0 == st->hw_fp_stack_bottom - 1));
+  if (st->n_fp_cache_reg < 1)
+    JIT_CHECK_TEXT(above || p0 == st->hw_fp_stack_bottom - 1,
+                   "((op_offset(op) + N_FP_CACHE_REG) == HW_FP_STACK_TOP) || "
+                   "((op_offset(op) + N_FP_CACHE_REG) == (HW_FP_STACK_BOTTOM - 1))");
+  else
+    JIT_CHECK_TEXT(above, "(op_offset(op) + N_FP_CACHE_REG) == HW_FP_STACK_TOP");
   if (nFree(st) == 0) {
     if (above)
       spillout_hw_fp_stack_bottom(st, 1);
@@ -78,6 +83,7 @@ int _get_rd_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int) {
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _get_rd_fp_oprnd, op=[%c%c %2d], pref_regs=ffffffff, is_dest=%d\n",
                          shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), is_dest);
+  if (reg_dump_on()) dump_fp_registers(st, st->minfo->channels[CH_CODE]);
   JIT_CHECK(is_op_local(op) || is_op_immediate(op) || is_op_stack(op));
   // An empty stack while cache registers are counted: the refill is tried
   // once, then the operand is placed on the empty stack as it stands (the
