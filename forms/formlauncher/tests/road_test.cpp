@@ -2167,6 +2167,48 @@ TEST(DesignerRoad, AMessageConstantsBrowseListsMessageFiles) {
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-msgfbrowse.png");
 }
 
+// OK on a message file the host does not have: the file is the constant's
+// all the same, the properties line says the host cannot be reached for
+// it, and the change is the user's to keep or drop as the designer ends:
+// No leaves the source as it was, Yes saves the constant with that file.
+TEST(DesignerRoad, AMessageFileChosenThatTheHostCannotReachIsSaidAndTheDesignerEndsAsAsked) {
+  struct Case {
+    const char* answer;
+    const char* msgcon;  // the constant's keyword in the source after the end
+  };
+  const Case cases[] = {{"No", "MSGCON(50 CAE9070 QCPFMSG)"}, {"Yes", "MSGCON(50 CAE9070 MYLIB/USRMSG)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    testsupport::FreshAccount account("designer-msgf-ok");
+    const fs::path source = account.work() / "MSG.dds";
+    const std::string before = "     A                                      DSPSIZ(24 80 *DS3)\n"
+                               "     A          R REC1\n"
+                               "     A                                  6 21MSGCON(50 CAE9070 QCPFMSG)\n";
+    std::ofstream(source) << before;
+    testsupport::ServedHost host(account, kStage / "bin",
+                                 {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
+    ASSERT_EQ(host.problems(), "");
+    WorkbenchDefaultServer server(account, "<DEVHOST>");
+    ASSERT_TRUE(server.isSet());
+    const fs::path shot = account.work() / "msgfok.png";
+    const testsupport::ScriptRun run = testsupport::runScript(
+        designerStart(account, {source.string()}),
+        "expect MSG.dds\nwait 300\nclick MSG\nkey Right\nwait 200\nclick REC1\nclick Details\nwait 300\n"
+        "click MSGCON\nkey F4\nexpect Field properties\nclick Browse...\n"
+        "expect Library and object of type *MSGF:\ntype <DEVHOST>MYLIB/USRMSG\nclick OK\n"
+        "expect The host cannot be reached for MYLIB/USRMSG.\nexpect USRMSG\nshot " + shot.string() + "\n"
+        "menu File > Exit\nexpect The design has unsaved changes. Save them now?\nclick " + c.answer + "\n");
+    host.stop();
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string after = testsupport::readFile(source);
+    EXPECT_NE(after.find(std::string("6 21") + c.msgcon + "\n"), std::string::npos) << after;
+    if (std::string(c.answer) == "No") {
+      EXPECT_EQ(after, before);
+    }
+    testsupport::keepPicture(shot, TEST_OUTPUT_DIR, std::string("road-designer-msgf-") + c.answer + ".png");
+  }
+}
+
 // Select all on the Details page selects every row of its list, by Ctrl+A
 // and by Edit > Select all; Deselect all leaves none selected. A row's
 // pop-up runs its commands (Properties... shows the row's keyword).
