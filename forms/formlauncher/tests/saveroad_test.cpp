@@ -456,16 +456,21 @@ TEST(DesignerSaveRoad, TheRecordGroupLinesStayOnEverySave) {
     if (at != std::string::npos) text.replace(at, 10, "SFLSIZ(30)");
     return text;
   };
+  // Saved from the menu, or by its key once the box of a refused paste is
+  // answered: the keyboard is the design's again.
+  const std::string menuSave = "menu File > Save\n", keySave = "key Ctrl+S\n";
   struct Case {
     const char* what;
-    std::string source, steps, saved;
+    std::string source, steps, save, saved;
   };
   const Case cases[] = {
-      {"two groups, a keyword changed", twoGroups, sizeChanged, sized(twoGroups)},
-      {"two groups, a paste refused", twoGroups, pasteRefused, twoGroups},
-      {"two groups, nothing changed", twoGroups, "", twoGroups},
-      {"the design page's group, a keyword changed", sample, sizeChanged, sized(kCustlistWithItsGroup)},
-      {"the design page's group, nothing changed", sample, "", kCustlistWithItsGroup},
+      {"two groups, a keyword changed", twoGroups, sizeChanged, menuSave, sized(twoGroups)},
+      {"two groups, a paste refused", twoGroups, pasteRefused, menuSave, twoGroups},
+      {"two groups, nothing changed", twoGroups, "", menuSave, twoGroups},
+      {"the design page's group, a keyword changed", sample, sizeChanged, menuSave, sized(kCustlistWithItsGroup)},
+      {"the design page's group, nothing changed", sample, "", menuSave, kCustlistWithItsGroup},
+      {"the design page's group, a paste refused, saved by its key", sample, pasteRefused, keySave,
+       kCustlistWithItsGroup},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -474,7 +479,7 @@ TEST(DesignerSaveRoad, TheRecordGroupLinesStayOnEverySave) {
     std::ofstream(source) << c.source;
     const testsupport::ScriptRun run = testsupport::runScript(
         account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, 1920, 1200),
-        onItsPage + c.steps + "menu File > Save\nwait 500\nquit\n");
+        onItsPage + c.steps + c.save + "wait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     EXPECT_EQ(testsupport::readFile(source), c.saved);
   }
