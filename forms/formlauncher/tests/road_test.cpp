@@ -2141,30 +2141,77 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
   testsupport::keepPicture(shots / "refpage-2.png", TEST_OUTPUT_DIR, "road-designer-refpage.png");
 }
 
+namespace {
+
+// A display file with one message constant (of QCPFMSG), as written.
+const char kMessageConstantSource[] = "     A                                      DSPSIZ(24 80 *DS3)\n"
+                                      "     A          R REC1\n"
+                                      "     A                                  6 21MSGCON(50 CAE9070 QCPFMSG)\n";
+
+// The staged designer on MSG.dds in the account, that source, with the
+// stand-in host serving and the workbench's default server set: `script`
+// is played from the Browse dialog of the constant's properties on, with
+// the dialog's name field focused; empty when the host or server could
+// not be set up.
+testsupport::ScriptRun browseMessageFiles(testsupport::FreshAccount& account, const std::string& script) {
+  const fs::path source = account.work() / "MSG.dds";
+  std::ofstream(source) << kMessageConstantSource;
+  testsupport::ServedHost host(account, kStage / "bin",
+                               {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
+  EXPECT_EQ(host.problems(), "");
+  WorkbenchDefaultServer server(account, "<DEVHOST>");
+  EXPECT_TRUE(server.isSet());
+  if (!host.problems().empty() || !server.isSet()) return {};
+  testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account, {source.string()}),
+      "expect MSG.dds\nwait 300\nclick MSG\nkey Right\nwait 200\nclick REC1\nclick Details\nwait 300\n"
+      "click MSGCON\nkey F4\nexpect Field properties\nclick Browse...\n"
+      "expect Library and object of type *MSGF:\n" + script);
+  host.stop();
+  return run;
+}
+
+}  // namespace
+
 // A message constant's Browse chooses among the host's message files: the
 // dialog says it lists objects of type *MSGF and has neither chosen fields
 // nor a source type.
 TEST(DesignerRoad, AMessageConstantsBrowseListsMessageFiles) {
   testsupport::FreshAccount account("designer-msgf-browse");
-  const fs::path source = account.work() / "MSG.dds";
-  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
-                           "     A          R REC1\n"
-                           "     A                                  6 21MSGCON(50 CAE9070 QCPFMSG)\n";
-  testsupport::ServedHost host(account, kStage / "bin",
-                               {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
-  ASSERT_EQ(host.problems(), "");
-  WorkbenchDefaultServer server(account, "<DEVHOST>");
-  ASSERT_TRUE(server.isSet());
   const fs::path shot = account.work() / "msgfbrowse.png";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      designerStart(account, {source.string()}),
-      "expect MSG.dds\nwait 300\nclick MSG\nkey Right\nwait 200\nclick REC1\nclick Details\nwait 300\n"
-      "click MSGCON\nkey F4\nexpect Field properties\nclick Browse...\n"
-      "expect Library and object of type *MSGF:\nexpect-not Chosen fields:\nexpect-not Source type:\n"
-      "type <DEVHOST>MYLIB/USRMSG\nshot " + shot.string() + "\nclick Cancel\nwait 300\nquit\n");
-  host.stop();
+  const testsupport::ScriptRun run = browseMessageFiles(
+      account, "expect-not Chosen fields:\nexpect-not Source type:\n"
+               "type <DEVHOST>MYLIB/USRMSG\nshot " + shot.string() + "\nclick Cancel\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-msgfbrowse.png");
+}
+
+// OK on a message file the host does not have: the file is the constant's
+// all the same, the properties line says the host cannot be reached for
+// it, and the change is the user's to keep or drop as the designer ends:
+// No leaves the source as it was, Yes saves the constant with that file.
+TEST(DesignerRoad, AMessageFileChosenThatTheHostCannotReachIsSaidAndTheDesignerEndsAsAsked) {
+  struct Case {
+    const char* answer;
+    const char* msgcon;  // the constant's keyword in the source after the end
+  };
+  const Case cases[] = {{"No", "MSGCON(50 CAE9070 QCPFMSG)"}, {"Yes", "MSGCON(50 CAE9070 MYLIB/USRMSG)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    testsupport::FreshAccount account("designer-msgf-ok");
+    const fs::path shot = account.work() / "msgfok.png";
+    const testsupport::ScriptRun run = browseMessageFiles(
+        account, "type <DEVHOST>MYLIB/USRMSG\nclick OK\n"
+                 "expect The host cannot be reached for MYLIB/USRMSG.\nexpect USRMSG\nshot " + shot.string() + "\n"
+                 "menu File > Exit\nexpect The design has unsaved changes. Save them now?\nclick " + c.answer + "\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string after = testsupport::readFile(account.work() / "MSG.dds");
+    EXPECT_NE(after.find(std::string("6 21") + c.msgcon + "\n"), std::string::npos) << after;
+    if (std::string(c.answer) == "No") {
+      EXPECT_EQ(after, kMessageConstantSource);
+    }
+    testsupport::keepPicture(shot, TEST_OUTPUT_DIR, std::string("road-designer-msgf-") + c.answer + ".png");
+  }
 }
 
 // Select all on the Details page selects every row of its list, by Ctrl+A

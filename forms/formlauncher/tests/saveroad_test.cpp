@@ -5,6 +5,7 @@
 // The changed field's statement is written anew; every other byte stays.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -370,4 +371,116 @@ TEST(DesignerSaveRoad, KeysShownAsButtonsChosenOnTheWebSettingsPageAreSavedInThe
                              "      ****");
   testsupport::keepPicture(keys, TEST_OUTPUT_DIR, "road-designer-web-keys.png");
   testsupport::keepPicture(sizes, TEST_OUTPUT_DIR, "road-designer-web-sizes.png");
+}
+
+namespace {
+
+// The record groups of a design are kept in its source as the designer's
+// group lines: a source that has them, or that got its design page's group
+// in the session, keeps them on every save, whatever else changed. Here
+// CUSTLIST with the group the designer makes for it (SCREEN1: every
+// record), as its first save writes it.
+const std::string kCustlistWithItsGroup =
+    "     A* Customer list: a subfile with its control record, a window,\n"
+    "     A* two display sizes and help.\n"
+    "     A*%%EC\n"
+    "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+    "     A                                      PRINT\n"
+    "     A                                      CA03(03 'Exit')\n"
+    "     A                                      CA12(12 'Cancel')\n"
+    "     A                                      HELP\n"
+    "     A          R CUSTSFL                   SFL\n"
+    "     A            OPT            1A  B  7  3\n"
+    "     A            CUSTNO         6Y 0O  7  7\n"
+    "     A            CUSTNAME      30A  O  7 16\n"
+    "     A            CITY          20A  O  7 49\n"
+    "     A*%%GP SCREEN1    01\n"
+    "     A          R CUSTCTL                   SFLCTL(CUSTSFL)\n"
+    "     A                                      SFLSIZ(50)\n"
+    "     A                                      SFLPAG(14)\n"
+    "     A                                      OVERLAY\n"
+    "     A  31                                  SFLDSP\n"
+    "     A                                      SFLDSPCTL\n"
+    "     A  32                                  SFLCLR\n"
+    "     A  33                                  SFLEND(*MORE)\n"
+    "     A          H                           HLPPNLGRP(CUSTLIST CUSTHELP)\n"
+    "     A                                      HLPARA(1 1 6 80)\n"
+    "     A                                  1  2'Customer list'\n"
+    "     A                                  1 60DATE EDTCDE(Y)\n"
+    "     A                                  3  2'Type option, press Enter.'\n"
+    "     A                                  4  4'5=Display details'\n"
+    "     A                                  6  2'Opt'\n"
+    "     A                                  6  7'Number'\n"
+    "     A                                  6 16'Name'\n"
+    "     A                                  6 49'City'\n"
+    "     A*%%GP SCREEN1    02\n"
+    "     A          R DETAILWIN                 WINDOW(8 20 8 40)\n"
+    "     A                                      OVERLAY\n"
+    "     A                                  1  2'Customer details'\n"
+    "     A            DETNO          6Y 0O  3  2\n"
+    "     A            DETNAME       30A  B  4  2\n"
+    "     A                                  6  2'F12=Cancel'\n"
+    "     A*%%GP SCREEN1    03\n"
+    "     A          R FOOTER\n"
+    "     A                                      OVERLAY\n"
+    "     A                                 23  2'F3=Exit   F12=Cancel'\n"
+    "     A*%%GP SCREEN1    04\n";
+
+// The same with a description of SCREEN1 and a second group of two records.
+std::string withTwoGroups() {
+  std::string text = kCustlistWithItsGroup;
+  auto after = [&text](const std::string& line, const std::string& added) {
+    const std::size_t at = text.find(line);
+    if (at != std::string::npos) text.insert(at + line.size(), added);
+  };
+  after("     A* two display sizes and help.\n", "     A*%%GP SCREEN1    00Customer list screens\n");
+  after("     A*%%GP SCREEN1    03\n", "     A*%%GP DETAILS    01\n");
+  after("     A*%%GP SCREEN1    04\n", "     A*%%GP DETAILS    02\n");
+  return text;
+}
+
+}  // namespace
+
+TEST(DesignerSaveRoad, TheRecordGroupLinesStayOnEverySave) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_EQ(withoutGroupLines(kCustlistWithItsGroup), sample);
+  const std::string twoGroups = withTwoGroups();
+  // Each road starts on SCREEN1's design page, the workbook's second tab.
+  const std::string onItsPage = "expect CUSTLIST.dds - Display File Designer\nwait 300\nclick AT 106 12 IN workbook\nwait 300\n";
+  const std::string sizeChanged = "expect SFLSIZ\nclick 50\nkey Ctrl+A\ntype 30\nkey Enter\nwait 300\n";
+  const std::string pasteRefused = "click CUSTLIST\nkey Right\nwait 300\nclick File keywords\nclick Details\nwait 300\n"
+                                   "click DSPSIZ\nkey Ctrl+C\nclick CUSTSFL\nkey Ctrl+V\n"
+                                   "expect The keyword DSPSIZ is not valid for a record.\nclick OK\nwait 300\n";
+  auto sized = [](std::string text) {
+    const std::size_t at = text.find("SFLSIZ(50)");
+    if (at != std::string::npos) text.replace(at, 10, "SFLSIZ(30)");
+    return text;
+  };
+  // Saved from the menu, or by its key once the box of a refused paste is
+  // answered: the keyboard is the design's again.
+  const std::string menuSave = "menu File > Save\n", keySave = "key Ctrl+S\n";
+  struct Case {
+    const char* what;
+    std::string source, steps, save, saved;
+  };
+  const Case cases[] = {
+      {"two groups, a keyword changed", twoGroups, sizeChanged, menuSave, sized(twoGroups)},
+      {"two groups, a paste refused", twoGroups, pasteRefused, menuSave, twoGroups},
+      {"two groups, nothing changed", twoGroups, "", menuSave, twoGroups},
+      {"the design page's group, a keyword changed", sample, sizeChanged, menuSave, sized(kCustlistWithItsGroup)},
+      {"the design page's group, nothing changed", sample, "", menuSave, kCustlistWithItsGroup},
+      {"the design page's group, a paste refused, saved by its key", sample, pasteRefused, keySave,
+       kCustlistWithItsGroup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshAccount account("designer-save-groups");
+    const fs::path source = account.work() / "CUSTLIST.dds";
+    std::ofstream(source) << c.source;
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, 1920, 1200),
+        onItsPage + c.steps + c.save + "wait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_EQ(testsupport::readFile(source), c.saved);
+  }
 }

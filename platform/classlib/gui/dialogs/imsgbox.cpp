@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +89,17 @@ IMessageBox::Response IMessageBox::show(const IString& text, Style style, unsign
   request.hasHelpButton = help != nullptr;
 
   QWidget* parent = owner_ && owner_->impl().widget ? owner_->impl().widget->window() : nullptr;
+  // The keyboard goes back where it was once the box is answered, as the
+  // window system gives the activation back to the box's owner.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
+  struct FocusBack {
+    const QPointer<QWidget>& widget;
+    ~FocusBack() {
+      if (!widget || !widget->isVisible() || QApplication::focusWidget()) return;
+      widget->window()->activateWindow();
+      widget->setFocus(Qt::ActiveWindowFocusReason);
+    }
+  } focusBack{focused};
   QMessageBox box(iconOf(style), toQ(title_), toQ(text), QMessageBox::NoButton, parent);
   std::vector<std::pair<QAbstractButton*, Response>> buttons;
   for (Response r : request.buttons) {
