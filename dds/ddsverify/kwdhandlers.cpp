@@ -117,6 +117,8 @@ int HandleFORMATorTRNTBL(tokens token) {
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (!r.empty()) {
+    // Counted, so that the count check reports the parameter too many.
+    ++scanRun.ParCnt;
     scanRun.ParmPos = r.position;
     scanRun.ParType = r.type;
     return static_cast<int>(ddsmsg::kMsgParameterTooMany);
@@ -225,6 +227,7 @@ int AliasParChk(ND_Parm** slot) {
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   if (r.type != NAME_PAR) {
+    ++scanRun.ParCnt;
     scanRun.ParmPos = r.position;
     scanRun.ParType = r.type;
     scanRun.ErrInKwParm = 1;
@@ -307,14 +310,21 @@ int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, Key
   const par_table* op = Schpmtab(scanRun.KeywdData, entry ? entry->parms : nullptr);
   scanRun.ParType = r.type;
   scanRun.ParmPos = r.position;
+  // An operator that is refused or stores nothing still counts as read.
   if (!op) {
+    ++scanRun.ParCnt;
     scanRun.ErrInKwParm = 1;
     return static_cast<int>(r.type == NAME_PAR ? ddsmsg::kMsgValueNotAllowed : ddsmsg::kMsgWrongValueKind);
   }
-  if (std::strcmp(op->name, "*NULL") == 0) return 0;
+  if (std::strcmp(op->name, "*NULL") == 0) {
+    ++scanRun.ParCnt;
+    return 0;
+  }
   if (allowed) {
-    if (const unsigned rc = allowed(const_cast<par_table*>(op), PARM_TABLE_ENTRY, info))
+    if (const unsigned rc = allowed(const_cast<par_table*>(op), PARM_TABLE_ENTRY, info)) {
+      ++scanRun.ParCnt;
       return static_cast<int>(rc);
+    }
   }
   const int index = static_cast<int>(op - entry->parms);
   if (index < kOperatorCount) {

@@ -382,6 +382,7 @@ bool read_graphic_literal(std::string& value, int prefix_offset) {
   ++sc.pos;
   int pairs = 0;
   bool fault = false;
+  bool after_text_reported = false;
   for (;;) {
     if (at_area_end()) {
       message_at(linemsg::kGraphicQuoteMissing, sc.size - 1, 1);
@@ -401,6 +402,14 @@ bool read_graphic_literal(std::string& value, int prefix_offset) {
     if (continuation_mark_here()) {
       if (!continue_literal(c, sc.pos, linemsg::kGraphicQuoteMissing)) return true;
       continue;
+    }
+    // A continuation character with text after it on its line: the text
+    // is reported once and read as the literal's data.
+    if ((c == '+' || c == '-') && sc.mode == kScanContinued && !after_text_reported) {
+      int text = sc.pos + 1;
+      while (text < sc.size && sc.text[text] == ' ') ++text;
+      message_at(linemsg::kGraphicTextAfterContinuation, text, 1);
+      after_text_reported = true;
     }
     if (is_shift_out(c) || sc.pos + 1 >= sc.size || is_shift_in(at(sc.pos + 1)) || is_shift_out(at(sc.pos + 1))) {
       if (!fault) message_at(linemsg::kGraphicInvalid, sc.pos, 1);

@@ -250,6 +250,45 @@ TEST_F(CommandLineTest, RefusedValuesLeaveTheListNotEmpty) {
   }
 }
 
+// A parameter that a handler reads and refuses still counts: a refused
+// operator or name is not also reported as missing, and a parameter behind
+// the file name of FORMAT is reported as one too many.
+TEST_F(CommandLineTest, RefusedParametersCountAsRead) {
+  const std::string record = ddsStatement({{17, "R"}, {19, "REC"}, {45, "PFILE(BASE)"}});
+  const struct {
+    const char* option;
+    const char* file;
+    std::vector<std::string> lines;  // the checked keyword is on line 2
+    std::vector<int> ids;            // errors of severity 20 on line 2, in order
+  } cases[] = {
+      {"-DSPF", "dspcomp.dds",
+       {ddsStatement({{17, "R"}, {19, "PANEL"}}),
+        ddsStatement({{19, "CUSTNO"}, {30, "    6"}, {35, "A"}, {38, "B"}, {39, "  1"}, {42, "  2"}, {45, "COMP(XX 5)"}})},
+       {7520, 7494}},
+      {"-DSPF", "dspalias.dds",
+       {ddsStatement({{17, "R"}, {19, "PANEL"}}),
+        ddsStatement({{19, "CUSTNO"}, {30, "    6"}, {35, "A"}, {38, "B"}, {39, "  1"}, {42, "  2"}, {45, "ALIAS('x')"}})},
+       {7616, 7510}},
+      {"-LF", "alias.lf", {record, ddsStatement({{19, "FLD2"}, {45, "ALIAS('x')"}})}, {7616, 7510}},
+      {"-LF", "comp.lf",
+       {record, ddsStatement({{17, "S"}, {19, "FLD1"}, {45, "COMP(XX 5)"}}), ddsStatement({{19, "FLD1"}})},
+       {7520, 7494}},
+      {"-LF", "format.lf", {record, ddsStatement({{45, "FORMAT(LIB/FILE X)"}}), ddsStatement({{19, "FLD1"}})},
+       {7516}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(c.file, ddsSourceText(c.lines));
+    const ProgramRun r = run({c.option, std::string(c.file) + ";"}, "HOME=" + shellQuoted(dir_.string()));
+    ASSERT_NE(r.status, -1) << r.err;
+    const std::string events = std::filesystem::path(c.file).stem().string() + ".EVT";
+    std::vector<int> ids;
+    for (const DdsFinding& f : findingsOf(events))
+      if (f.line == 2 && f.severity >= 20) ids.push_back(f.id);
+    EXPECT_EQ(ids, c.ids) << read(events);
+  }
+}
+
 // A subfile page that fits the primary display size but not the secondary
 // one: the program reports it on the control record and ends with status 1.
 TEST_F(CommandLineTest, SubfilePageIsCheckedOnBothDisplaySizes) {

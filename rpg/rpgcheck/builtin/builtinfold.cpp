@@ -68,7 +68,8 @@ dict_entry* fold_elem(dict_entry* argument) {
   if (f.shape == SHAPE_AGGREGATE && (i->ds_marks & DS_MULTIPLE) != 0) {
     count = i->occurs;
   } else if (i->dim_count > 0) {
-    count = i->dims[0];
+    count = 1;
+    for (int d = 0; d < i->dim_count; ++d) count *= i->dims[d];
   }
   return count > 0 ? number_literal_entry(count) : nullptr;
 }
@@ -98,21 +99,58 @@ dict_entry* fold_size(dict_entry* argument, bool all) {
 
 namespace {
 
-// The value of a character literal (a doubled apostrophe counts once);
-// false for any other entry.
+bool shift_out_byte(char ch) { return ch == 0x0E || ch == 0x1E; }
+bool shift_in_byte(char ch) { return ch == 0x0F || ch == 0x1F; }
+
+// Where a character value stands between its shift characters: a section
+// begins at a shift-out and ends at a shift-in that follows whole
+// double-byte characters; a shift-in byte inside a character is data.
+struct double_byte_state {
+  bool inside = false;
+  std::size_t bytes = 0;  // since the section's shift-out
+  void step(char ch) {
+    if (!inside) {
+      if (shift_out_byte(ch)) inside = true, bytes = 0;
+    } else if (shift_in_byte(ch) && bytes % 2 == 0) {
+      inside = false;
+    } else {
+      ++bytes;
+    }
+  }
+};
+
+// The value of a character literal: outside double-byte sections a doubled
+// apostrophe counts once; inside one every byte is its own, the shift
+// characters counting as characters. False for any other entry.
 bool char_value(dict_entry* entry, std::string& value) {
   dict_entry* e = resolve_alias_entry(entry);
   if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
   if (e == nullptr || e->type != CHAR_LITERAL || e->namelen < 2 || e->name[0] != '\'') return false;
   value.clear();
+  double_byte_state section;
   for (std::uint16_t i = 1; i + 1 < e->namelen; ++i) {
     const char ch = e->name[i];
-    // Shift characters would need the double-byte rules: such values are not folded.
-    if (ch == 0x0E || ch == 0x0F || ch == 0x1E || ch == 0x1F) return false;
+    const bool single = !section.inside;
+    section.step(ch);
     value += ch;
-    if (ch == '\'' && i + 2 < e->namelen && e->name[i + 1] == '\'') ++i;
+    if (single && ch == '\'' && i + 2 < e->namelen && e->name[i + 1] == '\'') ++i;
   }
   return true;
+}
+
+// The source text of a character value: apostrophes outside double-byte
+// sections are doubled, those inside a section (bytes of its characters)
+// are not. A value whose shift-out was cut off reads as single-byte text.
+std::string char_literal_text(const std::string& value) {
+  std::string text = "'";
+  double_byte_state section;
+  for (char ch : value) {
+    const bool single = !section.inside;
+    section.step(ch);
+    text += ch;
+    if (single && ch == '\'') text += '\'';
+  }
+  return text + "'";
 }
 
 // A whole number literal's value; false for anything else.
@@ -165,6 +203,28 @@ bool units_of(dict_entry* entry, literal_units& out) {
   if (text.size() < from + closing || (text.size() - from - closing) % width != 0) return false;
   for (std::size_t i = from; i + closing < text.size(); i += width) out.units.push_back(text.substr(i, width));
   return true;
+}
+
+// A hexadecimal value as the characters of its bytes.
+void as_characters(literal_units& v) {
+  if (v.type != HEX_LITERAL) return;
+  for (std::string& unit : v.units) unit = std::string(1, static_cast<char>(std::strtol(unit.c_str(), nullptr, 16)));
+  v.type = CHAR_LITERAL;
+}
+
+// The bytes of a value: hexadecimal and UCS-2 digits converted, a
+// graphic literal's byte pairs as written.
+std::string literal_bytes(const literal_units& v) {
+  std::string bytes;
+  for (const std::string& unit : v.units) {
+    if (v.type != HEX_LITERAL && v.type != UCS2_LITERAL) {
+      bytes += unit;
+      continue;
+    }
+    for (std::size_t i = 0; i + 1 < unit.size(); i += 2)
+      bytes += static_cast<char>(std::strtol(unit.substr(i, 2).c_str(), nullptr, 16));
+  }
+  return bytes;
 }
 
 bool blank_unit(int type, const std::string& unit) {
@@ -254,10 +314,8 @@ dict_entry* fold_concatenation(dict_entry* left, dict_entry* right) {
   const bool wide = first.type == GRAPHIC_LITERAL || first.type == UCS2_LITERAL;
   if (wide ? second.type != first.type : (second.type != CHAR_LITERAL && second.type != HEX_LITERAL)) return nullptr;
   if (!wide) {
-    for (literal_units* v : {&first, &second}) {
-      if (v->type != HEX_LITERAL) continue;
-      for (std::string& unit : v->units) unit = std::string(1, static_cast<char>(std::strtol(unit.c_str(), nullptr, 16)));
-    }
+    as_characters(first);
+    as_characters(second);
   }
   const std::size_t limit = wide ? 16383 : 65535;
   const std::size_t taken = std::min(second.units.size(), limit - std::min(limit, first.units.size()));
@@ -296,12 +354,7 @@ dict_entry* fold_abs(dict_entry* literal) {
 }  // namespace
 
 dict_entry* char_literal_entry(const std::string& value) {
-  std::string text = "'";
-  for (char ch : value) {
-    text += ch;
-    if (ch == '\'') text += '\'';
-  }
-  text += '\'';
+  const std::string text = char_literal_text(value);
   if (text.size() > 0xFFFF) return nullptr;
   dict_entry* e = lookup_symbol(text.data(), static_cast<std::uint16_t>(text.size()), CHAR_LITERAL);
   if (e == nullptr) return nullptr;
@@ -405,22 +458,32 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
       return units_literal(v.type, v.units, static_cast<std::size_t>(x - 1), length);
     }
     case kScan: {
-      // Search argument and source of one kind, compared unit by unit.
+      // Search argument and source compared byte by byte, stepping by the
+      // search argument's character width.
       literal_units what, where;
-      if (!units_of(entry_of(0), what) || !units_of(entry_of(1), where) || what.type != where.type) return nullptr;
+      if (!units_of(entry_of(0), what) || !units_of(entry_of(1), where)) return nullptr;
+      const std::size_t unit = what.type == GRAPHIC_LITERAL || what.type == UCS2_LITERAL ? 2 : 1;
+      const std::string needle = literal_bytes(what), source = literal_bytes(where);
       long long start = 1;
       if (!omitted(2) && (!whole_value(entry_of(2), start) || start < 1)) return nullptr;
-      if (what.units.empty() || static_cast<std::size_t>(start) > where.units.size() + 1) return nullptr;
-      const auto found = std::search(where.units.begin() + (start - 1), where.units.end(), what.units.begin(),
-                                     what.units.end());
-      return number_literal_entry(found == where.units.end() ? 0 : (found - where.units.begin()) + 1);
+      if (needle.empty() || static_cast<std::size_t>(start - 1) * unit > source.size()) return nullptr;
+      for (std::size_t p = static_cast<std::size_t>(start - 1) * unit; p + needle.size() <= source.size(); p += unit)
+        if (source.compare(p, needle.size(), needle) == 0) return number_literal_entry(static_cast<long long>(p / unit) + 1);
+      return number_literal_entry(0);
     }
     case kReplace: {
-      // Replacement and source of one kind; a hexadecimal source is left to run time.
+      // A character or hexadecimal source gives a character value, whose
+      // replacement is character or hexadecimal too; a graphic or UCS-2
+      // source takes a replacement of its own type.
       literal_units with, source;
-      if (!units_of(entry_of(0), with) || !units_of(entry_of(1), source) || with.type != source.type ||
-          source.type == HEX_LITERAL)
+      if (!units_of(entry_of(0), with) || !units_of(entry_of(1), source)) return nullptr;
+      if (source.type == CHAR_LITERAL || source.type == HEX_LITERAL) {
+        if (with.type != CHAR_LITERAL && with.type != HEX_LITERAL) return nullptr;
+        as_characters(with);
+        as_characters(source);
+      } else if (with.type != source.type) {
         return nullptr;
+      }
       long long start = 1, length = static_cast<long long>(with.units.size());
       if (!omitted(2) && (!whole_value(entry_of(2), start) || start < 1)) return nullptr;
       if (!omitted(3) && (!whole_value(entry_of(3), length) || length < 0)) return nullptr;

@@ -272,7 +272,7 @@ void on_keyword(int keyword, const source_position& span) {
 // keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,
 // up to the matching ")", belongs to the value; the span grows to cover it.
 // Gives the literal of the call's value when it is known now, else none.
-dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
+dict_entry* read_call_arguments(dict_entry* call, source_position& span, bool& ended) {
   const source_position at = span;
   std::vector<dict_entry*> arguments;  // the first operand of each argument
   std::vector<source_position> places;  // and its place
@@ -293,6 +293,7 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
       issue_message(rpgmsg::kCloseParenExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
                     nullptr);
       push_back_token(token, result);
+      ended = true;
       return nullptr;
     }
     if (token.statement == span.statement && token.position >= span.column)
@@ -301,8 +302,20 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
                            ((token.value == kPunctOpen && depth == 0) || (token.value == kPunctColon && depth == 1) ||
                             (token.value == kPunctClose && depth == 1));
     if (token.kind == kTokenOperand && argument_start && depth == 1) {
-      arguments.push_back(token.entry);
-      places.push_back(source_position{token.statement, token.position, token.length});
+      dict_entry* argument = token.entry;
+      source_position place{token.statement, token.position, token.length};
+      // A call as an argument ("%LEN(%TRIM('  a'))") takes the value of
+      // its own arguments; one without a known value leaves none here.
+      if (argument != nullptr && argument->type == BUILTIN_CALL && !(argument->flags & ANALYSED)) {
+        argument = read_call_arguments(argument, place, ended);
+        if (ended) return nullptr;
+        if (argument == nullptr) single_operands = false;
+        if (place.statement == span.statement && place.column >= span.column)
+          span.length = static_cast<std::uint16_t>(
+              std::max<int>(span.length, place.column + place.length - span.column));
+      }
+      arguments.push_back(argument);
+      places.push_back(place);
     } else if (!separator) {
       single_operands = false;
     }
@@ -325,7 +338,8 @@ void on_token(int keyword, int parameter, dict_entry* entry, const source_positi
   source_position span = given;
   if (keyword == kKwConst && kw_run.kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
       !(entry->flags & ANALYSED)) {
-    if (dict_entry* value = read_call_arguments(entry, span)) entry = value;
+    bool ended = false;
+    if (dict_entry* value = read_call_arguments(entry, span, ended)) entry = value;
   }
   kw_run.state.values[keyword][parameter] = entry;
   kw_run.state.value_positions[keyword][parameter] = span;

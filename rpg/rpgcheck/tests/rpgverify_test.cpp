@@ -1290,6 +1290,56 @@ TEST(RpgverifyInputs, InitialValuesMustFitTheirFields) {
   EXPECT_EQ(got, expected) << run.texts;
 }
 
+// A named constant that is a call of literals has the call's value while
+// the program is verified: an array of that many elements takes an index up
+// to it and refuses the next one, and a value of 0 is no dimension. The
+// calls nest, a shift character counts as a character of a mixed literal,
+// and hexadecimal values meet character ones byte by byte.
+TEST(RpgverifyInputs, ConstantsTakeTheValuesOfCallsOfLiterals) {
+  const std::string mixed = "'a\x0E" "BB\x0F" "b'";  // a, shift-out, one double-byte character, shift-in, b
+  const struct {
+    std::string call;
+    int value;
+  } cases[] = {
+      {"%LEN(%TRIM('  ab  '))", 2},
+      {"%LEN(%TRIM('   '))", 0},
+      {"%SCAN(%TRIML(' c'):%TRIMR('abc  '))", 3},
+      {"%SCAN('b':" + mixed + ")", 6},
+      {"%LEN(%SUBST(" + mixed + ":2:4))", 4},
+      {"%SCAN('b':%SUBST(" + mixed + ":6:1))", 1},
+      // The apostrophe is the second byte of a double-byte character; cut
+      // from its shift-out it is single-byte text.
+      {"%SCAN('''':%SUBST('a\x0E" "B'\x0F" "b':3:2))", 2},
+      {"%SCAN('c':X'616263')", 3},
+      {"%SCAN(X'63':'abc')", 3},
+      {"%LEN(%REPLACE('xy':X'616263':2:1))", 4},
+      {"%SCAN('y':%REPLACE('y':X'6162':2))", 2},
+  };
+  std::vector<std::string> program, calcs, expected;
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string n = std::to_string(number++);
+    program.push_back(cols({{6, "D"}, {7, "C" + n}, {24, "C"}, {44, c.call}}));
+    ASSERT_LE(program.back().size(), 80u);
+    program.push_back(cols({{6, "D"}, {7, "A" + n}, {24, "S"}, {39, "1"}, {40, "A"}, {44, "DIM(C" + n + ")"}}));
+    if (c.value == 0) expected.push_back("RNF3452@" + std::to_string(program.size()));
+    const int last = std::max(c.value, 1);
+    for (int index : {last, last + 1})
+      calcs.push_back(cols({{6, "C"}, {26, "EVAL"}, {36, "A" + n + "(" + std::to_string(index) + ") = 'x'"}}));
+  }
+  for (std::size_t i = 0; i < calcs.size(); ++i) {
+    program.push_back(calcs[i]);
+    if (i % 2 == 1) expected.push_back("RNF0530@" + std::to_string(program.size()));
+  }
+  program.push_back(cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}));
+  const account_run run = verify_in_account(program, {}, {});
+  std::vector<std::string> got;
+  for (const auto& m : run.messages)
+    if (m.rfind("RNF7031", 0) != 0) got.push_back(m.substr(0, m.find(':')));
+  EXPECT_EQ(got, expected) << run.texts;
+}
+
 // An externally described subfield's initial value is checked against the
 // type the description gives it, and a value that fits starts the field;
 // *EXTDFT there takes the description's default without a message.

@@ -157,6 +157,38 @@ TEST_F(Scanner, LiteralsAndNamesContinueOnTheStatementsNextLines) {
   EXPECT_EQ(briefs(), (briefs_t{"100@7:52+1"}));
 }
 
+// A graphic literal goes on at a continuation character that ends its line;
+// one with text after it on the line is reported at that text.
+TEST_F(Scanner, OnlyBlanksFollowAGraphicLiteralsContinuationCharacter) {
+  const std::string so = "\x0e", si = "\x0f";
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;  // from column 44
+    int mode;
+    std::string literal;  // the graphic literal's item
+    briefs_t messages;
+  } cases[] = {
+      {"continued", {"G'" + so + "AB+", "CD" + si + "'"}, rlc::kScanContinued, "5:G'" + so + "ABCD" + si + "'", {}},
+      {"text after the mark", {"G'" + so + "AB+ CD" + si + "'"}, rlc::kScanContinued,
+       "5:G'" + so + "AB+ CD" + si + "'", {"481@1:50+1"}},
+      {"a mark at each end", {"G'" + so + "-AB+" + si + "'"}, rlc::kScanContinued, "5:G'" + so + "-AB+" + si + "'",
+       {"481@1:47+1"}},
+      {"one line read", {"G'" + so + "AB+ CD" + si + "'"}, rlc::kScanOneLine, "5:G'" + so + "AB+ CD" + si + "'", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+      lines.push_back(at({{6, "D"}, {7, i == 0 ? "Title" : ""}, {24, i == 0 ? "C" : ""}, {44, c.lines[i]}}));
+    open(lines);
+    begin(1);
+    const std::vector<std::string> got = items(44, c.mode);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], c.literal);
+    EXPECT_EQ(briefs(), c.messages);
+  }
+}
+
 TEST_F(Scanner, ALongNameContinuesAfterThreePeriods) {
   open({
       at({{6, "D"}, {7, "CustomerBalance..."}}),
