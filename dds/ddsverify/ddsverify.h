@@ -72,7 +72,7 @@ constexpr unsigned long kDdsExcHelpShown = 121;
 // without a program name). A missing source name and the help option
 // leave as ExcInfo 104 and 121; no run takes place then.
 // Exported under its decorated name.
-PLAT_TEST_EXPORT int commandLineDDSVerifier(int argc, char** argv);
+PLAT_EXPORT int commandLineDDSVerifier(int argc, char** argv);
 // What a command-line run put in place, and why it ended early.
 struct ddsRunOutputs {
   bool listingWritten = false;  // the listing took its name's place

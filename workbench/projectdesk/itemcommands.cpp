@@ -298,7 +298,7 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
         listStop_ = false;
       }
       // A listing the user stopped keeps its rows so far and says so.
-      if (out->stopped) showStatusText(kTextCancelled);
+      if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
       if (!out->busyServer.isEmpty())
         postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
       else if (!out->errorText.isEmpty() && !out->stopped)

@@ -317,8 +317,8 @@ const Placement kDisplayPlacements[] = {
     {"MNUBAR", kMenuRecord, kRecord, -1, 0, 1, 0, 0},
     {"MNUBARCHC", kMenuField, 0, 1, 3, 4, kNamed | kNumeric, kInput | kBoth},
     {"MNUBARSEP", kMenuField, 0, 1, 0, 3, kNamed | kNumeric, kInput | kBoth},
-    {"SNGCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 6, kNamed | kNumeric, kInput | kBoth},
-    {"MLTCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 4, kNamed | kNumeric, kInput | kBoth},
+    {"SNGCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 7, kNamed | kNumeric, kInput | kBoth},
+    {"MLTCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 5, kNamed | kNumeric, kInput | kBoth},
     {"PSHBTNFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 3, kNamed | kNumeric, kInput | kBoth},
     {"PSHBTNCHC", kField | kCtlField | kSelectionField, 0, 1, 2, 4, kNamed | kNumeric, kInput | kBoth},
 };

@@ -86,4 +86,38 @@ TEST_F(HandlerFindings, RefusedValueMappingIsReportedOnce) {
   }
 }
 
+// A selection field takes as many options as its keyword allows (seven for a
+// single choice, five for a multiple choice); one more is too many. A
+// refused value in a list of one is not also reported as a list left short.
+TEST_F(HandlerFindings, SelectionFieldOptionLimitsThroughProgram) {
+  const std::string head = statement("REC1", 'R', "") +
+                           statement("FLD1", ' ', "", {{30, "    2"}, {35, "Y"}, {36, " 0"}, {38, "B"}, {39, "  2"}, {42, "  2"}});
+  const std::string choice = statement("", ' ', "CHOICE(1 'One')");
+  const struct {
+    const char* what;
+    std::vector<std::string> keyword;  // its lines, each but the last ended by "+"
+    std::vector<int> ids;              // of the keyword's own lines, in order
+  } cases[] = {
+      {"single choice, seven", {"SNGCHCFLD(*RSTCSR *SLTIND *AUTOSLT +", "*AUTOENT (*NUMCOL 2) (*NUMROW 2) +", "(*GUTTER 3))"}, {}},
+      {"single choice, eight",
+       {"SNGCHCFLD(*RSTCSR *SLTIND *AUTOSLT +", "*AUTOENT (*NUMCOL 2) (*NUMROW 2) +", "(*GUTTER 3) *NORSTCSR)"},
+       {7516}},
+      {"multiple choice, five", {"MLTCHCFLD(*RSTCSR *SLTIND +", "(*NUMCOL 2) (*NUMROW 2) (*GUTTER 3))"}, {}},
+      {"multiple choice, six", {"MLTCHCFLD(*RSTCSR *SLTIND +", "(*NUMCOL 2) (*NUMROW 2) +", "(*GUTTER 3) *NORSTCSR)"},
+       {7516}},
+      {"refused count alone", {"SNGCHCFLD((*NUMCOL 0))"}, {7520, 7629}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string keyword;
+    for (const std::string& l : c.keyword) keyword += statement("", ' ', l);
+    verifyWithProgram(head + keyword + choice);
+    const int keywordEnd = 2 + static_cast<int>(c.keyword.size());
+    std::vector<int> ids;
+    for (const DdsFinding& f : findings())
+      if (f.line > 2 && f.line <= keywordEnd) ids.push_back(f.id);
+    EXPECT_EQ(ids, c.ids) << events();
+  }
+}
+
 }  // namespace

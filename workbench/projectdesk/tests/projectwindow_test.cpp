@@ -6,6 +6,7 @@
 #include "workbench/projectdesk/columndialog.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <QApplication>
@@ -135,6 +136,36 @@ TEST_F(ProjectWindowTest, StopIsDisabledAtOnceAndTheStoppedRunSaysCancelled) {
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.statusText(), std::string(deskText(kTextCancelled)));
   EXPECT_FALSE(window.isEntryRunning()) << "the bar is given back as the run ends";
+}
+
+// A details listing stopped while it reads, first or again (Refresh), keeps
+// the rows it read and says that the listing was stopped.
+TEST_F(ProjectWindowTest, AStoppedListingSaysSoAndKeepsWhatItRead) {
+  // Enough files that the listing still reads when Stop comes.
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) std::ofstream(work_.path() / "src" / ("p" + std::to_string(i) + ".rpgle"));
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(projectFile())), 0);
+  window.show();
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.detailRows().size(), size_t(kFiles + 2)) << window.statusText();
+  const struct {
+    const char* what;
+    std::function<void()> start;
+  } cases[] = {
+      {"listing", [&] { window.showListing(2); }},
+      {"refresh", [&] { window.command(deskcmd::kRefreshAll); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.start();
+    window.command(deskcmd::kStop);
+    ASSERT_TRUE(window.waitIdle(30000));
+    EXPECT_EQ(window.statusText(), "The listing was stopped.");
+    EXPECT_LT(window.detailRows().size(), size_t(kFiles + 2));
+  }
 }
 
 // Each palette change of the window's information area with the text it

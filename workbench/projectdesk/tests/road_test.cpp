@@ -661,6 +661,84 @@ TEST_F(OrganizerRoad, TheColumnsOkedInTheDialogComeIntoTheViewWhateverTheProject
   keep("columns.png", "road-organizer-columns.png");
 }
 
+// A listing stopped while it reads a large folder keeps the rows read so far
+// and says that it was stopped.
+TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
+  const fs::path big = account_.work() / "big";
+  fs::create_directories(big);
+  for (int i = 0; i < 20000; ++i) std::ofstream(big / ("p" + std::to_string(i) + ".rpgle"));
+  fs::create_directories(projects());
+  std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << big.string() << "\\*.rpgle\n";
+  const testsupport::ScriptRun run = desk({"PAY"},
+                                          "expect PAY - Project Organizer\n"
+                                          "click " + big.string() + "\\*.rpgle\n"
+                                          "click Stop\n"
+                                          "expect The listing was stopped.\n"
+                                          "expect-not Nothing was chosen from the list.\n"
+                                          "shot " + picture("stopped.png") + "\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("stopped.png", "road-organizer-stopped.png");
+}
+
+// The tool bar's Collapse and Expand follow the tree: a folder collapsed by
+// its mark while one of its subfolders is current, and an expanded filter
+// changed to another folder, each leave the filter current and collapsed.
+TEST_F(OrganizerRoad, CollapseAndExpandFollowACollapsedOrChangedFilter) {
+  const fs::path work = account_.work();
+  fs::create_directories(work / "one" / "sub");
+  fs::create_directories(work / "two" / "deeper");
+  std::ofstream(work / "one" / "sub" / "deep.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  fs::create_directories(projects());
+  const std::string one = work.string() + "/one\\*", sub = work.string() + "/one\\sub\\*";
+  std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << one << "\n";
+  const testsupport::ScriptRun run = desk({"PAY"},
+                                          "expect PAY - Project Organizer\n"
+                                          "click " + one + "\n"
+                                          "click Expand\n"
+                                          "click " + sub + "\n"
+                                          "expect deep.rpgle\n"
+                                          "dump\n"
+                                          // The mark before the filter, as a user clicks it.
+                                          "click AT 10 45 IN tree\n"
+                                          "wait 300\n"
+                                          "dump\n"
+                                          "shot " + picture("collapsed.png") + "\n"
+                                          "click Expand\n"
+                                          "expect " + sub + "\n"
+                                          "dump\n"
+                                          "menu Filters > Change...\n"
+                                          "expect Change Local File Filter\n"
+                                          "key Ctrl+A\n"
+                                          "type " + work.string() + "/two\\\n"
+                                          "click OK\n"
+                                          "expect " + work.string() + "/two\\*\n"
+                                          "dump\n"
+                                          "shot " + picture("changed.png") + "\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("collapsed.png", "road-organizer-collapsed.png");
+  keep("changed.png", "road-organizer-changed.png");
+  // Each dump: the current tree item, then the two buttons' states.
+  std::vector<std::string> seen;
+  for (size_t at = run.out.find("QTreeWidget \"tree\""); at != std::string::npos;
+       at = run.out.find("QTreeWidget \"tree\"", at + 1)) {
+    const size_t selected = run.out.find(" selected\n", at);
+    const size_t start = run.out.rfind("- item \"", selected) + 8;
+    std::string state = run.out.substr(start, run.out.find('"', start) - start);
+    for (const char* button : {"\"Collapse\" ", "\"Expand\" "}) {
+      const size_t b = run.out.find(button, at) + std::string(button).size();
+      state += " " + run.out.substr(b, run.out.find(' ', b) - b);
+    }
+    seen.push_back(state);
+  }
+  const std::string oneShown = work.string() + "/one\\\\*", subShown = work.string() + "/one\\\\sub\\\\*";
+  const std::string twoShown = work.string() + "/two\\\\*";
+  EXPECT_EQ(seen, (std::vector<std::string>{subShown + " disabled disabled", oneShown + " disabled enabled",
+                                            oneShown + " enabled disabled", twoShown + " disabled enabled"}))
+      << run.out;
+}
+
 // Rows copied after the columns were put in another order come out in the
 // view's order: the date moved up before the location is copied before it.
 TEST_F(OrganizerRoad, CopiedRowsFollowTheColumnsAsTheViewOrdersThem) {
