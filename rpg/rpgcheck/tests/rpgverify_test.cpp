@@ -868,7 +868,7 @@ TEST(RpgverifyOutputs, EndOfProgramMessagesStandUnderTheAdditionalDiagnostics) {
     const char* message;
     int status;
   } cases[] = {
-      {"an undefined name", {cols({{6, "C"}, {26, "EVAL"}, {36, "X = 1"}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
+      {"an undefined name", {cols({{6, "C"}, {26, "CLEAR"}, {50, "X"}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
        "*RNF7030 30      1 000001  The name or indicator X is not defined.", 1},
       {"a user-opened file never opened",
        {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "USROPN"}}),
@@ -1025,12 +1025,12 @@ TEST(RpgverifyInputs, ANameEndingInThreeDotsGoesOnOnTheNextLine) {
         "              Name + VERYLONGNAMEPARTTWO;"},
        true, {}},
       {"the joined name is the one reported, on its last line",
-       {"      /FREE", "        Spare = NoSuchName...", "           PartTwo;"}, true, {"RNF7030@9:12-18"},
+       {"      /FREE", "        Spare = NoSuchName...", "           PartTwo;"}, true, {"RNF7503@9:12-18", "RNF7030@9:12-18"},
        "NOSUCHNAMEPARTTWO is not defined"},
       {"the statement ends after the dots",
-       {"      /FREE", "        Spare = NoSuchName...", "        ;"}, true, {"RNF7030@8:17-29"}},
+       {"      /FREE", "        Spare = NoSuchName...", "        ;"}, true, {"RNF7503@8:17-29", "RNF7030@8:17-29"}},
       {"the statement ends after the dots in fixed form",
-       {cols({{6, "C"}, {26, "EVAL"}, {36, "Spare = NoSuchName..."}})}, false, {"RNF7030@7:44-56"}},
+       {cols({{6, "C"}, {26, "EVAL"}, {36, "Spare = NoSuchName..."}})}, false, {"RNF7503@7:44-56", "RNF7030@7:44-56"}},
       {"dots followed by more text",
        {"      /FREE", "        Spare = VeryLongNamePartTwo... + 1;"}, true,
        {"RNF0623@8:36-36", "RNF0623@8:37-37", "RNF0623@8:38-38"}},
