@@ -1406,6 +1406,37 @@ TEST(RpgverifyInputs, GeneratedSubfieldLinesCarryTheirOwnMessages) {
       << named.listing;
 }
 
+// Each file statement is listed with its own messages under it, marked, and
+// before the next statement: a file named twice, a special word as a file
+// name.
+TEST(RpgverifyOutputs, FileStatementMessagesStandUnderTheirStatements) {
+  testsupport::TempDir dir("rpgfilelist");
+  const auto file = [](const std::string& name) { return rpgtest::program_file(name, "IF", "80", "DISK"); };
+  write_lines(dir.path() / "P.rpgle", {file("FILEA"), file("FILEA"), file("UDATE"), file("FILEB"),
+                                       cols({{6, "D"}, {7, "X"}, {24, "S"}, {39, "1"}}), kProgram.back()});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  std::vector<std::string> lines;
+  std::istringstream listing(text);
+  for (std::string line; std::getline(listing, line);)
+    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line.substr(0, 36));
+  const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("      1 F", 0) == 0; });
+  ASSERT_GE(std::distance(at, lines.end()), 9) << text;
+  EXPECT_EQ(std::vector<std::string>(at, at + 9), (std::vector<std::string>{
+                                                      "      1 FFILEA     IF   F   80      ",
+                                                      "      2 FFILEA     IF   F   80      ",
+                                                      " ======> 11111                      ",
+                                                      " *RNF2026 30 1      000002  The file",
+                                                      "      3 FUDATE     IF   F   80      ",
+                                                      " ======> 11111                      ",
+                                                      " *RNF2299 30 1      000003  The spec",
+                                                      "      4 FFILEB     IF   F   80      ",
+                                                      "      5 DX                S         ",
+                                                  }))
+      << text;
+}
+
 // A finding about the entry a file keyword names is written at the line of
 // the keyword, also a continuation line of the file statement.
 TEST(RpgverifyInputs, FileKeywordFindingsStandOnTheKeywordsLine) {
