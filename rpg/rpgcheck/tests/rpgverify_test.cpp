@@ -1437,6 +1437,33 @@ TEST(RpgverifyOutputs, FileStatementMessagesStandUnderTheirStatements) {
       << text;
 }
 
+// A free-form statement is listed after it is read whole; its messages
+// still carry markers under the columns they are about.
+TEST(RpgverifyOutputs, FreeFormMessagesAreMarkedUnderTheirLine) {
+  testsupport::TempDir dir("rpgfreemark");
+  write_lines(dir.path() / "P.rpgle", {cols({{6, "D"}, {7, "N1"}, {24, "S"}, {39, "5"}, {42, "0"}}), "      /FREE",
+                                       "        N1 = 'X';", "        N1 = N1 +", "             'Y';", "      /END-FREE",
+                                       kProgram.back()});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  std::vector<std::string> lines;
+  std::istringstream listing(text);
+  for (std::string line; std::getline(listing, line);)
+    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("      3 ", 0) == 0; });
+  ASSERT_GE(std::distance(at, lines.end()), 8) << text;
+  // Source column n stands at listing column n + 2.
+  EXPECT_EQ(at[0].substr(0, 20), "      3    N1 = 'X';") << text;
+  EXPECT_EQ(at[1], " ======>        111") << text;
+  EXPECT_EQ(at[2].substr(0, 27), " *RNF7416 30 1      000003 ") << text;
+  const auto second = std::find_if(at, lines.end(), [](const std::string& l) { return l.rfind("      5 ", 0) == 0; });
+  ASSERT_GE(std::distance(second, lines.end()), 3) << text;
+  EXPECT_EQ(second[0].substr(0, 20), "      5         'Y';") << text;
+  EXPECT_EQ(second[1], " ======>        111") << text;
+  EXPECT_EQ(second[2].substr(0, 27), " *RNF7421 30 1      000005 ") << text;
+}
+
 // A finding about the entry a file keyword names is written at the line of
 // the keyword, also a continuation line of the file statement.
 TEST(RpgverifyInputs, FileKeywordFindingsStandOnTheKeywordsLine) {
