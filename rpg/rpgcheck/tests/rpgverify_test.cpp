@@ -1464,6 +1464,26 @@ TEST(RpgverifyOutputs, FreeFormMessagesAreMarkedUnderTheirLine) {
   EXPECT_EQ(second[2].substr(0, 27), " *RNF7421 30 1      000005 ") << text;
 }
 
+// A number that ends a fixed-form extended factor 2 spans its own digits,
+// in the events file and on the marker line.
+TEST(RpgverifyOutputs, ANumberAtTheEndOfAnExpressionSpansItsDigits) {
+  testsupport::TempDir dir("rpgnumberspan");
+  write_lines(dir.path() / "P.rpgle", {cols({{6, "D"}, {7, "C1"}, {24, "S"}, {39, "5"}}),
+                                       cols({{6, "D"}, {7, "N1"}, {24, "S"}, {39, "5"}, {42, "0"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "C1 = 25"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "N1 = N1 / 0"}}), kProgram.back()});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  std::vector<std::string> spans;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+    spans.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column) + "-" +
+                    std::to_string(m.end_column));
+  EXPECT_EQ(spans, (std::vector<std::string>{"RNF7416@3:41-42", "RNF7504@4:46-46"}));
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  EXPECT_NE(text.find("\n ======>                                   11 "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n ======>                                        1 "), std::string::npos) << text;
+}
+
 // A finding about the entry a file keyword names is written at the line of
 // the keyword, also a continuation line of the file statement.
 TEST(RpgverifyInputs, FileKeywordFindingsStandOnTheKeywordsLine) {
