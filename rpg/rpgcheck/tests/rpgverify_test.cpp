@@ -1484,6 +1484,41 @@ TEST(RpgverifyOutputs, ANumberAtTheEndOfAnExpressionSpansItsDigits) {
   EXPECT_NE(text.find("\n ======>                                        1 "), std::string::npos) << text;
 }
 
+// A fixed-form calculation is read whole before it is checked: the comment
+// or the /FREE after it is listed after its messages, and its messages carry
+// their markers.
+TEST(RpgverifyOutputs, ACalculationsMessagesComeBeforeTheLinesAfterIt) {
+  testsupport::TempDir dir("rpglookahead");
+  write_lines(dir.path() / "P.rpgle", {cols({{6, "D"}, {7, "N1"}, {24, "S"}, {39, "5"}, {42, "0"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "N1 = 'ABC'"}}),
+                                       cols({{6, "C"}, {7, "* a comment"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "N1 = 'DEF'"}}), "      /FREE",
+                                       "        *INLR = *ON;", "      /END-FREE"});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  std::vector<std::string> lines;
+  std::istringstream listing(text);
+  for (std::string line; std::getline(listing, line);)
+    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line.substr(0, 30));
+  const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("      2 C", 0) == 0; });
+  ASSERT_GE(std::distance(at, lines.end()), 11) << text;
+  EXPECT_EQ(std::vector<std::string>(at, at + 11), (std::vector<std::string>{
+                                                       "      2 C                   EV",
+                                                       " ======>                      ",
+                                                       " *RNF7416 30 1      000002  Th",
+                                                       "                            th",
+                                                       "      3 C* a comment          ",
+                                                       "      4 C                   EV",
+                                                       " ======>                      ",
+                                                       " *RNF7416 30 1      000004  Th",
+                                                       "                            th",
+                                                       "      5  /FREE                ",
+                                                       "      6    *INLR = *ON;       ",
+                                                   }))
+      << text;
+}
+
 // A finding about the entry a file keyword names is written at the line of
 // the keyword, also a continuation line of the file statement.
 TEST(RpgverifyInputs, FileKeywordFindingsStandOnTheKeywordsLine) {
