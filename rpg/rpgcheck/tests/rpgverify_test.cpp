@@ -1406,6 +1406,19 @@ TEST(RpgverifyInputs, GeneratedSubfieldLinesCarryTheirOwnMessages) {
       << named.listing;
 }
 
+// The listing's lines that are not blank, from the first that begins with
+// first to the end, each cut to width and without its trailing blanks.
+std::vector<std::string> listed_from(const std::string& text, const std::string& first, std::size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream listing(text);
+  for (std::string line; std::getline(listing, line);) {
+    line = line.substr(0, width);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty() && (!lines.empty() || line.rfind(first, 0) == 0)) lines.push_back(line);
+  }
+  return lines;
+}
+
 // Each file statement is listed with its own messages under it, marked, and
 // before the next statement: a file named twice, a special word as a file
 // name.
@@ -1417,22 +1430,18 @@ TEST(RpgverifyOutputs, FileStatementMessagesStandUnderTheirStatements) {
   const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
   EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
   const std::string text = testsupport::readFile(dir.path() / "P.LST");
-  std::vector<std::string> lines;
-  std::istringstream listing(text);
-  for (std::string line; std::getline(listing, line);)
-    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line.substr(0, 36));
-  const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("      1 F", 0) == 0; });
-  ASSERT_GE(std::distance(at, lines.end()), 9) << text;
-  EXPECT_EQ(std::vector<std::string>(at, at + 9), (std::vector<std::string>{
-                                                      "      1 FFILEA     IF   F   80      ",
-                                                      "      2 FFILEA     IF   F   80      ",
-                                                      " ======> 11111                      ",
+  const std::vector<std::string> lines = listed_from(text, "      1 F", 36);
+  ASSERT_GE(lines.size(), 9u) << text;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), (std::vector<std::string>{
+                                                      "      1 FFILEA     IF   F   80",
+                                                      "      2 FFILEA     IF   F   80",
+                                                      " ======> 11111",
                                                       " *RNF2026 30 1      000002  The file",
-                                                      "      3 FUDATE     IF   F   80      ",
-                                                      " ======> 11111                      ",
+                                                      "      3 FUDATE     IF   F   80",
+                                                      " ======> 11111",
                                                       " *RNF2299 30 1      000003  The spec",
-                                                      "      4 FFILEB     IF   F   80      ",
-                                                      "      5 DX                S         ",
+                                                      "      4 FFILEB     IF   F   80",
+                                                      "      5 DX                S",
                                                   }))
       << text;
 }
@@ -1447,21 +1456,21 @@ TEST(RpgverifyOutputs, FreeFormMessagesAreMarkedUnderTheirLine) {
   const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
   EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
   const std::string text = testsupport::readFile(dir.path() / "P.LST");
-  std::vector<std::string> lines;
-  std::istringstream listing(text);
-  for (std::string line; std::getline(listing, line);)
-    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
-  const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("      3 ", 0) == 0; });
-  ASSERT_GE(std::distance(at, lines.end()), 8) << text;
   // Source column n stands at listing column n + 2.
-  EXPECT_EQ(at[0].substr(0, 20), "      3    N1 = 'X';") << text;
-  EXPECT_EQ(at[1], " ======>        111") << text;
-  EXPECT_EQ(at[2].substr(0, 27), " *RNF7416 30 1      000003 ") << text;
-  const auto second = std::find_if(at, lines.end(), [](const std::string& l) { return l.rfind("      5 ", 0) == 0; });
-  ASSERT_GE(std::distance(second, lines.end()), 3) << text;
-  EXPECT_EQ(second[0].substr(0, 20), "      5         'Y';") << text;
-  EXPECT_EQ(second[1], " ======>        111") << text;
-  EXPECT_EQ(second[2].substr(0, 27), " *RNF7421 30 1      000005 ") << text;
+  const std::vector<std::string> lines = listed_from(text, "      3 ", 30);
+  ASSERT_GE(lines.size(), 9u) << text;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), (std::vector<std::string>{
+                                                                           "      3    N1 = 'X';",
+                                                                           " ======>        111",
+                                                                           " *RNF7416 30 1      000003  Th",
+                                                                           "                            th",
+                                                                           "      4    N1 = N1 +",
+                                                                           "      5         'Y';",
+                                                                           " ======>        111",
+                                                                           " *RNF7421 30 1      000005  Th",
+                                                                           "      6  /END-FREE",
+                                                                       }))
+      << text;
 }
 
 // A number that ends a fixed-form extended factor 2 spans its own digits,
@@ -1497,24 +1506,20 @@ TEST(RpgverifyOutputs, ACalculationsMessagesComeBeforeTheLinesAfterIt) {
   const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
   EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
   const std::string text = testsupport::readFile(dir.path() / "P.LST");
-  std::vector<std::string> lines;
-  std::istringstream listing(text);
-  for (std::string line; std::getline(listing, line);)
-    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line.substr(0, 30));
-  const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("      2 C", 0) == 0; });
-  ASSERT_GE(std::distance(at, lines.end()), 11) << text;
-  EXPECT_EQ(std::vector<std::string>(at, at + 11), (std::vector<std::string>{
+  const std::vector<std::string> lines = listed_from(text, "      2 C", 30);
+  ASSERT_GE(lines.size(), 11u) << text;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), (std::vector<std::string>{
                                                        "      2 C                   EV",
-                                                       " ======>                      ",
+                                                       " ======>",
                                                        " *RNF7416 30 1      000002  Th",
                                                        "                            th",
-                                                       "      3 C* a comment          ",
+                                                       "      3 C* a comment",
                                                        "      4 C                   EV",
-                                                       " ======>                      ",
+                                                       " ======>",
                                                        " *RNF7416 30 1      000004  Th",
                                                        "                            th",
-                                                       "      5  /FREE                ",
-                                                       "      6    *INLR = *ON;       ",
+                                                       "      5  /FREE",
+                                                       "      6    *INLR = *ON;",
                                                    }))
       << text;
 }
