@@ -353,9 +353,9 @@ void check_half_adjust_useful(walk& w, const slot& target, const slot& v, const 
   w.pending.push_back(precision_message{rpgmsg::kHalfAdjustUseless, at, std::string()});
 }
 
-// Whether a string value converts into a string target of another type: a
-// UCS-2 value into character or graphic, and back; character and graphic
-// do not convert into each other.
+// Whether a string value converts into a string target (or compares with a
+// string) of another type: UCS-2 into character or graphic, and back;
+// character and graphic do not convert into each other.
 bool string_converts(const slot& t, const slot& v) {
   if ((t.category & kStrings) == 0 || (v.category & kStrings) == 0) return false;
   return ((t.category | v.category) & kUcs2) != 0;
@@ -631,7 +631,7 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
   if ((l.figurative && r.figurative) || (l.figurative && l.figurative_number != 4 && numeric_literal_r) ||
       (r.figurative && r.figurative_number != 4 && numeric_literal_l)) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, l);
-  } else if ((l.category & r.category) == 0 && !((l.category & kStrings) && (r.category & kStrings))) {
+  } else if ((l.category & r.category) == 0 && !string_converts(l, r)) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   } else if ((l.category & r.category & (kGraphic | kUcs2)) != 0 && !l.figurative && !r.figurative) {
     check_ccsids(w, l, r);
