@@ -1103,6 +1103,7 @@ constexpr MessageNumber kPointerAlignment = 2204;  // RNF7433
 constexpr MessageNumber kBasingLoop = 2208;  // RNF7435: S row 2209
 constexpr MessageNumber kResultLength = 2224;  // RNF7501
 constexpr MessageNumber kHalfAdjustNotNumeric = 2226;  // RNF7502
+constexpr MessageNumber kOperandNotDefined = 2227;  // RNF7503
 constexpr MessageNumber kDivideByLiteralZero = 2228;  // RNF7504
 constexpr MessageNumber kNumericUsaTime = 2229;  // RNF7505
 constexpr MessageNumber kDateValueShort = 2239;  // RNF7510

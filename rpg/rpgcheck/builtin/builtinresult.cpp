@@ -559,12 +559,12 @@ bool builtin_slot_of(dict_entry* written, const source_position& span, builtin_s
         out.category = kCharacter;
         out.multiple_occurrence = info != nullptr && (info->ds_marks & DS_MULTIPLE) != 0;
       } else {
-        out.category = type_class_category(f.data_class);
+        out.category = field_category(f);
         if (out.category == 0) return false;
       }
       out.format = f.intfmt;
       out.varying = f.intfmt == FMT_VARYING;
-      out.length = f.length;
+      out.length = is_numbered_indicator(f) ? 1 : f.length;
       out.decimals = out.category == kNumeric ? f.decimals : 0;
       out.ccsid = f.ccsid;
       out.table = f.shape == SHAPE_TABLE;
@@ -1088,6 +1088,14 @@ int check_shift_characters(const unsigned char* text, std::size_t length, int ru
     i += double_byte ? 2 : 1;
   }
   return double_byte ? 3 : 0;
+}
+
+bool is_numbered_indicator(const field_member& f) {
+  return (f.item_flags & ITEM_NAMED_INDICATOR) != 0 && f.shape != SHAPE_ARRAY && f.data_class == 0;
+}
+
+std::uint16_t field_category(const field_member& f) {
+  return is_numbered_indicator(f) ? kCharacter : type_class_category(f.data_class);
 }
 
 std::uint16_t type_class_category(int data_class) {

@@ -28,6 +28,12 @@ constexpr std::uint16_t kAnything = 0x7FF;
 // The type class bit of a dictionary data class (typeclass::kNumeric to
 // kUcs2); 0 for any other.
 std::uint16_t type_class_category(int data_class);
+// The type class bit of a field's values; a numbered indicator (*IN01 to
+// *INLR, which no definition describes) holds one character of indicator
+// data.
+std::uint16_t field_category(const field_member& f);
+// Whether the field is a numbered indicator rather than a named one.
+bool is_numbered_indicator(const field_member& f);
 
 // The attributes of one operand of a call, or of its result.
 struct builtin_slot {

@@ -22,6 +22,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/filerecords.h"
+#include "rpg/rpgcheck/end/undefnames.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
@@ -221,6 +222,19 @@ void describe_literal(dict_entry* e, slot& out) {
   else out.format = FMT_PACKED;
 }
 
+// Whether an operand cannot be judged because no definition reached it (one
+// the end of the run reports as not defined) or it is in error: a
+// prototype's or procedure interface's parameter is described by its
+// prototype, and is not reported.
+bool unusable_operand(dict_entry* written) {
+  dict_entry* e = resolve_alias_entry(written);
+  if (e == nullptr || e->type == BUILTIN_CALL) return false;
+  if (e->type == FIELD_NAME && (e->field().item_flags & ITEM_PARAMETER) != 0) return false;
+  if ((e->flags & IN_ERROR) != 0) return true;
+  // A procedure called before it begins is defined when it begins.
+  return (e->flags & DEFINED) == 0 && e->type != PROTOTYPE_NAME && is_undefined_name(e);
+}
+
 // The attributes of an operand; false when they are not known.
 bool operand_slot(dict_entry* written, const source_position& span, slot& out) {
   dict_entry* e = resolve_alias_entry(written);
@@ -261,12 +275,12 @@ bool operand_slot(dict_entry* written, const source_position& span, slot& out) {
   if (f.shape == SHAPE_AGGREGATE) {
     out.category = kCharacter;
   } else {
-    out.category = type_class_category(f.data_class);
+    out.category = field_category(f);
     if (out.category == 0) return false;
   }
   out.format = f.intfmt;
   out.varying = f.intfmt == FMT_VARYING;
-  if ((out.category & kStrings) != 0 && f.shape != SHAPE_AGGREGATE) out.chars = f.length;
+  if ((out.category & kStrings) != 0 && f.shape != SHAPE_AGGREGATE) out.chars = is_numbered_indicator(f) ? 1 : f.length;
   if (out.category == kNumeric) {
     out.decimals = f.decimals;
     out.digits = f.length;
@@ -339,8 +353,16 @@ void check_half_adjust_useful(walk& w, const slot& target, const slot& v, const 
   w.pending.push_back(precision_message{rpgmsg::kHalfAdjustUseless, at, std::string()});
 }
 
+// Whether a string value converts into a string target (or compares with a
+// string) of another type: UCS-2 into character or graphic, and back;
+// character and graphic do not convert into each other.
+bool string_converts(const slot& t, const slot& v) {
+  if ((t.category & kStrings) == 0 || (v.category & kStrings) == 0) return false;
+  return ((t.category | v.category) & kUcs2) != 0;
+}
+
 void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_adjust) {
-  if ((t.category & v.category) == 0 && !((t.category & kStrings) && (v.category & kStrings))) {
+  if ((t.category & v.category) == 0 && !string_converts(t, v)) {
     refuse(w, rpgmsg::kNoSharedCategory, v);
   } else if (operation == kOpcEvalr &&
              (t.string_target || (t.entry != nullptr && t.field && ((t.category & kStrings) == 0 || t.varying)))) {
@@ -609,7 +631,7 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
   if ((l.figurative && r.figurative) || (l.figurative && l.figurative_number != 4 && numeric_literal_r) ||
       (r.figurative && r.figurative_number != 4 && numeric_literal_l)) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, l);
-  } else if ((l.category & r.category) == 0 && !((l.category & kStrings) && (r.category & kStrings))) {
+  } else if ((l.category & r.category) == 0 && !string_converts(l, r)) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   } else if ((l.category & r.category & (kGraphic | kUcs2)) != 0 && !l.figurative && !r.figurative) {
     check_ccsids(w, l, r);
@@ -1284,6 +1306,11 @@ int walk_items(walk& w, int operation, bool half_adjust, const std::vector<opera
       continue;
     }
     if (e->type != WORKING_ENTRY) {
+      if (unusable_operand(e)) {
+        issue_message(rpgmsg::kOperandNotDefined, item.span.column, item.span.length,
+                      item.span.statement != 0 ? item.span.statement : current_statement_number(), 0, nullptr);
+        return 3;
+      }
       slot s;
       if (!operand_slot(e, item.span, s)) return 3;
       w.stack.push_back(s);

@@ -70,9 +70,9 @@ void collect(dict_entry* e) { candidates().push_back(e); }
 
 }  // namespace
 
-bool report_undefined_entry(dict_entry* e) {
+bool is_undefined_name(dict_entry* e) {
   if (e == nullptr || e->namelen == 0 || e->name == nullptr || !named_kind(e->type)) return false;
-  if ((e->flags & (DEFINED | DECLARED | IN_ERROR)) != 0 || (e->flags2 & UNDEF_REPORTED) != 0) return false;
+  if ((e->flags & (DEFINED | DECLARED | IN_ERROR)) != 0) return false;
   // Only a use gives a place to report at.
   if ((e->flags & REFERENCED) == 0 || e->ref_stmt == 0) return false;
   // Special words and the job's date words are the verifier's own.
@@ -81,8 +81,12 @@ bool report_undefined_entry(dict_entry* e) {
   if (e->type == FIELD_NAME && (e->field().item_flags & ITEM_DATA_AREA) != 0) return false;
   std::string name(e->name, e->namelen);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (sql_area_name(name) || described_field(name)) return false;
-  name.assign(e->name, e->namelen);
+  return !sql_area_name(name) && !described_field(name) && !description_missing();
+}
+
+bool report_undefined_entry(dict_entry* e) {
+  if (e == nullptr || (e->flags2 & UNDEF_REPORTED) != 0 || !is_undefined_name(e)) return false;
+  const std::string name(e->name, e->namelen);
   const char* values[] = {name.c_str()};
   issue_message(rpgmsg::kNotDefined, e->ref_col, e->ref_len, e->ref_stmt, 1, values);
   e->flags2 |= UNDEF_REPORTED;

@@ -25,6 +25,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
 
@@ -319,6 +320,11 @@ void file_spec_statement(run_context& run) {
       if (heading_line_count() != 1) list_blank_line(2);
     }
   }
+  // The messages of the statements before are listed under them, and this
+  // statement is listed before it is checked, so that its own messages
+  // carry markers and list under it.
+  list_error_markers();
+  list_current_line();
   if (columns_blank(6, 74)) return;
   file_statement_state& s = file_statement();
   // The keyword state goes on from statement to statement with its flags

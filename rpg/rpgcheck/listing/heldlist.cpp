@@ -25,6 +25,7 @@ struct held_record {
 
 struct held_state {
   bool holding = false;
+  bool look_ahead = false;  // held by a reader looking ahead
   std::vector<held_record> chain;
 };
 
@@ -72,8 +73,33 @@ void hold_back_listing() {
   held_state& s = held();
   if (s.holding) release_held_listing();
   s.holding = true;
+  s.look_ahead = false;
   s.chain.clear();
 }
+
+void hold_look_ahead() {
+  if (!listing_wanted()) return;
+  hold_back_listing();
+  held().look_ahead = true;
+}
+
+void stop_look_ahead() {
+  held_state& s = held();
+  if (!s.look_ahead) return;
+  s.look_ahead = false;
+  if (s.chain.empty()) s.holding = false;
+  else release_held_listing();
+}
+
+void end_look_ahead() {
+  held_state& s = held();
+  if (s.look_ahead && s.chain.empty()) {
+    s.holding = false;
+    s.look_ahead = false;
+  }
+}
+
+bool listing_held() { return held().holding; }
 
 bool hold_source_record(const source_record& record, const char* line) {
   held_state& s = held();
@@ -89,7 +115,13 @@ bool hold_source_record(const source_record& record, const char* line) {
 bool release_held_listing() {
   held_state& s = held();
   if (!s.holding) return false;
+  // Nothing held yet: a look-ahead goes on holding.
+  if (s.chain.empty()) {
+    if (!s.look_ahead) s.holding = false;
+    return false;
+  }
   s.holding = false;
+  s.look_ahead = false;
   pending_table& p = pending_messages();
   // The messages raised meanwhile, with their value blocks.
   const unsigned count = p.count;
@@ -103,6 +135,16 @@ bool release_held_listing() {
   clear_pending_messages();
   bool ahead = false;
   unsigned no_markers = 0;
+  // The messages of statements listed before the held lines stand under
+  // them, ahead of the held lines.
+  unsigned earlier_markers = 0;
+  const std::uint32_t first_held = chain.empty() ? 0 : chain.front().record.statement;
+  for (unsigned i = 0; i < count; ++i) {
+    if (entries[i].line == 0 || entries[i].line >= first_held) continue;
+    requeue(p, entries[i], copy.values(i), earlier_markers, entries[i].marker != ' ');
+    done[i] = true;
+    ahead = true;
+  }
   for (const held_record& h : chain) {
     unsigned kept = 0;
     for (unsigned i = 0; i < count; ++i) {

@@ -214,7 +214,20 @@ void reset_message_state() {
   run.listed_line = 0;
 }
 
-void set_listed_line(std::uint32_t line) { msg_run().listed_line = line; }
+void set_listed_line(std::uint32_t line) {
+  message_run& run = msg_run();
+  run.listed_line = line;
+  // Messages about the line that came before it was listed (a statement
+  // checked as it is read, a free-form one) take their markers now.
+  pending_table& p = run.pending;
+  const listing_connection& s = connection();
+  for (unsigned i = 0; i < p.count && p.next_marker < kPendingTableSize; ++i) {
+    pending_message& e = p.entries[i];
+    if (line == 0 || e.line != line || e.length == 0 || e.marker != ' ') continue;
+    e.marker = s.markers[p.next_marker++];
+    if (i < 32) p.marker_mask |= 1u << i;
+  }
+}
 std::uint32_t listed_line() { return msg_run().listed_line; }
 
 void set_listing_hooks(const listing_hooks& hooks) { connection().hooks = hooks; }

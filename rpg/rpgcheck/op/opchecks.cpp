@@ -101,6 +101,9 @@ dict_entry* entry_of(const indexed_operand& d) { return resolve_alias_entry(d.en
 bool is_word(const dict_entry* e) { return e != nullptr && e->type == FIGURATIVE_NAME; }
 bool is_word(const dict_entry* e, int code) { return is_word(e) && entry_code(e) == code; }
 bool is_numeric_literal(const dict_entry* e) { return e != nullptr && e->type == NUMERIC_LITERAL; }
+// A start position written as a number: a float literal is not one, and is
+// reported by the check of the position's literal.
+bool position_literal(dict_entry* e) { return is_numeric_literal(e) && (literal_of(e).marks & kLitFloat) == 0; }
 bool literal_zero(dict_entry* e) { return is_numeric_literal(e) && (literal_of(e).marks & kLitZero) != 0; }
 bool literal_negative(dict_entry* e) { return is_numeric_literal(e) && (literal_of(e).marks & kLitNegative) != 0; }
 bool literal_has_decimals(dict_entry* e) { return is_numeric_literal(e) && literal_of(e).decimals > 0; }
@@ -602,7 +605,7 @@ void check_define_data_area(calc_operand_state& s) {
 void check_start_position(calc_operand_state& s) {
   if (!valid_second(s, kSlotFactor2)) return;
   dict_entry* start = second_part(s, kSlotFactor2).entry;
-  if (!is_numeric_literal(start)) return;
+  if (!position_literal(start)) return;
   if (literal_zero(start) || literal_negative(start)) {
     second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
     return;
@@ -684,7 +687,7 @@ void check_subst_statement(calc_operand_state& s) {
     operand_error(s, kSlotFactor1, rpgmsg::kSubstLength);
     length = -1;
   }
-  if (valid_second(s, kSlotFactor2) && is_numeric_literal(second_part(s, kSlotFactor2).entry)) {
+  if (valid_second(s, kSlotFactor2) && position_literal(second_part(s, kSlotFactor2).entry)) {
     dict_entry* p = second_part(s, kSlotFactor2).entry;
     if (literal_zero(p) || literal_negative(p)) {
       second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
@@ -721,7 +724,7 @@ void check_scan_statement(calc_operand_state& s) {
       else compare = value;
     }
   }
-  if (valid_second(s, kSlotFactor2) && is_numeric_literal(second_part(s, kSlotFactor2).entry)) {
+  if (valid_second(s, kSlotFactor2) && position_literal(second_part(s, kSlotFactor2).entry)) {
     dict_entry* p = second_part(s, kSlotFactor2).entry;
     if (literal_zero(p) || literal_negative(p)) {
       second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);

@@ -791,6 +791,7 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
   }
   int digits = 0, decimals = 0;
   bool point = false, reported = false, exponent = false;
+  int blank_at = -1;
   std::string significant;
   while (s.offset < field_end()) {
     const char c = scan_char(s.offset);
@@ -816,12 +817,15 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
       while (s.offset < field_end() && is_digit(scan_char(s.offset))) text += scan_char(s.offset++);
       if (s.offset == exp_from) report_char(rpgmsg::kLiteralBadFloat, std::max(s.offset - 1, 0));
       break;
-    } else if (c == ' ' && number_continues()) {
+    } else if (c == ' ' && (blank_at = s.offset, number_continues())) {
       continue;
     } else {
       break;
     }
   }
+  // A number that ends its line ends at its last character, not at the end
+  // of the area the scan has passed over.
+  const int end = blank_at >= 0 && s.offset == field_end() ? blank_at : s.offset;
   if (digits == 0) {
     set_position(token, from, s.offset - from);
     return kTokenBad;
@@ -864,7 +868,9 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
     e->flags |= ANALYSED;
   }
   analyse_numeric_literal(e);
-  return give_literal(token, origin, e);
+  place_literal(token, origin);
+  if (s.statement == origin.statement) set_position(token, from, end - from);
+  return operand_token(token, e);
 }
 
 int scan_star_token(const scan_options& options, verifier_token& token) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "comm/hostquery/verifyhost.h"
+#include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/host/hostlookup.h"
@@ -307,6 +308,7 @@ copy_name check_copy_name(const std::string& operand, int at) {
 
 void copy_member(int operand_column) {
   run_state& st = state();
+  stop_look_ahead();
   list_error_markers();
   list_current_line();
   if (st.copy_depth >= st.copy_limit) {
@@ -443,12 +445,14 @@ void process_directive(int column) {
       break;
     }
     case kEject:
+      stop_look_ahead();
       list_error_markers();
       list_current_line();
       rest_blank(13, 49, true);
       new_listing_page();
       break;
     case kSpace:
+      stop_look_ahead();
       list_error_markers();
       list_current_line();
       space_listing(operand);

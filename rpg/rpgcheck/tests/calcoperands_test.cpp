@@ -228,8 +228,9 @@ TEST(ExpressionTypes, OperatorsAndAssignments) {
                      free_line("Due = d'2024-01-31';"), free_line("Wide = 'text';"), free_line("List = 0;"),
                      free_line("Name = X'C1C2';"), free_line("Done = Count = 5;"), free_line("Count = *zeros;"),
                      free_line("eval(h) Count = Count / 3;"), free_line("Unknown = Count + 1;")})},
-       // A target no statement defines is reported once, by name, and not typed.
-       {"RNF7030@24:8"}},
+       // A target no statement defines is reported by name, and its expression
+       // as one that holds an operand not defined.
+       {"RNF7503@24:8", "RNF7030@24:8"}},
       {"a character value for a numeric target",
        {with_fields({free_line("Count = 'A';")})}, {"RNF7416@13:16"}},
       {"a named constant as the target", {with_fields({free_line("Limit = 5;")})}, {"RNF7418@13:8"}},
@@ -333,6 +334,47 @@ TEST(CalcOperandSlots, FreeFormOperands) {
        {"RNF5507@6:18"}},
       {"a comment or blanks after the semicolon",
        {program({"exsr Sub1;   // the totals", "if Key = 1;", "endif;      "})}, {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// Numbered indicators, the string types and operands no definition gives.
+lines with_strings(std::initializer_list<std::string> statements) {
+  return free_program({d("Count", "5", "0"), d("Flag", "1"), d("Name", "4"),
+                       cols({{6, "D"}, {7, "Done"}, {24, "S"}, {40, "N"}}),
+                       cols({{6, "D"}, {7, "Dbcs"}, {24, "S"}, {39, "2"}, {40, "G"}}),
+                       cols({{6, "D"}, {7, "Uni"}, {24, "S"}, {39, "2"}, {40, "C"}}), kFree},
+                      statements);
+}
+
+TEST(ExpressionTypes, IndicatorsStringTypesAndUndefinedOperands) {
+  const operand_case cases[] = {
+      {"numbered indicators hold indicator data",
+       {with_strings({free_line("*in03 = Done;"), free_line("if *in03 and Done;"), free_line("endif;")})}, {}},
+      {"a numbered indicator given another character", {with_strings({free_line("*in01 = 'A';")})},
+       {"RNF7531@8:8"}},
+      {"a numbered indicator and a character field under AND",
+       {with_strings({free_line("*in01 = *on;"), free_line("if *in01 and Flag;"), free_line("endif;")})},
+       {"RNF7421@9:21"}},
+      {"the rest of the expression is judged after a numbered indicator",
+       {with_strings({free_line("*in01 = *on;"), free_line("if *in01 and Count + Flag = 1;"), free_line("endif;")})},
+       {"RNF7421@9:29"}},
+      {"a numbered indicator as a built-in's argument",
+       {with_strings({free_line("*in01 = *on;"), free_line("Count = %char(*in01);"), free_line("Count = %len(*in01);")})},
+       {"RNF7416@9:16"}},
+      {"UCS-2 converts into character and graphic, and back",
+       {with_strings({free_line("Uni = Name;"), free_line("Name = Uni;"), free_line("Dbcs = Uni;"),
+                      free_line("Uni = Dbcs;")})},
+       {}},
+      {"graphic and character do not convert into each other",
+       {with_strings({free_line("Name = Dbcs;"), free_line("Dbcs = Name;"), free_line("Dbcs = 'AB';")})},
+       {"RNF7416@8:15", "RNF7416@9:15", "RNF7416@10:15"}},
+      {"graphic compared with character, UCS-2 with either",
+       {with_strings({free_line("if Name = Dbcs or Uni = Name or Dbcs = Uni;"), free_line("endif;")})},
+       {"RNF7421@8:18"}},
+      {"an operand no statement defines",
+       {with_strings({free_line("Count = Nope + 1;")})}, {"RNF7503@8:16", "RNF7030@8:16"}},
+      {"the SQL communication area is not reported", {with_strings({free_line("Count = SQLCOD;")})}, {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

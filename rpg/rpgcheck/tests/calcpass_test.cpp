@@ -64,7 +64,7 @@ TEST(CalcStructures, FixedFormOperationsAndTheirEnds) {
       {"a subroutine left open", {kLr, c("BEGSR", "SUB1"), c("EXSR", "", "SUB2")}, {"RNF5178@3:1", "RNF7018@3:36"}},
       {"a line without an operation", {c("", "A"), kLr}, {"RNF5272@1:1"}},
       {"an operation that is not left-adjusted", {cols({{6, "C"}, {28, "SETON"}, {71, "LR"}})}, {"RNF0262@1:26"}},
-      {"a continued extended factor 2", {c("EVAL", "", "TOTAL = TOTAL +"), cols({{6, "C"}, {36, "1"}}), kLr}, {"RNF7030@1:36"}},
+      {"a continued extended factor 2", {c("EVAL", "", "TOTAL = TOTAL +"), cols({{6, "C"}, {36, "1"}}), kLr}, {"RNF7503@1:36", "RNF7030@1:36"}},
       {"the 101st nested DO", deep, {"RNF5068@101:26"}},
   };
   run_cases(std::begin(cases), std::end(cases));
@@ -112,7 +112,7 @@ TEST(CalcSequence, ListsSelectGroupsAndControlLevels) {
       {"PLIST without PARM", {c("PLIST", "*ENTRY"), kLr}, {"RNF5164@1:26"}},
       {"SELECT followed by another operation closes the group",
        {c("SELECT"), c("EVAL", "", "X = 1"), c("ENDSL"), kLr},
-       {"RNF5251@1:26", "RNF5177@2:1", "RNF5141@3:26", "RNF7030@2:36"}},
+       {"RNF5251@1:26", "RNF5177@2:1", "RNF5141@3:26", "RNF7503@2:36", "RNF7030@2:36"}},
       {"an unknown control level", {cols({{6, "C"}, {7, "XX"}, {26, "SETON"}, {71, "LR"}})}, {"RNF5001@1:7"}},
       {"SR outside the subroutines", {cols({{6, "C"}, {7, "SR"}, {26, "SETON"}, {71, "LR"}})}, {"RNF5001@1:7"}},
       {"a total calculation without its level",
@@ -170,7 +170,7 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
        {c("EVAL(H)", "", "X = 1"), c("CHAIN(NE)", "KEY", "FILE"), kFree, free_line("eval(hm) x = 1;"),
         free_line("if(x = 1);"), free_line("endif;"), free_line("read(en) CustFile;"),
         free_line("sorta Names;"), free_line("callp(e) Total(x);"), free_line("*inlr = *on;"), kEndFree},
-       {"RNF7030@1:36", "RNF7030@2:12", "RNF7030@2:36", "RNF7030@7:17", "RNF7030@8:14", "RNF7030@9:17"}},
+       {"RNF7503@1:36", "RNF7503@4:17", "RNF7503@5:11", "RNF7503@9:17", "RNF7030@1:36", "RNF7030@2:12", "RNF7030@2:36", "RNF7030@7:17", "RNF7030@8:14", "RNF7030@9:17"}},
       {"fixed-form extenders each operation allows",
        {cr("ADD(H)", "A", "B", "C"), cr("MOVEL(P)", "", "NAME", "OUT"), cr("TEST(DE)", "*ISO", "", "DUE"),
         cr("SUBST(P)", "3", "TEXT", "PART"), kLr},
@@ -181,16 +181,16 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
       {"half adjust on a RETURN without a value", {kLr, c("RETURN(H)")}, {"RNF5380@2:33"}},
       {"free form: a letter the operation does not allow", {kFree, free_line("write(n) Rec;"), free_line("*inlr = *on;"), kEndFree},
        {"RNF5049@2:14", "RNF7030@2:17"}},
-      {"M and R together", {c("EVAL(MR)", "", "X = 1"), kLr}, {"RNF5341@1:32", "RNF7030@1:36"}},
-      {"a letter given twice", {c("EVAL(HH)", "", "X = 1"), kLr}, {"RNF5372@1:32", "RNF7030@1:36"}},
-      {"empty parentheses", {c("EVAL()", "", "X = 1"), kLr}, {"RNF5371@1:30", "RNF7030@1:36"}},
-      {"no closing parenthesis", {c("EVAL(H", "", "X = 1"), kLr}, {"RNF5374@1:30", "RNF7030@1:36"}},
-      {"text after the extender", {c("EVAL(H) X", "", "X = 1"), kLr}, {"RNF5373@1:33", "RNF7030@1:36"}},
-      {"an unknown letter", {c("EVAL(Q)", "", "X = 1"), kLr}, {"RNF5048@1:31", "RNF7030@1:36"}},
+      {"M and R together", {c("EVAL(MR)", "", "X = 1"), kLr}, {"RNF5341@1:32", "RNF7503@1:36", "RNF7030@1:36"}},
+      {"a letter given twice", {c("EVAL(HH)", "", "X = 1"), kLr}, {"RNF5372@1:32", "RNF7503@1:36", "RNF7030@1:36"}},
+      {"empty parentheses", {c("EVAL()", "", "X = 1"), kLr}, {"RNF5371@1:30", "RNF7503@1:36", "RNF7030@1:36"}},
+      {"no closing parenthesis", {c("EVAL(H", "", "X = 1"), kLr}, {"RNF5374@1:30", "RNF7503@1:36", "RNF7030@1:36"}},
+      {"text after the extender", {c("EVAL(H) X", "", "X = 1"), kLr}, {"RNF5373@1:33", "RNF7503@1:36", "RNF7030@1:36"}},
+      {"an unknown letter", {c("EVAL(Q)", "", "X = 1"), kLr}, {"RNF5048@1:31", "RNF7503@1:36", "RNF7030@1:36"}},
       {"M and R together in free form", {kFree, free_line("eval(mr) x = 1;"), free_line("*inlr = *on;"), kEndFree},
-       {"RNF5341@2:14", "RNF7030@2:17"}},
+       {"RNF5341@2:14", "RNF7503@2:17", "RNF7030@2:17"}},
       {"a CAS group with another operation inside",
-       {cr("CASEQ", "A", "B", "SUB1"), c("EVAL", "", "X = 1"), c("ENDCS"), kLr, c("BEGSR", "SUB1"), c("ENDSR")}, {"RNF5094@2:1", "RNF5141@3:26", "RNF7030@1:12", "RNF7030@1:36", "RNF7030@2:36"}},
+       {cr("CASEQ", "A", "B", "SUB1"), c("EVAL", "", "X = 1"), c("ENDCS"), kLr, c("BEGSR", "SUB1"), c("ENDSR")}, {"RNF5094@2:1", "RNF5141@3:26", "RNF7503@2:36", "RNF7030@1:12", "RNF7030@1:36", "RNF7030@2:36"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -243,7 +243,7 @@ TEST(CalcSequence, SectionsAllowOnlyDeclarations) {
       {"free form after the subroutines",
        {kFree, free_line("begsr Sub1;"), free_line("endsr;"), free_line("*inlr = *on;"), kEndFree},
        {"RNF5005@4:8"}},
-      {"a calculation in the main part of a NOMAIN module", {nomain, c("EVAL", "", "X = 1")}, {"RNF5418@2:26", "RNF7030@2:36"}},
+      {"a calculation in the main part of a NOMAIN module", {nomain, c("EVAL", "", "X = 1")}, {"RNF5418@2:26", "RNF7503@2:36", "RNF7030@2:36"}},
       {"a parameter list in the main part of a NOMAIN module", {nomain, c("PLIST", "PLIST1"), cr("PARM", "", "", "A")},
        {"RNF7030@3:50"}},
   };
@@ -258,7 +258,7 @@ TEST(CalcStructures, FreeFormStatements) {
         free_line("when Count = 2;"), free_line("other;"), free_line("endsl;"), free_line("endif;"),
         free_line("monitor;"), free_line("on-error;"), free_line("endmon;"), free_line("*inlr = *on;"),
         free_line("begsr Sub1;"), free_line("endsr;"), kEndFree},
-       {"RNF7030@2:11", "RNF7030@3:11"}},
+       {"RNF7503@2:11", "RNF7503@4:12", "RNF7503@5:8", "RNF7503@9:13", "RNF7030@2:11", "RNF7030@3:11"}},
       {"an end with nothing open", {kFree, free_line("endif;"), free_line("*inlr = *on;"), kEndFree},
        {"RNF5141@2:8"}},
       {"an unknown end word", {kFree, free_line("if *in01;"), free_line("endiff;"), kEndFree},
@@ -319,7 +319,7 @@ TEST(CalcOperands, ResultLengthAndDecimalPositions) {
        {"RNF5038@1:64", "RNF5044@1:69", "RNF5046@1:69", "RNF7030@1:50"}},
       {"length without the optional result of DO", {with_result("DO", "10", "", "    3", ""), c("ENDDO"), kLr},
        {"RNF5042@1:64"}},
-      {"an expression may run into columns 64-70", {long_expression, kLr}, {"RNF7030@1:36", "RNF7030@1:52", "RNF7030@1:60"}},
+      {"an expression may run into columns 64-70", {long_expression, kLr}, {"RNF7503@1:36", "RNF7030@1:36", "RNF7030@1:52", "RNF7030@1:60"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

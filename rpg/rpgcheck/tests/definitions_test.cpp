@@ -712,14 +712,14 @@ TEST(DataStructureArrays, IndexedSubfieldsLaterDimensionsAndUnknownSubfields) {
              d("N", "S", "", "10", "I", "0"), later_max, free, "        Order.Lines(2).Nope = 1;",
              "        Order.Nope = 1;", "        Orders(1).Nope = Order.Nope;",
              "        N = %ELEM(Orders(1).Gone);", "        *INLR = *ON;", end_free}),
-       {"RNF7030@11:24", "RNF7030@12:9", "RNF7030@13:19", "RNF7030@14:19"}},
+       {"RNF7030@11:24", "RNF7030@12:9", "RNF7503@12:9", "RNF7030@13:19", "RNF7030@14:19"}},
       {"qualified names under a subfield that is no structure",
        {d("Rec_t", "DS", "", "", "", "", "QUALIFIED TEMPLATE"), d("  Tags", "", "", "10", "A", "", "DIM(5)"),
         d("  Id", "", "", "7", "P", "0"), d("Recs", "DS", "", "", "", "", "LIKEDS(Rec_t) DIM(3)"),
         d("Rec", "DS", "", "", "", "", "LIKEDS(Rec_t)"), free, "        Recs(1).Tags(1).Nope = 'x';",
         "        Rec.Tags(2).Nope = 'y';", "        Rec.Id.Nope = 1;", "        Recs(2).Tags(1) = Rec.Tags(2);",
         "        *INLR = *ON;", end_free},
-       {"RNF7030@7:25", "RNF7030@8:21", "RNF7030@9:9"}},
+       {"RNF7030@7:25", "RNF7030@8:21", "RNF7030@9:9", "RNF7503@9:9"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

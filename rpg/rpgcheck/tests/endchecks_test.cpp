@@ -243,7 +243,7 @@ TEST(EndOfRunChecks, FileKeywordsNameSuitableEntries) {
       {"a record number field a free-form expression uses and nothing defines",
        {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, cols({{7, "/FREE"}}),
         cols({{8, "if Rrn > 5; endif;"}}), cols({{7, "/END-FREE"}}), kLr},
-       {"RNF7004@1:44"}},
+       {"RNF7004@1:44", "RNF7503@5:11"}},
       {"SAVEDS naming a data structure",
        {file("TERM", "CF", "100", "WORKSTN", "MAXDEV(*FILE) SAVEDS(Save)"), cols({{6, "D"}, {7, "Save"}, {24, "DS"}}),
         cols({{6, "D"}, {8, "SaveText"}, {38, "10"}}), kLr},

@@ -81,7 +81,7 @@ TEST(EndOfRunAddresses, NamesTheInitialAddressesTake) {
       {"two pointers at it", {pointer("BufPtr", "Nothing"), pointer("EndPtr", "Nothing"), kLr}, {"RNF7451@1:54"}},
       // A name the calculations use too is reported as undefined, once.
       {"a name the calculations use too",
-       {pointer("BufPtr", "Nothing"), rpgtest::calc("EVAL", "", "Nothing = 'A'"), kLr}, {"RNF7030@1:54"}},
+       {pointer("BufPtr", "Nothing"), rpgtest::calc("EVAL", "", "Nothing = 'A'"), kLr}, {"RNF7503@2:36", "RNF7030@1:54"}},
   };
   for (const file_case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -157,6 +157,10 @@ TEST(StatementChecks, LiteralValuesOfOperations) {
        {}},
       {"SUBST longer than the rest of a literal", {kText, c("SUBST", "5", "'ABC':2", "Text"), kLr}, {"RNF5215@2:12"}},
       {"SUBST from a start of zero", {kText, c("SUBST", "1", "'ABC':0", "Text"), kLr}, {"RNF5216@2:42"}},
+      // A float is no position, whatever its digits read as.
+      {"float literals as start positions",
+       {kText, c("SUBST", "1", "'ABC':1E0", "Text"), c("CHECK", "'A'", "'ABC':2E0"), kLr},
+       {"RNF7550@2:36", "RNF7550@3:36"}},
       {"SCAN for a longer string", {d("Pos", "3", "", "0"), c("SCAN", "'ABCD'", "'ABC'", "Pos"), kLr},
        {"RNF5220@2:12"}},
       {"CAT without factor 1 and without a blank count", {kText, c("CAT", "", "'X'", "Text"), kLr},

@@ -868,7 +868,7 @@ TEST(RpgverifyOutputs, EndOfProgramMessagesStandUnderTheAdditionalDiagnostics) {
     const char* message;
     int status;
   } cases[] = {
-      {"an undefined name", {cols({{6, "C"}, {26, "EVAL"}, {36, "X = 1"}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
+      {"an undefined name", {cols({{6, "C"}, {26, "CLEAR"}, {50, "X"}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
        "*RNF7030 30      1 000001  The name or indicator X is not defined.", 1},
       {"a user-opened file never opened",
        {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "USROPN"}}),
@@ -1025,12 +1025,12 @@ TEST(RpgverifyInputs, ANameEndingInThreeDotsGoesOnOnTheNextLine) {
         "              Name + VERYLONGNAMEPARTTWO;"},
        true, {}},
       {"the joined name is the one reported, on its last line",
-       {"      /FREE", "        Spare = NoSuchName...", "           PartTwo;"}, true, {"RNF7030@9:12-18"},
+       {"      /FREE", "        Spare = NoSuchName...", "           PartTwo;"}, true, {"RNF7503@9:12-18", "RNF7030@9:12-18"},
        "NOSUCHNAMEPARTTWO is not defined"},
       {"the statement ends after the dots",
-       {"      /FREE", "        Spare = NoSuchName...", "        ;"}, true, {"RNF7030@8:17-29"}},
+       {"      /FREE", "        Spare = NoSuchName...", "        ;"}, true, {"RNF7503@8:17-29", "RNF7030@8:17-29"}},
       {"the statement ends after the dots in fixed form",
-       {cols({{6, "C"}, {26, "EVAL"}, {36, "Spare = NoSuchName..."}})}, false, {"RNF7030@7:44-56"}},
+       {cols({{6, "C"}, {26, "EVAL"}, {36, "Spare = NoSuchName..."}})}, false, {"RNF7503@7:44-56", "RNF7030@7:44-56"}},
       {"dots followed by more text",
        {"      /FREE", "        Spare = VeryLongNamePartTwo... + 1;"}, true,
        {"RNF0623@8:36-36", "RNF0623@8:37-37", "RNF0623@8:38-38"}},
@@ -1454,6 +1454,124 @@ TEST(RpgverifyInputs, GeneratedSubfieldLinesCarryTheirOwnMessages) {
                           "      8 C                   SETON             ",
                       }))
       << named.listing;
+}
+
+// The listing's lines that are not blank, from the first that begins with
+// first to the end, each cut to width and without its trailing blanks.
+std::vector<std::string> listed_from(const std::string& text, const std::string& first, std::size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream listing(text);
+  for (std::string line; std::getline(listing, line);) {
+    line = line.substr(0, width);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty() && (!lines.empty() || line.rfind(first, 0) == 0)) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Each file statement is listed with its own messages under it, marked, and
+// before the next statement: a file named twice, a special word as a file
+// name.
+TEST(RpgverifyOutputs, FileStatementMessagesStandUnderTheirStatements) {
+  testsupport::TempDir dir("rpgfilelist");
+  const auto file = [](const std::string& name) { return rpgtest::program_file(name, "IF", "80", "DISK"); };
+  write_lines(dir.path() / "P.rpgle", {file("FILEA"), file("FILEA"), file("UDATE"), file("FILEB"),
+                                       cols({{6, "D"}, {7, "X"}, {24, "S"}, {39, "1"}}), kProgram.back()});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  const std::vector<std::string> lines = listed_from(text, "      1 F", 36);
+  ASSERT_GE(lines.size(), 9u) << text;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), (std::vector<std::string>{
+                                                      "      1 FFILEA     IF   F   80",
+                                                      "      2 FFILEA     IF   F   80",
+                                                      " ======> 11111",
+                                                      " *RNF2026 30 1      000002  The file",
+                                                      "      3 FUDATE     IF   F   80",
+                                                      " ======> 11111",
+                                                      " *RNF2299 30 1      000003  The spec",
+                                                      "      4 FFILEB     IF   F   80",
+                                                      "      5 DX                S",
+                                                  }))
+      << text;
+}
+
+// A free-form statement is listed after it is read whole; its messages
+// still carry markers under the columns they are about.
+TEST(RpgverifyOutputs, FreeFormMessagesAreMarkedUnderTheirLine) {
+  testsupport::TempDir dir("rpgfreemark");
+  write_lines(dir.path() / "P.rpgle", {cols({{6, "D"}, {7, "N1"}, {24, "S"}, {39, "5"}, {42, "0"}}), "      /FREE",
+                                       "        N1 = 'X';", "        N1 = N1 +", "             'Y';", "      /END-FREE",
+                                       kProgram.back()});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  // Source column n stands at listing column n + 2.
+  const std::vector<std::string> lines = listed_from(text, "      3 ", 30);
+  ASSERT_GE(lines.size(), 9u) << text;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), (std::vector<std::string>{
+                                                                           "      3    N1 = 'X';",
+                                                                           " ======>        111",
+                                                                           " *RNF7416 30 1      000003  Th",
+                                                                           "                            th",
+                                                                           "      4    N1 = N1 +",
+                                                                           "      5         'Y';",
+                                                                           " ======>        111",
+                                                                           " *RNF7421 30 1      000005  Th",
+                                                                           "      6  /END-FREE",
+                                                                       }))
+      << text;
+}
+
+// A number that ends a fixed-form extended factor 2 spans its own digits,
+// in the events file and on the marker line.
+TEST(RpgverifyOutputs, ANumberAtTheEndOfAnExpressionSpansItsDigits) {
+  testsupport::TempDir dir("rpgnumberspan");
+  write_lines(dir.path() / "P.rpgle", {cols({{6, "D"}, {7, "C1"}, {24, "S"}, {39, "5"}}),
+                                       cols({{6, "D"}, {7, "N1"}, {24, "S"}, {39, "5"}, {42, "0"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "C1 = 25"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "N1 = N1 / 0"}}), kProgram.back()});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  std::vector<std::string> spans;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+    spans.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column) + "-" +
+                    std::to_string(m.end_column));
+  EXPECT_EQ(spans, (std::vector<std::string>{"RNF7416@3:41-42", "RNF7504@4:46-46"}));
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  EXPECT_NE(text.find("\n ======>                                   11 "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n ======>                                        1 "), std::string::npos) << text;
+}
+
+// A fixed-form calculation is read whole before it is checked: the comment
+// or the /FREE after it is listed after its messages, and its messages carry
+// their markers.
+TEST(RpgverifyOutputs, ACalculationsMessagesComeBeforeTheLinesAfterIt) {
+  testsupport::TempDir dir("rpglookahead");
+  write_lines(dir.path() / "P.rpgle", {cols({{6, "D"}, {7, "N1"}, {24, "S"}, {39, "5"}, {42, "0"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "N1 = 'ABC'"}}),
+                                       cols({{6, "C"}, {7, "* a comment"}}),
+                                       cols({{6, "C"}, {26, "EVAL"}, {36, "N1 = 'DEF'"}}), "      /FREE",
+                                       "        *INLR = *ON;", "      /END-FREE"});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  const std::string text = testsupport::readFile(dir.path() / "P.LST");
+  const std::vector<std::string> lines = listed_from(text, "      2 C", 30);
+  ASSERT_GE(lines.size(), 11u) << text;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), (std::vector<std::string>{
+                                                       "      2 C                   EV",
+                                                       " ======>",
+                                                       " *RNF7416 30 1      000002  Th",
+                                                       "                            th",
+                                                       "      3 C* a comment",
+                                                       "      4 C                   EV",
+                                                       " ======>",
+                                                       " *RNF7416 30 1      000004  Th",
+                                                       "                            th",
+                                                       "      5  /FREE",
+                                                       "      6    *INLR = *ON;",
+                                                   }))
+      << text;
 }
 
 // A finding about the entry a file keyword names is written at the line of

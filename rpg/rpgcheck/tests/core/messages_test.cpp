@@ -89,6 +89,28 @@ TEST(MessageTable, ValuesTakeTheLongerFormOnlyWhereItExists) {
   EXPECT_EQ(values_text_number(kMessageTableSize - 1), kMessageTableSize - 1);
 }
 
+std::string plain_message(std::uint32_t number) {
+  char buffer[512] = {};
+  text_request request{};
+  request.message = number;
+  request.buffer = buffer;
+  request.buffer_size = sizeof buffer;
+  message_text_with_values(kMessageFileName, request);
+  return buffer;
+}
+
+// The message summary gives the plain text of a message issued with values:
+// both forms say the same. The one text that many messages share stands in
+// their values form only where it stands in their plain form too.
+TEST(MessageTable, EachValuesFormSaysWhatItsPlainFormSays) {
+  const std::string shared = "The entry &1 is not valid for this statement.";
+  for (std::uint32_t n = 1; n < kMessageTableSize; ++n) {
+    if (message_id(n).rfind("RNS", 0) != 0 || plain_message(n).find(shared) == std::string::npos) continue;
+    EXPECT_EQ(plain_message(n - 1), "The entry is not valid for this statement. ") << message_id(n);
+  }
+  EXPECT_EQ(plain_message(1973), "The name or indicator is not defined. ");
+}
+
 std::vector<std::string> values_of(const message_values& block) {
   std::vector<std::string> out;
   for (unsigned i = 0; i < block.count; ++i) out.emplace_back(value_at(block, i));
