@@ -56,7 +56,7 @@ TEST_F(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
   EXPECT_EQ(actual, expected);
 }
 
-// The slots a translated call adds: a lock's load, enter and exit for a
+// The slots a translated call adds: the monitor's enter and exit for a
 // synchronized callee, one per class initialised where the call stood (the
 // callee's and its static field's when not initialised and not the
 // compiling method's own), nothing else.
@@ -78,9 +78,9 @@ TEST_F(TrivialKinds, ATranslatedCallAddsTheSlotsOfItsLockAndItsInitialisations) 
     int slots;
   };
   const Case cases[] = {
-      {sync, sync, "get", 3},       // synchronized on the receiver
-      {sync, sync, "nothing", 3},   // synchronized, empty
-      {sync, sync, "shared", 3},    // synchronized static of the compiling class
+      {sync, sync, "get", 2},       // synchronized on the receiver
+      {sync, sync, "nothing", 2},   // synchronized, empty
+      {sync, sync, "shared", 2},    // synchronized static of the compiling class
       {sync, sync, "limit", 0},     // a static of the compiling class
       {sync, late, "get", 1},       // the callee's class not initialised
       {late, late, "get", 0},       // ... but compiled in it
@@ -214,6 +214,31 @@ TEST(TrivialCalls, SynchronizedAndInitialisingCalleesBecomeTheirBodies) {
 }
 TEST(TrivialCalls, SynchronizedAndInitialisingCalleesKeepTheirCallsWhenSwitchedOff) {
   runTrivialSync(std::string(kTrivialOptions) + ";NTRIVINLINING", false);
+}
+
+// A translated synchronized call is a monitor pair of its own id, which
+// the synchronisation optimiser sees: inside an inlined synchronized method
+// on the same receiver the three pairs of get and set go (in both inlined
+// copies of bump), the class lock's pair stays; the output and the locks
+// held afterwards are the installed Java runtime's.
+TEST(TrivialCalls, SynchronizedCallsInsideARegionOnTheSameObjectLoseTheirPairs) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/TrivialNest.txt");
+  ASSERT_FALSE(expected.empty());
+  TempDir dir;
+  const CompiledRun run = runCompiled("TrivialNest", "6",
+                                      {{"DARU_COMPILEOPT", "NMMI2JIT"}, {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                       {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "DFAO"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, expected);
+  const std::string debug = readText(dir.file("debug.txt"));
+  const size_t main = debug.find("===== SYNC OPTIMIZATION main =====");
+  ASSERT_NE(main, std::string::npos);
+  const std::string pass = debug.substr(main, debug.find("#####", main) - main);
+  size_t removed = 0;
+  for (size_t at = pass.find("remove nest: ID "); at != std::string::npos; at = pass.find("remove nest: ID ", at + 1))
+    ++removed;
+  EXPECT_EQ(removed, 6u) << pass;
+  EXPECT_NE(pass.find("sync id 13: "), std::string::npos) << pass;
 }
 
 // An override's super calls of trivial methods become the bodies of the
