@@ -916,6 +916,12 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
       call->word[1] = 0;
       call->word[5] = uint32_t(uintptr_t(f));
       if (convert(bb, index) != 0) return 1;
+      // The access is the callee's code: its method is the context, as of
+      // an inlined body's.
+      auto* context = static_cast<method_context*>(wmem_alloc(minfo_->wsid, sizeof(method_context)));
+      if (!context) return 1;
+      context->method = const_cast<methodblock*>(callee);
+      call->mcontext = context;
       if (constant) {
         // The stack holds no value: the receiver is the call's only
         // argument, the value a literal (0 for null).

@@ -6,6 +6,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace torvane {
@@ -242,6 +243,14 @@ int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, 
     codeattribute* c = bb->code[k++];
     fresh(c, call, OPC_CLSINITIALIZE, OPERANDS_NONE);
     c->q.imm = uint32_t(uintptr_t(inits[i]));
+    // The callee's method block in the index halves and in word 3 (the
+    // listings read it), as at an inlined callee's check.
+    const auto mbWord = uint32_t(uintptr_t(callee));
+    c->operand = uint16_t(mbWord & 0xFFFF);
+    c->operand2 = uint16_t(mbWord >> 16);
+    c->word[3] = mbWord;
+    if ((inits[i]->access & jvm::ACC_FINAL) && strcmp(inits[i]->name, "java/lang/Integer") == 0)
+      c->q.flags2 |= CFLAG_INTEGER_CLASS;
   }
   if (locked) {
     // A monitor region of its own id, as an inlined synchronized callee's:

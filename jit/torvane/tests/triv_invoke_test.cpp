@@ -10,6 +10,7 @@
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/driver/torvane.h"
 #include "emit_run.h"
+#include "frontend_run.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -263,6 +264,88 @@ TEST(TrivialCalls, ATranslatedSynchronizedGetterWaitsForTheLock) {
   EXPECT_NE(debug.find("################ method: TrivialLock$Reader.run()V"), std::string::npos);
   EXPECT_NE(debug.find("### TrivialLock.get, ()I ###", debug.find("method: TrivialLock$Reader.run()V")),
             std::string::npos);
+}
+
+// The quadruples a translation writes, in a method compiled with inlining
+// on: a synchronized callee's enter and exit share the next sync id and
+// lock the receiver's local or the callee's class; a field access is in
+// the callee's context; the initialisation of a class not initialised yet
+// names the callee.
+class TrivialQuadruples : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    resetOptions();
+    parseCompileOpt(kInlineFrontEnd);
+    useFixtureClass("TrivialSync");
+  }
+  template <class Visit>
+  static void eachCode(const methodinformation& m, Visit visit) {
+    for (int b = 0; b < m.n_bb; ++b)
+      for (int k = 0; k < m.bb_table[b]->n_code; ++k) visit(m.bb_table[b]->code[k]);
+  }
+};
+
+TEST_F(TrivialQuadruples, SynchronizedCallsArePairsOfTheirOwnIds) {
+  FrontEndRun run(method("loop"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  std::map<int, std::pair<const codeattribute*, const codeattribute*>> pairs;
+  int fieldsInCallees = 0;
+  eachCode(run.minfo, [&](const codeattribute* c) {
+    const uint32_t opc = Get_OPC(c->op);
+    if (opc == OPC_SYNCENTER) pairs[c->operand].first = c;
+    if (opc == OPC_SYNCEXIT) pairs[c->operand].second = c;
+    if (opc >= OPC_IGETFIELD && opc <= OPC_APUTSTATIC && c->mcontext && c->mcontext->method &&
+        c->mcontext->method->fb.clazz == cb && c->mcontext->method != run.minfo.mb_back_chain)
+      ++fieldsInCallees;
+  });
+  // get, set, shared, self, get, nothing: six pairs, numbered 0 to 5.
+  ASSERT_EQ(pairs.size(), 6u);
+  EXPECT_EQ(run.minfo.n_syncpairs, 6);
+  int classLocks = 0;
+  for (const auto& [id, pair] : pairs) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(pair.first && pair.second);
+    EXPECT_LT(id, 6);
+    EXPECT_EQ(opcodeKind(pair.first->op), opcodeKind(pair.second->op));
+    if (opcodeKind(pair.first->op) == SYNCENTER_OP_CLASS) {
+      ++classLocks;
+      EXPECT_EQ(*reinterpret_cast<ClassClass* const*>(uintptr_t(pair.first->q.imm)), cb);
+    } else {
+      EXPECT_EQ(unitClass(pair.first->q.first), MC_LOCAL);
+    }
+  }
+  EXPECT_EQ(classLocks, 1);
+  // get twice, set, shared (its static read).
+  EXPECT_EQ(fieldsInCallees, 4);
+}
+
+TEST_F(TrivialQuadruples, AClassInitialisationNamesTheCallee) {
+  jvm::ClassClass* late = vm.findClass("LateInit");
+  ASSERT_NE(late, nullptr);
+  // As before its first use: loaded, not initialised.
+  const uint16_t flags = late->flags;
+  late->flags = uint16_t(flags & ~jvm::CCF_Initialized);
+  FrontEndRun run(method("readLate"));
+  const int step = run.toQuadruples();
+  late->flags = flags;
+  ASSERT_EQ(step, 0);
+  const jvm::methodblock* get = nullptr;
+  for (int i = 0; i < late->methods_count; ++i)
+    if (strcmp(late->methods[i].fb.name, "get") == 0) get = &late->methods[i];
+  // The call's own check stays in front of it; the translation's names
+  // the callee.
+  int inits = 0, naming = 0;
+  eachCode(run.minfo, [&](const codeattribute* c) {
+    if (Get_OPC(c->op) != OPC_CLSINITIALIZE || c->q.imm != uint32_t(uintptr_t(late))) return;
+    ++inits;
+    if (c->word[3] != uint32_t(uintptr_t(get))) return;
+    ++naming;
+    EXPECT_EQ(c->operand | uint32_t(c->operand2) << 16, uint32_t(uintptr_t(get)));
+    EXPECT_EQ(c->q.flags2 & CFLAG_INTEGER_CLASS, 0);
+  });
+  EXPECT_EQ(inits, 2);
+  EXPECT_EQ(naming, 1);
 }
 
 }  // namespace
