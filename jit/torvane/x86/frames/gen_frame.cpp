@@ -22,6 +22,7 @@
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
@@ -296,7 +297,8 @@ void gen_frame_deallocate(instgenattribute* st) {
 void gen_seh_unregister(instgenattribute* st) {
   const int reg = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   JIT_CHECK(reg == IREG_EAX);
-  _gen_move_gr_mm(st, EAX, ESP, 0, 0, at(st, kRecord));
+  // A scheduled load: it stays behind what the window still holds.
+  gen_move_gr_mm(st, EAX, ESP, 0, 0, at(st, kRecord), SZ_DWORD, MEMCLASS_FRAME);
   close_cs_scope(st);
   _gen_move_fs0_gr(st, EAX);
   open_cs_scope(st);
@@ -333,7 +335,11 @@ void gen_catch_entry(instgenattribute* st, oprnd* t) {
   open_cs_scope(st);
   const int reg = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   JIT_CHECK(reg == IREG_EAX);
-  if (!is_op_vacant(*t)) _assoc_int_oprnd(st, *t, reg, 0, 0);
+  if (!is_op_vacant(*t)) {
+    // Later definitions in the destination's web prefer EAX too.
+    if (t->op_dunit) propagate_reg_web(st, reg, t->op_dunit, st->curr_bbidx);
+    _assoc_int_oprnd(st, *t, reg, 0, 0);
+  }
   _free_int_reg(st, reg, 0, 0, 1);
 }
 
