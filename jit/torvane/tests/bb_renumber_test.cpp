@@ -195,6 +195,32 @@ TEST_F(BlockRenumbering, AnInvalidLoopMayNameADroppedBlock) {
   }
 }
 
+// A valid nest's levels: the last is the outer one, and only the outer one
+// lists exits; a table that breaks either stops the compile.
+void renumberNest(bool lastIsOuter, bool innerExits) {
+  SmallMethod s;
+  bbattribute* innerMembers[] = {&s.blocks[2]};
+  int32_t exits[] = {4};
+  loopattribute inner{};
+  inner.top = inner.bot = 2;
+  inner.bb = innerMembers;
+  inner.n_bb = 1;
+  if (innerExits) {
+    inner.loop_exit_bb = exits;
+    inner.n_loop_exit_bb = 1;
+  }
+  loopattribute other = s.level;
+  loopattribute* levels[] = {&inner, lastIsOuter ? &s.level : &other};
+  s.loop.inner = levels;
+  s.loop.nest_level = 2;
+  if (push_cins(&s.minfo, 1, 5, 5, 0) == 1) renumber_basic_blocks(&s.minfo, 0, 0, 0);
+}
+
+TEST_F(BlockRenumbering, AValidNestEndsAtItsOuterLevelWhichAloneHasExits) {
+  EXPECT_DEATH(renumberNest(false, false), "outer_linfo");
+  EXPECT_DEATH(renumberNest(true, true), "exits_lattr");
+}
+
 // Two ranges after one block, pushed with the larger first block first,
 // and a range before the same block: the before range, the block, then the
 // after ranges by their first block.
