@@ -9,6 +9,7 @@
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
@@ -284,7 +285,69 @@ int gen_frame_allocate(instgenattribute* st) {
   return int(now - start);
 }
 
+namespace {
+
+// The machine's hook-flags word; bit 0 enables the entry and exit hooks.
+bool hooksEnabled() {
+  const auto* flags = reinterpret_cast<const uint32_t*>(uintptr_t(gInterface.xv[jvm::XV_HOOK_FLAGS]));
+  return flags && (*flags & 1u);
+}
+
+uint32_t hookAddress(int word) { return uint32_t(uintptr_t(gInterface.xv[word])); }
+
+// The hooks keep every register the method may still need: EAX, EDX and
+// ECX around the call (EAX and EDX hold a result at the exit). Like the
+// monitor's entry and exit beside them they are written straight into the
+// code: the prologue precedes the scheduled code and a return has closed
+// the window.
+void saveHookRegisters(instgenattribute* st) {
+  _gen_push_gr(st, EAX);
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, ECX);
+}
+
+void restoreHookRegisters(instgenattribute* st) {
+  _gen_pop_gr(st, ECX);
+  _gen_pop_gr(st, EDX);
+  _gen_pop_gr(st, EAX);
+}
+
+}  // namespace
+
+void gen_method_entry_hook(instgenattribute* st) {
+  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_ENTRY_HOOK)) return;
+  const methodblock* mb = st->mb;
+  saveHookRegisters(st);
+  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(mb)));
+  if (!(mb->fb.access & jvm::ACC_STATIC))
+    _gen_move_gr_gr(st, EDX, EAX);  // the receiver
+  else if (mb->fb.clazz)
+    _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(mb->fb.clazz)));
+  else
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  _gen_move_gr_below_fs0(st, EAX);
+  _gen_push_gr(st, ECX);
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, EAX);
+  _gen_call_abs(st, hookAddress(jvm::XV_METHOD_ENTRY_HOOK));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
+  restoreHookRegisters(st);
+}
+
+void gen_method_exit_hook(instgenattribute* st) {
+  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_EXIT_HOOK)) return;
+  saveHookRegisters(st);
+  _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(st->mb)));
+  _gen_move_gr_below_fs0(st, EAX);
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, EAX);
+  _gen_call_abs(st, hookAddress(jvm::XV_METHOD_EXIT_HOOK));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  restoreHookRegisters(st);
+}
+
 void gen_frame_deallocate(instgenattribute* st) {
+  gen_method_exit_hook(st);
   const int32_t size = frameSize(st);
   if (size != 0) {
     _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, -spOffset(st), SZ_DWORD);
@@ -316,6 +379,7 @@ void gen_method_prologue(instgenattribute* st, int* pre_entry_size) {
   _gen_cmp_gr_mm(st, ESP, ESP, -4096);
   _gen_cmp_gr_i4(st, EAX, int32_t(uintptr_t(st->mb)));
   _gen_cmp_gr_mm(st, ESP, ESP, -8192);
+  gen_method_entry_hook(st);
   if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_enter(st);
 }
 
