@@ -28,6 +28,8 @@
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
+#include <initializer_list>
+
 namespace torvane {
 
 namespace {
@@ -306,7 +308,15 @@ void saveHookRegisters(instgenattribute* st) {
   _gen_push_gr(st, ECX);
 }
 
-void restoreHookRegisters(instgenattribute* st) {
+// The call of the hook in `word`: the registers of `pushed` go on the
+// stack in that order (the last argument first), then the environment,
+// its first argument; the saved registers come back after it.
+void callHook(instgenattribute* st, int word, std::initializer_list<int> pushed) {
+  _gen_move_gr_below_fs0(st, EAX);
+  for (int r : pushed) _gen_push_gr(st, r);
+  _gen_push_gr(st, EAX);
+  _gen_call_abs(st, hookAddress(word));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, int32_t(4 * (pushed.size() + 1)));
   _gen_pop_gr(st, ECX);
   _gen_pop_gr(st, EDX);
   _gen_pop_gr(st, EAX);
@@ -325,25 +335,14 @@ void gen_method_entry_hook(instgenattribute* st) {
     _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(mb->fb.clazz)));
   else
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
-  _gen_move_gr_below_fs0(st, EAX);
-  _gen_push_gr(st, ECX);
-  _gen_push_gr(st, EDX);
-  _gen_push_gr(st, EAX);
-  _gen_call_abs(st, hookAddress(jvm::XV_METHOD_ENTRY_HOOK));
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
-  restoreHookRegisters(st);
+  callHook(st, jvm::XV_METHOD_ENTRY_HOOK, {ECX, EDX});
 }
 
 void gen_method_exit_hook(instgenattribute* st) {
   if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_EXIT_HOOK)) return;
   saveHookRegisters(st);
   _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(st->mb)));
-  _gen_move_gr_below_fs0(st, EAX);
-  _gen_push_gr(st, EDX);
-  _gen_push_gr(st, EAX);
-  _gen_call_abs(st, hookAddress(jvm::XV_METHOD_EXIT_HOOK));
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
-  restoreHookRegisters(st);
+  callHook(st, jvm::XV_METHOD_EXIT_HOOK, {EDX});
 }
 
 void gen_frame_deallocate(instgenattribute* st) {
