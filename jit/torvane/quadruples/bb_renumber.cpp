@@ -131,7 +131,17 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
       int32_t& exit = loop->outer->loop_exit_bb[k];
       exit = valid ? renumber(exit) : idOf(exit);
     }
-    for (int32_t l = 0; l + 1 < loop->nest_level && loop->inner; ++l) renumberLevel(loop->inner[l], valid);
+    // An invalid loop's inner levels are no nest any later pass reads:
+    // they may name blocks that left and keep their numbers.
+    if (!valid || !loop->inner) continue;
+    JIT_CHECK_TEXT(loop->nest_level >= 1 && loop->inner[loop->nest_level - 1] == loop->outer,
+                   "outer_linfo(*linfop) == a_inner_linfo(*linfop,nest_linfo(*linfop)-1)");
+    for (int32_t l = 0; l + 1 < loop->nest_level; ++l) {
+      // Only the outer level lists exits.
+      JIT_CHECK_TEXT(!loop->inner[l]->loop_exit_bb || loop->inner[l]->n_loop_exit_bb == 0,
+                     "exits_lattr(*lattrp) == NULL || (*lattrp) == outer_linfo(*linfop)");
+      renumberLevel(loop->inner[l], valid);
+    }
   }
   // A subroutine's list keeps its reachable blocks, in their order.
   for (int32_t j = 0; j < minfo->n_jsr_entry; ++j) {

@@ -833,7 +833,7 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
     args[k] = a;
   }
   // A synchronized callee locks its receiver (the local argument 0 is
-  // copied from) or its class; the lock is kept in a local of its own.
+  // copied from) or its class.
   const bool locked = (callee->fb.access & jvm::ACC_SYNCHRONIZED) != 0;
   const bool staticCallee = (callee->fb.access & jvm::ACC_STATIC) != 0;
   if (locked && !staticCallee && (params == 0 || unitClass(args[0]->q.first) != MC_LOCAL)) return 0;
@@ -849,6 +849,8 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
     call->map = nullptr;
     call->flush = nullptr;
   };
+  jit_method_debug_printf(minfo_, "%s", triv_translate_header(Get_Triv_Method_Type_mb(callee), locked));
+  jit_method_debug_printf(minfo_, "### %s.%s, %s ###\n", callee->fb.clazz->name, callee->fb.name, callee->fb.signature);
   switch (Get_Triv_Method_Type_mb(callee)) {
     case TRIV_NULL_METHOD: remove(call); break;
     case TRIV_RETURN2BYTE:
@@ -914,6 +916,12 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
       call->word[1] = 0;
       call->word[5] = uint32_t(uintptr_t(f));
       if (convert(bb, index) != 0) return 1;
+      // The access is the callee's code: its method is the context, as of
+      // an inlined body's.
+      auto* context = static_cast<method_context*>(wmem_alloc(minfo_->wsid, sizeof(method_context)));
+      if (!context) return 1;
+      context->method = const_cast<methodblock*>(callee);
+      call->mcontext = context;
       if (constant) {
         // The stack holds no value: the receiver is the call's only
         // argument, the value a literal (0 for null).
@@ -934,13 +942,12 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
     }
     default: return 0;
   }
-  const uint16_t lockLocal = uint16_t(newNlocals_ + minfo_->n_expand_locals_by_arg);
-  if (locked && minfo_->extra_locals[0] < 1) minfo_->extra_locals[0] = 1;
-  if (triv_invoke_surround(minfo_, bb, index, callee, receiver, lockLocal) != 0) return 1;
+  // The monitor's record: a long pair behind the method's locals.
+  const uint16_t record = uint16_t(newNlocals_ + minfo_->n_expand_locals_by_arg);
+  if (locked && minfo_->n_triv_sync_locals < 2) minfo_->n_triv_sync_locals = 2;
+  if (triv_invoke_surround(minfo_, bb, index, callee, receiver, record) != 0) return 1;
   for (codeattribute* a : args)
     if (a) remove(a);
-  jit_method_debug_printf(minfo_, "%s", triv_translate_header(Get_Triv_Method_Type_mb(callee), locked));
-  jit_method_debug_printf(minfo_, "### %s.%s, %s ###\n", callee->fb.clazz->name, callee->fb.name, callee->fb.signature);
   return 0;
 }
 
@@ -966,7 +973,7 @@ int Generation::run() {
     jit_method_gen_printf(minfo_, "new_nlocals=%d, USHRT_MAX=%d\n", newNlocals_, 65535);
     return 1;
   }
-  minfo_->extra_locals[0] = minfo_->extra_locals[1] = 0;
+  minfo_->n_triv_sync_locals = minfo_->n_triv_conv_locals = 0;
   for (int b = 1; b < minfo_->n_bb - 1; ++b) {
     bbattribute* bb = minfo_->bb_table[b];
     if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
@@ -990,8 +997,8 @@ int Generation::run() {
                         int(minfo_->n_expand_locals_by_arg));
   jit_method_debug_printf(minfo_, "+++++ %d\n", minfo_->nlocals);
   minfo_->nlocals_before_quad = uint16_t(minfo_->nlocals);
-  minfo_->nlocals = uint16_t(minfo_->nlocals + expand + minfo_->n_expand_locals_by_arg + minfo_->extra_locals[0] +
-                             minfo_->extra_locals[1]);
+  minfo_->nlocals = uint16_t(minfo_->nlocals + expand + minfo_->n_expand_locals_by_arg + minfo_->n_triv_sync_locals +
+                             minfo_->n_triv_conv_locals);
   jit_method_debug_printf(minfo_, "+++++ %d\n", minfo_->nlocals);
   minfo_->method_attrib |= MATTR_QUADRUPLE;
   dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);

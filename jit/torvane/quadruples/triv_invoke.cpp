@@ -6,6 +6,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace torvane {
@@ -199,7 +200,7 @@ int triv_invoke_extra_quads(const ClassClass* compiled, const methodblock* calle
   const int kind = Get_Triv_Method_Type_mb(callee);
   JIT_CHECK(kind >= TRIV_NULL_METHOD && kind <= TRIV_GET_FIELD2);
   const ClassClass* inits[2] = {};
-  return classesToInitialise(compiled, callee, inits) + ((callee->fb.access & jvm::ACC_SYNCHRONIZED) ? 3 : 0);
+  return classesToInitialise(compiled, callee, inits) + ((callee->fb.access & jvm::ACC_SYNCHRONIZED) ? 2 : 0);
 }
 
 const char* triv_translate_header(int kind, bool synchronized) {
@@ -226,13 +227,13 @@ const char* triv_translate_header(int kind, bool synchronized) {
 }
 
 int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, const methodblock* callee,
-                         int receiver, uint16_t lockLocal) {
+                         int receiver, uint16_t record) {
   const ClassClass* compiled = minfo->mb_back_chain->fb.clazz;
   const bool isStatic = (callee->fb.access & jvm::ACC_STATIC) != 0;
   const bool locked = (callee->fb.access & jvm::ACC_SYNCHRONIZED) != 0;
   const ClassClass* inits[2] = {};
   const int nInit = classesToInitialise(compiled, callee, inits);
-  const int before = nInit + (locked ? 2 : 0), after = locked ? 1 : 0;
+  const int before = nInit + (locked ? 1 : 0), after = locked ? 1 : 0;
   JIT_CHECK(before + after == triv_invoke_extra_quads(compiled, callee));
   int offset = 0;
   if (!insert_nop_slots(minfo, bb->bb_id, *index, before, after, &offset)) return 1;
@@ -242,28 +243,44 @@ int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, 
     codeattribute* c = bb->code[k++];
     fresh(c, call, OPC_CLSINITIALIZE, OPERANDS_NONE);
     c->q.imm = uint32_t(uintptr_t(inits[i]));
+    // The callee's method block in the index halves and in word 3 (the
+    // listings read it), as at an inlined callee's check.
+    const auto mbWord = uint32_t(uintptr_t(callee));
+    c->operand = uint16_t(mbWord & 0xFFFF);
+    c->operand2 = uint16_t(mbWord >> 16);
+    c->word[3] = mbWord;
+    if ((inits[i]->access & jvm::ACC_FINAL) && strcmp(inits[i]->name, "java/lang/Integer") == 0)
+      c->q.flags2 |= CFLAG_INTEGER_CLASS;
   }
   if (locked) {
-    // The lock object is kept apart: the body's result may take the
-    // receiver's slot.
-    codeattribute* load = bb->code[k++];
-    if (isStatic) {
-      fresh(load, call, OPC_ACONST, OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
-      load->q.imm = uint32_t(uintptr_t(callee->fb.clazz));
-      load->q.flags2 = QUAD_CONSTANT;
-      setUnit(load->q.first, TP_SADDRESS, MC_CONSTANT, uint16_t(load->q.imm & 0xFFFF));
-    } else {
-      JIT_CHECK(receiver >= 0);
-      fresh(load, call, OPC_AMOVE, OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
-      setUnit(load->q.first, TP_OBJECT, MC_LOCAL, uint16_t(receiver));
-    }
-    setUnit(load->q.destination, TP_OBJECT, MC_LOCAL, lockLocal);
+    // A monitor region of its own id, as an inlined synchronized callee's:
+    // the enter reads the receiver (or the word that holds the class) and
+    // records the object in the frame's node of that id, which the exit
+    // releases, so the body may reuse the receiver's local.
+    JIT_CHECK(isStatic || receiver >= 0);
+    const uint32_t kind = isStatic ? SYNCENTER_OP_CLASS : SYNCENTER_OP_OBJECT;
+    // With an earlier region the new one may lie inside it: the sync
+    // optimiser then looks for nested pairs.
+    if (minfo->n_syncpairs > 0) minfo->method_attrib &= ~MATTR_NO_NESTED_SYNC;
+    const uint16_t id = uint16_t(minfo->n_syncpairs++);
     codeattribute* enter = bb->code[k++];
-    fresh(enter, call, OPC_MONITOR, OPERANDS_ONE | 0x3000);
-    setUnit(enter->q.first, TP_OBJECT, MC_LOCAL, lockLocal);
     codeattribute* exit = bb->code[k + 1];
-    fresh(exit, call, OPC_MONITOR | 1u << 16, OPERANDS_ONE | 0x3000);
-    setUnit(exit->q.first, TP_OBJECT, MC_LOCAL, lockLocal);
+    for (codeattribute* c : {enter, exit}) {
+      fresh(c, call, (c == enter ? OPC_SYNCENTER : OPC_SYNCEXIT) | kind << 16, OPERANDS_NONE);
+      c->operand = id;
+      c->operand2 = record;
+      if (isStatic) {
+        c->word[1] = uint32_t(uintptr_t(callee));
+        c->q.imm = uint32_t(uintptr_t(&callee->fb.clazz));
+      } else {
+        c->word[1] = uint32_t(receiver);
+        c->local = receiver;
+      }
+    }
+    if (!isStatic) {
+      enter->q.flags = uint16_t(OPERANDS_ONE);
+      setUnit(enter->q.first, TP_OBJECT, MC_LOCAL, uint16_t(receiver));
+    }
   }
   JIT_CHECK(k == *index + offset);
   *index = k + after;

@@ -48,8 +48,8 @@ jvm::fieldblock* triv_method_field(const methodblock* mb);
 // The slots beyond a call's own that the translation of a call of the
 // trivial callee (kinds 1 to 8) adds in a method of class `compiled`: one
 // per class it initialises (the callee's and its static field's, those not
-// initialised yet) and, for a synchronized callee, the lock's load, the
-// monitor's enter and its exit.
+// initialised yet) and, for a synchronized callee, the monitor's enter and
+// its exit.
 int triv_invoke_extra_quads(const ClassClass* compiled, const methodblock* callee);
 
 // The trace line a translation of a call of kind `kind` opens with.
@@ -61,10 +61,10 @@ struct bbattribute;
 // callee's body: the initialisation of the callee's class and of the class
 // of the static field it uses where those are not initialised yet, and for
 // a synchronized callee the enter and exit of its monitor (the receiver
-// held in local `receiver`, or the class), the lock kept in local
-// `lockLocal`: triv_invoke_extra_quads slots. *index moves to the body's
-// new slot. 1 without memory, else 0.
+// held in local `receiver`, or the class) under the next sync-pair id, the
+// monitor's record in the two locals from `record`: triv_invoke_extra_quads
+// slots. *index moves to the body's new slot. 1 without memory, else 0.
 int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, const methodblock* callee,
-                         int receiver, uint16_t lockLocal);
+                         int receiver, uint16_t record);
 
 }  // namespace torvane

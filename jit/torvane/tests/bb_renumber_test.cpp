@@ -157,20 +157,68 @@ TEST_F(BlockRenumbering, ARangeAtAnUnreachableBlockTakesTheIdPlacedBeforeIt) {
 
 // An invalid loop (not a clean nest) may name the unreachable block 3 as
 // its entry and an exit: they take the id placed before it, and the
-// members are pruned as in a valid loop.
+// members are pruned as in a valid loop. Its inner level, whose top is
+// block 3, is left as it was; a valid loop's inner level is renumbered.
 TEST_F(BlockRenumbering, AnInvalidLoopMayNameADroppedBlock) {
+  for (const bool valid : {false, true}) {
+    SCOPED_TRACE(valid ? "valid" : "invalid");
+    SmallMethod s;
+    int32_t exits[] = {3, 6};
+    bbattribute* innerMembers[] = {&s.blocks[valid ? 2 : 3]};
+    loopattribute inner{};
+    inner.top = inner.bot = valid ? 2 : 3;
+    inner.bb = innerMembers;
+    inner.n_bb = 1;
+    loopattribute* levels[] = {&inner, &s.level};
+    s.loop.inner = levels;
+    s.loop.nest_level = 2;
+    if (!valid) {
+      s.loop.attr |= LOOPINFO_INVALID;
+      s.level.ent = 3;
+      s.level.loop_exit_bb = exits;
+      s.level.n_loop_exit_bb = 2;
+    }
+    ASSERT_EQ(push_cins(&s.minfo, 1, 5, 5, 0), 1);
+    ASSERT_EQ(renumber_basic_blocks(&s.minfo, 0, 0, 0), 1);
+    EXPECT_EQ(s.level.n_bb, 3);
+    if (valid) {
+      // Block 2 is now 3 (5 went behind 1).
+      EXPECT_EQ(inner.top, 3);
+      EXPECT_EQ(inner.bot, 3);
+      continue;
+    }
+    EXPECT_EQ(s.level.ent, 3);
+    EXPECT_EQ(exits[0], 3);
+    EXPECT_EQ(exits[1], 5);
+    EXPECT_EQ(inner.top, 3);
+    EXPECT_EQ(inner.n_bb, 1);
+  }
+}
+
+// A valid nest's levels: the last is the outer one, and only the outer one
+// lists exits; a table that breaks either stops the compile.
+void renumberNest(bool lastIsOuter, bool innerExits) {
   SmallMethod s;
-  int32_t exits[] = {3, 6};
-  s.loop.attr |= LOOPINFO_INVALID;
-  s.level.ent = 3;
-  s.level.loop_exit_bb = exits;
-  s.level.n_loop_exit_bb = 2;
-  ASSERT_EQ(push_cins(&s.minfo, 1, 5, 5, 0), 1);
-  ASSERT_EQ(renumber_basic_blocks(&s.minfo, 0, 0, 0), 1);
-  EXPECT_EQ(s.level.ent, 3);
-  EXPECT_EQ(exits[0], 3);
-  EXPECT_EQ(exits[1], 5);
-  EXPECT_EQ(s.level.n_bb, 3);
+  bbattribute* innerMembers[] = {&s.blocks[2]};
+  int32_t exits[] = {4};
+  loopattribute inner{};
+  inner.top = inner.bot = 2;
+  inner.bb = innerMembers;
+  inner.n_bb = 1;
+  if (innerExits) {
+    inner.loop_exit_bb = exits;
+    inner.n_loop_exit_bb = 1;
+  }
+  loopattribute other = s.level;
+  loopattribute* levels[] = {&inner, lastIsOuter ? &s.level : &other};
+  s.loop.inner = levels;
+  s.loop.nest_level = 2;
+  if (push_cins(&s.minfo, 1, 5, 5, 0) == 1) renumber_basic_blocks(&s.minfo, 0, 0, 0);
+}
+
+TEST_F(BlockRenumbering, AValidNestEndsAtItsOuterLevelWhichAloneHasExits) {
+  EXPECT_DEATH(renumberNest(false, false), "outer_linfo");
+  EXPECT_DEATH(renumberNest(true, true), "exits_lattr");
 }
 
 // Two ranges after one block, pushed with the larger first block first,

@@ -5,8 +5,15 @@
 // first execution.
 #include "emit_run.h"
 #include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
 #include "torvane_fixture.h"
+#include <cstring>
+#include <vector>
+#include <string>
+#include <set>
+#include <mutex>
+#include <map>
 
 using namespace torvane_test;
 
@@ -59,6 +66,55 @@ TEST(EmitCall, SynchronizedMethodsHoldTheirLockAcrossTwoThreads) {
     for (const char* name : {"add", "work", "depth", "sdepth"}) EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(run.gen.find("Gen monitorEnter for SYNCHRONIZED method"), std::string::npos);
   }
+}
+
+// The machine's method hooks, enabled by bit 0 of its hook-flags word:
+// compiled code calls the entry hook with the environment, the receiver
+// (the class of a static method) and the method block, and the exit hook
+// at each return; the program's output stays the interpreter's.
+struct HookCalls {
+  std::mutex lock;
+  std::map<std::string, int> entries, exits;  // by class and method name
+  std::vector<std::string> wrong;
+};
+HookCalls gHookCalls;
+
+void countEntry(void* ee, void* self, jvm::methodblock* mb) {
+  std::lock_guard<std::mutex> hold(gHookCalls.lock);
+  ++gHookCalls.entries[std::string(mb->fb.clazz->name) + "." + mb->fb.name + mb->fb.signature];
+  const bool isStatic = (mb->fb.access & jvm::ACC_STATIC) != 0;
+  if (!ee || (isStatic ? self != mb->fb.clazz : self == nullptr))
+    gHookCalls.wrong.push_back(std::string("entry of ") + mb->fb.name);
+}
+void countExit(void* ee, jvm::methodblock* mb) {
+  std::lock_guard<std::mutex> hold(gHookCalls.lock);
+  ++gHookCalls.exits[std::string(mb->fb.clazz->name) + "." + mb->fb.name + mb->fb.signature];
+  if (!ee) gHookCalls.wrong.push_back(std::string("exit of ") + mb->fb.name);
+}
+
+int attachWithHooks(jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
+  const int answer = attachOnly(vm, mb, request);
+  auto& xv = torvane::gInterface.xv;
+  xv[jvm::XV_METHOD_ENTRY_HOOK] = uint32_t(reinterpret_cast<uintptr_t>(&countEntry));
+  xv[jvm::XV_METHOD_EXIT_HOOK] = uint32_t(reinterpret_cast<uintptr_t>(&countExit));
+  *reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_HOOK_FLAGS])) = 1;
+  return answer;
+}
+
+TEST(EmitCall, TheMachinesMethodHooksSeeEveryCompiledCallAndReturn) {
+  const CompiledRun run = runCompiled("SyncCode", "6", {}, &attachWithHooks);
+  *reinterpret_cast<uint32_t*>(uintptr_t(torvane::gInterface.xv[jvm::XV_HOOK_FLAGS])) = 0;
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  std::lock_guard<std::mutex> hold(gHookCalls.lock);
+  EXPECT_EQ(gHookCalls.wrong, std::vector<std::string>{});
+  std::set<std::string> called;
+  // The machine is gone: the hooks kept the names.
+  for (const auto& [name, n] : gHookCalls.entries) {
+    SCOPED_TRACE(name);
+    if (name.rfind("SyncCode.", 0) == 0) called.insert(name.substr(9, name.find('(') - 9));
+    EXPECT_EQ(gHookCalls.exits[name], n);
+  }
+  for (const char* name : {"add", "work", "depth", "sdepth"}) EXPECT_TRUE(called.count(name)) << name;
 }
 
 // A synchronized method's entry helper keeps the argument registers its

@@ -482,7 +482,7 @@ TEST_F(EncoderTest, EbpDataOperandsGetTheDsPrefixOnTheOldHost) {
 // compiler's own tables.
 TEST_F(EncoderTest, HelperCallsAndControlWordsAddressTheRuntimeTables) {
   const int slot = 26;
-  const Emitted call = emit([slot](auto* s) { return _gen_call_helper(s, slot); });
+  const Emitted call = emit([slot](auto* s) { return gen_call_helper_fpsave(s, slot, 0); });
   ASSERT_EQ(call.length, 5);
   EXPECT_EQ(code[0], 0xE8);
   int32_t rel;

@@ -150,6 +150,27 @@ TEST_F(RegManagerTest, StackPositionsBitCountsAndSearches) {
   EXPECT_EQ(search_int_reg_of_oprnd(&st, entry(OP_STACK, DATA_OBJECT, 4), 0), -1);
 }
 
+// The flag accessors take valid register indexes only, readers as well as
+// writers: an index past the masks' width ends in the internal error.
+TEST_F(RegManagerTest, FlagReadersCheckTheRegisterIndex) {
+  struct Case {
+    const char* what;
+    reg_flags (*get)(const register_state*, int);
+    int limit;
+  };
+  const Case cases[] = {
+      {"current int", get_curr_int_reg_flags, NUMBER_OF_INT_REG},
+      {"current fp", get_curr_fp_reg_flags, NUMBER_OF_FP_WORK_REG},
+      {"initial int", get_init_int_reg_flags, NUMBER_OF_INT_REG},
+      {"initial fp", get_init_fp_reg_flags, NUMBER_OF_FP_WORK_REG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.get(&st, c.limit - 1), c.get(&st, c.limit - 1));
+    for (const int bad : {-1, c.limit, 32}) EXPECT_DEATH(c.get(&st, bad), "idx_ok") << bad;
+  }
+}
+
 // The parallel move, run: every register starts with a value of its own,
 // the moves run, and each value must have arrived at its destination.
 TEST_F(RegManagerTest, ParallelMovesDeliverEveryValue) {

@@ -10,6 +10,7 @@
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/driver/torvane.h"
 #include "emit_run.h"
+#include "frontend_run.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -56,7 +57,7 @@ TEST_F(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
   EXPECT_EQ(actual, expected);
 }
 
-// The slots a translated call adds: a lock's load, enter and exit for a
+// The slots a translated call adds: the monitor's enter and exit for a
 // synchronized callee, one per class initialised where the call stood (the
 // callee's and its static field's when not initialised and not the
 // compiling method's own), nothing else.
@@ -78,9 +79,9 @@ TEST_F(TrivialKinds, ATranslatedCallAddsTheSlotsOfItsLockAndItsInitialisations) 
     int slots;
   };
   const Case cases[] = {
-      {sync, sync, "get", 3},       // synchronized on the receiver
-      {sync, sync, "nothing", 3},   // synchronized, empty
-      {sync, sync, "shared", 3},    // synchronized static of the compiling class
+      {sync, sync, "get", 2},       // synchronized on the receiver
+      {sync, sync, "nothing", 2},   // synchronized, empty
+      {sync, sync, "shared", 2},    // synchronized static of the compiling class
       {sync, sync, "limit", 0},     // a static of the compiling class
       {sync, late, "get", 1},       // the callee's class not initialised
       {late, late, "get", 0},       // ... but compiled in it
@@ -216,6 +217,31 @@ TEST(TrivialCalls, SynchronizedAndInitialisingCalleesKeepTheirCallsWhenSwitchedO
   runTrivialSync(std::string(kTrivialOptions) + ";NTRIVINLINING", false);
 }
 
+// A translated synchronized call is a monitor pair of its own id, which
+// the synchronisation optimiser sees: inside an inlined synchronized method
+// on the same receiver the three pairs of get and set go (in both inlined
+// copies of bump), the class lock's pair stays; the output and the locks
+// held afterwards are the installed Java runtime's.
+TEST(TrivialCalls, SynchronizedCallsInsideARegionOnTheSameObjectLoseTheirPairs) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/TrivialNest.txt");
+  ASSERT_FALSE(expected.empty());
+  TempDir dir;
+  const CompiledRun run = runCompiled("TrivialNest", "6",
+                                      {{"DARU_COMPILEOPT", "NMMI2JIT"}, {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                       {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "DFAO"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, expected);
+  const std::string debug = readText(dir.file("debug.txt"));
+  const size_t main = debug.find("===== SYNC OPTIMIZATION main =====");
+  ASSERT_NE(main, std::string::npos);
+  const std::string pass = debug.substr(main, debug.find("#####", main) - main);
+  size_t removed = 0;
+  for (size_t at = pass.find("remove nest: ID "); at != std::string::npos; at = pass.find("remove nest: ID ", at + 1))
+    ++removed;
+  EXPECT_EQ(removed, 6u) << pass;
+  EXPECT_NE(pass.find("sync id 13: "), std::string::npos) << pass;
+}
+
 // An override's super calls of trivial methods become the bodies of the
 // superclass's methods, not of the overrides (the calls are bound by the
 // superclass's method table), the synchronized one with its lock.
@@ -238,6 +264,88 @@ TEST(TrivialCalls, ATranslatedSynchronizedGetterWaitsForTheLock) {
   EXPECT_NE(debug.find("################ method: TrivialLock$Reader.run()V"), std::string::npos);
   EXPECT_NE(debug.find("### TrivialLock.get, ()I ###", debug.find("method: TrivialLock$Reader.run()V")),
             std::string::npos);
+}
+
+// The quadruples a translation writes, in a method compiled with inlining
+// on: a synchronized callee's enter and exit share the next sync id and
+// lock the receiver's local or the callee's class; a field access is in
+// the callee's context; the initialisation of a class not initialised yet
+// names the callee.
+class TrivialQuadruples : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    resetOptions();
+    parseCompileOpt(kInlineFrontEnd);
+    useFixtureClass("TrivialSync");
+  }
+  template <class Visit>
+  static void eachCode(const methodinformation& m, Visit visit) {
+    for (int b = 0; b < m.n_bb; ++b)
+      for (int k = 0; k < m.bb_table[b]->n_code; ++k) visit(m.bb_table[b]->code[k]);
+  }
+};
+
+TEST_F(TrivialQuadruples, SynchronizedCallsArePairsOfTheirOwnIds) {
+  FrontEndRun run(method("loop"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  std::map<int, std::pair<const codeattribute*, const codeattribute*>> pairs;
+  int fieldsInCallees = 0;
+  eachCode(run.minfo, [&](const codeattribute* c) {
+    const uint32_t opc = Get_OPC(c->op);
+    if (opc == OPC_SYNCENTER) pairs[c->operand].first = c;
+    if (opc == OPC_SYNCEXIT) pairs[c->operand].second = c;
+    if (opc >= OPC_IGETFIELD && opc <= OPC_APUTSTATIC && c->mcontext && c->mcontext->method &&
+        c->mcontext->method->fb.clazz == cb && c->mcontext->method != run.minfo.mb_back_chain)
+      ++fieldsInCallees;
+  });
+  // get, set, shared, self, get, nothing: six pairs, numbered 0 to 5.
+  ASSERT_EQ(pairs.size(), 6u);
+  EXPECT_EQ(run.minfo.n_syncpairs, 6);
+  int classLocks = 0;
+  for (const auto& [id, pair] : pairs) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(pair.first && pair.second);
+    EXPECT_LT(id, 6);
+    EXPECT_EQ(opcodeKind(pair.first->op), opcodeKind(pair.second->op));
+    if (opcodeKind(pair.first->op) == SYNCENTER_OP_CLASS) {
+      ++classLocks;
+      EXPECT_EQ(*reinterpret_cast<ClassClass* const*>(uintptr_t(pair.first->q.imm)), cb);
+    } else {
+      EXPECT_EQ(unitClass(pair.first->q.first), MC_LOCAL);
+    }
+  }
+  EXPECT_EQ(classLocks, 1);
+  // get twice, set, shared (its static read).
+  EXPECT_EQ(fieldsInCallees, 4);
+}
+
+TEST_F(TrivialQuadruples, AClassInitialisationNamesTheCallee) {
+  jvm::ClassClass* late = vm.findClass("LateInit");
+  ASSERT_NE(late, nullptr);
+  // As before its first use: loaded, not initialised.
+  const uint16_t flags = late->flags;
+  late->flags = uint16_t(flags & ~jvm::CCF_Initialized);
+  FrontEndRun run(method("readLate"));
+  const int step = run.toQuadruples();
+  late->flags = flags;
+  ASSERT_EQ(step, 0);
+  const jvm::methodblock* get = nullptr;
+  for (int i = 0; i < late->methods_count; ++i)
+    if (strcmp(late->methods[i].fb.name, "get") == 0) get = &late->methods[i];
+  // The call's own check stays in front of it; the translation's names
+  // the callee.
+  int inits = 0, naming = 0;
+  eachCode(run.minfo, [&](const codeattribute* c) {
+    if (Get_OPC(c->op) != OPC_CLSINITIALIZE || c->q.imm != uint32_t(uintptr_t(late))) return;
+    ++inits;
+    if (c->word[3] != uint32_t(uintptr_t(get))) return;
+    ++naming;
+    EXPECT_EQ(c->operand | uint32_t(c->operand2) << 16, uint32_t(uintptr_t(get)));
+    EXPECT_EQ(c->q.flags2 & CFLAG_INTEGER_CLASS, 0);
+  });
+  EXPECT_EQ(inits, 2);
+  EXPECT_EQ(naming, 1);
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ struct methodinformation {
   uint16_t n_expand_locals_by_arg;   // 0, or the integer argument words + 1 when all travel in registers
   uint16_t nlocals_before_quad;      // the local count before the stack slots became locals
   uint16_t max_fp_stack_orig;        // max_fp_stack before doubles were widened
-  uint16_t extra_locals[2];          // locals that trivial-call translation adds
+  uint16_t n_triv_sync_locals;        // locals that trivial-call translation adds: monitor records
+  uint16_t n_triv_conv_locals;        // ... and conversion temporaries
   uint8_t after_bb_straightening;
   w_pool_ctrl* bb_locals_pool;       // the blocks' local-variable tables of the quadruple phase
   // Locals used both as floating-point and as integer-class values get a

@@ -140,6 +140,7 @@ PROGRAMS = [
     ("torvane", "TransferSums", None),
     ("torvane", "TrivialCalls", None),
     ("torvane", "TrivialLock", None),
+    ("torvane", "TrivialNest", None),
     ("torvane", "TrivialSuper", None),
     ("torvane", "TrivialSync", None),
     ("torvane", "TryCode", None),

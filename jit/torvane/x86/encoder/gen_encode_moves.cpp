@@ -327,7 +327,10 @@ int _gen_push_fs_mm(instgenattribute* st, int32_t address) { return _gen_push_se
 
 // ---------------------------------------------------------------- calls, returns, jumps
 
-int _gen_call_helper(instgenattribute* st, int slot) {
+// The call of a run-time helper by its slot in the helper table; mode 0,
+// the only one, saves nothing around it.
+int gen_call_helper_fpsave(instgenattribute* st, int slot, int mode) {
+  JIT_CHECK(mode == 0);
   JIT_CHECK(slot >= 0 && slot < kHelperSlots);
   Insn in(st);
   in.text("  call %s", jit_helper_names[slot]);

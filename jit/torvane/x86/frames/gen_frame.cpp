@@ -9,6 +9,7 @@
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
@@ -22,9 +23,12 @@
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
+
+#include <initializer_list>
 
 namespace torvane {
 
@@ -193,7 +197,7 @@ void gen_entry_gate(instgenattribute* st) { gen_backpatch_gate(st); }
 
 void gen_backpatch_gate(instgenattribute* st) {
   const uint32_t start = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
-  _gen_call_helper(st, kGateHelperSlot);
+  gen_call_helper_fpsave(st, kGateHelperSlot, 0);
   if (st->pass == 1) {
     _gen_padding(st, kGateSize);
     return;
@@ -283,7 +287,66 @@ int gen_frame_allocate(instgenattribute* st) {
   return int(now - start);
 }
 
+namespace {
+
+// The machine's hook-flags word; bit 0 enables the entry and exit hooks.
+bool hooksEnabled() {
+  const auto* flags = reinterpret_cast<const uint32_t*>(uintptr_t(gInterface.xv[jvm::XV_HOOK_FLAGS]));
+  return flags && (*flags & 1u);
+}
+
+uint32_t hookAddress(int word) { return uint32_t(uintptr_t(gInterface.xv[word])); }
+
+// The hooks keep every register the method may still need: EAX, EDX and
+// ECX around the call (EAX and EDX hold a result at the exit). Like the
+// monitor's entry and exit beside them they are written straight into the
+// code: the prologue precedes the scheduled code and a return has closed
+// the window.
+void saveHookRegisters(instgenattribute* st) {
+  _gen_push_gr(st, EAX);
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, ECX);
+}
+
+// The call of the hook in `word`: the registers of `pushed` go on the
+// stack in that order (the last argument first), then the environment,
+// its first argument; the saved registers come back after it.
+void callHook(instgenattribute* st, int word, std::initializer_list<int> pushed) {
+  _gen_move_gr_below_fs0(st, EAX);
+  for (int r : pushed) _gen_push_gr(st, r);
+  _gen_push_gr(st, EAX);
+  _gen_call_abs(st, hookAddress(word));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, int32_t(4 * (pushed.size() + 1)));
+  _gen_pop_gr(st, ECX);
+  _gen_pop_gr(st, EDX);
+  _gen_pop_gr(st, EAX);
+}
+
+}  // namespace
+
+void gen_method_entry_hook(instgenattribute* st) {
+  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_ENTRY_HOOK)) return;
+  const methodblock* mb = st->mb;
+  saveHookRegisters(st);
+  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(mb)));
+  if (!(mb->fb.access & jvm::ACC_STATIC))
+    _gen_move_gr_gr(st, EDX, EAX);  // the receiver
+  else if (mb->fb.clazz)
+    _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(mb->fb.clazz)));
+  else
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  callHook(st, jvm::XV_METHOD_ENTRY_HOOK, {ECX, EDX});
+}
+
+void gen_method_exit_hook(instgenattribute* st) {
+  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_EXIT_HOOK)) return;
+  saveHookRegisters(st);
+  _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(st->mb)));
+  callHook(st, jvm::XV_METHOD_EXIT_HOOK, {EDX});
+}
+
 void gen_frame_deallocate(instgenattribute* st) {
+  gen_method_exit_hook(st);
   const int32_t size = frameSize(st);
   if (size != 0) {
     _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, -spOffset(st), SZ_DWORD);
@@ -296,7 +359,8 @@ void gen_frame_deallocate(instgenattribute* st) {
 void gen_seh_unregister(instgenattribute* st) {
   const int reg = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   JIT_CHECK(reg == IREG_EAX);
-  _gen_move_gr_mm(st, EAX, ESP, 0, 0, at(st, kRecord));
+  // A scheduled load: it stays behind what the window still holds.
+  gen_move_gr_mm(st, EAX, ESP, 0, 0, at(st, kRecord), SZ_DWORD, MEMCLASS_FRAME);
   close_cs_scope(st);
   _gen_move_fs0_gr(st, EAX);
   open_cs_scope(st);
@@ -314,6 +378,7 @@ void gen_method_prologue(instgenattribute* st, int* pre_entry_size) {
   _gen_cmp_gr_mm(st, ESP, ESP, -4096);
   _gen_cmp_gr_i4(st, EAX, int32_t(uintptr_t(st->mb)));
   _gen_cmp_gr_mm(st, ESP, ESP, -8192);
+  gen_method_entry_hook(st);
   if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_enter(st);
 }
 
@@ -333,7 +398,11 @@ void gen_catch_entry(instgenattribute* st, oprnd* t) {
   open_cs_scope(st);
   const int reg = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   JIT_CHECK(reg == IREG_EAX);
-  if (!is_op_vacant(*t)) _assoc_int_oprnd(st, *t, reg, 0, 0);
+  if (!is_op_vacant(*t)) {
+    // Later definitions in the destination's web prefer EAX too.
+    if (t->op_dunit) propagate_reg_web(st, reg, t->op_dunit, st->curr_bbidx);
+    _assoc_int_oprnd(st, *t, reg, 0, 0);
+  }
   _free_int_reg(st, reg, 0, 0, 1);
 }
 
@@ -513,7 +582,7 @@ void gen_athrow(instgenattribute* st, oprnd* object) {
   close_cs_scope(st);
   _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
   fp_drop_all_entries(st);
-  _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
+  gen_call_helper_fpsave(st, kThrowerFirstSlot + kThrowerAthrowIndex, 0);
   open_cs_scope(st);
   _free_int_reg(st, reg, 0, 0, 1);
 }

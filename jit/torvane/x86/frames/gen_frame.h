@@ -32,7 +32,13 @@ void gen_restore_callee_saved(instgenattribute* st);
 void gen_store_callee_saved_at(instgenattribute* st, int32_t offset, uint32_t mask);
 void gen_load_callee_saved_at(instgenattribute* st, int32_t offset, uint32_t mask);
 int gen_frame_allocate(instgenattribute* st);
+// The exit hook, then the frame's release.
 void gen_frame_deallocate(instgenattribute* st);
+// The machine's method hooks, called as (environment, receiver or class,
+// method block) after the prologue and (environment, method block) before
+// each release; nothing unless bit 0 of its hook flags is set.
+void gen_method_entry_hook(instgenattribute* st);
+void gen_method_exit_hook(instgenattribute* st);
 void gen_seh_unregister(instgenattribute* st);
 // Interpreter entry, gate, frame and stack probes; in pass 1 stores the
 // interpreter entry's size when *pre_entry_size is 0.

@@ -728,7 +728,7 @@ void deliverEaxEdx(instgenattribute* st, const oprnd* tl, const oprnd* th) {
 void callHelperOnEdxEax(instgenattribute* st, int slot) {
   _gen_push_gr(st, EDX);
   _gen_push_gr(st, EAX);
-  _gen_call_helper(st, slot);
+  gen_call_helper_fpsave(st, slot, 0);
   _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
 }
 
@@ -863,7 +863,7 @@ void gen_long_mul_i4(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, opr
       _gen_push_gr(st, enc(m));
       _gen_push_gr(st, EDX);
       _gen_push_gr(st, EAX);
-      _gen_call_helper(st, kLongMulHelper);
+      gen_call_helper_fpsave(st, kLongMulHelper, 0);
       _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
     }
     j.land(end1);
@@ -972,7 +972,7 @@ void gen_long_divrem_i4(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprn
   _gen_push_gr(st, enc(d));
   _gen_push_gr(st, EDX);
   _gen_push_gr(st, EAX);
-  _gen_call_helper(st, op == OPB_DIV ? kIntDivHelper : kIntRemHelper);
+  gen_call_helper_fpsave(st, op == OPB_DIV ? kIntDivHelper : kIntRemHelper, 0);
   _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 12, SZ_DWORD);
   j.land(end);
   enter_cs_scope_after_barrier(st, reopen);

@@ -161,14 +161,14 @@ void gen_sync_method_enter(instgenattribute* st) {
   // A static method locks its class, whose class block is its Class object.
   if (isStatic) _gen_move_gr_i4(st, EAX, int32_t(uintptr_t(mb->fb.clazz)));
   frameBaseToEbp(st);
-  _gen_call_helper(st, kSyncEnterFirstSlot + 30 * manyProcessors() + 15 * withTry(st) + variant);
+  gen_call_helper_fpsave(st, kSyncEnterFirstSlot + 30 * manyProcessors() + 15 * withTry(st) + variant, 0);
   if (keepFirst) _gen_pop_gr(st, EAX);
 }
 
 void gen_sync_method_exit(instgenattribute* st, char kind) {
   jit_pass_code_printf(st, "Gen monitorExit for SYNCHRONIZED method\n");
   frameBaseToEbp(st);
-  _gen_call_helper(st, kSyncExitFirstSlot + 8 * manyProcessors() + 4 * withTry(st) + sync_exit_kind_index(kind));
+  gen_call_helper_fpsave(st, kSyncExitFirstSlot + 8 * manyProcessors() + 4 * withTry(st) + sync_exit_kind_index(kind), 0);
 }
 
 void gen_monitorenter(instgenattribute* st, int reg) {

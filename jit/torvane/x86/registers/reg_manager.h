@@ -72,10 +72,16 @@ inline void set_reg_flags(reg_status& status, int reg, reg_flags flags) {
   for (int k = 0; k < kRegStatusMasks; ++k) m[k] = (m[k] & ~(1u << reg)) | (((flags >> k) & 1u) << reg);
   memcpy(&status, m, sizeof m);
 }
-inline reg_flags get_curr_int_reg_flags(const register_state* s, int r) { return get_reg_flags(s->curr_int_reg_status, r); }
-inline reg_flags get_curr_fp_reg_flags(const register_state* s, int r) { return get_reg_flags(s->curr_fp_reg_status, r); }
-inline reg_flags get_init_int_reg_flags(const register_state* s, int r) { return get_reg_flags(s->init_int_reg_status, r); }
-inline reg_flags get_init_fp_reg_flags(const register_state* s, int r) { return get_reg_flags(s->init_fp_reg_status, r); }
+// The accessors take a valid register index, as the setters do: another
+// would shift out of the masks.
+inline reg_flags checked_reg_flags(const reg_status& status, int reg, bool fp) {
+  JIT_CHECK(fp ? freg_idx_ok(reg) : reg_idx_ok(reg));
+  return get_reg_flags(status, reg);
+}
+inline reg_flags get_curr_int_reg_flags(const register_state* s, int r) { return checked_reg_flags(s->curr_int_reg_status, r, false); }
+inline reg_flags get_curr_fp_reg_flags(const register_state* s, int r) { return checked_reg_flags(s->curr_fp_reg_status, r, true); }
+inline reg_flags get_init_int_reg_flags(const register_state* s, int r) { return checked_reg_flags(s->init_int_reg_status, r, false); }
+inline reg_flags get_init_fp_reg_flags(const register_state* s, int r) { return checked_reg_flags(s->init_fp_reg_status, r, true); }
 void set_curr_int_reg_flags(register_state* s, int r, reg_flags f);
 // The register holds its operand's value (it is neither lazy nor
 // write-first), so moving the operand moves code.
