@@ -303,8 +303,10 @@ TEST_P(Loopback, ConnectionsInSteadyUseEndAtTheEndOfTheirLifeAndLetANewClientIn)
   };
   std::vector<Repeater> repeaters(16);
   for (Repeater& r : repeaters) {
-    r.fd = connectTo(server_->port());
+    // Before the connect: the server may take the connection in, and start
+    // its life, before the connect returns here.
     r.opened = Clock::now();
+    r.fd = connectTo(server_->port());
     ASSERT_GE(r.fd, 0);
   }
   // Set once a repeater has been answered (or has ended): every place is held then.
