@@ -79,17 +79,26 @@ public:
   PeerWait& operator=(const PeerWait&) = delete;
 };
 
+// The whole milliseconds to the deadline, rounded up so that a wait of
+// that long does not end before it; 0 once it has passed.
+long msLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= deadline) return 0;
+  return static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+}
+
 // Waits until the socket has bytes to read or the deadline passes; false at
 // the deadline or on an error. A signal to the process (a child's end) cuts
 // a wait short without failing it.
 bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
   const PeerWait waiting;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    const auto left = msLeft(deadline);
+    if (left <= 0) return false;
     pollfd wait{fd, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
+    const int ready = ::poll(&wait, 1, static_cast<int>(left));
+    // A time-out is checked against the deadline itself.
+    if ((ready < 0 && errno == EINTR) || ready == 0) continue;
     return ready > 0;
   }
 }
@@ -120,8 +129,7 @@ bool readAll(int fd, std::string& out, std::size_t n) {
 bool WireReader::take(std::string& out, std::size_t n) {
   constexpr std::size_t kChunk = 64 * 1024;
   const auto deadline = readDeadline();
-  const long limit = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+  const long limit = msLeft(deadline);
   bool first = true;
   while (end_ - begin_ < n) {
     if (begin_ > 0) {
@@ -133,11 +141,7 @@ bool WireReader::take(std::string& out, std::size_t n) {
     // The socket's receive time-out bounds each wait, so a request takes one
     // receive and no separate wait: the whole limit for a take's first
     // receive, what is left of it for any further one.
-    const long left =
-        first ? limit
-              : static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      deadline - std::chrono::steady_clock::now())
-                                      .count());
+    const long left = first ? limit : msLeft(deadline);
     first = false;
     if (left <= 0) return false;
     if (left != timeoutMs_) {
@@ -152,9 +156,9 @@ bool WireReader::take(std::string& out, std::size_t n) {
       const PeerWait waiting;
       got = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
     }
-    // A signal to the process cuts a wait short; the time-out (EAGAIN) or
-    // the peer's end fail the read.
-    if (got < 0 && errno == EINTR) continue;
+    // A signal to the process cuts a wait short; the time-out (EAGAIN) once
+    // the deadline has passed, or the peer's end, fail the read.
+    if (got < 0 && (errno == EINTR || (errno == EAGAIN && msLeft(deadline) > 0))) continue;
     if (got <= 0) return false;
     end_ += static_cast<std::size_t>(got);
   }

@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -80,6 +82,34 @@ bool closedWithin(int fd, std::chrono::milliseconds limit) {
   return false;
 }
 
+// True when the peer closed at least n of the connections within `limit`
+// (each read to its end).
+bool closedCount(const std::vector<int>& fds, std::size_t n, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  std::vector<bool> closed(fds.size(), false);
+  std::size_t count = 0;
+  char buffer[256];
+  while (count < n && Clock::now() < deadline) {
+    std::vector<pollfd> waits;
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < fds.size(); ++i)
+      if (!closed[i]) {
+        waits.push_back({fds[i], POLLIN, 0});
+        which.push_back(i);
+      }
+    if (::poll(waits.data(), waits.size(), 50) <= 0) continue;
+    for (std::size_t k = 0; k < waits.size(); ++k) {
+      if (!(waits[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const ssize_t r = ::recv(fds[which[k]], buffer, sizeof buffer, MSG_DONTWAIT);
+      if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) {
+        closed[which[k]] = true;
+        ++count;
+      }
+    }
+  }
+  return count >= n;
+}
+
 // The attributes request of the sign-on server (0xE009): the client's seed.
 std::string signonAttributes() {
   std::string request = hostsim::bigEndian(52, 4) + hostsim::bigEndian(0, 2) + hostsim::bigEndian(0xE009, 2) +
@@ -135,8 +165,11 @@ TEST_P(Loopback, PlacesOfFinishedConnectionsAreTakenAgain) {
       hostsim::writeAll(fd, request());
     }
     for (int fd : clients) EXPECT_TRUE(replied(fd, 20, 3s)) << "a client was never served";
+    // They leave, and the next round comes once the server has ended every
+    // one of their connections.
+    for (int fd : clients) ::shutdown(fd, SHUT_WR);
+    for (int fd : clients) EXPECT_TRUE(closedWithin(fd, 5s)) << "a connection outlived its client";
     for (int fd : clients) ::close(fd);
-    std::this_thread::sleep_for(50ms);
   }
 }
 
@@ -239,9 +272,10 @@ TEST_P(Loopback, IdlePeersHoldingEveryPlaceDoNotDelayANewClient) {
       EXPECT_TRUE(exchange(idle.back(), request(), 2s)) << i;
     }
   }
-  // A new client comes once they all have connected (not in the same
-  // instant, when the system's queue of connections to accept is still full).
-  std::this_thread::sleep_for(300ms);
+  // A new client comes once the server has taken every one of them in (not
+  // while the system's queue of connections to accept still holds some): all
+  // but the 16 that hold the places have then been shut down to make room.
+  EXPECT_TRUE(closedCount(idle, idle.size() - 16, 20s)) << "the idle peers were not all taken in";
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     const auto started = Clock::now();
@@ -256,48 +290,66 @@ TEST_P(Loopback, IdlePeersHoldingEveryPlaceDoNotDelayANewClient) {
 
 TEST_P(Loopback, ConnectionsInSteadyUseEndAtTheEndOfTheirLifeAndLetANewClientIn) {
   // Sixteen clients repeat a valid request, each far inside the read limit.
+  // Each repeats on a thread of its own and watches its connection between
+  // two requests, so a close by the server is seen when it comes, however
+  // slowly the others are answered on a loaded machine.
+  constexpr auto kLife = 4s;
   hostsim::setReadLimit(10s);
-  hostsim::setLifeLimit(2s);
+  hostsim::setLifeLimit(kLife);
   struct Repeater {
-    int fd;
+    int fd = -1;
     Clock::time_point opened;
     std::optional<Clock::duration> lived;
   };
-  std::vector<Repeater> repeaters;
-  for (int i = 0; i < 16; ++i) {
-    repeaters.push_back({connectTo(server_->port()), Clock::now(), {}});
-    ASSERT_GE(repeaters.back().fd, 0);
+  std::vector<Repeater> repeaters(16);
+  for (Repeater& r : repeaters) {
+    // Before the connect: the server may take the connection in, and start
+    // its life, before the connect returns here.
+    r.opened = Clock::now();
+    r.fd = connectTo(server_->port());
+    ASSERT_GE(r.fd, 0);
   }
-  bool newClientServed = false;
-  for (auto deadline = Clock::now() + 8s; Clock::now() < deadline;) {
-    bool open = false;
-    for (Repeater& r : repeaters) {
-      if (r.lived) continue;
-      // Only a close by the server ends a connection; a reply late under load
-      // leaves it open (its drained rest may run into the next request's wait).
-      if (exchangeOrEnd(r.fd, request(), 1s) == Outcome::Closed)
-        r.lived = Clock::now() - r.opened;
-      else
-        open = true;
-    }
-    if (!newClientServed && open) {
-      // While they hold every place, between two of their requests.
-      const auto started = Clock::now();
-      const int fd = connectTo(server_->port());
-      ASSERT_GE(fd, 0);
-      newClientServed = exchange(fd, request(), 1s) && Clock::now() - started < 1s;
-      EXPECT_TRUE(newClientServed) << "the new client waited for the repeating ones";
-      ::close(fd);
-    }
-    if (!open) break;
-    std::this_thread::sleep_for(200ms);
+  // Set once a repeater has been answered (or has ended): every place is held then.
+  std::atomic<int> settled{0};
+  const auto deadline = Clock::now() + kLife + 15s;
+  std::vector<std::thread> threads;
+  for (Repeater& r : repeaters)
+    threads.emplace_back([&, request = request()] {
+      bool counted = false;
+      auto settle = [&] {
+        if (!counted) ++settled;
+        counted = true;
+      };
+      while (Clock::now() < deadline) {
+        // Only a close by the server ends a connection; a reply late under load
+        // leaves it open (its rest is read in the pause).
+        const Outcome outcome = exchangeOrEnd(r.fd, request, 1s);
+        if (outcome == Outcome::Replied) settle();
+        if (outcome == Outcome::Closed || closedWithin(r.fd, 200ms)) {
+          r.lived = Clock::now() - r.opened;
+          break;
+        }
+      }
+      settle();
+    });
+  while (settled < static_cast<int>(repeaters.size()) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  {
+    // While they hold every place, between two of their requests: admitted
+    // well before any of them ends at the end of its life.
+    const auto started = Clock::now();
+    const int fd = connectTo(server_->port());
+    EXPECT_GE(fd, 0);
+    const bool served = fd >= 0 && exchange(fd, request(), kLife / 2);
+    EXPECT_TRUE(served && Clock::now() - started < kLife / 2) << "the new client waited for the repeating ones";
+    if (fd >= 0) ::close(fd);
   }
+  for (std::thread& t : threads) t.join();
   int endedAtLife = 0;
   for (const Repeater& r : repeaters) {
     ::close(r.fd);
     ASSERT_TRUE(r.lived) << "a connection in steady use outlived its life";
-    EXPECT_LT(*r.lived, 4s);
-    if (*r.lived >= 2s) ++endedAtLife;
+    EXPECT_LT(*r.lived, kLife + 2s);
+    if (*r.lived >= kLife) ++endedAtLife;
   }
   // One of them at most gave its place to the new client before that.
   EXPECT_GE(endedAtLife, 15);
