@@ -731,11 +731,13 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
       // receiver's class, where the call names the method itself.
       // A jump or a copy leaves out the frames of the calls it replaces:
       // only a method known to be safe for stack-frame traversal (nothing
-      // it calls takes a stack trace or inspects frames) is transformed.
+      // it calls takes a stack trace or inspects frames) is transformed, and
+      // only one that can end without recursing, whose recursion is bounded
+      // otherwise by the stack alone.
       const bool instance = !(mi->_mb->fb.access & jvm::ACC_STATIC);
       const bool taken = compiledMethod && !copyInLoop && (mp->attr & MILIST_CANDIDATE) &&
                          (mp->attr & MILIST_ENABLE_INLINING) && (!instance || self_call_on_receiver(mi, mp)) &&
-                         (mi->_mb->compile_status & MB_STACKFRAME_TRAVERSAL_SAFE);
+                         (mi->_mb->compile_status & MB_STACKFRAME_TRAVERSAL_SAFE) && ends_without_self_call(mi);
       if (taken && (mp->attr & MILIST_SPECIALIZED)) mi->attr |= MISINFO_SPECIALIZE;
       setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
       if (taken) {

@@ -157,6 +157,12 @@ void unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* 
 // loaded from local 0, unchanged since, and the method never assigns it.
 bool self_call_on_receiver(const MIsinfoT* root, const MIilistT* mp);
 
+// Whether the method can end (a return or a throw reached from its entry or
+// a handler) without passing one of its own self calls. One that cannot
+// recurses until its stack overflows: a self call made a jump would loop
+// for ever instead.
+bool ends_without_self_call(const MIsinfoT* mi);
+
 // Extended tail recursion: 1 when the block returns the self call's result
 // combined by one or two additions or subtractions (x p f(...), f(...) s v,
 // (x p f(...)) s v) of an int or long method, else 0.

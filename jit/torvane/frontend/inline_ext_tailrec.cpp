@@ -225,8 +225,6 @@ int is_ext_tail_recursion_shape(const bbattribute* bb) {
 
 MIilistT* find_ext_tail_recursion_call(methodinformation* minfo, const bbattribute* exitBb) {
   MIsinfoT* root = &miainfo_of(minfo)->misinfo;
-  // An instance method's self calls are left to the other two steps.
-  if (!(root->_mb->fb.access & jvm::ACC_STATIC)) return nullptr;
   MIilistT* found = nullptr;
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     if (milist_class(mp) == INLINE_CLASS_TAIL && (mp->attr & MILIST_CANDIDATE)) return nullptr;
@@ -236,6 +234,14 @@ MIilistT* find_ext_tail_recursion_call(methodinformation* minfo, const bbattribu
     found = mp;
   }
   if (!found || exitBb->n_bwd_entry != 2) return nullptr;
+  // An instance method's self call only on its own unchanged receiver and
+  // bound to the method itself: a dispatched one that an override may take
+  // is left to the other two steps, which specialise the method by its
+  // receiver's class.
+  if (!(root->_mb->fb.access & jvm::ACC_STATIC) &&
+      (!self_call_on_receiver(root, found) ||
+       ((found->attr & MILIST_SPECIALIZED) && !(found->attr & MILIST_FINAL_TARGET))))
+    return nullptr;
   for (int32_t k = 0; k < 2; ++k) {
     const bbattribute* leave = minfo->bb_table[exitBb->fwd_entry[k]];
     if (leave->n_code < 1 || !isReturn(leave->code[leave->n_code - 1]->op)) return nullptr;

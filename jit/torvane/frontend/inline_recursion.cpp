@@ -14,6 +14,7 @@
 #include "jit/torvane/vm/jit_options.h"
 
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 
@@ -111,6 +112,51 @@ bool self_call_on_receiver(const MIsinfoT* root, const MIilistT* mp) {
   const MIparamInfo* params = mp->param_info_milist;
   return !(root->_mb->fb.access & jvm::ACC_STATIC) && !(root->attr & MISINFO_RECEIVER_STORED) && params &&
          params->nparam_milist > 0 && params->a0 == 0 && (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);
+}
+
+bool ends_without_self_call(const MIsinfoT* mi) {
+  const methodblock* mb = mi->_mb;
+  const uint32_t length = mb->code_length;
+  const uint8_t* code = mb->code;
+  std::vector<bool> stop(length + 1, false), seen(length + 1, false);
+  for (const MIilistT* mp = mi->callees; mp; mp = mp->next)
+    if ((mp->attr & MILIST_RECURSIVE) && mp->_pc < length) stop[mp->_pc] = true;
+  std::vector<uint32_t> work;
+  for (int i = 0; i < mb->exception_table_length; ++i) work.push_back(mb->exception_table[i].handler_pc);
+  work.push_back(0);
+  // Malformed code answers true: the method is then left as it is.
+  while (!work.empty()) {
+    uint32_t pc = work.back();
+    work.pop_back();
+    for (;;) {
+      if (pc >= length) return true;
+      if (seen[pc] || stop[pc]) break;
+      seen[pc] = true;
+      const uint8_t op = code[pc];
+      const int len = op == bc::kSoftware ? 3 : bytecode_length(code, pc, length);
+      if (len <= 0) return true;
+      const uint32_t next = pc + uint32_t(len);
+      if ((op >= bc::kIreturn && op <= bc::kReturn) || op == bc::kAthrow || op == bc::kRet ||
+          (op == bc::kWide && code[pc + 1] == bc::kRet))
+        return true;
+      if (is_conditional_branch(op) || op == bc::kJsr || op == bc::kJsrW || op == bc::kGoto || op == bc::kGotoW) {
+        const bool wide = op == bc::kJsrW || op == bc::kGotoW;
+        work.push_back(pc + uint32_t(wide ? bc_read32(code + pc + 1) : bc_read16(code + pc + 1)));
+        if (op == bc::kGoto || op == bc::kGotoW) break;
+      } else if (op == bc::kTableswitch || op == bc::kLookupswitch) {
+        const uint32_t base = (pc + 4) & ~3u;
+        work.push_back(pc + uint32_t(bc_read32(code + base)));
+        const bool table = op == bc::kTableswitch;
+        const int64_t entries =
+            table ? int64_t(bc_read32(code + base + 8)) - bc_read32(code + base + 4) + 1 : bc_read32(code + base + 4);
+        for (int64_t k = 0; k < entries; ++k)
+          work.push_back(pc + uint32_t(bc_read32(code + base + (table ? 12 + 4 * k : 12 + 8 * k))));
+        break;
+      }
+      pc = next;
+    }
+  }
+  return false;
 }
 
 int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp) {

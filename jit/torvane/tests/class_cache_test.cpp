@@ -4,6 +4,7 @@
 // into arrays of references (of the element class itself, of subclasses,
 // refused ones), with the interpreter's output on each processor model.
 #include "emit_run.h"
+#include "machine_code.h"
 #include "torvane_fixture.h"
 
 #include <iterator>
@@ -114,4 +115,37 @@ TEST(ClassCache, RegistersKeepTheirValuesAcrossAMiss) {
     EXPECT_NE(run.result.compiled.find("loop "), std::string::npos);
     EXPECT_TRUE(compiledMethods(run.gen, "CacheChecks").count("mixedLoop"));
   }
+}
+
+// The inline test of a loop whose values live in registers writes nothing
+// back: each site is test, je, mov, and, jne, mov, probe, jne, with no store
+// right before it; the miss path after the body saves and reloads them.
+TEST(ClassCache, TheHitPathWritesNothing) {
+  const CompiledRun run =
+      runCompiled("CacheChecks", "6", {{"DARU_COMPILEOPT", "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NBUILTIN"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const size_t at = run.gen.find("Entering 2th pass: CacheChecks/mixedLoop");
+  ASSERT_NE(at, std::string::npos);
+  const std::string body = run.gen.substr(at, run.gen.find("USE_REGS", at) - at);
+  const size_t section = body.find("CLASS CACHE MISS HANDLING SECTION");
+  ASSERT_NE(section, std::string::npos) << body;
+  // The padding that keeps a probe's immediate within a cache line aside.
+  std::vector<std::string> code;
+  for (const std::string& line : listedInstructions(body.substr(0, section)))
+    if (line.rfind("nop", 0) != 0 && line.rfind("lea esp, [esp+", 0) != 0) code.push_back(line);
+  const std::vector<std::string> hit = {"test", "je", "mov", "and", "jne", "mov", "cmp", "jne"};
+  const std::regex store("^(mov|fst|fstp|push)[a-z ]* (dword ptr |real[48] ptr )?\\[");
+  size_t sites = 0;
+  for (size_t i = 6; i + 1 < code.size(); ++i) {
+    if (code[i].find("deadbeefh") == std::string::npos) continue;
+    ++sites;
+    for (size_t k = 0; k < hit.size(); ++k)
+      EXPECT_EQ(code[i - 6 + k].substr(0, code[i - 6 + k].find(' ')), hit[k]) << code[i - 6 + k];
+    if (i > 6) {
+      EXPECT_FALSE(std::regex_search(code[i - 7], store)) << code[i - 7];
+    }
+  }
+  EXPECT_EQ(sites, 4u) << body;
+  // The values of the loop are written back on the miss paths alone.
+  EXPECT_NE(body.find("mov [esp+04h], edx", section), std::string::npos) << body.substr(section);
 }

@@ -317,6 +317,24 @@ TEST(EmitRun, DoubleResultsConvertedAtOnceAreNotRoundedFirst) {
   }
 }
 
+// Each fused floating-point compare writes its operands, kind and jump to
+// the code trace; an fcmpg, compared mirrored, a second line with the
+// operands exchanged, the kind fcmpl's and the jump mirrored.
+TEST(EmitRun, FusedFloatComparesTraceTheirOperands) {
+  const CompiledRun run = runCompiled("FloatCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const std::string compare = methodSection(run.gen, "FloatCode", "compare");
+  ASSERT_FALSE(compare.empty());
+  // a < b (dcmpg, ifge), a * 2.0 <= b + 1.0 (dcmpg on a stack entry),
+  // a > b (dcmpl, ifle), a != b (dcmpl, ifeq) and a == b * 1.0.
+  for (const char* lines : {"(LMD, LMD , op == 6, jmp_op == 7)\n(LMD, LMD , op == 4, jmp_op == 5)\n",
+                            "(LMD, D , op == 6, jmp_op == 6)\n(D, LMD , op == 4, jmp_op == 4)\n",
+                            "(LMD, LMD , op == 4, jmp_op == 5)\n", "(LMD, LMD , op == 4, jmp_op == 3)\n",
+                            "(LMD, LMD , op == 4, jmp_op == 2)\n"})
+    EXPECT_NE(compare.find(lines), std::string::npos) << lines << compare;
+  EXPECT_EQ(occurrences(compare, "GEN_Q: DCMP2_JMP"), occurrences(compare, "op == 4, jmp_op == ")) << compare;
+}
+
 // Three stores of one constant to locals in a row: the constant is loaded
 // once, stored to the first two without a pop and to the last with one.
 TEST(EmitRun, StoresOfOneConstantToSeveralLocalsLoadItOnce) {

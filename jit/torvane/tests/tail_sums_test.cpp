@@ -38,9 +38,13 @@ TEST_F(TailSumsTest, CombinedSelfCallsBecomeAccumulatorLoops) {
       {"sumTo", true},         {"alternating", true},     {"restPlus", true},        {"restMinus", true},
       {"plusThenMinus", true}, {"minusThenMinus", true},  {"longMix", true},         {"longSum", true},
       {"squaresBelow", true},  {"conditionalBase", true}, {"wrapping", true},
+      // Instance methods calling themselves on their own receiver.
+      {"stepsFrom", true},     {"stepsBack", true},
       // A return block that another arm joins, two self calls, a third way
-      // out, a double result: left alone.
+      // out, a double result, a call on another object, a dispatched call:
+      // left alone.
       {"joined", false},       {"fib", false},            {"threeWays", false},      {"halves", false},
+      {"chained", false},      {"overridable", false},
   };
   for (const auto& [methodName, becomesLoop] : cases) {
     SCOPED_TRACE(methodName);
@@ -86,7 +90,8 @@ void runTheFixture(const std::string& options, bool transformed) {
   EXPECT_EQ(run.result.compiled, expected);
   EXPECT_EQ(run.gen.find("extended tail call at bb ") != std::string::npos, transformed);
   const std::set<std::string> compiled = compiledMethods(run.gen, "TailSums");
-  for (const char* name : {"sumTo", "restMinus", "longMix", "conditionalBase", "joined", "main"})
+  for (const char* name : {"sumTo", "restMinus", "longMix", "conditionalBase", "joined", "stepsFrom", "stepsBack",
+                           "chained", "overridable", "main"})
     EXPECT_TRUE(compiled.count(name)) << name;
 }
 

@@ -6,7 +6,8 @@
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes,
 #         jit-passes-nocha, jit-nomerge, jit-mixed, jit-mixed-passes, jit-mixed-passes-nocha,
 #         jit-mixed-off, jit-default, jit-default-passes, jit-mixed-plain, jit-mixed10, jit-mixed10-moves)
-#         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix [-DRUN_TIMEOUT=seconds, 240 unless given]
+#         -P comparerun.cmake
 # The jit modes compile every method at its first call (--eager) unless their
 # name says otherwise.
 set(options)
@@ -105,13 +106,16 @@ if(MODE STREQUAL "jit-mixed10-moves")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
+if(NOT DEFINED RUN_TIMEOUT)
+  set(RUN_TIMEOUT 240)
+endif()
 execute_process(
   COMMAND ${RUN32} ${JVMRUN} ${options} ${CLASSPATH} ${CLASS} ${ARGS}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   INPUT_FILE ${INPUT}
   RESULT_VARIABLE status
-  TIMEOUT 240)
+  TIMEOUT ${RUN_TIMEOUT})
 file(READ ${EXPECTED}.out want_out)
 file(READ ${EXPECTED}.err want_err)
 file(READ ${EXPECTED}.status want_status)

@@ -69,14 +69,19 @@ void pushArguments(instgenattribute* st, std::initializer_list<pushed> args) {
 
 // After a helper call the caller-saved registers hold nothing; EAX holds
 // the answer, reserved for the caller.
-int afterCall(instgenattribute* st) {
-  open_cs_scope(st);
+// After a call the caller-saved registers hold nothing; reg is reserved.
+void forgetCallerSaved(instgenattribute* st, int reg) {
   for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
     if ((CALLER_SAVED_INT_REGS >> r) & 1) {
       st->curr_int_reg[r] = vacant_oprnd();
       set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
     }
-  set_curr_int_reg_flags(st, IREG_EAX, get_curr_int_reg_flags(st, IREG_EAX) | RF_USED | RF_IN_USE);
+  set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) | RF_USED | RF_IN_USE);
+}
+
+int afterCall(instgenattribute* st) {
+  open_cs_scope(st);
+  forgetCallerSaved(st, IREG_EAX);
   return IREG_EAX;
 }
 
@@ -502,7 +507,8 @@ uint8_t* storeTest(instgenattribute* st, const pushed& object, const pushed& kla
 
 // A resolved checkcast or instanceof whose miss path follows the method's
 // body: the object's register (callee-saved, so that it outlives the run
-// time's call), the caches and the jumps between the two.
+// time's call), the caches, the jumps between the two and the registers as
+// the inline test leaves them for the miss path to return to.
 struct class_cache_site {
   class_cache_site* next;
   int opcode;
@@ -517,6 +523,8 @@ struct class_cache_site {
   uint8_t* continuation;  // where the inline test goes on
   int klass;              // the store check: the register of the element class
   int16_t fp_drop;        // the store check: x87 entries live at the site
+  register_info* regs;    // checkcast and instanceof: the registers after the probe
+  int bbidx;              // the block of the test
 };
 
 namespace {
@@ -531,6 +539,7 @@ class_cache_site* newSite(instgenattribute* st, int opcode, jvm::ClassClass* cls
   site->sp_offset = st->md->current_sp_offset;
   site->position = quad_code_position(st);
   site->object = object;
+  site->bbidx = st->curr_bbidx;
   site->next = st->md->class_cache_sites;
   st->md->class_cache_sites = site;
   return site;
@@ -544,8 +553,11 @@ void gen_classcache_init(instgenattribute* st) { st->md->class_cache_sites = nul
 // admitted at this site in line; a miss goes to the site's miss path after
 // the body (instanceof first compares with the class last refused there),
 // which asks the run time and refills the cache. instanceof answers 0 or
-// 1; checkcast throws ClassCastException through the helper. Both paths
-// leave the registers as the helper's call does.
+// 1; checkcast throws ClassCastException through the helper. The inline
+// test writes nothing back: the object in a callee-saved register, the
+// class value in ECX (instanceof's answer there too); the miss path saves
+// what the run time's call would lose and puts the registers back as the
+// inline test leaves them.
 void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
   const bool instance = opcode == OPC_INSTANCEOF;
   // An instanceof whose answer nothing reads tests nothing.
@@ -562,37 +574,43 @@ void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls
     }
     return;
   }
-  flushCallerSaved(st);
-  // The miss path calls the run time: the x87 stack is empty on both paths.
-  const fp_call_entries fp = flush_fp_regs_for_call(st, st->curr_bbidx);
-  int held;
-  const pushed object = argumentOf(st, *s1, &held);
-  releaseArgument(st, held, *s1);
   const int32_t klass = int32_t(uintptr_t(cls));
-  if (object.immediate) {
+  if (is_op_immediate(*s1)) {
+    // Another constant object: the run time's test, called in line.
+    flushCallerSaved(st);
+    const fp_call_entries fp = flush_fp_regs_for_call(st, st->curr_bbidx);
+    const pushed object = imm(s1->op_offset);
     const int r = instance ? isInstance(st, object, imm(klass)) : callHelper(st, kCheckcastHelper, {object, imm(klass)});
     reload_fp_entries_after_call(st, fp);
     deliver(st, instance ? t : nullptr, r);
     return;
   }
   close_cs_scope(st);
-  class_cache_site* site = newSite(st, opcode, cls, object.value);
-  _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
+  const int held = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+  const int tmp = _alloc_int_reg(st, 1u << IREG_ECX, 1u << held);
+  JIT_CHECK(tmp == IREG_ECX);
+  class_cache_site* site = newSite(st, opcode, cls, enc(held));
+  _gen_test_gr_gr(st, site->object, site->object, SZ_DWORD);
   uint8_t* passNull = nullptr;
   if (instance)
     site->null_jump = jumpAhead(st, JMP_EQ);
   else
     passNull = gen_short_jump_forward(st, JMP_EQ);
   // An array's class value is found after the body.
-  site->type_jump = loadTypeBits(st, object.value);
+  site->type_jump = loadTypeBits(st, site->object);
   site->admitted = probe(st);
   site->miss = jumpAhead(st, JMP_NE);
-  if (instance) _gen_move_gr_i4(st, EAX, 1);
+  site->regs = save_register_info(st);
+  if (instance) _gen_move_gr_i4(st, ECX, 1);
   land_short_jump(st, passNull);
   site->continuation = code_position(st);
-  const int r = afterCall(st);
-  reload_fp_entries_after_call(st, fp);
-  deliver(st, instance ? t : nullptr, r);
+  open_cs_scope(st);
+  _free_int_reg(st, held, 0, 0, 1);
+  invalidate_lastuse_reg(st, *s1);
+  if (instance)
+    deliver(st, t, tmp);
+  else
+    _free_int_reg(st, tmp, 0, 0, 1);
 }
 
 void class_cache_miss(instgenattribute* st) {
@@ -603,6 +621,9 @@ void class_cache_miss(instgenattribute* st) {
   int32_t* blockCount = st->pass == 1 && st->curr_bbidx != 0 && st->est_code_size ? &st->est_code_size[st->curr_bbidx]
                                                                                    : nullptr;
   const int32_t blockBytes = blockCount ? *blockCount : 0;
+  // Each miss path starts from its site's registers; what follows the
+  // section finds the body's end as it was.
+  register_info* bodyEnd = save_register_info(st);
   for (const class_cache_site* site = st->md->class_cache_sites; site; site = site->next) {
     const bool instance = site->opcode == OPC_INSTANCEOF;
     const bool store = site->opcode == OPC_CLASSTYPECHECK;
@@ -629,13 +650,24 @@ void class_cache_miss(instgenattribute* st) {
     land(st, site->miss);
     const pushed object = reg(site->object);
     const pushed klass = imm(int32_t(uintptr_t(site->cls)));
+    uint8_t* ask = nullptr;
+    uint8_t* refused = nullptr;
     if (instance) {
-      uint8_t* refused = probe(st);
-      uint8_t* ask = gen_short_jump_forward(st, JMP_NE);
+      refused = probe(st);
+      ask = gen_short_jump_forward(st, JMP_NE);
+      // A null object or the class last refused: false, nothing called.
       land(st, site->null_jump);
-      _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EAX, EAX, SZ_DWORD);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, ECX, ECX, SZ_DWORD);
       _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(site->continuation)), JMP_NEAR);
       land_short_jump(st, ask);
+    }
+    // The registers as at the probe; what the call would lose goes to
+    // memory first, and comes back after it.
+    restore_register_info(st, site->regs);
+    _free_int_reg(st, IREG_ECX, 0, 0, 1);
+    _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, site->bbidx);
+    const fp_call_entries fp = flush_fp_regs_for_call(st, site->bbidx);
+    if (instance) {
       emitInstanceTest(st, object, klass);
       _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
       uint8_t* no = jumpAhead(st, JMP_EQ);
@@ -644,12 +676,21 @@ void class_cache_miss(instgenattribute* st) {
       land(st, no);
       updateCache(st, site->object, refused);
       land(st, stored);
+      _gen_move_gr_gr(st, ECX, EAX);
     } else {
       emitHelperCall(st, kCheckcastHelper, {object, klass});
       updateCache(st, site->object, site->admitted);
     }
+    close_cs_scope(st);
+    forgetCallerSaved(st, IREG_ECX);
+    reload_fp_entries_after_call(st, fp);
+    gen_change_registers(st, site->regs, 0, -1, -1, 0, 0);
+    free_register_info(st, site->regs);
+    close_cs_scope(st);
     _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(site->continuation)), JMP_NEAR);
   }
+  restore_register_info(st, bodyEnd);
+  free_register_info(st, bodyEnd);
   record_code_position(st, -1);
   if (blockCount) *blockCount = blockBytes;
 }

@@ -796,6 +796,36 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
 }
 
+// The code trace's letters of a compare's operand: an operand-stack entry
+// "SR" when the quadruple leaves it on the stack top, a local "LM" (locals
+// stay in memory: none is cached in an x87 register), else none.
+const char* fcmpLetters(const oprnd& o, codeattribute** quad) {
+  if (is_op_stack(o)) return quad && ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP) ? "SR" : "";
+  return is_op_local(o) ? "LM" : "";
+}
+
+// One line of the code trace for a fused compare: both operands, whether
+// they are the same local, the compare's kind (JMP_LT for fcmpl, JMP_GT for
+// fcmpg) and the jump.
+void trace_fcmp_operands(instgenattribute* st, int kind, int jmpOp, const oprnd& s1, const oprnd& s2,
+                         codeattribute** quad) {
+  const bool same = is_op_local(s1) && is_op_local(s2) && s1.op_offset == s2.op_offset;
+  jit_pass_code_printf(st, "(%s%c, %s%c%c, op == %d, jmp_op == %d)\n", fcmpLetters(s1, quad),
+                       is_op_double(s1) ? 'D' : 'F', fcmpLetters(s2, quad), is_op_double(s2) ? 'D' : 'F',
+                       same ? '*' : ' ', kind, jmpOp);
+}
+
+// The jump of a compare whose operands are exchanged.
+int mirroredJump(int cond) {
+  switch (cond) {
+    case JMP_LT: return JMP_GT;
+    case JMP_GT: return JMP_LT;
+    case JMP_LE: return JMP_GE;
+    case JMP_GE: return JMP_LE;
+    default: return cond;
+  }
+}
+
 }  // namespace
 
 void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
@@ -809,6 +839,7 @@ void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* 
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
                       const std::function<void(int)>& jumpToTarget, codeattribute** quad) {
   settle(st);
+  trace_fcmp_operands(st, nanResult > 0 ? JMP_GT : JMP_LT, cond, s1, s2, quad);
   if (cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE) {
     // The compare's flags decide the jump itself. An unordered compare
     // sets CF and ZF, as "below and equal": with s1 on top, ja/jae skip a
@@ -816,6 +847,7 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
     // >=, < and <=; dcmpg (NaN as 1) compares s2 with s1 instead, the
     // condition mirrored (s1 > s2 as s2 below s1).
     const bool mirrored = nanResult > 0;
+    if (mirrored) trace_fcmp_operands(st, JMP_LT, mirroredJump(cond), s2, s1, quad);
     int x86;
     switch (cond) {
       case JMP_GT: x86 = mirrored ? JMP_BL : JMP_AB; break;
