@@ -397,13 +397,15 @@ void double_byte_call(call_state& c, int number, const std::vector<builtin_slot>
   }
 }
 
-// A separator written after a format word that the format does not take.
-void check_written_separator(call_state& c, const builtin_slot& at, const format_word_member& word, bool date) {
+// A separator written after a format word that the format does not take;
+// false when one was reported.
+bool check_written_separator(call_state& c, const builtin_slot& at, const format_word_member& word, bool date) {
   const unsigned char written = word.written_separator;
-  if (written == 0 || written == kNoSeparator) return;
-  if ((word.flags & (date ? kWordDateSepValid : kWordTimeSepValid)) != 0) return;
+  if (written == 0 || written == kNoSeparator) return true;
+  if ((word.flags & (date ? kWordDateSepValid : kWordTimeSepValid)) != 0) return true;
   const std::string name = format_name_text(word.format);
   report(c, date ? rpgmsg::kDateSeparator : rpgmsg::kTimeSeparator, at, name, std::string(1, static_cast<char>(written)), 2);
+  return false;
 }
 
 // A character or numeric value converted by %DATE, %TIME or %TIMESTAMP
@@ -813,8 +815,15 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
             else if (datetime == kTime) suits = (word->flags & kWordTime) != 0 && word->format != kFormatUsa0;
             else suits = word->format == kFormatIso || word->format == kFormatIso0;
           }
-          if (!suits) report(c, rpgmsg::kCharFormat, a[1]);
-          else if (datetime != kTimestamp) check_written_separator(c, a[1], *word, datetime == kDate);
+          if (!suits) {
+            report(c, rpgmsg::kCharFormat, a[1]);
+          } else if (datetime == kTimestamp || check_written_separator(c, a[1], *word, datetime == kDate)) {
+            // An accepted format gives the text that format's length.
+            const unsigned char separator = word->written_separator;
+            length = static_cast<std::uint32_t>(datetime == kDate   ? date_length(word->format, separator)
+                                                : datetime == kTime ? time_length(word->format, separator)
+                                                                    : timestamp_length(word->format, separator));
+          }
         }
       }
       string_result(r, kCharacter, length, varying, -3);

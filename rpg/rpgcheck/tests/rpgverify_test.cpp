@@ -1649,6 +1649,101 @@ TEST(RpgverifyInputs, AGraphicRecordWithoutItsShiftOutIsStillRead) {
   EXPECT_EQ(got, (std::vector<std::string>{"RNF8266@4:1", "RNF8266@4:10", "RNF8266@5:1"}));
 }
 
+// An assignment to a numbered indicator or *INLR analyses its value as an
+// assignment to a named indicator does: the built-in calls and operators of
+// the right side are checked, fixed and free form, with EVAL or without.
+TEST(RpgverifyInputs, AnIndicatorTargetsValueIsAnalysed) {
+  struct row {
+    bool free;
+    std::string statement;
+    std::vector<std::string> ids;
+  };
+  const std::vector<row> rows = {
+      {true, "*IN01 = %TLOOKUPGE(X : TABA);", {"RNF0202"}},
+      {true, "*IN02 = %LOOKUPGE(X : ARR) > 0;", {"RNF0592"}},
+      {true, "*IN03 = %SUBST(X : 0 : 1) = 'A';", {"RNF0362"}},
+      {true, "EVAL *IN04 = %SUBST(X : 0 : 1) = 'A';", {"RNF0362"}},
+      {true, "*IN06 = N = %LEN(%SUBST(X : 0 : 1));", {"RNF0362"}},
+      {true, "*IN07 = X + 1;", {"RNF7421", "RNF7416"}},
+      {true, "*INLR = X + 1;", {"RNF7421", "RNF7416"}},
+      {true, "B = X + 1;", {"RNF7421", "RNF7416"}},
+      {true, "*IN08 = X = 'A';", {}},
+      {false, "*IN09 = %TLOOKUPGE(X : TABA)", {"RNF0202"}},
+      {false, "*IN10 = %SUBST(X : 0 : 1) = 'A'", {"RNF0362"}},
+      {false, "*IN11 = X + 1", {"RNF7421", "RNF7416"}},
+      {false, "*INLR = X = 'A'", {}},
+  };
+  std::vector<std::string> source = {
+      rpgtest::standalone("X", "10", "A"), rpgtest::standalone("N", "5", "P", "0"),
+      rpgtest::standalone("B", "1", "N"), rpgtest::standalone("TABA", "5", "A", "", "DIM(10)"),
+      rpgtest::standalone("ARR", "10", "A", "", "DIM(10)")};
+  std::vector<std::string> expected;
+  for (const row& r : rows) {
+    if (r.free) {
+      source.insert(source.end(), {cols({{7, "/FREE"}}), cols({{9, r.statement}}), cols({{7, "/END-FREE"}})});
+    } else {
+      source.push_back(cols({{6, "C"}, {26, "EVAL"}, {36, r.statement}}));
+    }
+    const std::size_t line = source.size() - (r.free ? 1 : 0);
+    for (const std::string& id : r.ids) expected.push_back(id + "@" + std::to_string(line));
+  }
+  source.push_back(kProgram.back());
+  testsupport::TempDir dir("rpgindtarget");
+  write_lines(dir.path() / "P.rpgle", source);
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), expected);
+}
+
+// %CHAR of a date, time or timestamp with a format is as long as the text of
+// that format; without one, or with a format that does not suit the value,
+// it keeps the value's own length. A start one past the end is refused and
+// names that length; a start at the end is accepted.
+TEST(RpgverifyInputs, ADateTextInTheFormatOfCharIsAsLongAsThatFormat) {
+  struct row {
+    std::string call;
+    int length;
+    std::string format_message;  // a refused format, else empty
+  };
+  const std::vector<row> rows = {
+      {"%CHAR(D1 : *MDY)", 8, ""},   {"%CHAR(D1 : *DMY)", 8, ""},  {"%CHAR(D1 : *YMD)", 8, ""},
+      {"%CHAR(D1 : *JUL)", 6, ""},   {"%CHAR(D1 : *MDY0)", 6, ""}, {"%CHAR(D1 : *ISO)", 10, ""},
+      {"%CHAR(D1 : *USA)", 10, ""},  {"%CHAR(D1 : *EUR)", 10, ""}, {"%CHAR(D1 : *JIS)", 10, ""},
+      {"%CHAR(D1 : *ISO0)", 8, ""},  {"%CHAR(J1 : *ISO)", 10, ""}, {"%CHAR(J1)", 6, ""},
+      {"%CHAR(T1 : *HMS)", 8, ""},   {"%CHAR(T1 : *ISO)", 8, ""},  {"%CHAR(T1 : *USA)", 8, ""},
+      {"%CHAR(T1 : *HMS0)", 6, ""},  {"%CHAR(Z1 : *ISO)", 26, ""}, {"%CHAR(Z1 : *ISO0)", 20, ""},
+      {"%CHAR(Z1 : *MDY)", 26, "RNF0599"},
+  };
+  std::vector<std::string> source = {rpgtest::standalone("D1", "", "D", "", "DATFMT(*ISO)"),
+                                     rpgtest::standalone("J1", "", "D", "", "DATFMT(*JUL)"),
+                                     rpgtest::standalone("T1", "", "T", "", "TIMFMT(*ISO)"),
+                                     rpgtest::standalone("Z1", "", "Z"), rpgtest::standalone("R", "1", "A"),
+                                     cols({{7, "/FREE"}})};
+  std::vector<std::string> expected;
+  for (const row& r : rows) {
+    for (int start : {r.length, r.length + 1}) {
+      source.push_back(cols({{9, "R = %SUBST(" + r.call + " : " + std::to_string(start) + " : 1);"}}));
+      const std::string at = "@" + std::to_string(source.size());
+      if (!r.format_message.empty()) expected.push_back(r.format_message + at);
+      if (start > r.length)
+        expected.push_back("RNF0364" + at + " start " + std::to_string(start) + ", length " + std::to_string(r.length));
+    }
+  }
+  source.insert(source.end(), {cols({{7, "/END-FREE"}}), kProgram.back()});
+  testsupport::TempDir dir("rpgchardate");
+  write_lines(dir.path() / "P.rpgle", source);
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  std::vector<std::string> got;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT")))) {
+    std::string seen = m.id + "@" + std::to_string(m.line);
+    const std::size_t start = m.text.find(": start ");
+    if (m.id == "RNF0364" && start != std::string::npos) seen += m.text.substr(start + 1, m.text.find('.', start) - start - 1);
+    got.push_back(seen);
+  }
+  EXPECT_EQ(got, expected);
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
