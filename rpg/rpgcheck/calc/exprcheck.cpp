@@ -22,7 +22,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/filerecords.h"
-#include "rpg/rpgcheck/end/undefnames.h"
+#include "rpg/rpgcheck/file/undefinedname.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"

@@ -10,10 +10,6 @@ namespace rpgcheck {
 // a label, a parameter or key list, an exception name, a prototype, a file);
 // true when it reported.
 bool report_undefined_entry(dict_entry* entry);
-// Whether the entry is used and no definition of the source, the files'
-// descriptions or the SQL communication area gives it (what the above
-// reports, whether or not it was reported yet).
-bool is_undefined_name(dict_entry* entry);
 // The same for every entry of the run.
 void report_undefined_names();
 

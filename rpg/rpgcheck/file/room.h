@@ -8,3 +8,4 @@
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/file/fileformats.h"
+#include "rpg/rpgcheck/file/undefinedname.h"

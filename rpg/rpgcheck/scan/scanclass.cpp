@@ -8,7 +8,6 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/textcase.h"
-#include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -143,15 +142,17 @@ int read_continuation_line(int mode) {
   // The comments, blank lines and directives passed on the way to a line
   // that does not continue a fixed-form calculation are listed after the
   // calculation's messages, which it gets once it is read whole.
-  const bool hold = sc.spec_letter == 'C' && !sc.free_form && !listing_held();
-  if (hold) hold_look_ahead();
+  const bool hold = sc.spec_letter == 'C' && !sc.free_form && reader.listing_held != nullptr &&
+                    reader.hold_look_ahead != nullptr && reader.end_look_ahead != nullptr &&
+                    reader.release_held_listing != nullptr && !reader.listing_held();
+  if (hold) reader.hold_look_ahead();
   const std::uint32_t directives = st.directive_lines;
   for (;;) {
     st.line_ready = false;
     if (reader.read_next_statement != nullptr) reader.read_next_statement();
     if (!st.line_ready || st.kind == kLineCtdataHeader || spec_type_letter() != sc.spec_letter ||
         is_free_form_statement() != sc.free_form) {
-      if (hold) end_look_ahead();
+      if (hold) reader.end_look_ahead();
       sc.end = true;
       return 0;
     }
@@ -166,7 +167,7 @@ int read_continuation_line(int mode) {
       sc.length = 73;
     } else {
       if (!columns_blank_in(st.line, 6, sc.start)) {
-        if (hold) end_look_ahead();
+        if (hold) reader.end_look_ahead();
         sc.end = true;
         return 0;
       }
@@ -181,7 +182,7 @@ int read_continuation_line(int mode) {
     sc.statement = current_statement_number();
     // A directive between the lines of a statement is carried out, but the
     // statement cannot go on over it: reported on the line that continues it.
-    if (hold) release_held_listing();
+    if (hold) reader.release_held_listing();
     if (st.directive_lines != directives)
       issue_message(rpgmsg::kContinuationOverDirective, 6, 1, sc.statement, 0, nullptr);
     list_current_line();

@@ -157,11 +157,18 @@ int read_continuation_line(int mode);
 
 // What the scanner calls of the source reader, which stands above it, to go
 // on to a statement's next line: listing the current line and reading the
-// next statement. The reader sets them when it opens the main source;
-// without them a statement ends with its line.
+// next statement, and the listing's look-ahead hold (whether the listing is
+// held back, holding the lines passed while looking for a continuation,
+// ending the hold, releasing what it held). The reader sets them when it
+// opens the main source; without the first two a statement ends with its
+// line, without the others nothing is held.
 struct statement_reader {
   void (*list_current_line)() = nullptr;
   void (*read_next_statement)() = nullptr;
+  bool (*listing_held)() = nullptr;
+  void (*hold_look_ahead)() = nullptr;
+  void (*end_look_ahead)() = nullptr;
+  bool (*release_held_listing)() = nullptr;
 };
 PLAT_TEST_EXPORT void set_statement_reader(const statement_reader& reader);
 

@@ -10,6 +10,7 @@
 #include "editor/editorcore.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
 #include "rpg/rpgcheck/message/eventsfile.h"
+#include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/host/hostlookup.h"
@@ -293,7 +294,8 @@ void push_source(open_source source) {
 
 int open_main_source(QuilletCONTEXT* editor, const char* source_name) {
   run_state& st = state();
-  set_statement_reader({&list_current_line, &read_next_statement});
+  set_statement_reader({&list_current_line, &read_next_statement, &listing_held, &hold_look_ahead, &end_look_ahead,
+                        &release_held_listing});
   open_source main;
   main.number = 0;
   main.path = source_name ? source_name : "";
