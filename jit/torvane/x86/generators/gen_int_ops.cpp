@@ -851,7 +851,8 @@ void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** qua
     const int32_t p = v1->op_offset, q = v2->op_offset;
     const int r = compared ? _alloc_int_reg(st, 15u, 0) : _set_rd_int_oprnd(st, *t, 15u, 0, 1);
     _gen_move_gr_i4(st, enc(r), 0);
-    gen_icmp(st, &s1, &s2, quadruple, 0);
+    // No move follows the compare that reads its operands again.
+    gen_icmp(st, &s1, &s2, quadruple, 1);
     if (p == 1 && q == 0) {
       _gen_setcc_gr(st, enc(r), cond, SZ_BYTE);
     } else if (p == 0 && q == 1) {
