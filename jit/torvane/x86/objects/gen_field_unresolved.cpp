@@ -319,7 +319,7 @@ bool unresolved_site_fits(const instgenattribute* st, const oprnd* floatValue) {
   return floatValue && entries == 1 && is_op_stack(*floatValue) && fp_stack_fits(st, {floatValue});
 }
 
-void gen_getfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
+void gen_igetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
   getWord(st, t, object, quad, kGetfieldHelper, fieldIndex(quad));
 }
 void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object, codeattribute** quad) {
@@ -328,7 +328,7 @@ void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high,
 void gen_fgetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
   getFloat(st, t, object, quad, kGetfieldHelper, quad_opcode(*quad) == OPC_DGETFIELD, fieldIndex(quad));
 }
-void gen_getstatic_unresolved(instgenattribute* st, int index, oprnd* t) {
+void gen_igetstatic_unresolved(instgenattribute* st, int index, oprnd* t) {
   getWord(st, t, nullptr, nullptr, kGetstaticHelper, uint32_t(index));
 }
 void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high) {
@@ -337,7 +337,7 @@ void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprn
 void gen_fgetstatic_unresolved(instgenattribute* st, int index, oprnd* t, codeattribute** quad) {
   getFloat(st, t, nullptr, quad, kGetstaticHelper, quad_opcode(*quad) == OPC_DGETSTATIC, uint32_t(index));
 }
-void gen_putfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value) {
+void gen_iputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value) {
   putWord(st, object, value, kPutfieldHelper, uint32_t(index));
 }
 void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* low, oprnd* high) {
@@ -346,7 +346,7 @@ void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, op
 void gen_fputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value, codeattribute** quad) {
   putFloat(st, object, value, kPutfieldHelper, quad_opcode(*quad) == OPC_DPUTFIELD, uint32_t(index));
 }
-void gen_putstatic_unresolved(instgenattribute* st, int index, oprnd* value) {
+void gen_iputstatic_unresolved(instgenattribute* st, int index, oprnd* value) {
   putWord(st, nullptr, value, kPutstaticHelper, uint32_t(index));
 }
 void gen_lputstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high) {
