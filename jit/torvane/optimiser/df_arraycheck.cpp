@@ -87,8 +87,14 @@ class ArrayCheck {
     tosmax_ = int32_t(minfo_->maxstack);
     tos_ = tosmax_ <= 64 ? small_ : alloc<Slot>(tosmax_);
     gather();
-    if (vector_ || (indexGen_ == 0 && constGen_ == 0)) return 1;
     FILE* trace = fileTrace() ? minfo_->channels[CH_DEBUG] : nullptr;
+    if (vector_) {
+      // The new-array rule's marks are all this form gives.
+      if (newArrayMarks_ == 0) return 1;
+      if (trace) dump_codeattr(minfo_, trace);
+      return 0;
+    }
+    if (indexGen_ == 0 && constGen_ == 0) return 1;
     if (trace) dump_codeattr(minfo_, trace);
     dumpFacts("Init_B", false);
     solve();
@@ -391,7 +397,10 @@ class ArrayCheck {
     if (y.itag == kNewArray && x.itag == kConst) {
       if (marking_) return;
       const bool marked = x.value >= 0 && x.value < y.value;
-      if (marked) c->op |= CATTR_NO_BOUNDCHECK;
+      if (marked) {
+        c->op |= CATTR_NO_BOUNDCHECK;
+        ++newArrayMarks_;
+      }
       if (traceAbove20())
         jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d from NEWARRAY: %d %s\n", bbidx_, index_, x.value,
                                 checked(marked));
@@ -594,8 +603,7 @@ class ArrayCheck {
       default:
         // No stack effect is known for the instruction (a subroutine call
         // among them): the walk cannot go on.
-        printf("%d\n", int(opc));
-        fflush(stdout);
+        jit_method_debug_printf(minfo_, "arraycheck: no stack effect for opcode %d\n", int(opc));
         JIT_CHECK(!"an instruction with a known stack effect");
         return false;
     }
@@ -609,7 +617,7 @@ class ArrayCheck {
   bool vector_ = false, marking_ = false;
   BlockFacts* facts_ = nullptr;
   BlockFacts* cur_ = nullptr;
-  int32_t indexGen_ = 0, constGen_ = 0;
+  int32_t indexGen_ = 0, constGen_ = 0, newArrayMarks_ = 0;
   Slot small_[64];
   Slot* tos_ = nullptr;
   int32_t tostop_ = 0, tosmax_ = 0, bbidx_ = 0, index_ = 0;

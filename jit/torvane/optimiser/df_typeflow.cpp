@@ -48,6 +48,16 @@ constexpr uint8_t kFactSize[] = {0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 11, 11, 
 
 enum : int32_t { C_EQ = 2, C_NE = 3, C_LT = 4, C_LE = 5, C_GT = 6, C_GE = 7, C_AB = 8, C_BL = 10 };
 
+// x + a cmp c read as x cmp (c - a) into *bound. The solver narrows x on
+// both edges, so only what holds for every x, a sum that wraps included:
+// an equality or its negation (adding a is one to one), or no addend. An
+// order would drop the x whose sum wraps from the edge it takes.
+bool shiftedBound(int32_t cmp, int32_t a, int32_t c, int32_t* bound) {
+  if (a != 0 && cmp != C_EQ && cmp != C_NE) return false;
+  *bound = int32_t(uint32_t(c) - uint32_t(a));
+  return true;
+}
+
 const char* cmpName(int32_t cmp) {
   switch (cmp) {
     case C_EQ: return "EQ";
@@ -991,7 +1001,9 @@ class TypeFlow {
       if (!l.copy() && r.copy()) x = r, o = l, code = mirror(cmp);
       if (!x.copy()) return;
       if (o.kind == K_CONST) {
-        if (x.code() == 0) factCompare(F_CV, code, target, x.ref, o.ref);
+        int32_t bound = o.ref;
+        if (x.code() == 0 || (x.code() == F_AV && shiftedBound(code, x.min, o.ref, &bound)))
+          factCompare(F_CV, code, target, x.ref, bound);
         return;
       }
       // Against a value of a narrow type its type's range; against any other

@@ -19,6 +19,7 @@
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_long_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
@@ -3288,6 +3289,53 @@ TEST_F(GeneratorTest, AStaticIsReadIntoItsDestinationsOwnRegister) {
   words[2] = 5;
   run();
   EXPECT_EQ(result[2], 0x1234567);
+}
+
+// An unresolved string constant of an inlined body is resolved and read in
+// the inlined method's own constant pool, not in the compiled method's.
+TEST_F(GeneratorTest, AnInlinedStringConstantIsReadFromItsOwnMethodsPool) {
+  static jvm::cp_item_type outerPool[8], innerPool[8];
+  static jvm::ClassClass outerClass{}, innerClass{};
+  static jvm::methodblock inner{};
+  outerClass.constantpool = outerPool;
+  innerClass.constantpool = innerPool;
+  mb.fb.clazz = &outerClass;
+  inner.fb.clazz = &innerClass;
+  codeattribute sconst{};
+  sconst.op = OPC_SCONST | CATTR_UNRESOLVED;
+  sconst.word[1] = 5;
+  codeattribute* slot = &sconst;
+  const auto hex = [](const void* p) {
+    char text[16];
+    snprintf(text, sizeof text, "%08x", unsigned(uintptr_t(p)));
+    return std::string(text);
+  };
+  struct Case {
+    const char* form;
+    jvm::methodblock* quadMethod;
+    jvm::methodblock* owner;
+    jvm::cp_item_type* pool;
+  } const cases[] = {
+      {"the compiled method's own", nullptr, &mb, outerPool},
+      {"an inlined method's", &inner, &inner, innerPool},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    md.quad_method = c.quadMethod;
+    oprnd t = intLocal(1);
+    listed();
+    gen_sconst_unresolved(&st, &t, &slot);
+    std::string block, load;
+    std::smatch m;
+    for (const std::string& line : listed()) {
+      if (std::regex_search(line, m, std::regex(R"(^mov ebx, ([0-9a-f]+)h$)"))) block = m[1];
+      if (std::regex_search(line, m, std::regex(R"(^mov e\w\w, \[([0-9a-f]+)h\]$)"))) load = m[1];
+    }
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+    EXPECT_EQ(block, hex(c.owner));
+    EXPECT_EQ(load, hex(&c.pool[5]));
+  }
+  md.quad_method = nullptr;
 }
 
 // The field, static and string-constant code given what the quadruple

@@ -69,7 +69,7 @@ class TypeFlowTest : public BytecodeDataflowTest {
 // The table of methods the goldens keep: each shows one family of rules.
 TEST_F(TypeFlowTest, FactsRangesAndRewritesPerMethod) {
   for (const char* name : {"countUp", "constantLocal", "casts", "narrowParameters", "instanceNarrow", "wrapAround",
-                           "wrapDown", "plusOne", "cases", "masks", "pairs", "folded", "caught", "bounded",
+                           "wrapDown", "plusOne", "shiftedEdges", "cases", "masks", "pairs", "folded", "caught", "bounded",
                            "castOfPostIncrement", "narrowTwice", "checkedLoop"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("typeflow_") + name, typeflow(name));

@@ -502,6 +502,7 @@ bool fop2_by_two(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, c
 
 void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   settle(st);
+  if (op == OPB_ADD || op == OPB_MUL) reorder_commutative_oprnds(st, &s1, &s2);
   if (fop2_by_two(st, op, t, s1, s2, quad)) return;
   if (fop2_same_local(st, op, t, s1, s2, quad)) return;
   if (fop2_with_memop(st, op, t, s1, s2, quad)) return;

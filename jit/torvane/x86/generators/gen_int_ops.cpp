@@ -725,6 +725,13 @@ void cmpWithImmediate(instgenattribute* st, int reg, int32_t value) {
     _gen_cmp_gr_i4(st, reg, value);
 }
 
+// A folded load compared where it lies is read as one word: the folding
+// pairs compares only with word loads (of a long the low word, at the same
+// address); a narrow load compared so would read past its value.
+void checkComparedWidth(const memop_regs& m) {
+  JIT_CHECK_TEXT(m.size == SZ_DWORD || m.size == SZ_QWORD, "memop->size <= SZ_DWORD || memop->size == SZ_QWORD");
+}
+
 }  // namespace
 
 void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, int release) {
@@ -735,6 +742,7 @@ void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, 
     // first had its operands swapped, or a compare with zero).
     memop_regs m;
     get_memop_regs(st, &m, *s1, quad);
+    checkComparedWidth(m);
     if (fitsInt(*s2)) {
       gen_cmp_mm_i4(st, m.breg, m.ireg, m.scale, m.offset, s2->op_offset, SZ_DWORD, m.mem_class);
     } else {
@@ -769,6 +777,7 @@ void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, 
     } else if (get_memoprnd_def(st, quad, *s2)) {
       memop_regs m;
       get_memop_regs(st, &m, *s2, quad);
+      checkComparedWidth(m);
       gen_cmp_gr_mm(st, enc(r1), m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
       release_memop_regs(st, &m);
     } else if (!(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP2_REG) && localInMemory(st, *s2, quad, &disp)) {
@@ -851,7 +860,8 @@ void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** qua
     const int32_t p = v1->op_offset, q = v2->op_offset;
     const int r = compared ? _alloc_int_reg(st, 15u, 0) : _set_rd_int_oprnd(st, *t, 15u, 0, 1);
     _gen_move_gr_i4(st, enc(r), 0);
-    gen_icmp(st, &s1, &s2, quadruple, 0);
+    // No move follows the compare that reads its operands again.
+    gen_icmp(st, &s1, &s2, quadruple, 1);
     if (p == 1 && q == 0) {
       _gen_setcc_gr(st, enc(r), cond, SZ_BYTE);
     } else if (p == 0 && q == 1) {

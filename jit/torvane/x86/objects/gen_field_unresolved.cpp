@@ -70,6 +70,10 @@ struct field_site {
 
 field_site*& sitesOf(instgenattribute* st) { return reinterpret_cast<field_site*&>(st->md->field_sites); }
 
+// The method block of the quadruple being generated: an inlined method's
+// for the quadruples of its body.
+methodblock* quadMethod(const instgenattribute* st) { return st->md->quad_method ? st->md->quad_method : st->mb; }
+
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 uint16_t checkMarker(codeattribute** quad) { return uint16_t((*quad)->q.flags >> 12); }
@@ -109,7 +113,7 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
     ++st->md->field_site_count;
   } else {
     auto* site = static_cast<field_site*>(wmem_alloc(st->minfo->wsid, sizeof(field_site)));
-    methodblock* const mb = st->md->quad_method ? st->md->quad_method : st->mb;
+    methodblock* const mb = quadMethod(st);
     // The stub runs with the site call's return address on the stack.
     *site = {nullptr, callEnd, mb, param, fpMap, base, first, second, int16_t(st->md->current_sp_offset - 4),
              uint8_t(helper), form};
@@ -315,7 +319,7 @@ bool unresolved_site_fits(const instgenattribute* st, const oprnd* floatValue) {
   return floatValue && entries == 1 && is_op_stack(*floatValue) && fp_stack_fits(st, {floatValue});
 }
 
-void gen_getfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
+void gen_igetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
   getWord(st, t, object, quad, kGetfieldHelper, fieldIndex(quad));
 }
 void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object, codeattribute** quad) {
@@ -324,7 +328,7 @@ void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high,
 void gen_fgetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
   getFloat(st, t, object, quad, kGetfieldHelper, quad_opcode(*quad) == OPC_DGETFIELD, fieldIndex(quad));
 }
-void gen_getstatic_unresolved(instgenattribute* st, int index, oprnd* t) {
+void gen_igetstatic_unresolved(instgenattribute* st, int index, oprnd* t) {
   getWord(st, t, nullptr, nullptr, kGetstaticHelper, uint32_t(index));
 }
 void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high) {
@@ -333,7 +337,7 @@ void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprn
 void gen_fgetstatic_unresolved(instgenattribute* st, int index, oprnd* t, codeattribute** quad) {
   getFloat(st, t, nullptr, quad, kGetstaticHelper, quad_opcode(*quad) == OPC_DGETSTATIC, uint32_t(index));
 }
-void gen_putfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value) {
+void gen_iputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value) {
   putWord(st, object, value, kPutfieldHelper, uint32_t(index));
 }
 void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* low, oprnd* high) {
@@ -342,7 +346,7 @@ void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, op
 void gen_fputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value, codeattribute** quad) {
   putFloat(st, object, value, kPutfieldHelper, quad_opcode(*quad) == OPC_DPUTFIELD, uint32_t(index));
 }
-void gen_putstatic_unresolved(instgenattribute* st, int index, oprnd* value) {
+void gen_iputstatic_unresolved(instgenattribute* st, int index, oprnd* value) {
   putWord(st, nullptr, value, kPutstaticHelper, uint32_t(index));
 }
 void gen_lputstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high) {
@@ -357,7 +361,10 @@ void gen_fputstatic_unresolved(instgenattribute* st, int index, oprnd* value, co
 void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quad) {
   if (!present(t)) return;
   const uint32_t index = (*quad)->word[1];
-  methodblock* mb = st->mb;
+  // The constant's pool is that of the quadruple's own method, an inlined
+  // one's where the quadruple came from an inlined body.
+  methodblock* const mb = quadMethod(st);
+  const uint32_t fpMap = get_fp_stack_type_map(st);
   const bool reopen = is_CS_scope(st);
   if (reopen) close_cs_scope(st);
   _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(st->cp)) + 2, JMP_SHORT);
@@ -365,7 +372,7 @@ void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quad)
   _gen_push_gr(st, ECX);
   _gen_push_gr(st, EBX);
   _gen_move_gr_i4(st, EAX, int32_t(index));
-  _gen_move_gr_i4(st, ECX, 0);
+  _gen_move_gr_i4(st, ECX, int32_t(fpMap));
   _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(mb)));
   gen_call_helper_fpsave(st, kLdcHelper, 0);
   _gen_pop_gr(st, EBX);

@@ -14,18 +14,18 @@ struct ClassClass;
 
 namespace torvane {
 
-void gen_getfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
+void gen_igetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
 void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object,
                               codeattribute** quadruple);
 void gen_fgetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
-void gen_putfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value);
+void gen_iputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value);
 void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* low, oprnd* high);
 void gen_fputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value,
                               codeattribute** quadruple);
-void gen_getstatic_unresolved(instgenattribute* st, int index, oprnd* t);
+void gen_igetstatic_unresolved(instgenattribute* st, int index, oprnd* t);
 void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
 void gen_fgetstatic_unresolved(instgenattribute* st, int index, oprnd* t, codeattribute** quadruple);
-void gen_putstatic_unresolved(instgenattribute* st, int index, oprnd* value);
+void gen_iputstatic_unresolved(instgenattribute* st, int index, oprnd* value);
 void gen_lputstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
 void gen_fputstatic_unresolved(instgenattribute* st, int index, oprnd* value, codeattribute** quadruple);
 void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadruple);

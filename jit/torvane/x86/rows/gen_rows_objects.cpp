@@ -158,7 +158,7 @@ int getField(quad_context& q) {
       // Read by the next quadruple as its memory operand.
       if (is_memoprnd_def(q.st, t, q.quad)) break;
       if (late(q))
-        gen_getfield_unresolved(q.st, &t, &object, q.quad);
+        gen_igetfield_unresolved(q.st, &t, &object, q.quad);
       else
         gen_igetfield(q.st, &t, &object, q.quad);
     }
@@ -208,7 +208,7 @@ int putField(quad_context& q) {
       oprnd value;
       set_int_oprnds(q.st, q.quad, nullptr, nullptr, &value);
       if (late(q))
-        gen_putfield_unresolved(q.st, fieldIndex(q), &object, &value);
+        gen_iputfield_unresolved(q.st, fieldIndex(q), &object, &value);
       else
         gen_iputfield(q.st, fieldOf(q), &object, &value, q.quad);
     }
@@ -246,7 +246,7 @@ int getStatic(quad_context& q) {
       set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
       if (is_memoprnd_def(q.st, t, q.quad)) break;
       if (late(q))
-        gen_getstatic_unresolved(q.st, staticIndex(q), &t);
+        gen_igetstatic_unresolved(q.st, staticIndex(q), &t);
       else
         gen_igetstatic(q.st, &t, q.quad);
     }
@@ -282,7 +282,7 @@ int putStatic(quad_context& q) {
       oprnd value;
       set_int_oprnds(q.st, q.quad, nullptr, &value, nullptr);
       if (late(q))
-        gen_putstatic_unresolved(q.st, staticIndex(q), &value);
+        gen_iputstatic_unresolved(q.st, staticIndex(q), &value);
       else
         gen_iputstatic(q.st, fieldOf(q), &value);
     }
