@@ -892,6 +892,7 @@ constexpr MessageNumber kCcsidMismatch = 1794;  // RNF5431: graphic or UCS-2 val
 constexpr MessageNumber kCallpWithoutArguments = 1797;  // RNF5502
 constexpr MessageNumber kStatementPosition = 1800;  // RNF5505: columns 6-7 of a free-form line not blank
 constexpr MessageNumber kSemicolonExpected = 1802;  // RNF5507
+constexpr MessageNumber kTextAfterSemicolon = 1803;  // RNF5508
 constexpr MessageNumber kNotFileOrFormat = 1804;  // RNF6001
 constexpr MessageNumber kAndOrColumns = 1805;  // RNF6002
 constexpr MessageNumber kNotIndicator = 1806;  // RNF6003
