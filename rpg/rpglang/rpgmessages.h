@@ -1158,6 +1158,7 @@ constexpr MessageNumber kOutputTimeFormat = 2378;  // RNF7604
 constexpr MessageNumber kTimestampFormat = 2380;  // RNF7605
 constexpr MessageNumber kCharacterFormat = 2382;  // RNF7606
 constexpr MessageNumber kNotProcptr = 2384;  // RNF7607
+constexpr MessageNumber kCallListNotValid = 2386;  // RNF7608
 constexpr MessageNumber kSpecialParameter = 2392;  // RNF7612
 constexpr MessageNumber kFloatEditCode = 2397;  // RNF7615
 constexpr MessageNumber kFloatEditWord = 2398;  // RNF7616
