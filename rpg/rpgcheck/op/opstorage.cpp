@@ -697,7 +697,9 @@ void check_except() {
     return;
   }
   dict_entry* name = entry(kGroupFactor2);
-  if (name == nullptr || name->type != EXCEPT_NAME || !defined(name)) {
+  // An EXCEPT name whose records were all refused writes nothing.
+  if (name == nullptr || name->type != EXCEPT_NAME || !defined(name) ||
+      except_of(name).normal_uses + except_of(name).overflow_uses == 0) {
     report_error(rpgmsg::kNotExceptName, kGroupFactor2, name);
     return;
   }
