@@ -317,6 +317,9 @@ bool takeConditioning(Area& area, bool& leaveIndicators) {
       return false;
     }
     ddstext::copyLineNumberText(scanRun.LineNum, scanRun.SrcPtr->lineNumber);
+    // Indicators that belonged to nothing were dropped and the reader moved
+    // on to a new field or constant statement: the area ends before it.
+    if (more && !blank(scanRun.TmpSrcRec, kColNameType, 28)) return false;
     // Indicators read for the statement that follows: it is no part of
     // this area (only when the indicators moved the reader on).
     if (scanRun.CurIndPtr && !blank(scanRun.TmpSrcRec, kColNameType, 28) &&

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,9 +23,18 @@ namespace {
 constexpr int kStatusDescriptor = 3;
 constexpr size_t kReadBlock = 1000;
 
+// Construction failures are recoverable: the caller goes on without a shell.
 [[noreturn]] void outOfResource(const char* what, unsigned long id) {
-  IOutOfSystemResource error(what, id);
+  IOutOfSystemResource error(what, id, IException::recoverable);
+  error.addLocation(IExceptionLocation("zolcmd", "CommandShell::CommandShell(IMultiLineEdit*)"));
   throw error;
+}
+
+// The interpreter could not be started.
+[[noreturn]] void startFailed() {
+  std::fputs("startCmd() failed\n", stderr);
+  std::fflush(stderr);
+  outOfResource("StartCmd failed", 3);
 }
 
 void closeFd(int& fd) {
@@ -98,6 +108,13 @@ CommandShell::CommandShell(CommandMonitor& monitor, const std::string& directory
     for (int fd : {output[0], output[1], input[0], input[1]}) ::close(fd);
     outOfResource("CreatePipe failed", 1);
   }
+  // Closed by a successful exec; the child writes its errno into it when
+  // the interpreter cannot be run.
+  int started[2];
+  if (::pipe2(started, O_CLOEXEC) != 0) {
+    for (int fd : {output[0], output[1], input[0], input[1], status[0], status[1]}) ::close(fd);
+    outOfResource("CreatePipe failed", 1);
+  }
   const std::string program = interpreter.string();
   // Made before the fork: the child only calls what is safe after it.
   const std::vector<std::string> environment = interpreterEnvironment();
@@ -113,21 +130,38 @@ CommandShell::CommandShell(CommandMonitor& monitor, const std::string& directory
     ::dup2(output[1], 1);
     ::dup2(output[1], 2);
     ::dup2(status[1], kStatusDescriptor);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execve(program.c_str(), argv, envp.data());
+    if (::chdir(directory.c_str()) == 0) ::execve(program.c_str(), argv, envp.data());
+    const int failure = errno;
+    [[maybe_unused]] const ssize_t told = ::write(started[1], &failure, sizeof failure);
     ::_exit(127);
   }
   ::close(input[0]);
   ::close(output[1]);
   ::close(status[1]);
+  ::close(started[1]);
+  bool execFailed = child < 0;
+  if (child > 0) {
+    int failure = 0;
+    ssize_t n;
+    do {
+      n = ::read(started[0], &failure, sizeof failure);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+      execFailed = true;
+      int ignored = 0;
+      while (::waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  ::close(started[0]);
   inputFd_ = input[1];
   outputFd_ = output[0];
   statusFd_ = status[0];
-  if (child < 0) {
+  if (execFailed) {
     closeFd(inputFd_);
     closeFd(outputFd_);
     closeFd(statusFd_);
-    outOfResource("StartCmd failed", 3);
+    startFailed();
   }
   processId_ = child;
   reader_ = std::thread([this] { readOutput(); });

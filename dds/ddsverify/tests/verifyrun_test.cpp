@@ -164,3 +164,34 @@ TEST_F(VerifyRunTest, ConditioningGoesOnAcrossALineOfTheFormTypeAlone) {
 }
 
 }  // namespace
+
+// Indicators alone on a line, with no keyword after them, belong to nothing
+// when a new statement follows: they are reported and the new statement
+// keeps its own keywords.
+TEST_F(VerifyRunTest, IndicatorsAloneBeforeANewStatementLeaveItWhole) {
+  const std::string record = ddsStatement({{17, "R"}, {19, "REC1"}}) + "\n";
+  const std::string f1 = ddsStatement({{19, "F1"}, {30, "   10A"}, {38, "B"}, {39, "  2  2"}}) + "\n";
+  const std::string orphan = ddsStatement({{9, "04"}}) + "\n";
+  struct Case {
+    const char* name;
+    std::string source;
+    int orphanLine;
+  };
+  const Case cases[] = {
+      {"before a field", record + f1 + orphan +
+                             ddsStatement({{19, "F2"}, {30, "    5Y 0"}, {38, "B"}, {39, "  3  2"}, {45, "EDTCDE(1)"}}) +
+                             "\n",
+       3},
+      {"before a constant", record + f1 + orphan + ddsStatement({{39, "  4  2"}, {45, "'TEXT'"}}) + "\n", 3},
+      {"before a record", ddsStatement({{17, "R"}, {19, "REC1"}, {45, "OVERLAY"}}) + "\n" + orphan +
+                              ddsStatement({{17, "R"}, {19, "REC2"}, {45, "PUTOVR"}}) + "\n" +
+                              ddsStatement({{19, "F1"}, {30, "   10A"}, {38, "B"}, {39, "  2  2"}, {45, "OVRDTA"}}) + "\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    verifyWithProgram(c.source);
+    EXPECT_EQ(ids(), std::vector<int>{7428}) << events();
+    expectFindingAt(7428, c.orphanLine, 7, 'E');
+  }
+}

@@ -441,6 +441,35 @@ std::string withTwoGroups() {
 
 }  // namespace
 
+// Indicators alone on a line before a field belong to nothing: the field
+// after them is still a field of its record, with its own keyword, and a
+// save with nothing changed writes every statement back.
+TEST(DesignerSaveRoad, AFieldAfterIndicatorsAloneOnALineIsKeptWithItsKeyword) {
+  testsupport::FreshAccount account("designer-save-orphan");
+  const fs::path source = account.work() / "ORPHAN.dds";
+  const std::string text = "     A          R REC1\n"
+                           "     A            F1            10A  B  2  2\n"
+                           "     A  04\n"
+                           "     A            F2             5Y 0B  3  2EDTCDE(1)\n";
+  std::ofstream(source) << text;
+  const fs::path picture = account.work() / "orphan.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, 1920, 1200),
+      "expect ORPHAN.dds\n"
+      "click ORPHAN\n"
+      "key Right\nkey Down\nkey Down\nkey Right\n"  // the record opened in the outline
+      "expect F2\n"
+      "key Down\nkey Down\nkey Down\nkey Right\n"  // F2 opened
+      "expect EDTCDE\n"
+      "shot " + picture.string() + "\n"
+      "menu File > Save\n"
+      "wait 500\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)), text);
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-orphan-indicators.png");
+}
+
 TEST(DesignerSaveRoad, TheRecordGroupLinesStayOnEverySave) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_EQ(withoutGroupLines(kCustlistWithItsGroup), sample);

@@ -708,7 +708,17 @@ bool take_statement_end() {
   const int result = next_token(none, token);
   // The end stays for the statement's own reading.
   push_back_token(token, result);
-  return token.kind == kTokenPunctuation && token.value == kPunctSemicolon;
+  const bool ended = token.kind == kTokenPunctuation && token.value == kPunctSemicolon;
+  // One statement a line: anything but blanks or a comment after its
+  // semicolon is not read.
+  if (ended) {
+    constexpr int kFreeEnd = 80;  // a free-form statement's text ends with column 80
+    int at = token.position + 1;
+    while (at < kFreeEnd && (line_char(at) == ' ' || line_char(at) == '\t')) ++at;
+    if (at < kFreeEnd && !(line_char(at) == '/' && line_char(at + 1) == '/'))
+      report(rpgmsg::kTextAfterSemicolon, at, 1, current_statement_number());
+  }
+  return ended;
 }
 
 }  // namespace

@@ -1160,6 +1160,12 @@ const std::vector<key_field_record>* key_fields_of(dict_entry* list) {
   return it == sc().key_fields.end() ? nullptr : &it->second;
 }
 const std::vector<data_area_node>& data_area_list() { return sc().data_areas; }
+void drop_data_area(dict_entry* field) {
+  auto& areas = sc().data_areas;
+  areas.erase(std::remove_if(areas.begin(), areas.end(), [&](const data_area_node& n) { return n.field == field; }),
+              areas.end());
+  unrecord_data_area(field);
+}
 bool close_all_seen() { return sc().close_all_seen; }
 
 }  // namespace rpgcheck

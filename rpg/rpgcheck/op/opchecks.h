@@ -54,6 +54,8 @@ const std::vector<dict_entry*>& parameter_lists();
 dict_entry* entry_parm_list();
 const std::vector<key_field_record>* key_fields_of(dict_entry* list);
 const std::vector<data_area_node>& data_area_list();
+// The field is no data area after all: out of the lists, its marks cleared.
+void drop_data_area(dict_entry* field);
 bool close_all_seen();
 
 }  // namespace rpgcheck

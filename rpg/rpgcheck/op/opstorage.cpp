@@ -533,6 +533,17 @@ void check_call_list(std::uint32_t limit, std::uint32_t too_many, bool bound) {
   }
   const std::vector<parm_record>* parms = parm_records_of(list);
   if (parms == nullptr) return;
+  if (!bound) {
+    // Only a bound call can leave a parameter out (*OMIT).
+    for (const parm_record& p : *parms) {
+      dict_entry* r = resolve_alias_entry(p.result);
+      if (r != nullptr && r->type == FIGURATIVE_NAME) {
+        report(rpgmsg::kCallListNotValid, kGroupResult);
+        mark_block_erroneous();
+        return;
+      }
+    }
+  }
   if (bound) {
     for (const parm_record& p : *parms) {
       dict_entry* r = resolve_alias_entry(p.result);
@@ -579,7 +590,7 @@ void check_define() {
     message = rpgmsg::kDataAreaFloat;
   if (message == 0) return;
   report_error(message, kGroupResult, message == rpgmsg::kLikeTable ? nullptr : field);
-  field->field().item_flags = static_cast<std::uint8_t>(field->field().item_flags & ~ITEM_DATA_AREA);
+  drop_data_area(field);
 }
 
 void check_debug() {
@@ -659,6 +670,16 @@ void check_dump() {
   if (length > 132) report_error(rpgmsg::kDumpIdLength, kGroupFactor1);
 }
 
+// A subprocedure cannot write to a file whose errors go to an INFSR
+// subroutine of the main procedure.
+void check_except_file(dict_entry* name) {
+  if (now().main_scope) return;
+  dict_entry* file = except_of(name).file;
+  if (file == nullptr || details_of(file).infsr == nullptr) return;
+  report_infsr_file(file);
+  mark_block_erroneous();
+}
+
 void check_except() {
   if (!present(kGroupFactor2)) {
     if (output_state().unnamed_except == nullptr) {
@@ -667,6 +688,7 @@ void check_except() {
     } else {
       // The unnamed exception records are used (their end-of-run check reads it).
       output_state().unnamed_except->flags |= REFERENCED;
+      check_except_file(output_state().unnamed_except);
     }
     return;
   }
@@ -675,11 +697,14 @@ void check_except() {
     return;
   }
   dict_entry* name = entry(kGroupFactor2);
-  if (name == nullptr || name->type != EXCEPT_NAME || !defined(name)) {
+  // An EXCEPT name whose records were all refused writes nothing.
+  if (name == nullptr || name->type != EXCEPT_NAME || !defined(name) ||
+      except_of(name).normal_uses + except_of(name).overflow_uses == 0) {
     report_error(rpgmsg::kNotExceptName, kGroupFactor2, name);
     return;
   }
   name->flags |= REFERENCED;
+  check_except_file(name);
 }
 
 void check_data_area_op() {

@@ -23,6 +23,27 @@ constexpr char kShiftOutStored = 0x1E;
 // An object name that stands without a library.
 constexpr const char* kSpecialObject = "Grafmo    ";
 
+// A library name upper-cased and, when it is written in host characters,
+// in ASCII, so that *LIBL and QTEMP are known in either character set.
+std::string library_word(const std::string& name, const delimiters& d) {
+  if (d.blank == kAscii.blank) return upper(name);
+  // The host's letters stand in three runs, lower case 0x40 below upper.
+  static const struct {
+    unsigned char from, to;
+    char letter;
+  } kRuns[] = {{0xC1, 0xC9, 'A'}, {0xD1, 0xD9, 'J'}, {0xE2, 0xE9, 'S'}};
+  std::string out;
+  for (char c : name) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x81 && b <= 0xA9) b = static_cast<unsigned char>(b + 0x40);
+    char ascii = b == static_cast<unsigned char>(d.star) ? '*' : '?';
+    for (const auto& r : kRuns)
+      if (b >= r.from && b <= r.to) ascii = static_cast<char>(r.letter + (b - r.from));
+    out += ascii;
+  }
+  return out;
+}
+
 
 void report(std::uint32_t message, const source_position* span) {
   if (span != nullptr) issue_message(message, span->column, span->length, span->statement, 0, nullptr);
@@ -150,7 +171,7 @@ int check_name_part(std::string_view text, int first, int last, std::string& out
     out.resize(kObjectNameLength, ' ');
     return 0;
   }
-  const std::string special = upper(name);
+  const std::string special = library_word(name, d);
   if (starred) {
     if (special != "*LIBL") {
       report(rpgmsg::kNameNotValid, span);

@@ -331,7 +331,7 @@ TEST(CalcOperandSlots, FreeFormOperands) {
        {program({"exsr Sub1 Sub2 Key 'x' + ;"})}, {"RNF5507@5:18"}},
       {"further statements after the semicolon, after an operand too many and after a statement without operands",
        {program({"exsr Sub1; Key = 1;", "exsr Sub1 Sub2; Key = 2;", "if Key = 1;", "else; Key = 2;", "endif;"})},
-       {"RNF5507@6:18"}},
+       {"RNF5508@5:19", "RNF5507@6:18", "RNF5508@6:24", "RNF5508@8:14"}},
       {"a comment or blanks after the semicolon",
        {program({"exsr Sub1;   // the totals", "if Key = 1;", "endif;      "})}, {}},
   };

@@ -277,8 +277,9 @@ TEST(CalcStructures, FreeFormStatements) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
-// Several free-form statements may share a line; each is checked as if it
-// stood alone, also after a statement that ran over lines.
+// Several free-form statements on a line: each is still checked as if it
+// stood alone, also after a statement that ran over lines; text after the
+// semicolon of an operation with plain operands is reported.
 TEST(CalcStructures, FreeFormStatementsSharingALine) {
   const std::string text = rpgtest::standalone("Txt", "10", "A");
   const std::string count = rpgtest::standalone("Count", "5", "P", "0");
@@ -286,7 +287,7 @@ TEST(CalcStructures, FreeFormStatementsSharingALine) {
       {"a structure opened and closed on one line",
        {text, count, kFree, free_line("if Count = 1; Txt = 'X'; endif;"),
         free_line("select; when Count = 2; Txt = 'Y'; other; Txt = 'Z'; endsl;"), free_line("*inlr = *on;"), kEndFree},
-       {}},
+       {"RNF5508@5:16", "RNF5508@5:50"}},
       {"each assignment's types",
        {text, kFree, free_line("Txt = 5; Txt = 6;"), free_line("*inlr = *on;"), kEndFree},
        {"RNF7416@3:14", "RNF7416@3:23"}},

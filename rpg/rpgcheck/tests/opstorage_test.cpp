@@ -241,6 +241,50 @@ TEST(StorageOperations, ADefinitionsDataAreaIsTheAreaItNames) {
   }
 }
 
+// Calls and their parameter lists, a DEFINE that fails, and exception
+// output written from a subprocedure.
+TEST(StorageOperations, CallListsFailedDataAreasAndSubprocedureOutput) {
+  const lines omitted = {c("PLIST", "Parms"), c("PARM", "", "", "*OMIT")};
+  const std::string report = cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "DISK"},
+                                   {44, "INFSR(*PSSR)"}});
+  const lines output = {cols({{6, "O"}, {7, "REPORT"}, {17, "E"}, {30, "LINE1"}}),
+                        cols({{6, "O"}, {51, "1"}, {53, "'X'"}})};
+  const lines subprocedure = {cols({{6, "P"}, {7, "Show"}, {24, "B"}}), cols({{6, "D"}, {7, "Show"}, {24, "PI"}}),
+                              c("EXCEPT", "", "LINE1"), cols({{6, "P"}, {7, "Show"}, {24, "E"}})};
+  const struct {
+    const char* name;
+    lines source;
+    briefs expected;
+  } cases[] = {
+      {"a dynamic call cannot leave a parameter out", {omitted[0], omitted[1], c("CALL", "", "'PGM'", "Parms"), kLr},
+       {"RNF7608@3:50"}},
+      {"a bound call can", {omitted[0], omitted[1], c("CALLB", "", "'PROC'", "Parms"), kLr}, {}},
+      {"a program in the library list, named in host characters",
+       {cols({{6, "D"}, {7, "PgmName"}, {24, "C"}, {44, "X'5CD3C9C2D361D7C7D4'"}}), c("CALL", "", "PgmName"), kLr}, {}},
+      {"a library word the host does not know",
+       {cols({{6, "D"}, {7, "PgmName"}, {24, "C"}, {44, "X'5CC3E4D9D3C9C261D7C7D4'"}}), c("CALL", "", "PgmName"), kLr},
+       {"RNF0643@2:36"}},
+      {"a field that fails as a data area is none",
+       {rpgtest::standalone("Today", "", "D"), c("DEFINE", "*DTAARA", "", "Today"), c("IN", "", "*DTAARA"), kLr},
+       {"RNF7532@2:50", "RNF7085@3:1"}},
+      {"exception output to a file with an error subroutine, in the main procedure",
+       {report, c("EXCEPT", "", "LINE1"), kLr, c("BEGSR", "*PSSR"), c("ENDSR"), output[0], output[1]}, {}},
+      {"exception output whose only record was refused",
+       {report, c("EXCEPT", "", "LINE1"), kLr, c("BEGSR", "*PSSR"), c("ENDSR"),
+        cols({{6, "O"}, {7, "NOFILE"}, {17, "E"}, {30, "LINE1"}}), output[1]},
+       {"RNF6001@6:7", "RNF7025@2:36"}},
+      {"and in a subprocedure",
+       {report, cols({{6, "D"}, {7, "Show"}, {24, "PR"}}), kLr, c("BEGSR", "*PSSR"), c("ENDSR"), output[0], output[1],
+        subprocedure[0], subprocedure[1], subprocedure[2], subprocedure[3]},
+       {"RNF5416@10:36"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto run = verify_lines(k.source);
+    EXPECT_EQ(run.brief(), k.expected) << run.events;
+  }
+}
+
 }  // namespace
 
 }  // namespace opstorage_test

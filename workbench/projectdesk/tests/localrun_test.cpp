@@ -149,3 +149,33 @@ TEST_F(LocalRun, ALongRunKeepsEveryLineInTheMonitor) {
 }
 
 }  // namespace
+
+// An interpreter that cannot be run fails the shell's construction with a
+// recoverable error; the run says so instead of waiting on a dead shell.
+TEST_F(LocalRun, AnInterpreterThatCannotRunIsReportedAsAStartFailure) {
+  const std::filesystem::path plain = work_.path() / "not-a-program";
+  std::ofstream(plain) << "text\n";
+  const std::filesystem::path interpreters[] = {work_.path() / "missing", plain};
+  for (const std::filesystem::path& interpreter : interpreters) {
+    SCOPED_TRACE(interpreter.string());
+    testing::internal::CaptureStderr();
+    try {
+      CommandShell shell(monitor_, work_.path().string(), interpreter);
+      ADD_FAILURE() << "the shell started";
+    } catch (const IOutOfSystemResource& error) {
+      EXPECT_STREQ(error.text(), "StartCmd failed");
+      EXPECT_EQ(error.errorId(), 3u);
+      EXPECT_TRUE(error.isRecoverable());
+      ASSERT_EQ(error.locationCount(), 1u);
+      EXPECT_STREQ(error.locationAtIndex(0)->functionName(), "CommandShell::CommandShell(IMultiLineEdit*)");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "startCmd() failed\n");
+  }
+  runner_.interpreter = work_.path() / "missing";
+  projDetailsObject* row = fileRow("x.c", "");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(run("cat &F", {row}));
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(monitor_.text().find("The local command cannot run: StartCmd failed"), std::string::npos)
+      << monitor_.text();
+}

@@ -85,6 +85,34 @@ TEST_F(Names, LiteralValuesAndHexadecimalDelimiters) {
   EXPECT_EQ(split_literal_object_name(literal("PGM", FIELD_NAME), &span_), 0);
 }
 
+// The library words of a hexadecimal literal are host characters too.
+TEST_F(Names, LibraryWordsInHostCharacters) {
+  struct Case {
+    const char* what;
+    std::string text;  // library, host slash, PGM
+    int result;
+    std::string library;
+  };
+  const std::string pgm = "\x61\xD7\xC7\xD4";
+  const Case cases[] = {
+      {"*LIBL", "\x5C\xD3\xC9\xC2\xD3" + pgm, 0, "*LIBL"},
+      {"*libl", "\x5C\x93\x89\x82\x93" + pgm, 0, "*LIBL"},
+      {"qtemp", "\x98\xA3\x85\x94\x97" + pgm, 0, "QTEMP"},
+      {"*CURLIB", "\x5C\xC3\xE4\xD9\xD3\xC9\xC2" + pgm, 1, ""},
+      {"MYLIB", "\xD4\xE8\xD3\xC9\xC2" + pgm, 0, "\xD4\xE8\xD3\xC9\xC2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_message_state();
+    std::string library, object;
+    bool special = false;
+    EXPECT_EQ(split_qualified_name(c.text, library, object, &span_, HEX_LITERAL, special, rpgmsg::kNamePartTooLong),
+              c.result);
+    EXPECT_EQ(library, c.library);
+    EXPECT_EQ(messages().empty(), c.result == 0);
+  }
+}
+
 TEST_F(Names, ExternalNamesAreKeptOnceInOrderOfLength) {
   external_name_list list;
   EXPECT_EQ(intern_external_name(literal("'PROCNAME'"), &span_, true, list), 0);

@@ -12,12 +12,25 @@
      DCount            S              5I 0 INZ(0)
      DReply            S              1A
       /FREE
-       Cust.Name = 'Ann Lee'; Cust.Home.City = 'Rome';
-       Cust.Home.Zip = 10100; Cust.Work = Cust.Home;
-       if Cust.Work.Zip = 0; Cust.Work.City = 'Unknown'; endif;
-       clear Cust.Work.Street; Count = 0;
-       for Count = 1 to 3; Cust.Home.Street = %trim(Cust.Name); endfor;
-       select; when Count > 3; Reply = 'Y'; other; Reply = 'N'; endsl;
+       Cust.Name = 'Ann Lee';
+       Cust.Home.City = 'Rome';
+       Cust.Home.Zip = 10100;
+       Cust.Work = Cust.Home;
+       if Cust.Work.Zip = 0;
+       Cust.Work.City = 'Unknown';
+       endif;
+       clear Cust.Work.Street;
+       Count = 0;
+       for Count = 1 to 3;
+       Cust.Home.Street = %trim(Cust.Name);
+       endfor;
+       select;
+       when Count > 3;
+       Reply = 'Y';
+       other;
+       Reply = 'N';
+       endsl;
        dsply Cust.Home.City ' ' Reply;  // the queue left blank
-       *inlr = *on; return;
+       *inlr = *on;
+       return;
       /END-FREE
