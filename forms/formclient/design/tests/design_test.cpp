@@ -550,6 +550,7 @@ TEST_F(DesignPageTest, AnotherDisplaySizeTakesTheSteppedZoomCell) {
   EXPECT_EQ(DesignFont::cell().height, 14);
   EXPECT_EQ(area().size(), ISize(132 * 10, 27 * 14));
   EXPECT_EQ(Settings::zoomType(), designzoom::zoomOut);
+  picture(*frame, "whsmap_27x132_stepped.png");
 }
 
 // Another group chosen: the page takes the display size the file has now
