@@ -742,11 +742,10 @@ bool DesignArea::windowResize(IResizeEvent& event) {
     // The fixed font keeps its own cells.
     if (fixedFont) return;
     const unsigned char type = Settings::zoomType();
-    if (type == designzoom::zoomIn || type == designzoom::zoomOut) {
-      if (!isBusy()) takeZoomCell(zoomCell());
-    } else {
+    if (type == designzoom::zoomIn || type == designzoom::zoomOut)
+      zoomToWindow();
+    else
       zoomToStep(1, type);
-    }
   });
   return false;
 }
@@ -758,11 +757,15 @@ int DesignArea::zoomToStep(int differs, unsigned char step) {
   return 1;
 }
 
+int DesignArea::zoomToWindow() { return fixedFont || isBusy() ? 0 : takeZoomCell(zoomCell()); }
+
 int DesignArea::applyZoomType() {
   const unsigned char type = Settings::zoomType();
-  if (type != designzoom::fit80 && type != designzoom::fitWidth && type != designzoom::fitBoth) return 0;
   const CellSize before = DesignFont::cell();
-  zoomToStep(1, type);
+  if (type == designzoom::fit80 || type == designzoom::fitWidth || type == designzoom::fitBoth)
+    zoomToStep(1, type);
+  else
+    zoomToWindow();
   return DesignFont::cell() == before ? 0 : 1;
 }
 

@@ -510,6 +510,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Takes the zoom font of the cell size when its cells differ from the
   // current ones (the stored zoom font size follows); 1 when it did.
   int takeZoomCell(const CellSize& size);
+  // A stepped zoom's cell as the settings hold it, unless the fixed font
+  // draws or a drag, move or layout runs; 1 when the cells changed.
+  int zoomToWindow();
   // While a drag, a keyboard move or a layout runs, the cells stay.
   int isBusy() const;
   // 1 while the packaged font could not be added and the fixed font draws.
@@ -519,7 +522,7 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // is stored when the zoom took.
   int zoomToStep(int differs, unsigned char step);
   // Applies the stored zoom type again (a fit to the view port; a stepped
-  // zoom keeps its cell); 1 when the cell changed. A display file's area
+  // zoom takes its stored cell); 1 when the cell changed. A display file's area
   // does it only when the display size shown is another than the last
   // time.
   virtual int applyZoomType();

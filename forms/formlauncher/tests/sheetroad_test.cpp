@@ -464,6 +464,29 @@ TEST(PropertiesRoad, TheSubfileSizesOwnWideCopyStartsAtTwentyAndTakesTheField) {
   }
 }
 
+// On the Subfile control page a value typed for SFLEND that is none of the
+// list's items leaves the keyword as it was; the record-number field renamed
+// there shows its new name in its box and is saved under it.
+TEST(PropertiesRoad, AnUnlistedEndValueIsNotWrittenAndARenamedNumberFieldShowsItsName) {
+  const std::string source = subfileSource("     A                                      SFLDSP\n"
+                                           "     A  32                                  SFLEND(*MORE)\n"
+                                           "     A            CRRN           4S 0H      SFLRCDNBR\n");
+  testsupport::FreshAccount shots("sheet-sflend-shot");
+  const std::string shot = (shots.work() / "sflend.png").string();
+  const Opened opened = openDesigner(
+      "sheet-sflend", "END.dds", source,
+      toSubfileControlPage("END.dds") +
+          "click Subfile\nwait 300\nclick *MORE\nkey Ctrl+A\ntype *junk\nkey Tab\nwait 300\n"
+          "click CRRN\nkey Ctrl+A\ntype crrnbr\nkey Tab\nwait 300\ndump\nshot " + shot + "\n"
+          "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("SFLEND(*MORE)"), std::string::npos) << opened.saved;
+  EXPECT_EQ(opened.saved.find("JUNK"), std::string::npos) << opened.saved;
+  EXPECT_NE(opened.saved.find("     A            CRRNBR         4S 0H      SFLRCDNBR"), std::string::npos) << opened.saved;
+  EXPECT_NE(opened.run.out.find("\"CRRNBR\" enabled"), std::string::npos) << opened.run.out;
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-properties-subfile-end.png");
+}
+
 // The properties window fits the page on top: a lower page makes it lower,
 // a higher one higher, and back on the first page it has its first height;
 // it never gets narrower.

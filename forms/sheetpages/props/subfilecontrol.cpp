@@ -4,6 +4,9 @@
 
 #include "forms/sheetpages/props/pageshared.h"
 
+#include <algorithm>
+#include <iterator>
+
 // ---- subfile keywords of the control record ---------------------------------------
 
 namespace {
@@ -278,10 +281,12 @@ void SubfileControlPage::writeFlag(FlagRow& row) {
 
 void SubfileControlPage::writeEndOption() {
   ND_Keyword* end = control.findKeyword(TK_SFLEND);
-  // The value as the entry shows it: an item chosen or a text typed.
+  // The value as the entry shows it, taken only when it is one of the
+  // list's items: any other text typed leaves the keyword as it is.
   IString option = endOption->text();
   option.strip();
   option.upperCase();
+  if (std::find(std::begin(kEndOptions), std::end(kEndOptions), option.str()) == std::end(kEndOptions)) return;
   if (!end || parametersOf(end) == option.str()) return;
   writeParameterText(end, option.str().c_str());
 }
@@ -399,6 +404,12 @@ void SubfileControlPage::writeField(FieldRow& row) {
         row.names->remove(at);
       FieldNode(had).setName(name, 1);
       if (!inList(name)) row.names->addAsLast(name);
+      {
+        // Taking the old name out of the list empties the entry: it shows
+        // the new name again.
+        Guard guard(updating);
+        row.names->setText(name);
+      }
       // The record says so too, so that the design page redraws the name.
       control.notifyWithData(changeid::kTextChanged, had, 1);
       if (row.option) row.option->enable(true);

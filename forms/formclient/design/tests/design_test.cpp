@@ -537,6 +537,22 @@ TEST_F(DesignPageTest, ADisplaySizeIsLaidOutOnlyWhenItChanges) {
   EXPECT_EQ(area().selection().current()->item, static_cast<void*>(field("MAPSCR", "AISLE1")));
 }
 
+// A stepped zoom shown in another display size takes the cell the settings
+// hold, as another design window left it.
+TEST_F(DesignPageTest, AnotherDisplaySizeTakesTheSteppedZoomCell) {
+  Settings::setZoomType(designzoom::zoomOut);
+  Settings::setZoomFontSize(ISize(7, 12));
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  ASSERT_EQ(DesignFont::cell().width, 7);
+  Settings::setZoomFontSize(ISize(10, 14));
+  EXPECT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(DesignFont::cell().width, 10);
+  EXPECT_EQ(DesignFont::cell().height, 14);
+  EXPECT_EQ(area().size(), ISize(132 * 10, 27 * 14));
+  EXPECT_EQ(Settings::zoomType(), designzoom::zoomOut);
+  picture(*frame, "whsmap_27x132_stepped.png");
+}
+
 // Another group chosen: the page takes the display size the file has now
 // and fits its zoom to it, drops the notices waiting for the elements it
 // had, and selects what stands at the caret.
@@ -6101,9 +6117,12 @@ TEST_F(DesignPageTest, ADisplaySizeChosenAppliesTheZoomTypeAgain) {
   pump();
   const CellSize back = DesignFont::cell();
   EXPECT_GT(back.width, wide.width);
-  Settings::setZoomType(designzoom::zoomIn);
+  // A zoom step stores its cell; the wide size keeps it.
+  EXPECT_TRUE(p.commandToExecute(4241));
+  const CellSize stepped = DesignFont::cell();
+  EXPECT_NE(stepped, back);
   EXPECT_TRUE(p.commandToExecute(4230));
-  EXPECT_EQ(DesignFont::cell(), back);
+  EXPECT_EQ(DesignFont::cell(), stepped);
 }
 
 // The cancel key ends a drag where it began: letting go moves nothing.

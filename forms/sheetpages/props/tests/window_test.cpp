@@ -1964,9 +1964,10 @@ TEST_F(PropertiesWindowTest, TheSubfilePageFollowsTheRecordAndTakesTypedEndValue
     const char* typed;  // else the item chosen
     const char* chosen;
     const char* written;
-  } ends[] = {{"*xyz ", nullptr, "SFLEND(*XYZ)"},
+  } ends[] = {{"*junk ", nullptr, "SFLEND(*MORE)"},  // no item: nothing changes
               {nullptr, "*SCRBAR(*SCRBAR)", "SFLEND(*SCRBAR(*SCRBAR))"},
-              {"*plus", nullptr, "SFLEND(*PLUS)"}};
+              {"*plus", nullptr, "SFLEND(*PLUS)"},
+              {"*xyz", nullptr, "SFLEND(*PLUS)"}};
   for (const auto& e : ends) {
     SCOPED_TRACE(e.written);
     if (e.typed) {
@@ -1978,9 +1979,20 @@ TEST_F(PropertiesWindowTest, TheSubfilePageFollowsTheRecordAndTakesTypedEndValue
     pump();
     EXPECT_NE(control().find(e.written), std::string::npos) << control();
   }
-  // A value that is no item shows as the entry's text when the page is shown anew.
-  end.setText(IString("*xyz"));
+  EXPECT_EQ(control().find("*JUNK"), std::string::npos) << control();
+  // The empty item: the keyword without a value.
+  end.setText(IString(" "));
   leave(end);
+  pump();
+  EXPECT_NE(control().find("SFLEND"), std::string::npos) << control();
+  EXPECT_EQ(control().find("SFLEND("), std::string::npos) << control();
+  // A value that is no item (read from a source) shows as the entry's text
+  // when the page is shown anew.
+  {
+    KeywordNode read(RecordNode(record("CTRCTL")).findKeyword(TK_SFLEND));
+    read.stripParameters();
+    read.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), "*XYZ", 0);
+  }
   keys->refreshPage(1025, nullptr);
   EXPECT_EQ(end.text().str(), "*XYZ");
   EXPECT_EQ(end.selection(), IBaseListControl::notFound);
@@ -2045,6 +2057,7 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
                       std::pair<MNotifier::ChangeId, void*>(changeid::kTextChanged, renamed)),
             counter.seen.end());
   EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
+  EXPECT_EQ(numberNames.text().str(), "CRRNBR") << "the entry shows the new name";
   EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
   EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
   EXPECT_EQ(numberNames.locateText(IString("CRRN")), IBaseListControl::notFound);
