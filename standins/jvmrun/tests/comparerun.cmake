@@ -62,12 +62,11 @@ if(MODE STREQUAL "jit-default-passes")
 endif()
 # jit-mixed-schedule, jit-default-schedule: --jit --mixed and --jit alone
 # with every pass and the instruction scheduler on (SCHEDULE).
-if(MODE STREQUAL "jit-mixed-schedule")
-  set(options --jit --mixed)
-  set(ENV{DARU_COMPILEOPT} "SCHEDULE")
-endif()
-if(MODE STREQUAL "jit-default-schedule")
+if(MODE MATCHES "^jit-(mixed|default)-schedule$")
   set(options --jit)
+  if(CMAKE_MATCH_1 STREQUAL "mixed")
+    list(APPEND options --mixed)
+  endif()
   set(ENV{DARU_COMPILEOPT} "SCHEDULE")
 endif()
 # jit-nomerge: as jit-passes with the blocks of the quadruple phase kept
