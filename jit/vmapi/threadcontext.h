@@ -21,6 +21,10 @@ constexpr uint32_t CONTEXT_i386 = 0x10000;
 constexpr uint32_t CONTEXT_CONTROL = CONTEXT_i386 | 0x1;
 constexpr uint32_t CONTEXT_INTEGER = CONTEXT_i386 | 0x2;
 constexpr uint32_t CONTEXT_FLOATING_POINT = CONTEXT_i386 | 0x8;
+// Set in a rewritten context's own flags: execution resumes with the x87
+// register stack empty (a handler that resumes at a catcher drops the values
+// the faulting code had on it).
+constexpr uint32_t CONTEXT_EMPTY_X87 = CONTEXT_i386 | 0x40;
 
 constexpr uint32_t kSuspendFailed = 0xFFFFFFFFu;
 constexpr int kSuspendAnswerMs = 5000;

@@ -170,6 +170,20 @@ enum FpImage : uint32_t { kNoFpImage, kFsaveImage, kFxsaveImage };
 
 bool hasFxsaveImage(const mcontext_t& m) { return (m.fpregs->status >> 16) == 0; }
 
+// Both images with every x87 register empty and the stack top at 0.
+void emptyX87(mcontext_t* m) {
+  constexpr uint16_t kTopBits = 0x3800;
+  m->fpregs->sw &= ~unsigned(kTopBits);
+  m->fpregs->tag = 0xFFFF;
+  if (!hasFxsaveImage(*m)) return;
+  uint8_t* fx = reinterpret_cast<uint8_t*>(m->fpregs) + kFxsaveOffset;
+  uint16_t status;
+  memcpy(&status, fx + 2, sizeof status);
+  status = uint16_t(status & ~kTopBits);
+  memcpy(fx + 2, &status, sizeof status);
+  fx[4] = 0;  // the abridged tag byte: no register valid
+}
+
 }  // namespace
 
 void readRegisters(const mcontext_t& m, uint32_t flags, x86_context* c) {
@@ -199,6 +213,7 @@ void writeRegisters(const x86_context& c, uint32_t flags, mcontext_t* m) {
     m->fpregs->cw = word;
     if (hasFxsaveImage(*m)) memcpy(reinterpret_cast<uint8_t*>(m->fpregs) + kFxsaveOffset, &word, sizeof word);
   }
+  if ((c.ContextFlags & CONTEXT_EMPTY_X87) == CONTEXT_EMPTY_X87 && m->fpregs) emptyX87(m);
   if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
     m->gregs[REG_EBP] = greg_t(c.Ebp);
     m->gregs[REG_EIP] = greg_t(c.Eip);

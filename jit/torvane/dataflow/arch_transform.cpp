@@ -522,10 +522,13 @@ void ArchTransform::replaceTrackedSource(int i, bool excludeArgCopies) {
     take(q->q.second);
 }
 
+// The stack-top value is not kept across these: calls, and the monitor
+// operations and store checks, whose code calls out with the x87 stack empty.
 bool endsTracking(const codeattribute* c) {
   const uint32_t opc = Get_OPC(c->op);
   return opc == OPC_FARGCOPY || opc == OPC_DARGCOPY || is_call_quadruple(c) || opc == OPC_CHECKCAST ||
-         opc == OPC_INSTANCEOF;
+         opc == OPC_INSTANCEOF || opc == OPC_SYNCENTER || opc == OPC_SYNCEXIT || opc == OPC_MONITOR ||
+         opc == OPC_CLASSTYPECHECK;
 }
 
 int ArchTransform::destinationNotLocal(int i) {

@@ -453,6 +453,13 @@ methodblock* special_invoke_target(methodblock* caller, methodblock* t) {
   return super ? super : t;
 }
 
+bool invoke_ref_fits(int opcode, uint8_t tag) {
+  if (opcode == bc::kInvokeinterface) return tag == jvm::CONSTANT_InterfaceMethodref;
+  if (opcode == bc::kInvokestatic || opcode == bc::kInvokespecial)
+    return tag == jvm::CONSTANT_Methodref || tag == jvm::CONSTANT_InterfaceMethodref;
+  return tag == jvm::CONSTANT_Methodref;
+}
+
 int classify_invoke(int opcode, int* resolved, methodblock* caller, methodblock** target, int* slot) {
   auto drop = [&] {
     *target = nullptr;
@@ -659,8 +666,7 @@ void Prescan::callStep(uint8_t op, int r, methodblock* t) {
 }
 
 Verdict Prescan::invoke(uint8_t op, int index, uint32_t, uint32_t) {
-  const uint8_t wanted = op == bc::kInvokeinterface ? jvm::CONSTANT_InterfaceMethodref : jvm::CONSTANT_Methodref;
-  if (!validIndex(index) || tag(index) != wanted) return Verdict::failMark;
+  if (!validIndex(index) || !invoke_ref_fits(op, tag(index))) return Verdict::failMark;
   int r = resolved(index);
   if (!r) {
     const char *name, *signature, *className;

@@ -121,6 +121,11 @@ void mb_clear_compile_status(methodblock* mb, uint32_t bits);
 int mark_bytecode_boundaries(methodblock* mb, uint32_t n, uint64_t* bbstart, uint64_t* reachable, uint64_t* cattr,
                              uint64_t* working, int32_t* pcStack);
 
+// Whether a method reference of constant-pool tag `tag` fits invoke
+// instruction `opcode`: invokestatic and invokespecial also name an
+// interface's static, private or default method.
+bool invoke_ref_fits(int opcode, uint8_t tag);
+
 // The invoke kind (INVOKE_OP_ value) of a call instruction; the target may be
 // replaced or cleared (then *resolved is cleared too).
 int classify_invoke(int opcode, int* resolved, methodblock* caller, methodblock** target, int* slot);

@@ -137,12 +137,9 @@ void Resolution::run() {
         kind = jvm::CONSTANT_Fieldref;
         needsFourBytes = true;
         break;
-      case bc::kInvokevirtual: case bc::kInvokespecial: case bc::kInvokestatic:
-        kind = jvm::CONSTANT_Methodref;
-        needsFourBytes = true;
-        break;
-      case bc::kInvokeinterface:
-        kind = jvm::CONSTANT_InterfaceMethodref;
+      case bc::kInvokevirtual: case bc::kInvokespecial: case bc::kInvokestatic: case bc::kInvokeinterface:
+        if (!validIndex(index) || !invoke_ref_fits(op, jvm::cp_tag(cb_->constantpool, index))) goto malformed;
+        kind = jvm::cp_tag(cb_->constantpool, index);
         needsFourBytes = true;
         break;
       case bc::kNew: case bc::kAnewarray: case bc::kCheckcast: case bc::kInstanceof: case bc::kMultianewarray:

@@ -9,6 +9,7 @@
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "torvane_fixture.h"
 
+#include <set>
 #include <string>
 
 using namespace torvane_test;
@@ -106,5 +107,22 @@ TEST(LateSites, VirtualAndInterfaceCallsBindOnFirstRunAndDispatchAfterwards) {
     const size_t rewrites = occurrences(run.gen, "----- Code Modification for INVOKEVIRTUAL ");
     EXPECT_EQ(rewrites, 4u);
     EXPECT_EQ(occurrences(run.gen, "Entering _daru_ResolveClassConstant_invoke "), rewrites);
+  }
+}
+
+// invokestatic and invokespecial naming an interface's method (a static
+// method of the program's interface and of the library's, a default method
+// called as Shape.super) compile at the first level asked, with the passes
+// the defaults leave off and with every pass on, and bind on their first run.
+TEST(LateSites, CallsOfAnInterfacesOwnMethodsCompileWithoutARetry) {
+  for (const char* options : {kLevelZero, ""}) {
+    SCOPED_TRACE(options);
+    const CompiledRun run = runCompiled("InterfaceStatics", "6", {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "[apple, fig, pear] triangle sides 3 20\n");
+    const std::set<std::string> compiled = compiledMethods(run.gen, "InterfaceStatics");
+    for (const char* name : {"unit", "ordered", "main"}) EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_TRUE(compiledMethods(run.gen, "InterfaceStatics$Triangle").count("describe"));
+    EXPECT_EQ(run.err.find("Start compilation InterfaceStatics"), std::string::npos) << run.err;
   }
 }

@@ -57,8 +57,11 @@ TEST_P(SyncInliningRun, MonitorsAreHeldInTheBodyAndFreeAfterReturnsAndThrows) {
   EXPECT_EQ(run.result.compiled, expectedOutput());
   const std::set<std::string> compiled = compiledMethods(run.gen, "SyncInlining");
   for (const char* m : {"lateCalls", "sumBumps", "sumTotals", "held", "quotient", "checked", "nested", "classTwice",
-                        "chained"})
+                        "chained", "scaleAll"})
     EXPECT_TRUE(compiled.count(m)) << m;
+  // Each compiles at the level asked: a region's exit with a float value
+  // left on the stack top failed scaleAll's code, retried at level 1.
+  EXPECT_EQ(run.err.find("Start compilation SyncInlining/"), std::string::npos) << run.err;
   const std::string& gen = run.gen;
   if (!s.inlined) {
     EXPECT_EQ(gen.find("inlined synchronized"), std::string::npos);

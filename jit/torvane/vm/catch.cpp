@@ -373,10 +373,12 @@ int jit_exception_kind(uint32_t code, const void* address) {
 
 namespace {
 // The catching code runs with compiled code's own control word, whatever
-// precision or rounding the faulting stretch had switched to.
+// precision or rounding the faulting stretch had switched to, and with the
+// x87 stack empty: a fault leaves the values the faulting code had loaded
+// there, which the interpreter would otherwise compute beneath.
 void resumeWithCompiledControlWord(x86_context* c) {
   c->ControlWord = jit_fp_control_words()[0];
-  c->ContextFlags |= jvm::CONTEXT_FLOATING_POINT;
+  c->ContextFlags |= jvm::CONTEXT_FLOATING_POINT | jvm::CONTEXT_EMPTY_X87;
 }
 }  // namespace
 

@@ -27,7 +27,8 @@ extern "C" uintptr_t _daru_ResolveClassConstant_invokestatic(uint32_t indexWord,
   jvm::cp_item_type* cp = caller->constantpool;
   jit_code_printf("Entering _daru_ResolveClassConstant_invokestatic index:%d cp:%8x mb:0x%x constpool:0x%x\n", index,
                   unsigned(uintptr_t(r1)), unsigned(uintptr_t(mb)), unsigned(uintptr_t(cp)));
-  lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(cp, index, ee, 0x400, 1);
+  lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(
+      cp, index, ee, 1u << jvm::CONSTANT_Methodref | 1u << jvm::CONSTANT_InterfaceMethodref, 1);
   if (jvm::exceptionOccurred(ee)) return 0;
   methodblock* target = cp[index].mb;
   if (!(target->fb.clazz->flags & jvm::CCF_Initialized)) {

@@ -5,7 +5,8 @@
 #   cmake -DRUN32=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes,
 #         jit-passes-nocha, jit-nomerge, jit-mixed, jit-mixed-passes, jit-mixed-passes-nocha,
-#         jit-mixed-off, jit-default, jit-default-passes, jit-mixed-plain, jit-mixed10, jit-mixed10-moves)
+#         jit-mixed-off, jit-default, jit-default-passes, jit-mixed-schedule, jit-default-schedule,
+#         jit-mixed-plain, jit-mixed10, jit-mixed10-moves)
 #         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix [-DRUN_TIMEOUT=seconds, 240 unless given]
 #         -P comparerun.cmake
 # The jit modes compile every method at its first call (--eager) unless their
@@ -59,6 +60,15 @@ endif()
 if(MODE STREQUAL "jit-default-passes")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NBUILTIN")
+endif()
+# jit-mixed-schedule, jit-default-schedule: --jit --mixed and --jit alone
+# with every pass and the instruction scheduler on (SCHEDULE).
+if(MODE MATCHES "^jit-(mixed|default)-schedule$")
+  set(options --jit)
+  if(CMAKE_MATCH_1 STREQUAL "mixed")
+    list(APPEND options --mixed)
+  endif()
+  set(ENV{DARU_COMPILEOPT} "SCHEDULE")
 endif()
 # jit-nomerge: as jit-passes with the blocks of the quadruple phase kept
 # apart (NBBMERGE).

@@ -86,6 +86,7 @@ PROGRAMS = [
     ("torvane", "IntCode", None),
     ("torvane", "IntForms", None),
     ("torvane", "InterfaceObjectCalls", None),
+    ("torvane", "InterfaceStatics", None),
     ("torvane", "IpaSummaries", None),
     ("torvane", "KnownCopies", None),
     ("torvane", "LateCalls", None),
