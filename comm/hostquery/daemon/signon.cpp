@@ -220,8 +220,15 @@ extern "C" int signon(const char* server) {
       password.clear();
     }
   }
-  if (!userId.empty() && !password.empty())
-    HVNC_Set_UserID_and_Password(location.c_str(), userId.c_str(), password.c_str());
+  if (!prompted) {
+    // The record's values become the current sign-on of the location: the
+    // record-access library signs on with them, and finds the location
+    // there when it must fetch a conversion table.
+    SecurityManager& security = DdmGlobal::securMgr();
+    security.setCurrRmtLoc(location);
+    security.setCurrUid(userId);
+    security.setCurrPwd(location, password);
+  }
   SetServer(location.c_str());
 
   std::string library = getCurLib(server);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "standins/host/centralserver.h"
 #include "standins/host/commandserver.h"
 #include "standins/host/hostapis.h"
 #include "standins/host/hostprograms.h"
@@ -39,6 +41,7 @@
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/library.h"
 #include "platform/win/process.h"
+#include "platform/win/registry.h"
 #include "platform/win/sharedmemory.h"
 #include "platform/win/sync.h"
 
@@ -432,6 +435,35 @@ TEST_F(DaemonPath, SignonOfALocationWithoutPasswordAsksOnceAndRemembers) {
   EXPECT_STREQ(buffer + 11, "SECRET") << "the answer is kept for the next sign-on";
   ASSERT_EQ(HVNC_Set_UserID_and_Password("localhost", "QUSER", ""), 0);
   EXPECT_EQ(signon(kServer), 0) << "the second sign-on asks nobody";
+}
+
+// The record's user ID and password (no prompt) become the current sign-on
+// of the location, so that a conversion table fetched afterwards finds the
+// host and signs on to its central server with them.
+TEST_F(DaemonPath, SignonWithTheRecordsValuesLetsAConversionTableBeFetched) {
+  hostsim::CentralServer central(users_);
+  ScopedEnv centralPort("OSTRIN_CENTRAL_PORT", std::to_string(central.port()));
+  testsupport::TempDir runtime("hqdaemon-runtime");
+  std::filesystem::create_directories(runtime.path() / "TSNTBL");
+  auto key = plat::RegKey::create(plat::RegRoot::LocalMachine,
+                                  "SOFTWARE\\Vantrel\\Brightloom for RPG Applications\\Run-Time");
+  key.setValue("Data", runtime.path().string());
+
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  SecurityManager& security = DdmGlobal::securMgr();
+  security.setCurrRmtLoc("");
+  security.setCurrUid("");
+  security.setCurrPwd("", "");
+  ASSERT_EQ(signon(kServer), 0);
+  EXPECT_EQ(security.getCurrRmtLoc(), "localhost");
+  EXPECT_EQ(security.getCurrUid(), "QUSER");
+
+  ASSERT_EQ(HVNC_Get_ConvTable(37, 850), 0);
+  EXPECT_EQ(central.signons(), 1);
+  const std::string table = testsupport::readFile(runtime.path() / "TSNTBL" / "00370850.tbl");
+  EXPECT_EQ(table.size(), 262u);
+  key.deleteValue("Data");
 }
 
 // The prompt gave a password that the host refuses when the current library
