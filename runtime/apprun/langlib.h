@@ -59,6 +59,8 @@ public:
 
   void setClosingReason(std::int32_t reason) { closingReason_ = reason; }
   const std::string& name() const { return name_; }
+  // False for the library of the empty name, which binds no entry.
+  bool bound() const { return module_ != nullptr; }
 
 private:
   template <typename Call>
