@@ -84,10 +84,12 @@ Component::~Component() {
   for (Component* child : children_) delete child;
   children_.clear();
   if (rootPart_) endStep(name_, "destroy events", [&] { rootPart_->sendEventToTree(controlkit::kPartDestroying); });
-  if (library_) endStep(name_, "closing its objects", [&] { library_->closingComponentObjects(); });
+  // A library that binds no entry has nothing to close the component with.
+  const bool closes = library_ && library_->bound();
+  if (closes) endStep(name_, "closing its objects", [&] { library_->closingComponentObjects(); });
   exchange_.reset();
   rootPart_.reset();
-  if (library_) endStep(name_, "its termination", [&] { library_->terminatingComponent(); });
+  if (closes) endStep(name_, "its termination", [&] { library_->terminatingComponent(); });
   componentPart_.reset();
 }
 

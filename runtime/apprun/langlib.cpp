@@ -84,8 +84,12 @@ double seconds() { return sinceBoot() - kProcessStart; }
 
 LanguageLibrary::LanguageLibrary(const std::string& name, const std::vector<std::filesystem::path>& folders)
     : name_(name) {
-  // No file is named after an empty name: that library cannot be loaded.
-  if (name.empty()) throw ComponentRtExLangDLL("langdll", __LINE__, 0);
+  // An empty name loads nothing and binds no entry: the library stands, and
+  // its first call finds no entry.
+  if (name.empty()) {
+    decideTrace();
+    return;
+  }
   // Only from the application's own folder or the install tree.
   std::string file = "lib" + name + ".so";
   for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

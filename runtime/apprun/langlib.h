@@ -42,8 +42,8 @@ inline constexpr const char* kLanguageTraceFile = "kaperun.log";
 class PLAT_TEST_EXPORT LanguageLibrary {
 public:
   // Loads lib<name>.so from `folders` and binds its entries. Raises reason 0
-  // when the library cannot be loaded (also for an empty name) and reason 1
-  // when an entry is missing.
+  // when the library cannot be loaded and reason 1 when an entry is missing.
+  // An empty name loads and binds nothing: every call raises reason 1.
   LanguageLibrary(const std::string& name, const std::vector<std::filesystem::path>& folders);
   LanguageLibrary(const LanguageLibrary&) = delete;
   LanguageLibrary& operator=(const LanguageLibrary&) = delete;
@@ -59,6 +59,8 @@ public:
 
   void setClosingReason(std::int32_t reason) { closingReason_ = reason; }
   const std::string& name() const { return name_; }
+  // False for the library of the empty name, which binds no entry.
+  bool bound() const { return module_ != nullptr; }
 
 private:
   template <typename Call>

@@ -109,6 +109,11 @@ std::int32_t guarded(Body body) {
 #define REQUIRE_CONTEXT() \
   if (!theContext) return VUVRT_RC_NOT_INITIALIZED
 
+// A language library that cannot be loaded, or lacks an entry.
+std::int32_t languageFailure(const ComponentRtExLangDLL& e) {
+  return e.reason() == 0 ? VUVRT_RC_LANGUAGE_LOAD : VUVRT_RC_LANGUAGE_ENTRY;
+}
+
 LanguageLibrary* languageLibrary(const std::string& name) {
   auto& names = theContext->languageNames;
   const auto it = std::find(names.begin(), names.end(), name);
@@ -211,12 +216,14 @@ std::int32_t VuvRtOpenComponent(VUVRT_COMPONENT_HANDLE parent, const char* name,
     try {
       library = languageLibrary(first);
     } catch (const ComponentRtExLangDLL& e) {
-      return e.reason() == 0 ? VUVRT_RC_LANGUAGE_LOAD : VUVRT_RC_LANGUAGE_ENTRY;
+      return languageFailure(e);
     }
     parentComponent->addChild(created.get());
     std::int32_t rc;
     try {
       rc = created->open(library, theContext->folders, parameters, parameterLength);
+    } catch (const ComponentRtExLangDLL& e) {
+      rc = languageFailure(e);
     } catch (...) {
       rc = VUVRT_RC_RESOURCES;
     }

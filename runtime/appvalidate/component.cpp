@@ -193,6 +193,11 @@ int WindowList::queryObjectName(const std::string& window, std::size_t position,
   return 2;
 }
 
+std::size_t WindowList::partCount(const std::string& window) const {
+  const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Entry& e) { return e.name == window; });
+  return it == windows_.end() ? 0 : it->parts.size();
+}
+
 int WindowList::queryParentName(std::size_t position, const char** name, std::int32_t* immediate) const {
   *immediate = 0;
   if (position < windows_.size()) {

@@ -115,6 +115,8 @@ public:
   // 0 found, 1 beyond the component entry.
   int queryParentName(std::size_t position, const char** name, std::int32_t* immediate) const;
   std::size_t windowCount() const { return windows_.size(); }
+  // The parts of the first window of that name; 0 when there is none.
+  std::size_t partCount(const std::string& window) const;
 
 private:
   struct Entry {

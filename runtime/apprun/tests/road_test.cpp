@@ -133,8 +133,8 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
 }
 
 // A subroutine opening a component whose name begins with "." (cut to
-// nothing, so no language library is found) is told 31 and the application
-// runs on to its end.
+// nothing: its language library loads nothing and no definitions ".DUV"
+// are there) is told 24 and the application runs on to its end.
 TEST_F(Road, ACallOfANameBeginningWithADotIsAnsweredAndTheRunGoesOn) {
   fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
   write("ORDERS.act",
@@ -147,7 +147,7 @@ TEST_F(Road, ACallOfANameBeginningWithADotIsAnsweredAndTheRunGoesOn) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
             "EVENT NAME CREATE\nEVENT CITY CREATE\nEVENT OK CREATE\nEVENT LABEL CREATE\nEVENT MAIN CREATE\n"
-            "EVENT OK PRESS\nCALL '.SUB': 31\nafter\nEVENT NAME GOTFOCUS\nEVENT OK PRESS\nCALL '.SUB': 31\nafter\n"
+            "EVENT OK PRESS\nCALL '.SUB': 24\nafter\nEVENT NAME GOTFOCUS\nEVENT OK PRESS\nCALL '.SUB': 24\nafter\n"
             "EVENT NAME DESTROY\nEVENT CITY DESTROY\nEVENT OK DESTROY\nEVENT LABEL DESTROY\nEVENT MAIN DESTROY\n");
 }
 

@@ -181,7 +181,8 @@ const Case kCases[] = {
      "     C                   ENDACT\n",
      "click SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT PROG CREATE\nEVENT MAIN CREATE\nEVENT SHOW PRESS\n",
-     {{16, 284, 60, 12, Look::blue}, {150, 284, 50, 12, Look::noBlue}}},
+     // The bar only: no percentage text across its middle.
+     {{16, 284, 60, 12, Look::blue}, {150, 284, 50, 12, Look::noBlue}, {112, 283, 40, 14, Look::noInk}}},
     // A second click leaves a radio button checked, alone in its group or
     // one of two; the other of a pair takes the check.
     {"ARadioButtonAloneStaysChecked", "2 3 6", std::string(kShow) + radio(6, "ALONE", 110, "Alone"),

@@ -161,14 +161,21 @@ TEST_F(RunTime, ComponentNamesFollowTheRules) {
   EXPECT_NE(calls().find("initialize 0\ninitialized 0\ninitialize 0\ninitialized 0\n"), std::string::npos);
 }
 
-// A name beginning with "." is cut to nothing, and no language library has
-// an empty name: the open answers 31 each time (a component left in the
-// tree would make the repeated name answer 23), and the run time goes on.
+// A name beginning with "." is cut to nothing. The language library of the
+// empty name loads nothing and has no entry: without definitions ".DUV" the
+// open answers 4, with them the first call of the library fails it with 32,
+// each time (a component left in the tree would make the repeated name
+// answer 23), and the run time goes on.
 TEST_F(RunTime, ANameBeginningWithADotFindsNoLanguageLibrary) {
-  writeDuv("", kMinimalDuv);  // a definitions file ".DUV" is not enough
+  for (const char* name : {".X", "."}) {
+    void* h = nullptr;
+    EXPECT_EQ(VuvRtOpenComponent(nullptr, name, "A", &h, nullptr, 0), VUVRT_RC_COMPONENT_NOT_FOUND) << name;
+    EXPECT_EQ(h, nullptr) << name;
+  }
+  writeDuv("", kMinimalDuv);
   for (const char* name : {".X", ".", ".orders.duv", ".X"}) {
     void* h = nullptr;
-    EXPECT_EQ(VuvRtOpenComponent(nullptr, name, "A", &h, nullptr, 0), 31) << name;
+    EXPECT_EQ(VuvRtOpenComponent(nullptr, name, "A", &h, nullptr, 0), 32) << name;
     EXPECT_EQ(h, nullptr) << name;
   }
   void* h = nullptr;

@@ -400,6 +400,18 @@ TEST(AppValidateEvents, SubroutinesAreNumberedByNameAndTheirLinksKept) {
     EXPECT_EQ(events.recordAt(3)->linkNumber, 7u);
     EXPECT_EQ(events.recordAt(4), nullptr);
 
+    // The window list counts a window's parts as the part name list walks them.
+    WindowList windows;
+    ASSERT_EQ(windows.build(component.parts()), 0);
+    std::size_t listed = 0;
+    for (const char* part = nullptr; windows.queryObjectName("FORM", listed, &part) == 0;) ++listed;
+    EXPECT_GT(listed, 1u);
+    EXPECT_EQ(windows.partCount("FORM"), listed);
+    EXPECT_EQ(windows.partCount("form"), 0u);  // window names are matched exactly
+    EXPECT_EQ(windows.partCount("NOSUCH"), 0u);
+    windows.clear();
+    EXPECT_EQ(windows.partCount("FORM"), 0u);
+
     std::string name;
     int number = 0;
     ASSERT_EQ(component.queryActionSubroutineListEntry(0, &name, &number), 0);

@@ -199,7 +199,7 @@ int AudioDControl::stop() {
 
 void AudioDControl::routeWithComplete(const char* name, std::int32_t complete) {
   VValueEvent event(IString(name), IEvent(window_.get(), IMessageId::command, 0, 0));
-  event.set("COMPLETE", complete);
+  event.setUnsigned("COMPLETE", static_cast<std::uint32_t>(complete));
   routeEvent(event);
 }
 

@@ -236,6 +236,17 @@ TEST_F(MediaParts, AudioPlaysTellsLinkedPartsAndCompletesAtTheEnd) {
   MediaPanelDControl* panel = makePanel();
   AudioDControl* audio = makeAudio();
   ASSERT_TRUE(panel && audio);
+  // "COMPLETE" of the COMPLETE events, as a language library asks for it:
+  // an unsigned number, not answered as a signed one.
+  std::string completes;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    if (std::string(event.queryEventName()) != "COMPLETE") return;
+    std::uint32_t complete = 9;
+    std::int32_t signedComplete = 0;
+    completes += event.queryAttributeType("COMPLETE") == controlkit::VUV_ULONG ? "U" : "?";
+    completes += event.queryAttributeValue("COMPLETE", controlkit::VUV_ULONG, &complete) ? std::to_string(complete) : "-";
+    completes += event.queryAttributeValue("COMPLETE", controlkit::VUV_LONG, &signedComplete) ? "L " : " ";
+  };
   // Linked while it has a file: the panel hears of it at once.
   ASSERT_EQ(setText(*audio, "ADDLINK", "Win1|Panel"), 0);
   runUntil([&] { return eventCount("EVENT Panel LINK") > 0; });
@@ -279,6 +290,7 @@ TEST_F(MediaParts, AudioPlaysTellsLinkedPartsAndCompletesAtTheEnd) {
   EXPECT_EQ(eventCount("EVENT Player COMPLETE"), 3u);
   EXPECT_EQ(audio->command().str(), "NONE");
   EXPECT_EQ(device()->position(), 0u);
+  EXPECT_EQ(completes, "U1 U0 U1 ");
   // A position set by the program is routed as POSITIONCHANGE.
   ASSERT_EQ(setNumber(*audio, "POSITION", 50), 0);
   EXPECT_EQ(device()->position(), 30000u);

@@ -392,6 +392,43 @@ TEST_F(CompileRoad, AnOutputThatIsAFileTheCompileReadsIsRefused) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+// The menu items' links count once the definitions' header lists the items,
+// as the designer writes it; definitions without that line link no event,
+// and each action subroutine is warned of. The check of CHECKED 2 stays.
+TEST_F(CompileRoad, TheLinksOfListedMenuItemsReachTheCheck) {
+  write("kapnctrl.tbl", "KAPESFrameWindow partrun CPP\nKAPESMenuBar partrun CPP\nKAPESMenuItem partrun CPP\n"
+                        "KAPESSubmenu partrun CPP\n");
+  // The event's ID is left out: the menu item's descriptor lists no event attribute.
+  std::string source = testsupport::readFile(fs::path(FIXTURES) / "MENUS.act");
+  const std::string id = "     C     '*EVENT'      GETATR    'ID'          Value\n";
+  ASSERT_NE(source.find(id), std::string::npos);
+  source.replace(source.find(id), id.size(), "      * the event's ID\n");
+  write("MENUS.WZN", source);
+  const std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "MENUS.DUV");
+  std::string listed = definitions;
+  listed.replace(listed.find("PartDefinitions"), 15, "ActionLinkParts 3 5 7 6\nPartDefinitions");
+  struct Case {
+    const char* name;
+    std::string definitions;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"listed", listed, {"8 GUI0013"}},
+      {"not listed", definitions, {"2 GUI0020", "8 GUI0013", "10 GUI0020", "13 GUI0020"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("MENUS.DUV", c.definitions);
+    const auto r = run((fs::path(STAGE_DIR) / "bin" / "guicompile").string(), {"MENUS.WZN"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    std::vector<std::string> found;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("  ", 0) == 0) found.push_back(line.substr(2, line.find(' ', line.find(' ', 2) + 1) - 2));
+    EXPECT_EQ(found, c.messages) << r.out;
+  }
+}
+
 // `levels` structures, each inside the one before and each of another
 // kind (an IF with its ELSE, a DOW its last statement leaves, a SELECT with
 // its OTHER), around `inside`; only the way through the first branches and

@@ -1682,6 +1682,8 @@ unsigned long IScrollBar::scrollBoxPosition() const {
 IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
                                        const IRectangle& rect, unsigned long maximum) {
   auto* w = makeControl<QProgressBar>(*this, WindowKind::progressBar, id, parent, owner, rect);
+  // The bar only, without the widget's percentage text.
+  w->setTextVisible(false);
   setMaximum(maximum);
   w->setValue(0);
 }
