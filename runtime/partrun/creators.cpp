@@ -1334,6 +1334,7 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
   auto part = std::make_unique<ContainerControlDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   IWindow* w = part->window();
   w->hide();
+  controlStyle(*a, "KAPESContainerControl", w);
   part->setLabel(a->label);
   part->control().enableDragDrop(a->attributeFlag1 != 0);
   std::int32_t multiple = static_cast<std::int32_t>(a->attributeFlag2);
