@@ -1,6 +1,7 @@
 // Part objects: restoring, creating, finding and destroying parts.
 #include "runtime/apprun/partobject.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/classlib/gui/iapp.h"
@@ -85,7 +86,12 @@ std::int32_t PartObject::createDynamicPart() {
   controlkit::DControl* made = nullptr;
   const std::int32_t rc = factory_->createDynamic(className_, windowName_.c_str(), this, parentPart, parentPart,
                                                   component_, &options, &made);
-  if (rc != VUVRT_RC_OK) return rc;
+  // The code alone does not say which part of a large window failed.
+  if (rc != VUVRT_RC_OK) {
+    std::fprintf(stderr, "part %s of type %s: its part library made no live part (code %d)\n", partName_.c_str(),
+                 className_.c_str(), static_cast<int>(rc));
+    return rc;
+  }
   // A window without a live part cannot be shown or hold its parts.
   if (!made && isWindow_) return VUVRT_RC_NO_PART_LIBRARY;
   dynamic_ = made;

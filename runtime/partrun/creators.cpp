@@ -617,10 +617,10 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   // The first separator parts a data text from the item, the second items.
   const bool hasData = a->separator1Enabled == 1 && !a->separator1.empty();
   const bool split = a->separator2Enabled == 1 && !a->separator2.empty();
-  // The list's own styles: several items chosen at once (multiple 0x8,
-  // extended 0x800), and tab stops (0x80), which every list box gets.
+  // Tab stops (0x80), which every list box gets. The selection kind comes
+  // from the record's two flags alone, whatever the style word holds.
   const std::uint32_t style = windowStyleWord(*a) | 0x80u;
-  std::uint32_t selection = style & (ListBoxDControl::kMultipleSelection | ListBoxDControl::kExtendedSelection);
+  std::uint32_t selection = 0;
   if (a->multSelect != 0) selection |= ListBoxDControl::kMultipleSelection;
   if (a->extSelect != 0) selection |= ListBoxDControl::kExtendedSelection;
   auto part = std::make_unique<ListBoxDControl>(
@@ -1334,6 +1334,7 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
   auto part = std::make_unique<ContainerControlDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   IWindow* w = part->window();
   w->hide();
+  controlStyle(*a, "KAPESContainerControl", w);
   part->setLabel(a->label);
   part->control().enableDragDrop(a->attributeFlag1 != 0);
   std::int32_t multiple = static_cast<std::int32_t>(a->attributeFlag2);

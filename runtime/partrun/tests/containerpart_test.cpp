@@ -91,6 +91,27 @@ protected:
   ContainerControlDControl* box = nullptr;
 };
 
+// The record's style words reach the container as they reach every other
+// control: whether the Tab key stops at it.
+TEST_F(ContainerPart, TheStyleWordsSetTheTabStop) {
+  const struct {
+    const char* style;
+    bool tabStop;
+  } cases[] = {{"131072", true}, {"0", false}};
+  int id = 70;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::string record = containerRecord("3 1");
+    record.replace(record.find(" 0 0 0 0 "), 9, std::string(" 0 0 ") + c.style + " 0 ");
+    record.replace(record.find(" 7 "), 3, " " + std::to_string(id++) + " ");
+    controlkit::DControl* box = made_.make("KAPESContainerControl", record, frame);
+    ASSERT_TRUE(box);
+    auto* control = dynamic_cast<IControl*>(box->window());
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->isTabStop(), c.tabStop);
+  }
+}
+
 TEST_F(ContainerPart, TheRecordGivesTheColumnsViewAndTitle) {
   EXPECT_EQ(box->columnTypes(), "TSIS");
   EXPECT_EQ(number(*box, "VIEW"), 3);

@@ -622,6 +622,8 @@ TEST_F(Creators, TheListAndTheMultiLineEditTakeTheirSelectionBorderAndScrollStyl
       {" 0 0 2 0 ", " 0 0 1 1 1 SELECT", QAbstractItemView::ExtendedSelection, Qt::ScrollBarAsNeeded},
       {" 0 0 0 0 ", " 0 0 0 1 1 SELECT", QAbstractItemView::MultiSelection, Qt::ScrollBarAlwaysOff},
       {" 0 0 0 0 ", " 0 0 0 0 1 SELECT", QAbstractItemView::SingleSelection, Qt::ScrollBarAlwaysOff},
+      // The flags alone decide: selection bits in the style word add nothing.
+      {" 0 0 2056 0 ", " 0 0 0 0 1 SELECT", QAbstractItemView::SingleSelection, Qt::ScrollBarAlwaysOff},
   };
   const std::string list = kEntryRecords[0].record;
   int id = 100;
