@@ -267,7 +267,8 @@ private:
         return true;
       }
       if (const unsigned long message = check ? partNameMessage(part(), name) : 0) {
-        notebook_.showPageMessage(message);
+        // The notebook owns the box, so that closing it gives the field back.
+        notebook_.showOwnedPageMessage(message, notebook_.frame().impl().widget);
         setInitialFocus();
         return false;
       }
@@ -283,7 +284,7 @@ private:
       nameTyped_ = false;
       NylGlobal::partRenamed(part(), oldName);
     } catch (const MgrException& e) {
-      notebook_.showPageMgrException(e);
+      notebook_.showOwnedMgrException(e, notebook_.frame().impl().widget);
     }
     return true;
   }

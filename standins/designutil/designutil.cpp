@@ -177,6 +177,24 @@ bool selectAllWasHit(const QKeyEvent& event) {
 
 NylMessageBox::NylMessageBox(std::string title, QWidget* owner) : title_(std::move(title)), owner_(owner) {}
 
+namespace {
+
+// Runs the box; once it is answered the owner's window is active again and
+// the control of it that had the keyboard has it back, as the window system
+// gives the activation back to an owned box's owner.
+int execOwned(QMessageBox& box, QWidget* owner) {
+  const QPointer<QWidget> focused = QApplication::focusWidget();
+  const QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
+  const int answer = box.exec();
+  if (focused && ownerWindow && focused->window() == ownerWindow && focused->isVisible()) {
+    ownerWindow->activateWindow();
+    focused->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  return answer;
+}
+
+}  // namespace
+
 void NylMessageBox::setQuiet(bool quiet) { quietBoxes = quiet; }
 bool NylMessageBox::quiet() { return quietBoxes; }
 
@@ -187,7 +205,7 @@ int NylMessageBox::show(const std::string& text) {
   }
   QMessageBox box(QMessageBox::Warning, QString::fromStdString(title_), QString::fromStdString(text),
                   QMessageBox::Ok, owner_);
-  return box.exec() == QMessageBox::Ok ? kOk : kRefused;
+  return execOwned(box, owner_) == QMessageBox::Ok ? kOk : kRefused;
 }
 
 void NylMessageBox::setQuietAnswer(int answer) { quietAnswer = answer; }
@@ -230,7 +248,7 @@ int NylMessageBox::showWithString(const std::string& text, unsigned long style, 
   if (question) buttons = QMessageBox::Yes | QMessageBox::No;
   if (style == kQuestionWithCancel) buttons |= QMessageBox::Cancel;
   QMessageBox box(icon, QString::fromStdString(title_), QString::fromStdString(text), buttons, owner_);
-  switch (box.exec()) {
+  switch (execOwned(box, owner_)) {
     case QMessageBox::Yes:
       return kYes;
     case QMessageBox::No:

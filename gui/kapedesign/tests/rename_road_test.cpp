@@ -53,4 +53,35 @@ TEST(KapedesignRenameRoad, ALinkedPartsNewNameReachesItsActionSubroutine) {
   EXPECT_NE(dumped.out.find("ActionSubroutineNames=SAVEBTN+PRESS+WIN000000B"), std::string::npos) << dumped.out;
 }
 
+// A refused name: its box is the notebook's, so once it is closed the
+// notebook is the active window again, its name field has the keyboard with
+// its text selected, and what the user types next replaces the name.
+TEST(KapedesignRenameRoad, ARefusedNameGivesTheNotebookBackAfterItsBox) {
+  testsupport::FreshAccount account("kapedesign-refused-name-road");
+  const auto picture = [](const char* name) { return (fs::path(PICTURES_DIR) / name).string(); };
+  const std::string box = picture("road-kapedesign-refused-name.png");
+  const std::string back = picture("road-kapedesign-refused-name-back.png");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      std::string("expect Untitled\nwait 3000\n") + kPushButtonRow +
+          "drag palette to glasspane AT 40 300\nwait 300\n"
+          "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+          "click PSB000000D PushButton\nmenu Selected > Settings\nexpect Push Button Settings\n"
+          "click PSB000000D\nkey Ctrl+A\ntype 9BAD\nkey Alt+O\n"
+          "expect The name must be 1 to 10 characters A-Z, 0-9, $, #, @ or _, beginning with a letter, $, # or @.\n"
+          "shot " + box + "\nkey Enter\nexpect-not The name must be 1 to 10 characters\n"
+          "shot " + back + "\ndump\n"
+          "type GOODNAME\nkey Alt+O\nexpect-not Push Button Settings\nexpect GOODNAME\n"
+          "click GOODNAME PushButton\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The active window once the box is closed: the notebook, on its name.
+  EXPECT_NE(run.out.find("\"Undo page\""), std::string::npos) << run.out;
+  const testsupport::ScriptRun dumped =
+      testsupport::runScript(account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+  EXPECT_NE(dumped.out.find("PartName=GOODNAME\n"), std::string::npos) << dumped.out;
+  EXPECT_TRUE(fs::exists(box));
+  EXPECT_TRUE(fs::exists(back));
+}
+
 }  // namespace

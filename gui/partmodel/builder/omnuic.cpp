@@ -2080,7 +2080,7 @@ QWidget* OmnuiControls::notebookPage(unsigned long pageId) const {
 // ---------------------------------------------------------------------------
 // Slider tick texts and orientation
 
-long OmnuiControls::setSliderTickText(Environment* ev, PWindow* part) {
+long OmnuiControls::applySliderTickTexts(Environment* ev, PWindow* part) {
   auto* slider = dynamic_cast<DesignSlider*>(part->get_pIWindow(ev));
   auto* sliderPart = dynamic_cast<KAPESSlider*>(part);
   if (!slider || !sliderPart) return 0;
@@ -2108,8 +2108,8 @@ long OmnuiControls::setSliderTickText(Environment* ev, PWindow* part) {
   return 0;
 }
 
-bool OmnuiControls::hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
-                                                unsigned long ext, unsigned long& code) {
+bool OmnuiControls::checkSliderStyleChange(unsigned long newStyles, unsigned long styles, unsigned long newExt,
+                                           unsigned long ext, unsigned long& code) {
   auto has = [](unsigned long word, unsigned long extWord, unsigned long style) {
     return (word & style) != 0 || (extWord & style) != 0;
   };

@@ -425,11 +425,11 @@ public:
   // Applies the slider part's tick texts to its live slider: 0 when done
   // (or nothing to do), 7 an index that is no number, 8 a text missing
   // after its index, 10 the slider refused a tick.
-  long setSliderTickText(ormel::Environment* ev, PWindow* slider);
+  long applySliderTickTexts(ormel::Environment* ev, PWindow* slider);
   // Whether new style words turn the slider to its other orientation;
   // `code` is 2 when the new words hold both, 3 when the current ones do.
-  static bool hasSliderOrientationChanged(unsigned long newStyles, unsigned long newExt, unsigned long styles,
-                                          unsigned long ext, unsigned long& code);
+  static bool checkSliderStyleChange(unsigned long newStyles, unsigned long styles, unsigned long newExt,
+                                     unsigned long ext, unsigned long& code);
 
   // The module code the libraries' names are made from: the program's file
   // name (argument 0) after its last "/" or "\\", cut or padded with blanks

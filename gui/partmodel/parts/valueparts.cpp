@@ -35,14 +35,14 @@ void KAPESSlider::setTickText(Environment* ev, const char* text, unsigned long s
     _set_s_TickText(ev, text);
     if (checkException(ev)) return;
   }
-  if (const long code = OmnuiControls::instance()->setSliderTickText(ev, this))
+  if (const long code = OmnuiControls::instance()->applySliderTickTexts(ev, this))
     setNylException(this, kSliderGroup, static_cast<unsigned long>(code));
 }
 
 void KAPESSlider::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
   unsigned long code = 0;
-  const bool turns = OmnuiControls::hasSliderOrientationChanged(styles, extStyles, _get_ul_Styles(ev),
-                                                                _get_ul_ExtStyles(ev), code);
+  const bool turns = OmnuiControls::checkSliderStyleChange(styles, _get_ul_Styles(ev), extStyles,
+                                                           _get_ul_ExtStyles(ev), code);
   if (code) {
     setNylException(this, kSliderGroup, code);
     return;

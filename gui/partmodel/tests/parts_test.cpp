@@ -876,7 +876,7 @@ TEST_F(Parts, SliderTickTextsReachTheLiveSliderUntilTheFirstBadItem) {
     const NylExceptionRecord* failure = pendingNylException(env());
     EXPECT_EQ(failure ? long(failure->reason) : 0L, c.code);
     ormel::ormelExceptionFree(env());
-    EXPECT_EQ(OmnuiControls::instance()->setSliderTickText(env(), slider), c.code);
+    EXPECT_EQ(OmnuiControls::instance()->applySliderTickTexts(env(), slider), c.code);
     ormel::ormelExceptionFree(env());
     frame->deleteChild(env(), slider);
   }
