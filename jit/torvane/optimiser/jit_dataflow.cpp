@@ -255,7 +255,7 @@ int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
     if (dfa && dfa->jsr_live) {
       const int32_t words = NBASES_NBITS(dfa->nbits_live) < nb ? NBASES_NBITS(dfa->nbits_live) : nb;
       memcpy(out, dfa->jsr_live, size_t(words) * 8);
-      if (ops->nbits % 64) out[nb - 1] &= (uint64_t(1) << (ops->nbits % 64)) - 1;
+      out[nb - 1] &= lastBaseMask(ops->nbits);  // elements count from the high bit
     }
   } else if (bb->n_fwd_entry > 0) {
     for (int32_t w = 0; w < nb; ++w) out[w] = unite ? 0 : ~uint64_t(0);

@@ -208,6 +208,7 @@ TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionTakesTheSubroutineLiveSet
       g.blocks[2].code = code;
       uint64_t live[2] = {0, 0};
       df_vec_add(live, 2);
+      if (nbits > 64) df_vec_add(live, nbits - 1);  // an element of the last word
       if (withLiveSet) {
         g.dfa.jsr_live = live;
         g.dfa.nbits_live = nbits;
@@ -223,6 +224,9 @@ TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionTakesTheSubroutineLiveSet
       const uint64_t* out2 = g.set(g.flow[2].out);
       EXPECT_FALSE(df_vec_test(out2, 1));
       EXPECT_EQ(df_vec_test(out2, 2), withLiveSet);
+      if (nbits > 64) {
+        EXPECT_EQ(df_vec_test(out2, nbits - 1), withLiveSet);
+      }
       EXPECT_TRUE(df_vec_test(g.set(g.flow[3].out), 1));
     }
   }
