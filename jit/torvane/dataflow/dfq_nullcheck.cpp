@@ -64,6 +64,8 @@ class NullExceptionPropagation {
     remove(set(b, kGenDelay), v);
     remove(delayed_, v);
   }
+  // The walks and the iteration, when the sets fit their bound.
+  void propagate();
   void iterate();
   void dump();
 
@@ -204,17 +206,23 @@ void NullExceptionPropagation::dump() {
 
 void NullExceptionPropagation::run() {
   nlocal_ = minfo_->nlocals;
-  if (nlocal_ <= 0) return;
-  words_ = (nlocal_ + 63) / 64;
-  const uint64_t bytes = uint64_t(minfo_->n_bb) * kSetsPerBlock * uint64_t(words_) * sizeof(uint64_t);
-  if (nlocal_ > 64 && bytes > kMaxVectorBytes) return;
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
-  if (ndfs_ == 0) return;
   if (trace()) {
     dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     jit_fprintf(minfo_->channels[CH_DEBUG], "===== PROPAGATE NULL EXCEPTION =====\n");
   }
+  propagate();
+  // The trace shows the code after the pass even when it left it alone.
+  if (trace()) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+}
+
+void NullExceptionPropagation::propagate() {
+  if (nlocal_ <= 0 || ndfs_ == 0) return;
+  words_ = (nlocal_ + 63) / 64;
+  const uint64_t bytes = uint64_t(minfo_->n_bb) * kSetsPerBlock * uint64_t(words_) * sizeof(uint64_t);
+  // Too many sets: the method stays as it is, its checks included.
+  if (nlocal_ > 64 && bytes > kMaxVectorBytes) return;
   // The sets and the running set come from the top of the big room, or
   // from the work pool when the room has less left.
   sets_ = static_cast<uint64_t*>(df_room_alloc(minfo_, dfa_, uint32_t(bytes)));
@@ -226,7 +234,6 @@ void NullExceptionPropagation::run() {
     dump();
     walk(true);
   }
-  if (trace()) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
 }
 
 }  // namespace

@@ -38,6 +38,22 @@ std::string chainListing(FrontEndRun& run, const std::string& path) {
   return readText(path);
 }
 
+// Null-exception propagation with the dataflow trace going to path;
+// answers the trace.
+std::string tracedNullExceptionPropagation(FrontEndRun& run, const std::string& path) {
+  const auto saved = gDebug;
+  gDebug.level = 20;
+  gDebug.status |= DEBUG_STATUS_DFAO;
+  FILE* trace = fopen(path.c_str(), "w");
+  run.minfo.channels[CH_DEBUG] = trace;
+  dfa_attr dfa{};
+  EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
+  run.minfo.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  gDebug = saved;
+  return readText(path);
+}
+
 // Checks whose duty passes to the next dereference of their local are
 // removed and that access may now raise the exception; a check of a local
 // that is written before any access leaves no mark.
@@ -81,17 +97,7 @@ TEST_F(DataflowTest, AnOwedNullCheckCrossesAJoinAndACopy) {
     *literal = *at(2, 3);
     literal->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_POS_LITERAL);
     literal->q.first.data = 0;
-    const auto saved = gDebug;
-    gDebug.level = 20;
-    gDebug.status |= DEBUG_STATUS_DFAO;
-    const std::string path = dir.file("nullprop_trace.txt");
-    FILE* trace = fopen(path.c_str(), "w");
-    run.minfo.channels[CH_DEBUG] = trace;
-    dfa_attr dfa{};
-    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
-    run.minfo.channels[CH_DEBUG] = nullptr;
-    fclose(trace);
-    gDebug = saved;
+    const std::string text = tracedNullExceptionPropagation(run, dir.file("nullprop_trace.txt"));
     constexpr uint16_t exceptionFree = 0x2000;
     EXPECT_TRUE(at(2, 3)->q.flags & QUAD_REMOVED);
     EXPECT_TRUE(at(2, 4)->q.flags & exceptionFree);
@@ -100,7 +106,6 @@ TEST_F(DataflowTest, AnOwedNullCheckCrossesAJoinAndACopy) {
     EXPECT_EQ(Get_OPC(literal->op), OPC_NULLCHECK);
     EXPECT_FALSE(literal->q.flags & QUAD_REMOVED);
     EXPECT_TRUE(literal->q.flags2 & 1);
-    const std::string text = readText(path);
     if (!vectors) {
       EXPECT_NE(text.find("=== Dataflow nullcheck_B {viaCopy} gen, kill ===\n"), std::string::npos) << text;
       continue;
@@ -152,6 +157,33 @@ TEST_F(DataflowTest, NullExceptionPropagationHoldsTheRoomAndBoundsItsSets) {
     EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
     EXPECT_EQ(liveNullChecks(run.minfo), over ? before : 0);
     EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
+  }
+}
+
+// With the dataflow trace on, the method's trace shows the pass whether or
+// not its sets fit: the method and its code before, the pass's header, the
+// code after; over the bound no check is deleted and none is traced.
+TEST_F(DataflowTest, NullExceptionPropagationTracesAMethodBeyondItsBound) {
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    FrontEndRun run(method("viaCopy"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    const int before = liveNullChecks(run.minfo);
+    run.minfo.nlocals = 64 * (256 * 1024 / (48 * run.minfo.n_bb) + (over ? 1 : 0));
+    const std::string text = tracedNullExceptionPropagation(run, dir.file("nullprop_bound.txt"));
+    EXPECT_EQ(liveNullChecks(run.minfo), over ? before : 0);
+    const std::string banner = "sssss Codeattr with Quadruple";
+    const size_t info = text.find("mmmmm Method_info");
+    const size_t code = text.find(banner);
+    const size_t header = text.find("===== PROPAGATE NULL EXCEPTION =====\n");
+    const size_t exitDump = text.find(banner, header);
+    ASSERT_NE(info, std::string::npos) << text;
+    ASSERT_NE(header, std::string::npos) << text;
+    EXPECT_LT(info, code);
+    EXPECT_LT(code, header);
+    EXPECT_NE(exitDump, std::string::npos) << text;
+    EXPECT_EQ(text.find(banner, exitDump + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find(" -> NOP\n") != std::string::npos, !over) << text;
   }
 }
 
