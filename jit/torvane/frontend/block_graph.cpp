@@ -26,38 +26,13 @@
 namespace torvane {
 namespace {
 
-struct search_frame {
-  int32_t block;
-  int32_t position;
-  int32_t mode;
-};
-
 // Walks from start, storing each finished block at the next lower position
 // of the list.
-void dfs_walk(methodinformation* minfo, int32_t start, uint64_t* visited, int32_t* fill, search_frame* stack,
+void dfs_walk(methodinformation* minfo, int32_t start, uint64_t* visited, int32_t* fill, int32_t* stack,
               int32_t* list) {
-  const int32_t terminal = minfo->n_bb - 1;
-  int32_t sp = 0;
-  auto enter = [&](int32_t b) {
-    bv_set(visited, uint32_t(b));
-    minfo->bb_table[b]->attr &= ~BBATTR_UNREACHABLE_CODE;
-  };
-  enter(start);
-  search_frame current{start, minfo->bb_table[start]->n_fwd_entry, 1};
-  for (;;) {
-    int32_t next, position, mode;
-    if (current.block != terminal &&
-        next_dfs_successor(minfo, visited, current.block, current.position, current.mode, &next, &position, &mode)) {
-      JIT_CHECK(sp < minfo->n_bb);
-      stack[sp++] = {current.block, position, mode};
-      enter(next);
-      current = {next, minfo->bb_table[next]->n_fwd_entry, 1};
-      continue;
-    }
-    list[--*fill] = current.block;
-    if (sp == 0) return;
-    current = stack[--sp];
-  }
+  search_dfs(
+      minfo, start, visited, stack, [&](int32_t b) { minfo->bb_table[b]->attr &= ~BBATTR_UNREACHABLE_CODE; },
+      [&](int32_t b) { list[--*fill] = b; });
 }
 
 void removeFromLinkTable(bbattribute* terminal, int32_t block) {
@@ -70,6 +45,42 @@ void removeFromLinkTable(bbattribute* terminal, int32_t block) {
 }
 
 }  // namespace
+
+void search_dfs(methodinformation* minfo, int32_t start, uint64_t* visited, int32_t* searchStack,
+                const std::function<void(int32_t)>& enter, const std::function<void(int32_t)>& leave) {
+  const int32_t terminal = minfo->n_bb - 1;
+  int32_t sp = 0;
+  auto reach = [&](int32_t b) {
+    bv_set(visited, uint32_t(b));
+    if (enter) enter(b);
+  };
+  reach(start);
+  // Successors are asked for only after the block was entered, which may
+  // have changed them.
+  int32_t current = start, position = minfo->bb_table[start]->n_fwd_entry, mode = 1;
+  for (;;) {
+    int32_t next, nextPosition, nextMode;
+    if (current != terminal &&
+        next_dfs_successor(minfo, visited, current, position, mode, &next, &nextPosition, &nextMode)) {
+      JIT_CHECK(sp < minfo->n_bb);
+      searchStack[3 * sp] = current;
+      searchStack[3 * sp + 1] = nextPosition;
+      searchStack[3 * sp + 2] = nextMode;
+      ++sp;
+      reach(next);
+      current = next;
+      position = minfo->bb_table[next]->n_fwd_entry;
+      mode = 1;
+      continue;
+    }
+    if (leave) leave(current);
+    if (sp == 0) return;
+    --sp;
+    current = searchStack[3 * sp];
+    position = searchStack[3 * sp + 1];
+    mode = searchStack[3 * sp + 2];
+  }
+}
 
 int next_dfs_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
                        int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode) {
@@ -172,7 +183,7 @@ int generate_bb_cfg(methodinformation* minfo) {
   const uint32_t words = bv_words(uint32_t(n));
   auto* visited = static_cast<uint64_t*>(wmem_alloc(minfo->wsid_local, words * 8));
   memset(visited, 0, words * 8);
-  auto* stack = static_cast<search_frame*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(search_frame)));
+  auto* stack = static_cast<int32_t*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * 3 * sizeof(int32_t)));
   int32_t* list = minfo->dfs_list;
   int32_t p = n - 1;
   list[p] = terminal;

@@ -7,6 +7,7 @@
 #include "jit/torvane/vm/jit_interface.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace torvane {
 
@@ -23,7 +24,15 @@ int rebuild_bb_cfg(methodinformation* minfo);
 // successor the search-order flag puts last and method-leaving successors
 // first (mode 1), then any unvisited one (mode 2). 0 when none is left.
 int next_dfs_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
-                          int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode);
+                       int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode);
+// The depth-first search from start in that order, on an explicit stack of
+// n_bb entries of three words (block, successor position, mode). A block
+// reached gets its bit in visited, then enter(block), and only then are its
+// successors asked for (enter may change them); leave(block) runs once they
+// are all searched. The terminal block is searched no further. Either
+// function may be empty.
+void search_dfs(methodinformation* minfo, int32_t start, uint64_t* visited, int32_t* searchStack,
+                const std::function<void(int32_t)>& enter, const std::function<void(int32_t)>& leave);
 
 // Loop-table upkeep while blocks are removed.
 void remove_bb_from_loop(loopinformation* loop, const bbattribute* bb);

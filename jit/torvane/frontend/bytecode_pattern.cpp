@@ -1,6 +1,8 @@
 // Bytecode patterns (see bytecode_pattern.h).
 #include "jit/torvane/frontend/bytecode_pattern.h"
 
+#include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/frontend/opt_sceval.h"
 #include "jit/torvane/frontend/opt_switch.h"
@@ -57,7 +59,7 @@ class Patterns {
   static void removeBlock(bbattribute* bb);
 
   methodinformation* minfo_;
-  std::vector<bool> visited_;
+  uint64_t* visited_ = nullptr;
   int newLocals_ = 0;  // locals the switch transformation added
 };
 
@@ -374,7 +376,7 @@ int Patterns::conditionalMove(bbattribute* top, bbattribute* next1, bbattribute*
 int Patterns::match(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge) {
   if (next1->fwd_entry[0] == next2->bb_id) return 0;
   // Each arm has top as its one predecessor, so the walk has not reached it.
-  JIT_CHECK(!visited_[size_t(next1->bb_id)] && !visited_[size_t(next2->bb_id)]);
+  JIT_CHECK(!bv_test(visited_, uint32_t(next1->bb_id)) && !bv_test(visited_, uint32_t(next2->bb_id)));
   const int old = top->n_code + next1->n_code + next2->n_code + merge->n_code;
   const int done = booleanNot(top, next1, next2, merge) || maxMin(top, next1, next2, merge) ||
                    absolute(top, next1, next2, merge) || conditionalMove(top, next1, next2, merge);
@@ -388,9 +390,9 @@ int Patterns::match(bbattribute* top, bbattribute* next1, bbattribute* next2, bb
 }
 
 void Patterns::visit(int b) {
-  visited_[size_t(b)] = true;
-  bbattribute* bb = minfo_->bb_table[b];
   const int terminal = minfo_->n_bb - 1;
+  JIT_CHECK(b > 0 && b < terminal);
+  bbattribute* bb = minfo_->bb_table[b];
   if (bb->n_fwd_entry > 1 && bb->n_code > 0 && Get_OPC(bb->code[bb->n_code - 1]->op) == OPC_SWITCH) {
     int changed = 0;
     JIT_CHECK(optimize_switch(minfo_, b, &changed, &newLocals_) == 1);
@@ -421,30 +423,19 @@ void Patterns::visit(int b) {
 void Patterns::run() {
   const int n = minfo_->n_bb;
   JIT_CHECK(minfo_->bb_table[n - 1]->n_fwd_entry == 0);
-  visited_.assign(size_t(n), false);
-  visited_[0] = visited_[size_t(n - 1)] = true;
+  const uint32_t words = bv_words(uint32_t(n));
+  visited_ = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, words * sizeof(uint64_t)));
+  memset(visited_, 0, words * sizeof(uint64_t));
+  auto* searchStack = static_cast<int32_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(n) * 3 * sizeof(int32_t)));
+  bv_set(visited_, 0);
+  bv_set(visited_, uint32_t(n - 1));
   const bbattribute* entry = minfo_->bb_table[0];
+  // The front end's search: each block is visited before the successors it
+  // has after the visit.
   for (int e = 0; e < entry->n_fwd_entry; ++e) {
     const int start = std::abs(entry->fwd_entry[e]);
-    if (visited_[size_t(start)]) continue;
-    // Depth first: a block is visited before its successors, which are
-    // taken in list order as they stand after the visit.
-    std::vector<std::pair<int, int>> stack;
-    visit(start);
-    stack.push_back({start, 0});
-    while (!stack.empty()) {
-      auto& [b, next] = stack.back();
-      const bbattribute* bb = minfo_->bb_table[b];
-      if (next >= bb->n_fwd_entry) {
-        stack.pop_back();
-        continue;
-      }
-      const int s = std::abs(bb->fwd_entry[next++]);
-      if (s <= 0 || s >= n - 1 || visited_[size_t(s)]) continue;
-      visit(s);
-      stack.push_back({s, 0});
-      JIT_CHECK(stack.size() <= size_t(n));
-    }
+    if (!bv_test(visited_, uint32_t(start)))
+      search_dfs(minfo_, start, visited_, searchStack, [this](int32_t b) { visit(b); }, nullptr);
   }
   minfo_->nlocals += newLocals_;
 }

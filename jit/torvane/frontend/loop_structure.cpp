@@ -504,7 +504,6 @@ void search_loop_entries(methodinformation* minfo, int32_t start, uint64_t* visi
   const int32_t terminal = minfo->n_bb - 1;
   if (bv_test(visited, uint32_t(start))) return;
   auto enter = [&](int32_t b) {
-    bv_set(visited, uint32_t(b));
     bbattribute* bb = block(minfo, b);
     bb->attr &= ~BBATTR_UNREACHABLE_CODE;
     if (b == terminal) return;
@@ -515,30 +514,7 @@ void search_loop_entries(methodinformation* minfo, int32_t start, uint64_t* visi
       if (to->attr & BBATTR_WITHIN_LOOP) record_loop_edge(minfo, bb, to);
     }
   };
-  int32_t sp = 0;
-  enter(start);
-  int32_t current = start, position = block(minfo, start)->n_fwd_entry, mode = 1;
-  for (;;) {
-    int32_t next, nextPosition, nextMode;
-    if (current != terminal &&
-        next_dfs_successor(minfo, visited, current, position, mode, &next, &nextPosition, &nextMode)) {
-      JIT_CHECK(sp < minfo->n_bb);
-      searchStack[3 * sp] = current;
-      searchStack[3 * sp + 1] = nextPosition;
-      searchStack[3 * sp + 2] = nextMode;
-      ++sp;
-      enter(next);
-      current = next;
-      position = block(minfo, next)->n_fwd_entry;
-      mode = 1;
-      continue;
-    }
-    if (sp == 0) return;
-    --sp;
-    current = searchStack[3 * sp];
-    position = searchStack[3 * sp + 1];
-    mode = searchStack[3 * sp + 2];
-  }
+  search_dfs(minfo, start, visited, searchStack, enter, nullptr);
 }
 
 void validate_loop_entries(methodinformation* minfo) {

@@ -4,6 +4,7 @@
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/driver/gencode_driver.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/resolve_methods.h"
@@ -297,6 +298,54 @@ TEST_F(FrontEndTest, BlocksGetTheirEdgesCountsAndDepthFirstOrder) {
     int32_t codes = 0;
     for (int32_t b = 1; b < n - 1; ++b) codes += m.minfo_.bb_table[b]->n_code;
     EXPECT_EQ(m.minfo_.n_code, codes);
+  }
+}
+
+// The front end's search enters a block before its successors, in the
+// order of the depth-first list (method-leaving successors and loop exits
+// first), and asks for a block's successors only after entering it: a block
+// that entering cut down to one successor is not left through the other.
+TEST_F(FrontEndTest, TheSearchEntersEachBlockBeforeTheSuccessorsItHasThen) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    bool cut;                      // entering block 1 drops its second successor
+    std::vector<int32_t> entered;  // in order
+    std::vector<int32_t> left;     // in order
+  };
+  const std::vector<uint8_t> twoReturns = {ILOAD_0, IFEQ, 0, 5, ICONST_1, IRETURN, ICONST_0, IRETURN};
+  const std::vector<uint8_t> loop = {ILOAD_0, IFEQ, 0, 6, GOTO, 0xFF, 0xFC, RETURN};
+  const Case cases[] = {
+      {"an if with two returns", twoReturns, false, {1, 3, 2}, {3, 2, 1}},
+      {"an if whose branch entering cut", twoReturns, true, {1, 2}, {2, 1}},
+      {"a loop", loop, false, {1, 3, 2}, {3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandBuilt m(vm, c.code);
+    ASSERT_EQ(m.drive(), 0);
+    methodinformation& minfo = m.minfo_;
+    const int32_t n = minfo.n_bb;
+    std::vector<uint64_t> visited(bv_words(uint32_t(n)));
+    std::vector<int32_t> stack(size_t(3 * n));
+    bv_set(visited.data(), 0);
+    bv_set(visited.data(), uint32_t(n - 1));
+    std::vector<int32_t> entered, left;
+    search_dfs(
+        &minfo, 1, visited.data(), stack.data(),
+        [&](int32_t b) {
+          EXPECT_TRUE(bv_test(visited.data(), uint32_t(b)));
+          entered.push_back(b);
+          if (c.cut && b == 1) minfo.bb_table[1]->n_fwd_entry = 1;
+        },
+        [&](int32_t b) { left.push_back(b); });
+    EXPECT_EQ(entered, c.entered);
+    EXPECT_EQ(left, c.left);
+    if (!c.cut) {
+      // The depth-first list is the search's finishing order turned round.
+      const std::vector<int32_t> dfs = m.dfs();
+      EXPECT_EQ(std::vector<int32_t>(left.rbegin(), left.rend()), std::vector<int32_t>(dfs.begin() + 1, dfs.end() - 1));
+    }
   }
 }
 
