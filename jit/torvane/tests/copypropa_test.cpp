@@ -11,6 +11,7 @@
 #include "jit/torvane/optimiser/df_constfold.h"
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -302,6 +304,117 @@ TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
     EXPECT_FALSE(dfa.flags & 0x8000);
     compareGolden(std::string(name) + "_bwdcopypropa", text.substr(0, text.find("sssss Codeattr")));
     compareGolden(std::string(name) + "_bwdcopypropa_after", withoutAddresses(run.listing(dir.file("after.txt"))));
+  }
+}
+
+// What keeps the backward pass from changing a value, on "reversed" cut
+// down to s = a + b; two free slots; t = s; return t (s the sum's stack
+// temporary, t the local, the arguments' copies in the block before): the
+// sum is computed into t unless a slot between reads t or s or writes t,
+// may raise inside a try, or the copy widens an int, or a long t's high
+// half is read between; an argument's copy takes the destination of the
+// copy below it only for one of the first three int arguments, and neither
+// where the method has a transfer point nor from a block that is one.
+TEST_F(CopyPropaTest, BackwardPropagationRefusesWhatWouldChangeAValue) {
+  constexpr uint16_t kS = 4, kT = 2, kFree = 0, kArgumentCopy = 6;
+  struct Case {
+    const char* what;
+    std::function<void(methodinformation&, const codeattribute& copyShape)> shape;
+    bool sumRenamed;       // s = a + b became t = a + b
+    bool argumentRenamed;  // the first argument's copy took s's place
+  };
+  auto at = [](methodinformation& m, int b, int k) { return m.bb_table[b]->code[k]; };
+  // Slot 3 of the block becomes the copy dest = source.
+  auto between = [&](methodinformation& m, const codeattribute& copyShape, uint16_t dest, uint16_t source) {
+    codeattribute* q = at(m, 2, 3);
+    *q = copyShape;
+    q->q.destination.data = dest;
+    q->q.first.data = source;
+    return q;
+  };
+  auto setType = [](unit& u, uint16_t type) { u.tag = uint16_t((u.tag & ~0xF0) | type << 4); };
+  auto longPair = [&](methodinformation& m) {
+    setType(at(m, 2, 2)->q.destination, TP_LONG);
+    setType(at(m, 2, 5)->q.first, TP_LONG);
+    setType(at(m, 2, 5)->q.destination, TP_LONG);
+  };
+  auto none = [](methodinformation&, const codeattribute&) {};
+  const Case cases[] = {
+      {"nothing between", none, true, true},
+      {"a read of t between",
+       [&](methodinformation& m, const codeattribute& c) { between(m, c, kFree, kT); }, false, true},
+      {"a write of t between",
+       [&](methodinformation& m, const codeattribute& c) { between(m, c, kT, 7); }, false, true},
+      {"a read of s between",
+       [&](methodinformation& m, const codeattribute& c) { between(m, c, kFree, kS); }, false, true},
+      {"in a try, nothing between that raises",
+       [&](methodinformation& m, const codeattribute& c) {
+         between(m, c, kFree, 7);
+         m.bb_table[2]->attr |= BBATTR_IN_TRY;
+       },
+       true, true},
+      {"in a try, something between that raises",
+       [&](methodinformation& m, const codeattribute& c) {
+         between(m, c, kFree, 7)->q.flags &= uint16_t(~QUAD_ALL_EXCEPTION_FREE);
+         m.bb_table[2]->attr |= BBATTR_IN_TRY;
+       },
+       false, true},
+      {"outside a try, something between that raises",
+       [&](methodinformation& m, const codeattribute& c) {
+         between(m, c, kFree, 7)->q.flags &= uint16_t(~QUAD_ALL_EXCEPTION_FREE);
+       },
+       true, true},
+      {"a widening copy",
+       [&](methodinformation& m, const codeattribute&) {
+         codeattribute* copy = at(m, 2, 5);
+         copy->op = (copy->op & ~0xFFu) | OPC_I2L;
+         setType(copy->q.destination, TP_LONG);
+       },
+       false, true},
+      {"a long pair", [&](methodinformation& m, const codeattribute&) { longPair(m); }, true, true},
+      {"a long pair whose high half is read between",
+       [&](methodinformation& m, const codeattribute& c) {
+         longPair(m);
+         between(m, c, kFree, kT + 1);
+       },
+       false, true},
+      {"the third argument",
+       [&](methodinformation& m, const codeattribute&) { at(m, 1, 0)->q.first.data = 2; }, true, true},
+      {"the fourth argument",
+       [&](methodinformation& m, const codeattribute&) { at(m, 1, 0)->q.first.data = 3; }, true, false},
+      {"a method with a transfer point",
+       [&](methodinformation& m, const codeattribute&) { m.method_attrib |= MATTR_MMI_TRANSFER; }, true, false},
+      {"the arguments' block a transfer point",
+       [&](methodinformation& m, const codeattribute&) { m.bb_table[1]->attr2 |= BBATTR2_TRANSFER_POINT; }, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEndRun run(method("reversed"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    methodinformation& m = run.minfo;
+    // The shape as generated: block 1 copies the arguments into locals 6
+    // and 7; block 2 starts s = L6, L5 = L7, s = s + L5, t = s.
+    ASSERT_EQ(m.bb_table[2]->n_code, 10);
+    ASSERT_EQ(Get_OPC(at(m, 1, 0)->op), OPC_ILOCALCOPY);
+    ASSERT_EQ(at(m, 1, 0)->q.destination.data, kArgumentCopy);
+    ASSERT_EQ(at(m, 2, 2)->q.destination.data, kS);
+    ASSERT_EQ(at(m, 2, 3)->q.destination.data, kT);
+    ASSERT_EQ(at(m, 2, 3)->q.first.data, kS);
+    for (int k = 0; k < 3; ++k)
+      ASSERT_EQ(at(m, 2, k)->q.flags & QUAD_ALL_EXCEPTION_FREE, QUAD_ALL_EXCEPTION_FREE) << k;
+    const codeattribute copyShape = *at(m, 2, 3);
+    *at(m, 2, 5) = copyShape;
+    for (int k : {3, 4, 6, 7, 8}) make_quadruple_nop(&m, 2, k);
+    at(m, 2, 9)->q.first.data = kT;
+    c.shape(m, copyShape);
+    dfa_attr dfa{};
+    EXPECT_EQ(BwdCopyPropa_Q_Optimize(&m, &dfa), 0);
+    EXPECT_EQ(at(m, 2, 2)->q.destination.data, c.sumRenamed ? kT : kS);
+    EXPECT_EQ(at(m, 2, 5)->q.first.data, c.sumRenamed ? kT : kS);
+    EXPECT_EQ(at(m, 2, 5)->q.destination.data, c.sumRenamed ? kS : kT);
+    EXPECT_EQ(at(m, 1, 0)->q.destination.data, c.argumentRenamed ? kS : kArgumentCopy);
   }
 }
 
