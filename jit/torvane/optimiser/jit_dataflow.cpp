@@ -55,7 +55,18 @@ int solve(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, Ops* 
   return 0;
 }
 
-bool endsInJsr(const bbattribute* bb) { return bb->n_code > 0 && Get_OPC(bb->code[bb->n_code - 1]->op) == OPC_JSR; }
+// In quadruple form a removed quadruple is no code: the last one kept
+// counts.
+bool endsInJsr(const methodinformation* minfo, const bbattribute* bb) {
+  int32_t j = bb->n_code - 1;
+  if (Is_quadruple_minfo(minfo))
+    while (j >= 0 && (bb->code[j]->q.flags & QUAD_REMOVED)) --j;
+  return j >= 0 && Get_OPC(bb->code[j]->op) == OPC_JSR;
+}
+
+// A successor's block number; the quadruple phase marks some edges by
+// negating it.
+int32_t successor(const bbattribute* bb, int32_t k) { return std::abs(bb->fwd_entry[k]); }
 
 }  // namespace
 
@@ -140,9 +151,14 @@ void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stre
   fflush(s);
 }
 
-void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets) {
-  if (!minfo->channels[CH_DEBUG]) return;
-  const size_t words = bits > 64 ? size_t(bits + 63) / 64 : 1;
+namespace {
+
+size_t blockSetWords(int bits) { return bits > 64 ? size_t(bits + 63) / 64 : 1; }
+
+// The framework's records over a pass's own sets: the words themselves in
+// the word form, pointers to them in the vector form.
+std::vector<df_flow> blockSetsFlow(methodinformation* minfo, int bits, uint64_t* sets) {
+  const size_t words = blockSetWords(bits);
   std::vector<df_flow> flow(size_t(minfo->n_bb));
   for (size_t b = 0; b < flow.size(); ++b) {
     uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
@@ -154,9 +170,41 @@ void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets) {
         df_set_vec(*records[k], set);
     }
   }
+  return flow;
+}
+
+}  // namespace
+
+void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets) {
+  if (!minfo->channels[CH_DEBUG]) return;
+  std::vector<df_flow> flow = blockSetsFlow(minfo, bits, sets);
   df_ops ops{};
   ops.nbits = bits;
   df_dump(minfo, nullptr, flow.data(), minfo->n_bb, &ops);
+}
+
+void df_solve_block_sets_backward(methodinformation* minfo, dfa_attr* dfa, int bits, uint64_t* sets, bool unite) {
+  std::vector<df_flow> flow = blockSetsFlow(minfo, bits, sets);
+  const size_t words = blockSetWords(bits);
+  // Block 0 is the solver's scratch place: it gets sets of its own, so the
+  // pass's sets of block 0 stay as they are.
+  std::vector<uint64_t> scratch(4 * words);
+  flow[0] = df_flow{};
+  uint64_t* records[4] = {&flow[0].in, &flow[0].out, &flow[0].gen, &flow[0].kill};
+  if (words > 1)
+    for (size_t k = 0; k < 4; ++k) df_set_vec(*records[k], scratch.data() + k * words);
+  df_ops ops{};
+  ops.nbits = bits;
+  ops.iterate_B = df_solve_backward_B;
+  ops.iterate_V = df_solve_backward_V;
+  ops.transfer_B = unite ? df_transfer_bwd_or_B : df_transfer_bwd_and_B;
+  ops.transfer_V = unite ? df_transfer_bwd_or_V : df_transfer_bwd_and_V;
+  df_iterate(minfo, dfa, flow.data(), minfo->n_bb, &ops);
+  if (words > 1) return;
+  for (size_t b = 1; b < flow.size(); ++b) {
+    sets[b * 4] = flow[b].in;
+    sets[b * 4 + 1] = flow[b].out;
+  }
 }
 
 // The dumps go wherever the method's debug file is open: the callers
@@ -184,7 +232,7 @@ int df_transfer_fwd_and_B(methodinformation* minfo, dfa_attr*, df_flow* flow, in
   f.out = f.gen | (f.in & ~f.kill);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-    df_flow& t = flow[bb->fwd_entry[k]];
+    df_flow& t = flow[successor(bb, k)];
     if (!t.reached) {
       t.in = f.out;
       t.reached = 1;
@@ -207,7 +255,7 @@ int df_transfer_fwd_and_V(methodinformation* minfo, dfa_attr*, df_flow* flow, in
   for (int32_t w = 0; w < nb; ++w) out[w] = gen[w] | (in[w] & ~kill[w]);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-    df_flow& t = flow[bb->fwd_entry[k]];
+    df_flow& t = flow[successor(bb, k)];
     uint64_t* tin = df_vec(t.in);
     if (!t.reached) {
       memcpy(tin, out, size_t(nb) * 8);
@@ -225,14 +273,14 @@ int transferBackwardB(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   df_flow& f = flow[b];
   const bbattribute* bb = minfo->bb_table[b];
   const uint64_t old = flow[0].in = f.in;  // block 0's in is the scratch copy
-  if (unite && endsInJsr(bb)) {
+  if (unite && endsInJsr(minfo, bb)) {
     // What the subroutine's return needs: the live set the liveness pass
     // left, or nothing when it left none.
     f.out = dfa && dfa->jsr_live ? dfa->jsr_live[0] : 0;
   } else if (bb->n_fwd_entry > 0) {
     uint64_t out = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const uint64_t s = flow[bb->fwd_entry[k]].in;
+      const uint64_t s = flow[successor(bb, k)].in;
       out = unite ? (out | s) : (out & s);
     }
     f.out = out;
@@ -249,7 +297,7 @@ int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   uint64_t* out = df_vec(f.out);
   uint64_t* old = df_vec(flow[0].in);  // block 0's in is the scratch copy
   memcpy(old, in, size_t(nb) * 8);
-  if (unite && endsInJsr(bb)) {
+  if (unite && endsInJsr(minfo, bb)) {
     // The live set's words, as far as they go; nothing when there is none.
     memset(out, 0, size_t(nb) * 8);
     if (dfa && dfa->jsr_live) {
@@ -260,7 +308,7 @@ int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   } else if (bb->n_fwd_entry > 0) {
     for (int32_t w = 0; w < nb; ++w) out[w] = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const uint64_t* s = df_vec(flow[bb->fwd_entry[k]].in);
+      const uint64_t* s = df_vec(flow[successor(bb, k)].in);
       for (int32_t w = 0; w < nb; ++w) out[w] = unite ? (out[w] | s[w]) : (out[w] & s[w]);
     }
   }

@@ -24,6 +24,11 @@ int can_take_imm32(const codeattribute* cattr, uint32_t value, int source);
 // elements, laid out per block as in, out, gen and kill of (bits + 63) / 64
 // words each, wherever the method's debug file is open.
 void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets);
+// Solves a backward problem over such sets with the framework's solver and
+// its transfer: out the union (unite) or the intersection of the
+// successors' in, a block ending in a subroutine call taking dfa's jsr_live
+// (union only); in = gen | (out & ~kill). Block 0's sets are left alone.
+void df_solve_block_sets_backward(methodinformation* minfo, dfa_attr* dfa, int bits, uint64_t* sets, bool unite);
 
 // The framework's integer form over a pass's own arrays: per block, in, out,
 // gen and kill of n 16-bit values each, block after block. Dumps them, makes
