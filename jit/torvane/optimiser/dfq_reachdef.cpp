@@ -290,7 +290,7 @@ void ReachingDefinitions::addUse(uint32_t def, uint32_t use) {
   JIT_CHECK(unitClass(d) != MC_NOT_USE);
   auto node = [&](uint32_t ref, df_ref* next) {
     auto* n = static_cast<df_ref*>(wmem_alloc(minfo_->wsid, sizeof(df_ref)));
-    n->ref = ref;
+    n->value = ref;
     n->next = next;
     return n;
   };
@@ -307,8 +307,8 @@ void ReachingDefinitions::addUse(uint32_t def, uint32_t use) {
     return;
   }
   df_ref** p = &d.chain.list;
-  while (*p && (*p)->ref < use) p = &(*p)->next;
-  if (*p && (*p)->ref == use) return;
+  while (*p && (*p)->value < use) p = &(*p)->next;
+  if (*p && (*p)->value == use) return;
   *p = node(use, *p);
 }
 
@@ -325,7 +325,7 @@ void ReachingDefinitions::use(int b, int j, unit* operand, int element) {
       df_ref* head = nullptr;
       for (int k = n - 1; k >= 0; --k) {
         auto* node = static_cast<df_ref*>(wmem_alloc(minfo_->wsid, sizeof(df_ref)));
-        node->ref = gathered_[k];
+        node->value = gathered_[k];
         node->next = head;
         head = node;
       }

@@ -5,6 +5,9 @@
 // bit 63 - k % 64.
 #pragma once
 
+#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/bb_access.h"
+
 #include <cstdint>
 
 namespace torvane {
@@ -45,12 +48,8 @@ struct df_problem {
   const void* context;  // what the problem's own operations need
 };
 
-// One node of a reference list: (high half << 16) | low half, the lists
-// ascending as unsigned values, without duplicates.
-struct df_ref {
-  uint32_t value;
-  df_ref* next;
-};
+// A reference list's node (df_ref) holds (high half << 16) | low half, the
+// lists ascending as unsigned values, without duplicates.
 // The head array or the value array of a set in those forms.
 inline df_ref** df_heads(uint64_t& set) { return reinterpret_cast<df_ref**>(uintptr_t(uint32_t(set))); }
 inline int16_t* df_values(uint64_t& set) { return reinterpret_cast<int16_t*>(uintptr_t(uint32_t(set))); }
@@ -138,9 +137,7 @@ void df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref*
 void df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
 int df_list_equal(const df_ref* a, const df_ref* b);
 int df_lists_equal(df_ref* const* a, df_ref* const* b, int32_t n);
-// Two use-definition values, each the word of one packed reference (flag
-// non-zero) or the head of a list (flag zero).
-int df_value_equal(const void* a, const void* b, int a_single, int b_single);
+// df_value_equal: quadruple_passes.h.
 
 int df_vector_equal(const uint64_t* a, const uint64_t* b, int32_t nbits);
 int df_count_bits(uint64_t word, int32_t n);

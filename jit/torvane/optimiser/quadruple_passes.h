@@ -38,6 +38,12 @@ using df_values_transfer = void (*)(methodinformation* minfo, int16_t* values, i
 int df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t* values, int n, int rounds,
                                      df_values_transfer transfer);
 
+// Two use-definition values, each the word of one packed reference (flag
+// non-zero: 1 when the words are equal) or the head of a reference list
+// (flag zero: 1 when the lists hold the same values in the same order); 0
+// when the flags differ.
+int df_value_equal(const void* a, const void* b, int a_single, int b_single);
+
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
