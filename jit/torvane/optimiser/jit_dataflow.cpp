@@ -72,7 +72,7 @@ int32_t successor(const bbattribute* bb, int32_t k) { return std::abs(bb->fwd_en
 
 void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
   size = (size + 3) & ~3u;
-  JIT_CHECK(dfa->flags & DFA_BIG_ROOM_USED);
+  JIT_CHECK_TEXT(dfa->flags & DFA_BIG_ROOM_USED, "Is_big_room_used_dfa_attr(dfa_attr)");
   if (dfa->left_big_room >= int32_t(size) && dfa->rooms[0]) {
     dfa->left_big_room -= int32_t(size);
     return static_cast<char*>(dfa->rooms[0]) + dfa->left_big_room;
@@ -82,9 +82,9 @@ void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
 
 void* df_perm_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
   size = (size + 3) & ~3u;
-  JIT_CHECK(dfa->flags & DFA_BIG_ROOM_USED);
+  JIT_CHECK_TEXT(dfa->flags & DFA_BIG_ROOM_USED, "Is_big_room_used_dfa_attr(dfa_attr)");
   if (dfa->left_perm_big_room < int32_t(size) || !dfa->rooms[1]) {
-    JIT_CHECK(size <= dfa->room_size);
+    JIT_CHECK_TEXT(size <= dfa->room_size, "_alloc_size <= size_perm_big_room_dfa_attr(dfa_attr)");
     dfa->rooms[1] = wmem_alloc(minfo->wsid, dfa->room_size);
     dfa->left_perm_big_room = int32_t(dfa->room_size);
   }
