@@ -144,7 +144,7 @@ void Liveness::init() {
   if (!only_) {
     if (mayThrow) mb_set_compile_status(minfo_->mb_back_chain, COMPILE_STATUS_MAY_THROW);
     minfo_->n_invoke = invokes;
-    minfo_->n_invoke_10_11 = interfaceInvokes;
+    minfo_->n_interface_invoke = interfaceInvokes;
   }
   jit_method_debug_printf(minfo_, "Leaving LiveVar_Q_Init_DataFlow_%c\n", formLetter());
 }

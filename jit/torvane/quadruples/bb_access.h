@@ -207,7 +207,7 @@ enum : uint16_t {
   MC_POS_LITERAL = 3,
   MC_NEG_LITERAL = 4,
   MC_IdxLITERAL = 5,
-  MC_CONSTANT = 6,
+  MC_GENCONST = 6,  // a constant in the immediate (an address for long and floating-point values)
   MC_REGISTER = 7,
   MC_TEMPORARY = 10,
   MC_STACKTOP = 12,
