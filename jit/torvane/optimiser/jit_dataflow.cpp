@@ -406,18 +406,20 @@ df_ref* newRef(methodinformation* minfo, dfa_attr* dfa, uint32_t value, df_ref* 
   return node;
 }
 
-void insertValue(methodinformation* minfo, dfa_attr* dfa, df_ref** head, uint32_t value) {
+// True when the value was not in the list yet.
+bool insertValue(methodinformation* minfo, dfa_attr* dfa, df_ref** head, uint32_t value) {
   if (!*head || value < (*head)->value) {
     *head = newRef(minfo, dfa, value, *head);
-    return;
+    return true;
   }
   df_ref* at = *head;
   for (;;) {
-    if (at->value == value) return;
+    if (at->value == value) return false;
     if (!at->next || at->next->value > value) break;
     at = at->next;
   }
   at->next = newRef(minfo, dfa, value, at->next);
+  return true;
 }
 
 FILE* dumpStream(methodinformation* minfo) { return minfo->channels[CH_DEBUG]; }
@@ -594,12 +596,18 @@ void df_lists_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref*
   for (int32_t k = n - 1; k >= 0; --k) df_list_copy(minfo, dfa, to, from, k);
 }
 
-void df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k) {
-  for (const df_ref* r = from[k]; r; r = r->next) insertValue(minfo, dfa, &to[k], r->value);
+int df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k) {
+  int grew = 0;
+  for (const df_ref* r = from[k]; r; r = r->next)
+    if (insertValue(minfo, dfa, &to[k], r->value)) grew = 1;
+  return grew;
 }
 
-void df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n) {
-  for (int32_t k = 0; k < n; ++k) df_list_merge(minfo, dfa, to, from, k);
+int df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n) {
+  int grew = 0;
+  for (int32_t k = 0; k < n; ++k)
+    if (df_list_merge(minfo, dfa, to, from, k)) grew = 1;
+  return grew;
 }
 
 int df_list_equal(const df_ref* a, const df_ref* b) {

@@ -133,8 +133,9 @@ int df_solve_backward_counted_I(methodinformation*, dfa_attr*, df_flow*, int32_t
 void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high);
 void df_list_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
 void df_lists_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
-void df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
-void df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
+// The merges answer 1 when the destination gained a value.
+int df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
+int df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
 int df_list_equal(const df_ref* a, const df_ref* b);
 int df_lists_equal(df_ref* const* a, df_ref* const* b, int32_t n);
 // df_value_equal: quadruple_passes.h.

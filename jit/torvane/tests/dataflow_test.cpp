@@ -528,6 +528,30 @@ TEST_F(DataflowTest, AnEmptyBlockPassesLivenessThrough) {
   EXPECT_GT(checked, 0);
 }
 
+// A block left without code passes the definitions that reach it on: in
+// sum, with block 2 (the two counters' stores) emptied, the loop head's
+// read of the array's copy (local 7) is still reached by its definition in
+// block 1, and the counters only by their stores in the loop.
+TEST_F(DataflowTest, AnEmptyBlockPassesReachingDefinitionsThrough) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.bb_table[2]->n_code = 0;
+  m.method_attrib |= MATTR_STALE_UD_CHAINS;
+  ASSERT_EQ(ReachDef_Q_DataFlow(&m, nullptr), 0);
+  auto refs = [](const unit& u) {
+    std::vector<uint32_t> r;
+    forEachRef(u, [&](uint32_t ref) { r.push_back(ref); });
+    return r;
+  };
+  const bbattribute* head = m.bb_table[3];
+  ASSERT_EQ(unitClass(head->code[1]->q.first), MC_LOCAL);
+  ASSERT_EQ(head->code[1]->q.first.data, 7);
+  EXPECT_EQ(refs(head->code[1]->q.first), std::vector<uint32_t>{makeRef(1, 0)});
+  ASSERT_EQ(head->code[0]->q.first.data, 2);
+  EXPECT_EQ(refs(head->code[0]->q.first), std::vector<uint32_t>{makeRef(4, 8)});
+}
+
 // The dividend of a remainder bound to eax at its last use: walking back,
 // its local is wanted in eax (required) up to its definition, which gets
 // that colour; calls take eax, edx and ecx from what is live across them;

@@ -234,7 +234,8 @@ TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionTakesTheSubroutineLiveSet
 
 // Reference lists stay sorted as unsigned values without duplicates (a
 // marker with high half 0xFFFF last); copies are fresh nodes, merges add
-// what is missing; single references and lists are never equal.
+// what is missing and say whether they did; single references and lists
+// are never equal.
 TEST_F(NullCheckEliminationTest, FrameworkReferenceLists) {
   SixBlocks g(2);
   df_ref* a[2] = {};
@@ -250,8 +251,9 @@ TEST_F(NullCheckEliminationTest, FrameworkReferenceLists) {
   EXPECT_EQ(df_lists_equal(a, b, 2), 1);
   df_list_insert(&g.m, &g.dfa, b, 1, 5, 5);
   EXPECT_EQ(df_lists_equal(a, b, 2), 0);
-  df_lists_merge(&g.m, &g.dfa, a, b, 2);
+  EXPECT_EQ(df_lists_merge(&g.m, &g.dfa, a, b, 2), 1);  // a gained (5,5)
   EXPECT_EQ(df_lists_equal(a, b, 2), 1);
+  EXPECT_EQ(df_lists_merge(&g.m, &g.dfa, a, b, 2), 0);  // nothing new
   const uint32_t one = 0x10003, other = 0x10003;
   EXPECT_EQ(df_value_equal(&one, &other, 1, 1), 1);
   EXPECT_EQ(df_value_equal(&one, &a[0], 1, 0), 0);
