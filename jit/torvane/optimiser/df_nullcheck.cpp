@@ -572,9 +572,7 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   ops.transfer_B = df_transfer_fwd_and_B;
   ops.transfer_V = df_transfer_fwd_and_V;
   ops.final_B = ops.final_V = finalDataflow;
-  JIT_CHECK_TEXT(!(dfa->flags & DFA_BIG_ROOM_USED), "!Is_big_room_used_dfa_attr(dfa_attr)");
-  dfa->flags |= DFA_BIG_ROOM_USED;
-  dfa->left_big_room = int32_t(dfa->room_size);
+  df_claim_big_room(dfa);
   if (!df_alloc_flow(minfo, dfa, flow, n_bb, &ops)) {
     minfo->method_attrib |= MATTR_NO_NULLCHECKED;
     dfa->flags &= ~DFA_BIG_ROOM_USED;

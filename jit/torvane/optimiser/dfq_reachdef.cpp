@@ -304,9 +304,7 @@ int ReachingDefinitions::run() {
   problem.transfer = transferOp;
   problem.final = finalOp;
   problem.context = this;
-  JIT_CHECK_TEXT(!(dfa_->flags & DFA_BIG_ROOM_USED), "!Is_big_room_used_dfa_attr(dfa_attr)");
-  dfa_->flags |= DFA_BIG_ROOM_USED;
-  dfa_->left_big_room = dfa_->rooms[0] ? int32_t(dfa_->room_size) : 0;
+  df_claim_big_room(dfa_);
   if (!df_alloc_flow_R(minfo_, dfa_, flow, nbb, &problem)) {
     jit_method_debug_printf(minfo_, "ReachDef_Q_DataFlow: %llu bytes of sets, too many\n",
                             static_cast<unsigned long long>(uint64_t(nbb) * 4 * (4 * uint64_t(n_))));

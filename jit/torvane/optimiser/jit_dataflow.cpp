@@ -70,6 +70,12 @@ int32_t successor(const bbattribute* bb, int32_t k) { return std::abs(bb->fwd_en
 
 }  // namespace
 
+void df_claim_big_room(dfa_attr* dfa) {
+  JIT_CHECK_TEXT(!(dfa->flags & DFA_BIG_ROOM_USED), "!Is_big_room_used_dfa_attr(dfa_attr)");
+  dfa->flags |= DFA_BIG_ROOM_USED;
+  dfa->left_big_room = int32_t(dfa->room_size);
+}
+
 void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
   size = (size + 3) & ~3u;
   JIT_CHECK_TEXT(dfa->flags & DFA_BIG_ROOM_USED, "Is_big_room_used_dfa_attr(dfa_attr)");
