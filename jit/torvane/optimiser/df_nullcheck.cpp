@@ -575,7 +575,7 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   df_claim_big_room(dfa);
   if (!df_alloc_flow(minfo, dfa, flow, n_bb, &ops)) {
     minfo->method_attrib |= MATTR_NO_NULLCHECKED;
-    dfa->flags &= ~DFA_BIG_ROOM_USED;
+    df_release_big_room(dfa);
     return 1;
   }
   df_init(minfo, dfa, flow, n_bb, &ops);
@@ -586,7 +586,7 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   }
   df_final(minfo, dfa, flow, n_bb, &ops);
   df_release(minfo, dfa, flow, n_bb, &ops);
-  dfa->flags &= ~DFA_BIG_ROOM_USED;
+  df_release_big_room(dfa);
   return 0;
 }
 

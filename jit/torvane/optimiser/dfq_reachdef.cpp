@@ -308,7 +308,7 @@ int ReachingDefinitions::run() {
   if (!df_alloc_flow_R(minfo_, dfa_, flow, nbb, &problem)) {
     jit_method_debug_printf(minfo_, "ReachDef_Q_DataFlow: %llu bytes of sets, too many\n",
                             static_cast<unsigned long long>(uint64_t(nbb) * 4 * (4 * uint64_t(n_))));
-    dfa_->flags &= ~DFA_BIG_ROOM_USED;
+    df_release_big_room(dfa_);
     return 1;
   }
   df_init_R(minfo_, dfa_, flow, nbb, &problem);
@@ -317,7 +317,7 @@ int ReachingDefinitions::run() {
   df_dump_R(minfo_, dfa_, flow, nbb, &problem);
   df_final_R(minfo_, dfa_, flow, nbb, &problem);
   df_release_R(minfo_, dfa_, flow, nbb, &problem);
-  dfa_->flags &= ~DFA_BIG_ROOM_USED;
+  df_release_big_room(dfa_);
   return 0;
 }
 

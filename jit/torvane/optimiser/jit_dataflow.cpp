@@ -75,6 +75,7 @@ void df_claim_big_room(dfa_attr* dfa) {
   dfa->flags |= DFA_BIG_ROOM_USED;
   dfa->left_big_room = int32_t(dfa->room_size);
 }
+void df_release_big_room(dfa_attr* dfa) { dfa->flags &= ~DFA_BIG_ROOM_USED; }
 
 void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
   size = (size + 3) & ~3u;
@@ -549,39 +550,50 @@ void df_dump_I(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb,
 
 namespace {
 struct ValueArrays {
-  int16_t* values;
+  int16_t** sets;
   df_values_transfer transfer;
 };
 int valuesTransfer(methodinformation* minfo, dfa_attr*, df_flow*, int32_t b, df_problem* ops) {
   const auto* arrays = static_cast<const ValueArrays*>(ops->context);
-  arrays->transfer(minfo, arrays->values, ops->nbits, b);
+  arrays->transfer(minfo, arrays->sets, ops->nbits, b);
   return 0;
+}
+// The framework's records over a pass's arrays of the integer form.
+std::vector<df_flow> valuesFlow(methodinformation* minfo, int16_t** sets) {
+  std::vector<df_flow> flow(size_t(minfo->n_bb));
+  for (size_t b = 0; b < flow.size(); ++b) {
+    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
+    for (size_t k = 0; k < 4; ++k) *records[k] = uint32_t(uintptr_t(sets[4 * b + k]));
+  }
+  return flow;
 }
 }  // namespace
 
-int df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t* values, int n, int rounds,
-                                     df_values_transfer transfer) {
-  const int32_t nbb = minfo->n_bb;
-  auto* flow = static_cast<df_flow*>(wmem_alloc(minfo->wsid_local, uint32_t(nbb) * sizeof(df_flow)));
-  if (!flow) return 1;
-  for (int32_t b = 0; b < nbb; ++b) {
-    int16_t* block = values + size_t(b) * 4 * size_t(n);
-    flow[b] = df_flow{};
-    for (uint64_t* set : {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill}) {
-      *set = uint32_t(uintptr_t(block));
-      block += n;
-    }
+int16_t** df_alloc_values(methodinformation* minfo, dfa_attr* dfa, int n, int16_t fill) {
+  std::vector<df_flow> flow(size_t(minfo->n_bb));
+  df_problem problem{};
+  problem.nbits = n;
+  df_alloc_flow_I(minfo, dfa, flow.data(), minfo->n_bb, &problem, fill);
+  auto* sets = static_cast<int16_t**>(wmem_alloc(minfo->wsid_local, uint32_t(flow.size()) * 4 * sizeof(int16_t*)));
+  for (size_t b = 0; b < flow.size(); ++b) {
+    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
+    for (size_t k = 0; k < 4; ++k) sets[4 * b + k] = df_values(*records[k]);
   }
-  const ValueArrays arrays{values, transfer};
+  return sets;
+}
+
+void df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t** sets, int n, int rounds,
+                                      df_values_transfer transfer) {
+  std::vector<df_flow> flow = valuesFlow(minfo, sets);
+  const ValueArrays arrays{sets, transfer};
   df_problem problem{};
   problem.nbits = n;
   problem.iter_count = uint16_t(rounds);
   problem.transfer = valuesTransfer;
   problem.context = &arrays;
-  df_dump_I(minfo, dfa, flow, nbb, &problem);
-  df_solve_backward_counted_I(minfo, dfa, flow, nbb, &problem);
-  df_dump_I(minfo, dfa, flow, nbb, &problem);
-  return 0;
+  df_dump_I(minfo, dfa, flow.data(), minfo->n_bb, &problem);
+  df_solve_backward_counted_I(minfo, dfa, flow.data(), minfo->n_bb, &problem);
+  df_dump_I(minfo, dfa, flow.data(), minfo->n_bb, &problem);
 }
 
 void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high) {

@@ -63,10 +63,7 @@ inline bool df_vec_test(const uint64_t* v, int32_t k) { return (v[k / 64] & df_b
 inline void df_vec_add(uint64_t* v, int32_t k) { v[k / 64] |= df_bit(k); }
 inline void df_vec_remove(uint64_t* v, int32_t k) { v[k / 64] &= ~df_bit(k); }
 
-// Claims the big room for an analysis: it must not be in use; whatever the
-// previous analysis left in it is dropped.
-void df_claim_big_room(dfa_attr* dfa);
-
+// df_claim_big_room, df_release_big_room: quadruple_passes.h.
 // Storage from the big room (consumed from its top down), else from the
 // method's work pool. The room must be marked in use.
 void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
