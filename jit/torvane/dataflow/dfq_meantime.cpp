@@ -84,6 +84,7 @@ class Meantime {
   methodinformation* minfo_;
   int n_;
   int16_t** sets_ = nullptr;
+  int16_t* work_ = nullptr;  // the operations' working array
 };
 
 int Meantime::rounds() const {
@@ -217,22 +218,30 @@ int Meantime::run(dfa_attr* dfa) {
     minfo_->method_attrib |= MATTR_NO_MEANTIME;
     return 0;
   }
-  const int nbb = minfo_->n_bb;
   dfa_attr own{};  // the control of a run without the phase's
   if (!dfa) dfa = &own;
   df_claim_big_room(dfa);
   sets_ = df_alloc_values(minfo_, dfa, n_, -1);
   if (trace()) jit_method_debug_printf(minfo_, "===== MEANTIME ANALYSIS START =====\n");
-  int16_t* work = array();
-  line("Entering Meantime_Q_Init_DataFlow_I\n");
-  for (int b = 1; b <= nbb - 2; ++b)
-    if (analysed(b)) init(b, work);
-  line("Leaving Meantime_Q_Init_DataFlow_I\n");
-  df_solve_values_backward_counted(minfo_, dfa, sets_, n_, rounds(), transfer);
-  line("Entering Meantime_Q_Final_DataFlow_I\n");
-  for (int b = 1; b <= nbb - 2; ++b)
-    if (analysed(b)) final(b, work);
-  line("Leaving Meantime_Q_Final_DataFlow_I\n");
+  work_ = array();
+  df_values_problem problem{};
+  problem.init = [](void* self) {
+    Meantime& m = *static_cast<Meantime*>(self);
+    m.line("Entering Meantime_Q_Init_DataFlow_I\n");
+    for (int b = 1; b <= m.minfo_->n_bb - 2; ++b)
+      if (m.analysed(b)) m.init(b, m.work_);
+    m.line("Leaving Meantime_Q_Init_DataFlow_I\n");
+  };
+  problem.transfer = transfer;
+  problem.final = [](void* self) {
+    Meantime& m = *static_cast<Meantime*>(self);
+    m.line("Entering Meantime_Q_Final_DataFlow_I\n");
+    for (int b = 1; b <= m.minfo_->n_bb - 2; ++b)
+      if (m.analysed(b)) m.final(b, m.work_);
+    m.line("Leaving Meantime_Q_Final_DataFlow_I\n");
+  };
+  problem.context = this;
+  df_solve_values_backward_counted(minfo_, dfa, sets_, n_, rounds(), problem);
   if (trace()) {
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     jit_method_debug_printf(minfo_, "===== MEANTIME ANALYSIS END =====\n");

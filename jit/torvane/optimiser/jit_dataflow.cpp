@@ -551,11 +551,19 @@ void df_dump_I(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb,
 namespace {
 struct ValueArrays {
   int16_t** sets;
-  df_values_transfer transfer;
+  const df_values_problem* problem;
 };
+const ValueArrays& arraysOf(df_problem* ops) { return *static_cast<const ValueArrays*>(ops->context); }
+int valuesInit(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem* ops) {
+  arraysOf(ops).problem->init(arraysOf(ops).problem->context);
+  return 0;
+}
 int valuesTransfer(methodinformation* minfo, dfa_attr*, df_flow*, int32_t b, df_problem* ops) {
-  const auto* arrays = static_cast<const ValueArrays*>(ops->context);
-  arrays->transfer(minfo, arrays->sets, ops->nbits, b);
+  arraysOf(ops).problem->transfer(minfo, arraysOf(ops).sets, ops->nbits, b);
+  return 0;
+}
+int valuesFinal(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem* ops) {
+  arraysOf(ops).problem->final(arraysOf(ops).problem->context);
   return 0;
 }
 // The framework's records over a pass's arrays of the integer form.
@@ -583,17 +591,24 @@ int16_t** df_alloc_values(methodinformation* minfo, dfa_attr* dfa, int n, int16_
 }
 
 void df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t** sets, int n, int rounds,
-                                      df_values_transfer transfer) {
+                                      const df_values_problem& values) {
   std::vector<df_flow> flow = valuesFlow(minfo, sets);
-  const ValueArrays arrays{sets, transfer};
+  const ValueArrays arrays{sets, &values};
   df_problem problem{};
   problem.nbits = n;
   problem.iter_count = uint16_t(rounds);
+  problem.init = valuesInit;
+  problem.iterate = df_solve_backward_counted_I;
   problem.transfer = valuesTransfer;
+  problem.final = valuesFinal;
   problem.context = &arrays;
-  df_dump_I(minfo, dfa, flow.data(), minfo->n_bb, &problem);
-  df_solve_backward_counted_I(minfo, dfa, flow.data(), minfo->n_bb, &problem);
-  df_dump_I(minfo, dfa, flow.data(), minfo->n_bb, &problem);
+  const int32_t nbb = minfo->n_bb;
+  df_init_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_dump_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_iterate_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_dump_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_final_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_release_I(minfo, dfa, flow.data(), nbb, &problem);
 }
 
 void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high) {

@@ -41,11 +41,19 @@ void df_release_big_room(dfa_attr* dfa);
 // method's pool); sets[4 * b + k] is array k (in, out, gen, kill) of
 // block b.
 int16_t** df_alloc_values(methodinformation* minfo, dfa_attr* dfa, int n, int16_t fill);
-// Dumps the arrays, makes exactly rounds backward passes of transfer (over
-// the depth-first list, then each subroutine's list), dumps them again.
-using df_values_transfer = void (*)(methodinformation* minfo, int16_t** sets, int n, int b);
+// A problem over such arrays: its initialisation and final operation (on
+// the context) and its per-block transfer.
+struct df_values_problem {
+  void (*init)(void* context);
+  void (*transfer)(methodinformation* minfo, int16_t** sets, int n, int b);
+  void (*final)(void* context);
+  void* context;
+};
+// The framework's steps: init, dump of the arrays, exactly rounds backward
+// passes of transfer (over the depth-first list, then each subroutine's
+// list), dump, final, release.
 void df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t** sets, int n, int rounds,
-                                      df_values_transfer transfer);
+                                      const df_values_problem& problem);
 
 // Two use-definition values, each the word of one packed reference (flag
 // non-zero: 1 when the words are equal) or the head of a reference list
