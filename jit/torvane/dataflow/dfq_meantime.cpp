@@ -65,9 +65,6 @@ class Meantime {
     return gDebug.level >= 25 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&
            jit_thread_filter_passes();
   }
-  void line(const char* text) {
-    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "%s", text);
-  }
   // Calls f(slot) for each slot of a local unit.
   template <typename F>
   static void slotsOf(const unit& u, F f) {
@@ -76,6 +73,13 @@ class Meantime {
     if (unitType(u) == TP_LONG || unitType(u) == TP_DOUBLE) f(int(u.data) + 1);
   }
   int rounds() const;
+  // An operation over every analysed block, between its trace lines.
+  void everyBlock(const char* operation, void (Meantime::*step)(int, int16_t*)) {
+    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "Entering Meantime_Q_%s_DataFlow_I\n", operation);
+    for (int b = 1; b <= minfo_->n_bb - 2; ++b)
+      if (analysed(b)) (this->*step)(b, work_);
+    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "Leaving Meantime_Q_%s_DataFlow_I\n", operation);
+  }
   void init(int b, int16_t* nextRef);
   void initOperand(unit& u, int j, int16_t* gen, int16_t* nextRef);
   void final(int b, int16_t* cur);
@@ -225,21 +229,9 @@ int Meantime::run(dfa_attr* dfa) {
   if (trace()) jit_method_debug_printf(minfo_, "===== MEANTIME ANALYSIS START =====\n");
   work_ = array();
   df_values_problem problem{};
-  problem.init = [](void* self) {
-    Meantime& m = *static_cast<Meantime*>(self);
-    m.line("Entering Meantime_Q_Init_DataFlow_I\n");
-    for (int b = 1; b <= m.minfo_->n_bb - 2; ++b)
-      if (m.analysed(b)) m.init(b, m.work_);
-    m.line("Leaving Meantime_Q_Init_DataFlow_I\n");
-  };
+  problem.init = [](void* self) { static_cast<Meantime*>(self)->everyBlock("Init", &Meantime::init); };
   problem.transfer = transfer;
-  problem.final = [](void* self) {
-    Meantime& m = *static_cast<Meantime*>(self);
-    m.line("Entering Meantime_Q_Final_DataFlow_I\n");
-    for (int b = 1; b <= m.minfo_->n_bb - 2; ++b)
-      if (m.analysed(b)) m.final(b, m.work_);
-    m.line("Leaving Meantime_Q_Final_DataFlow_I\n");
-  };
+  problem.final = [](void* self) { static_cast<Meantime*>(self)->everyBlock("Final", &Meantime::final); };
   problem.context = this;
   df_solve_values_backward_counted(minfo_, dfa, sets_, n_, rounds(), problem);
   if (trace()) {
