@@ -83,7 +83,7 @@ class LocalTables {
     const uint16_t cls = unitClass(u);
     if (cls == MC_LOCAL)
       access(u, false, weight);
-    else if (cls >= MC_POS_LITERAL && cls <= MC_CONSTANT)
+    else if (cls >= MC_POS_LITERAL && cls <= MC_GENCONST)
       literal(u, c, weight);
   }
 

@@ -337,7 +337,7 @@ void BlockSimulation::countInvoke() {
   ++minfo_->n_invoke;
   ++bb_->n_bb_invoke;
   const uint32_t kind = opcodeKind(c_->op);
-  if (kind == 10 || kind == 11) ++minfo_->n_invoke_10_11;
+  if (kind == 10 || kind == 11) ++minfo_->n_interface_invoke;
 }
 
 int BlockSimulation::invoke(int resultFamily) {
@@ -1090,7 +1090,7 @@ int map_operand_stacks(methodinformation* minfo) {
   const bool syncThis = (mb->fb.access & jvm::ACC_SYNCHRONIZED) && !(mb->fb.access & jvm::ACC_STATIC);
   const bool isString = strcmp(mb->fb.clazz->name, "java/lang/String") == 0;
   minfo->n_invoke = 0;
-  minfo->n_invoke_10_11 = 0;
+  minfo->n_interface_invoke = 0;
   minfo->method_flags_stack = 0;
   if (minfo->nlocals == 0) minfo->nlocals = 1;
   for (int k = 0; k < minfo->n_jsr_entry; ++k) minfo->jsr_entry[k].visited = 0;
@@ -1122,7 +1122,7 @@ namespace {
 // needing no bound check; 0. (Such a method holds no subroutine.)
 int stackless_method_scan(methodinformation* minfo, bool isString) {
   minfo->n_invoke = 0;
-  minfo->n_invoke_10_11 = 0;
+  minfo->n_interface_invoke = 0;
   for (int p = 0; p < minfo->n_dfs_list; ++p) {
     bbattribute* bb = minfo->bb_table[minfo->dfs_list[p]];
     bb->n_bb_invoke = 0;
@@ -1133,7 +1133,7 @@ int stackless_method_scan(methodinformation* minfo, bool isString) {
       if (opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE) {
         ++minfo->n_invoke;
         ++bb->n_bb_invoke;
-        if (opcodeKind(c->op) == 10 || opcodeKind(c->op) == 11) ++minfo->n_invoke_10_11;
+        if (opcodeKind(c->op) == 10 || opcodeKind(c->op) == 11) ++minfo->n_interface_invoke;
       }
       if (isString && (opc == OPC_IALOAD || opc == OPC_IASTORE) && opcodeKind(c->op) == IALOAD_OP_C)
         c->op |= CATTR_NO_BOUNDCHECK;

@@ -42,7 +42,7 @@ bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; 
 bool isLocal(const unit& u) { return unitClass(u) == MC_LOCAL; }
 bool sameLocal(const unit& a, const unit& b) { return isLocal(a) && isLocal(b) && a.data == b.data; }
 bool twoSlots(uint16_t type) { return type == TP_LONG || type == TP_DOUBLE; }
-bool immediateClass(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_CONSTANT; }
+bool immediateClass(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_GENCONST; }
 bool literal(const unit& u) { return unitClass(u) == MC_POS_LITERAL || unitClass(u) == MC_NEG_LITERAL; }
 int literalValue(const unit& u) { return unitClass(u) == MC_POS_LITERAL ? int(u.data) : -int(u.data); }
 uint16_t form(const codeattribute* c) { return c->q.flags & 3; }

@@ -39,7 +39,7 @@ char* poolText(methodinformation* minfo, const char* from, size_t length) {
 // The first reference of a unit's chain, 0 for none.
 uint32_t firstRef(const unit& u) {
   if (is_single_chain_dunit(u)) return u.chain.ref;
-  return u.chain.list ? u.chain.list->ref : 0;
+  return u.chain.list ? u.chain.list->value : 0;
 }
 
 // An argument's descriptor text, copied.
@@ -148,7 +148,7 @@ int is_first_use_of_allocation(methodinformation* minfo, int allocBb, int allocI
   if (useBb != allocBb) return 0;
   int lowest = 0x7fffffff;
   for (const df_ref* r = d.chain.list; r; r = r->next)
-    if (REF_BBIDX(r->ref) == allocBb && REF_CODEIDX(r->ref) < lowest) lowest = REF_CODEIDX(r->ref);
+    if (REF_BBIDX(r->value) == allocBb && REF_CODEIDX(r->value) < lowest) lowest = REF_CODEIDX(r->value);
   if (lowest == 0x7fffffff) return 0;
   return lowest == useIdx ? 1 : 0;
 }

@@ -70,7 +70,6 @@ class CallDominance : FlowSets {
     }
   }
   void init(int b);
-  bool sweep(const int32_t* list, int last, int first);
   void iterate();
   void final(int b, uint64_t* current);
 
@@ -92,46 +91,9 @@ void CallDominance::init(int b) {
       });
 }
 
-// One backward sweep over list[last] down to list[first]; whether an in
-// set changed.
-bool CallDominance::sweep(const int32_t* list, int last, int first) {
-  bool changed = false;
-  for (int i = last; i >= first; --i) {
-    const int b = list[i];
-    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
-    const bbattribute* bb = minfo_->bb_table[b];
-    uint64_t* out = set(b, kOut);
-    if (bb->n_fwd_entry > 0) {
-      for (int w = 0; w < words_; ++w) out[w] = ~uint64_t(0);
-      for (int e = 0; e < bb->n_fwd_entry; ++e) {
-        const uint64_t* in = set(abs(bb->fwd_entry[e]), kIn);
-        for (int w = 0; w < words_; ++w) out[w] &= in[w];
-      }
-    }
-    uint64_t* in = set(b, kIn);
-    const uint64_t* gen = set(b, kGen);
-    const uint64_t* kill = set(b, kKill);
-    for (int w = 0; w < words_; ++w) {
-      const uint64_t next = gen[w] | (out[w] & ~kill[w]);
-      if (next != in[w]) changed = true;
-      in[w] = next;
-    }
-  }
-  return changed;
-}
-
-// The main depth-first list without its entry and exit blocks until it is
-// stable, then each subroutine's whole list until that one is; sets only
-// grow from empty, so each stage ends.
-void CallDominance::iterate() {
-  while (sweep(minfo_->dfs_list, minfo_->n_dfs_list - 2, 1)) {
-  }
-  for (int s = 0; s < minfo_->n_jsr_entry; ++s) {
-    const jsrinformation& sub = minfo_->jsr_entry[s];
-    while (sweep(sub.dfs_list, sub.n_dfs_list - 1, 0)) {
-    }
-  }
-}
+// The framework's backward intersection: the main depth-first list, then
+// each subroutine's list, each to its fixpoint; sets only grow from empty.
+void CallDominance::iterate() { df_solve_block_sets_backward(minfo_, nullptr, bits_, sets_, false); }
 
 void CallDominance::final(int b, uint64_t* current) {
   bbattribute* bb = minfo_->bb_table[b];

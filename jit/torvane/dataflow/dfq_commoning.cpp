@@ -129,7 +129,7 @@ bool encode(const quadruple& q, const unit& u, int32_t* value, bool* constant) {
     case MC_LOCAL: *value = u.data; *constant = false; return true;
     case MC_POS_LITERAL: *value = u.data; *constant = true; return true;
     case MC_NEG_LITERAL: *value = -int32_t(u.data); *constant = true; return true;
-    case MC_CONSTANT:
+    case MC_GENCONST:
       if (unitType(u) != TP_INT) return false;
       *value = int32_t(q.imm);
       *constant = true;
@@ -614,7 +614,7 @@ int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   }
   Commoning_Q_Transform(minfo, &g);
   if (g.n_cache_lvar > 0) {
-    if (dfa) dfa->flags |= DFA_COPYPROPA_AGAIN;
+    if (dfa) dfa->flags |= DFA_ATTR_NEW_CACHE_LVAR;
     minfo->nlocals += g.n_cache_lvar;
     merge_exclude_table(minfo, &g);
     if (dumps(minfo)) {

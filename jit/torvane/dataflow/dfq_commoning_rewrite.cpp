@@ -616,7 +616,7 @@ void Transform::execute() {
           recycle(false);
           codeattribute* move = fresh(*at);
           moveInto(move, e, *value);
-          if (unitClass(*value) == MC_IdxLITERAL || unitClass(*value) == MC_CONSTANT) {
+          if (unitClass(*value) == MC_IdxLITERAL || unitClass(*value) == MC_GENCONST) {
             move->q.imm = at->q.imm;
             move->q.flags2 |= QUAD_CONSTANT;
           }

@@ -31,7 +31,7 @@ void clearUnit(unit& u) {
   u.data = 0xFFFF;
 }
 
-bool usesImmediate(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_CONSTANT; }
+bool usesImmediate(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_GENCONST; }
 bool isAddrKind(uint32_t k) { return k == tag_constant_addr || k == tag_constant_addr_new; }
 
 float bitsToFloat(uint32_t w) {
@@ -138,7 +138,7 @@ void rewriteConst(codeattribute* c, uint32_t opc, uint16_t type, uint16_t mc, ui
   c->operand2 = 0;
   c->q.imm = imm;
   // An int result always holds its value in the immediate.
-  c->q.flags2 = (opc == OPC_ICONST || mc == MC_IdxLITERAL || mc == MC_CONSTANT) ? QUAD_CONSTANT : 0;
+  c->q.flags2 = (opc == OPC_ICONST || mc == MC_IdxLITERAL || mc == MC_GENCONST) ? QUAD_CONSTANT : 0;
   copypropa_set_unit(c->q.first, type, mc, data);
   c->q.first.tag &= 0x00FF;
   singleSource(c);
@@ -164,7 +164,7 @@ void resultInt(codeattribute* c, int32_t r) {
 void resultItem(methodinformation* minfo, codeattribute* c, uint32_t opc, uint16_t type, int tag, uint64_t value) {
   int generated = 0;
   const uint32_t address = constant_item(minfo, tag, value, &generated);
-  rewriteConst(c, opc, type, generated ? MC_CONSTANT : MC_IdxLITERAL, 0xFFFF, address);
+  rewriteConst(c, opc, type, generated ? MC_GENCONST : MC_IdxLITERAL, 0xFFFF, address);
 }
 void resultLong(methodinformation* minfo, codeattribute* c, int64_t r) {
   // Small values as the literal forms quadruple generation gives a long.
@@ -353,7 +353,7 @@ int fop2_div_to_mul(methodinformation* minfo, codeattribute* c, operand_fact a, 
     const uint32_t mantissa = floatToBits(vb) & 0x7FFFFF;
     if (c->operand == SUBOP_DIV && mantissa == 0 && vb != 0.0f &&
         can_take_imm32(c, 0x789ABCDE, 2) &&
-        (cls == MC_IdxLITERAL || cls == MC_CONSTANT || !usesImmediate(c->q.first))) {
+        (cls == MC_IdxLITERAL || cls == MC_GENCONST || !usesImmediate(c->q.first))) {
       const float r = 1.0f / vb;
       if (usableFloat(r)) {
         if (copypropa_trace_on(minfo)) {
@@ -369,7 +369,7 @@ int fop2_div_to_mul(methodinformation* minfo, codeattribute* c, operand_fact a, 
           int generated = 0;
           c->q.imm = constant_item(minfo, kItemFloat, bits, &generated);
           c->q.flags2 |= QUAD_CONSTANT;
-          copypropa_set_unit(c->q.second, TP_FLOAT, generated ? MC_CONSTANT : MC_IdxLITERAL, 0xFFFF);
+          copypropa_set_unit(c->q.second, TP_FLOAT, generated ? MC_GENCONST : MC_IdxLITERAL, 0xFFFF);
         }
         vb = r;
       }
@@ -400,7 +400,7 @@ int dop2_div_to_mul(methodinformation* minfo, codeattribute* c, operand_fact a, 
     const uint16_t cls = unitClass(c->q.second);
     const uint64_t mantissa = doubleToBits(vb) & 0xFFFFFFFFFFFFFull;
     if (c->operand == SUBOP_DIV && mantissa == 0 && vb != 0.0 && can_take_imm32(c, 0x789ABCDE, 2) &&
-        (cls == MC_IdxLITERAL || cls == MC_CONSTANT || !usesImmediate(c->q.first))) {
+        (cls == MC_IdxLITERAL || cls == MC_GENCONST || !usesImmediate(c->q.first))) {
       const double r = 1.0 / vb;
       if (usableDouble(r)) {
         if (copypropa_trace_on(minfo)) {
@@ -414,7 +414,7 @@ int dop2_div_to_mul(methodinformation* minfo, codeattribute* c, operand_fact a, 
           int generated = 0;
           c->q.imm = constant_item(minfo, kItemDouble, doubleToBits(r), &generated);
           c->q.flags2 |= QUAD_CONSTANT;
-          copypropa_set_unit(c->q.second, TP_DOUBLE, generated ? MC_CONSTANT : MC_IdxLITERAL, 0xFFFF);
+          copypropa_set_unit(c->q.second, TP_DOUBLE, generated ? MC_GENCONST : MC_IdxLITERAL, 0xFFFF);
         }
         vb = r;
       }

@@ -68,7 +68,7 @@ void readSettings() {
 }
 
 
-bool usesImmediate(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_CONSTANT; }
+bool usesImmediate(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_GENCONST; }
 uint32_t opcodeOf(const codeattribute* c) { return Get_OPC(c->op); }
 int operandForm(const codeattribute* c) { return c->q.flags & 3; }
 bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
@@ -310,7 +310,7 @@ operand_fact CopyPropa::source(int which, codeattribute* c, unit& u, bool mayBec
         copypropa_set_unit(u, r.type, v >= 0 ? MC_POS_LITERAL : MC_NEG_LITERAL, uint16_t(v >= 0 ? v : -v));
         changed_ = true;
       } else if (immediateFree(c) && can_take_imm32(c, r.kind == tag_constant ? r.value : 0x789ABCDE, which)) {
-        copypropa_set_unit(u, r.type, r.kind == tag_constant_addr_new ? MC_CONSTANT : MC_IdxLITERAL, 0xFFFF);
+        copypropa_set_unit(u, r.type, r.kind == tag_constant_addr_new ? MC_GENCONST : MC_IdxLITERAL, 0xFFFF);
         c->q.imm = r.value;
         c->q.flags2 |= QUAD_CONSTANT;
         changed_ = true;
@@ -320,14 +320,14 @@ operand_fact CopyPropa::source(int which, codeattribute* c, unit& u, bool mayBec
     case MC_POS_LITERAL: *constSeen = true; return {tag_constant, u.data};
     case MC_NEG_LITERAL: *constSeen = true; return {tag_constant, uint32_t(-int32_t(u.data))};
     case MC_IdxLITERAL:
-    case MC_CONSTANT:
+    case MC_GENCONST:
       switch (unitType(u)) {
         case TP_INT: *constSeen = true; return {tag_constant, c->q.imm};
         case TP_LONG:
         case TP_FLOAT:
         case TP_DOUBLE:
           *constSeen = true;
-          return {unitClass(u) == MC_CONSTANT ? uint32_t(tag_constant_addr_new) : uint32_t(tag_constant_addr), c->q.imm};
+          return {unitClass(u) == MC_GENCONST ? uint32_t(tag_constant_addr_new) : uint32_t(tag_constant_addr), c->q.imm};
         default: return {};
       }
     default: return {};
@@ -426,14 +426,14 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
     case MC_POS_LITERAL: record(d, local_record{tag_constant, src.data, b, k, dtype}); break;
     case MC_NEG_LITERAL: record(d, local_record{tag_constant, uint32_t(-int32_t(src.data)), b, k, dtype}); break;
     case MC_IdxLITERAL:
-    case MC_CONSTANT:
+    case MC_GENCONST:
       // The class-variable walk takes an immediate only from a copy or
       // constant, not from a plain copy.
       if (classvar_ && !opcHas(c->op, QATTR_COPY_OR_CONST)) break;
       if (dtype == TP_INT)
         record(d, local_record{tag_constant, c->q.imm, b, k, dtype});
       else if (dtype == TP_LONG || dtype == TP_FLOAT || dtype == TP_DOUBLE)
-        record(d, local_record{unitClass(src) == MC_CONSTANT ? uint32_t(tag_constant_addr_new)
+        record(d, local_record{unitClass(src) == MC_GENCONST ? uint32_t(tag_constant_addr_new)
                                                              : uint32_t(tag_constant_addr),
                                c->q.imm, b, k, dtype});
       break;
@@ -812,7 +812,7 @@ int CopyPropa::runClassvar() {
   const int replaced = copy_propagation_classvar();
   if (changed_ || replaced) dfa_->flags |= DFA_DEADSTORE_AGAIN;
   if (replaced) {
-    dfa_->flags &= ~DFA_COPYPROPA_AGAIN;
+    dfa_->flags &= ~DFA_ATTR_NEW_CACHE_LVAR;
     if (copypropa_trace_on(minfo_)) {
       jit_fprintf(minfo_->channels[CH_DEBUG], "===== COPY PROPAGATION FOR CLASSVAR =====\n");
       fflush(minfo_->channels[CH_DEBUG]);
@@ -1094,7 +1094,7 @@ int CopyPropa::run() {
       finalPhase();
     }
   }
-  dfa_->flags &= ~(DFA_BIG_ROOM_USED | DFA_COPYPROPA_AGAIN);
+  dfa_->flags &= ~(DFA_BIG_ROOM_USED | DFA_ATTR_NEW_CACHE_LVAR);
   if (dumps) {
     const const_hash_table* gen = minfo_->lit_const_table;
     if (traced && gen && gen->n_words > 0) {

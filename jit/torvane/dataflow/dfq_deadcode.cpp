@@ -15,6 +15,7 @@
 #include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_emptyloop.h"
 #include "jit/torvane/dataflow/dfq_forwarding.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_listing.h"
@@ -144,13 +145,7 @@ std::string arrayClassName(const ClassClass* element) {
 
 // Both chains name the same definitions: one and the same, or equal lists.
 bool sameChain(const unit& a, const unit& b) {
-  if (is_single_chain_dunit(a) || is_single_chain_dunit(b))
-    return is_single_chain_dunit(a) && is_single_chain_dunit(b) && a.chain.ref == b.chain.ref;
-  const df_ref* x = a.chain.list;
-  const df_ref* y = b.chain.list;
-  for (; x && y; x = x->next, y = y->next)
-    if (x->ref != y->ref) return false;
-  return !x && !y;
+  return df_value_equal(&a.chain, &b.chain, is_single_chain_dunit(a), is_single_chain_dunit(b)) != 0;
 }
 
 // The array reference a store check's element class was loaded from, as
@@ -207,8 +202,8 @@ bool DeadCode::fitsEitherNewArray(const unit& array, const codeattribute* value)
   if (!n || !n->next || n->next->next) return false;
   const char* name = nullptr;
   for (; n; n = n->next) {
-    if (REF_BBIDX(n->ref) == 0) return false;
-    const codeattribute* def = at(n->ref);
+    if (REF_BBIDX(n->value) == 0) return false;
+    const codeattribute* def = at(n->value);
     if (IS_QUADRUPLE_SIMPLE_COPY(def->op) && (def->q.flags & 3) == OPERANDS_ONE) def = origin(def->q.first);
     const ClassClass* e = newArrayElement(def);
     if (!e || (name && strcmp(name, e->name) != 0)) return false;

@@ -19,7 +19,7 @@ constexpr uint32_t kReservedRef = 0xFFFB0000u;
 
 bool isLiteral(const unit& u) {
   const uint16_t c = unitClass(u);
-  return c >= MC_POS_LITERAL && c <= MC_CONSTANT;
+  return c >= MC_POS_LITERAL && c <= MC_GENCONST;
 }
 
 bool writes(const quadruple& q, int x) {

@@ -88,7 +88,7 @@ void EmptyLoops::levels() {
         continue;
       }
       for (df_ref** link = &d.chain.list; *link;) {
-        const bbattribute* use = useBlock((*link)->ref);
+        const bbattribute* use = useBlock((*link)->value);
         if (use && (use->attr & BBATTR_UNREACHABLE_CODE)) {
           *link = (*link)->next;
           continue;

@@ -153,7 +153,7 @@ constexpr uint32_t TYPE_CHAR = 5, TYPE_FLOAT = 6, TYPE_DOUBLE = 7, TYPE_BYTE = 8
 constexpr uint16_t IMM_IN_USE = QUAD_CONSTANT;
 
 bool resolvedQuad(const codeattribute* c) { return (c->op & 0xC0000000u) == 0; }
-bool literal(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_CONSTANT; }
+bool literal(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_GENCONST; }
 bool foldableOperator(uint16_t op) {
   return op == SUBOP_ADD || op == SUBOP_SUB || op == kAnd || op == kOr || op == kXor;
 }
@@ -327,7 +327,7 @@ void Forwarding::pair(int b, int i) {
     return;
   }
   if (opcHas(c->op, QATTR_MEM_LOAD) && (!opcHas(c->op, QATTR_COPY_OR_CONST) || unitClass(c->q.first) == MC_IdxLITERAL ||
-                                        unitClass(c->q.first) == MC_CONSTANT) &&
+                                        unitClass(c->q.first) == MC_GENCONST) &&
       opcHas(n->op, QATTR_MEM_OPERAND))
     combine(b, i, j);
 }

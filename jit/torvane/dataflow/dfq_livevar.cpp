@@ -46,7 +46,6 @@ class Liveness : FlowSets {
   // The bits a unit stands for: none, one, or two.
   int bitsOf(const unit& u, int out[2]) const;
   bool usable(const bbattribute* bb) const { return bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE); }
-  bool endsInJsr(const bbattribute* bb) const;
   void init();
   void dump() { df_dump_block_sets(minfo_, bits_, sets_); }
   void iterate();
@@ -81,12 +80,6 @@ int Liveness::bitsOf(const unit& u, int out[2]) const {
   out[0] = nlocals + reg;
   out[1] = nlocals + reg + 1;
   return type == TP_LONG && reg <= 1 ? 2 : 1;
-}
-
-bool Liveness::endsInJsr(const bbattribute* bb) const {
-  for (int j = bb->n_code - 1; j >= 0; --j)
-    if (!(bb->code[j]->q.flags & QUAD_REMOVED)) return Get_OPC(bb->code[j]->op) == OPC_JSR;
-  return false;
 }
 
 void Liveness::init() {
@@ -151,45 +144,18 @@ void Liveness::init() {
   if (!only_) {
     if (mayThrow) mb_set_compile_status(minfo_->mb_back_chain, COMPILE_STATUS_MAY_THROW);
     minfo_->n_invoke = invokes;
-    minfo_->n_invoke_10_11 = interfaceInvokes;
+    minfo_->n_interface_invoke = interfaceInvokes;
   }
   jit_method_debug_printf(minfo_, "Leaving LiveVar_Q_Init_DataFlow_%c\n", formLetter());
 }
 
+// The framework's backward union; a block ending in a jsr takes what the
+// subroutines need.
 void Liveness::iterate() {
-  const int n = minfo_->n_bb;
-  uint64_t* next = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(words_) * sizeof(uint64_t)));
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int b = n - 2; b >= 1; --b) {
-      bbattribute* bb = minfo_->bb_table[b];
-      if (!usable(bb)) continue;
-      uint64_t* out = set(b, kOut);
-      if (endsInJsr(bb)) {
-        memcpy(out, jsrLive_, size_t(words_) * sizeof(uint64_t));
-      } else {
-        memset(out, 0, size_t(words_) * sizeof(uint64_t));
-        for (int s = 0; s < bb->n_fwd_entry; ++s) {
-          const int succ = std::abs(bb->fwd_entry[s]);
-          if (succ <= 0 || succ >= n - 1 || !usable(minfo_->bb_table[succ])) continue;
-          unite(out, set(succ, kIn));
-        }
-      }
-      const uint64_t* gen = set(b, kGen);
-      const uint64_t* kill = set(b, kKill);
-      uint64_t* in = set(b, kIn);
-      bool differs = false;
-      for (int w = 0; w < words_; ++w) {
-        next[w] = (out[w] & ~kill[w]) | gen[w];
-        differs |= next[w] != in[w];
-      }
-      if (differs) {
-        memcpy(in, next, size_t(words_) * sizeof(uint64_t));
-        changed = true;
-      }
-    }
-  }
+  dfa_attr live = dfa_ ? *dfa_ : dfa_attr{};
+  live.jsr_live = jsrLive_;
+  live.nbits_live = bits_;
+  df_solve_block_sets_backward(minfo_, &live, bits_, sets_, true);
 }
 
 void Liveness::final() {

@@ -33,11 +33,11 @@ int16_t distance(int value) { return int16_t(std::min(value, int(MEANTIME_NONE) 
 // truncated average of the successors' entry distances (summed in 16 bits,
 // -1 counted like any other value); a local the block does not reference
 // enters at out + the block's length.
-void transfer(methodinformation* minfo, int16_t* values, int n, int b) {
+void transfer(methodinformation* minfo, int16_t** sets, int n, int b) {
   const bbattribute* bb = minfo->bb_table[b];
   const int s = bb->n_fwd_entry;
   if (s == 0) return;
-  auto flow = [&](int block, int which) { return values + (size_t(block) * kArrays + size_t(which)) * size_t(n); };
+  auto flow = [&](int block, int which) { return sets[size_t(block) * kArrays + size_t(which)]; };
   int16_t* out = flow(b, kOut);
   int16_t* in = flow(b, kIn);
   const int16_t* gen = flow(b, kGen);
@@ -55,7 +55,7 @@ class Meantime {
   int run(dfa_attr* dfa);
 
  private:
-  int16_t* flow(int b, int which) { return flows_ + (size_t(b) * kArrays + size_t(which)) * size_t(n_); }
+  int16_t* flow(int b, int which) { return sets_[size_t(b) * kArrays + size_t(which)]; }
   int16_t* array() { return static_cast<int16_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(n_) * 2)); }
   bool analysed(int b) const {
     const bbattribute* bb = minfo_->bb_table[b];
@@ -65,9 +65,6 @@ class Meantime {
     return gDebug.level >= 25 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&
            jit_thread_filter_passes();
   }
-  void line(const char* text) {
-    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "%s", text);
-  }
   // Calls f(slot) for each slot of a local unit.
   template <typename F>
   static void slotsOf(const unit& u, F f) {
@@ -76,6 +73,13 @@ class Meantime {
     if (unitType(u) == TP_LONG || unitType(u) == TP_DOUBLE) f(int(u.data) + 1);
   }
   int rounds() const;
+  // An operation over every analysed block, between its trace lines.
+  void everyBlock(const char* operation, void (Meantime::*step)(int, int16_t*)) {
+    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "Entering Meantime_Q_%s_DataFlow_I\n", operation);
+    for (int b = 1; b <= minfo_->n_bb - 2; ++b)
+      if (analysed(b)) (this->*step)(b, work_);
+    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "Leaving Meantime_Q_%s_DataFlow_I\n", operation);
+  }
   void init(int b, int16_t* nextRef);
   void initOperand(unit& u, int j, int16_t* gen, int16_t* nextRef);
   void final(int b, int16_t* cur);
@@ -83,7 +87,8 @@ class Meantime {
 
   methodinformation* minfo_;
   int n_;
-  int16_t* flows_ = nullptr;
+  int16_t** sets_ = nullptr;
+  int16_t* work_ = nullptr;  // the operations' working array
 };
 
 int Meantime::rounds() const {
@@ -217,26 +222,23 @@ int Meantime::run(dfa_attr* dfa) {
     minfo_->method_attrib |= MATTR_NO_MEANTIME;
     return 0;
   }
-  const int nbb = minfo_->n_bb;
-  const uint32_t bytes = uint32_t(nbb) * kArrays * uint32_t(n_) * 2;
-  flows_ = static_cast<int16_t*>(wmem_alloc(minfo_->wsid_local, bytes));
-  if (!flows_) return 1;
-  std::fill(flows_, flows_ + size_t(nbb) * kArrays * size_t(n_), int16_t(-1));
+  dfa_attr own{};  // the control of a run without the phase's
+  if (!dfa) dfa = &own;
+  df_claim_big_room(dfa);
+  sets_ = df_alloc_values(minfo_, dfa, n_, -1);
   if (trace()) jit_method_debug_printf(minfo_, "===== MEANTIME ANALYSIS START =====\n");
-  int16_t* work = array();
-  line("Entering Meantime_Q_Init_DataFlow_I\n");
-  for (int b = 1; b <= nbb - 2; ++b)
-    if (analysed(b)) init(b, work);
-  line("Leaving Meantime_Q_Init_DataFlow_I\n");
-  if (df_solve_values_backward_counted(minfo_, dfa, flows_, n_, rounds(), transfer)) return 1;
-  line("Entering Meantime_Q_Final_DataFlow_I\n");
-  for (int b = 1; b <= nbb - 2; ++b)
-    if (analysed(b)) final(b, work);
-  line("Leaving Meantime_Q_Final_DataFlow_I\n");
+  work_ = array();
+  df_values_problem problem{};
+  problem.init = [](void* self) { static_cast<Meantime*>(self)->everyBlock("Init", &Meantime::init); };
+  problem.transfer = transfer;
+  problem.final = [](void* self) { static_cast<Meantime*>(self)->everyBlock("Final", &Meantime::final); };
+  problem.context = this;
+  df_solve_values_backward_counted(minfo_, dfa, sets_, n_, rounds(), problem);
   if (trace()) {
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     jit_method_debug_printf(minfo_, "===== MEANTIME ANALYSIS END =====\n");
   }
+  df_release_big_room(dfa);
   return 0;
 }
 

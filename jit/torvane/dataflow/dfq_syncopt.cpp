@@ -6,6 +6,7 @@
 #include "jit/torvane/dataflow/create_dom.h"
 #include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_syncopt_pairs.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
@@ -195,10 +196,7 @@ int SyncOpt::run() {
 }  // namespace
 
 bool same_reaching_definitions(const unit& a, const unit& b) {
-  std::vector<uint32_t> ra, rb;
-  forEachRef(a, [&](uint32_t r) { ra.push_back(r); });
-  forEachRef(b, [&](uint32_t r) { rb.push_back(r); });
-  return !ra.empty() && ra == rb;
+  return df_value_equal(&a.chain, &b.chain, is_single_chain_dunit(a), is_single_chain_dunit(b)) != 0;
 }
 
 int SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) { return SyncOpt(minfo, dfa).run(); }

@@ -123,7 +123,7 @@ void learnProcessor() {
     gStart.processorType = PROCESSOR_X86;
     return;
   }
-  uint32_t signature = cpu_signature();
+  uint32_t signature = get_cpu_signature();
   gStart.cpuSignature = signature;
   gStart.hasMmx = (signature >> 23) & 1;
   gStart.hasCmov = (signature >> 15) & 1;

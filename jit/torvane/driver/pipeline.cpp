@@ -36,7 +36,7 @@ int has_cpuid() {
 // The processor stays the same while the process runs, so its signature is
 // read once: under a hypervisor each cpuid is a trap of some microseconds,
 // paid again at every machine's start.
-uint32_t cpu_signature() {
+uint32_t get_cpu_signature() {
   static const uint32_t signature = [] {
     uint32_t eax = 1, ebx, ecx = 0, edx;
     __asm__ volatile("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));

@@ -15,7 +15,7 @@ struct bbattribute;
 // register toggles, and leaf 1's family and model bits with the feature
 // bits 15 (conditional moves) and 23 (multimedia extension).
 int has_cpuid();
-uint32_t cpu_signature();
+uint32_t get_cpu_signature();
 
 // The method's blocks, code attributes, loop and subroutine tables; 0 on
 // success, 1 on failure.

@@ -99,7 +99,7 @@ int QuadruplePhase::optimisingSteps() {
     if (NullCheck_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_NULLCHECK);
     if (ArrayCheck_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_ARRAYCHECK);
     if (Commoning_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_COMMONING);
-    if (!(dfa_.flags & DFA_COPYPROPA_AGAIN)) break;
+    if (!(dfa_.flags & DFA_ATTR_NEW_CACHE_LVAR)) break;
     copyPropagated = true;
     if (CopyPropa_Q_Optimize(minfo_, &dfa_, 0)) return fail(QFAIL_COPYPROPA_ITERATION);
     if ((dfa_.flags & DFA_DEADSTORE_AGAIN) && DeadStore_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_EXPLICIT_NULLCHECK);

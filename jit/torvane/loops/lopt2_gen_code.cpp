@@ -62,7 +62,7 @@ void copy_darg_unit(unit* to, const darg* a, codeattribute* c) {
   *to = a->u;
   to->next = next;
   const uint16_t cls = unitClass(a->u);
-  if (cls == MC_IdxLITERAL || cls == MC_CONSTANT) {
+  if (cls == MC_IdxLITERAL || cls == MC_GENCONST) {
     c->q.imm = a->lit;
     c->q.flags2 |= QUAD_CONSTANT;
   }
@@ -199,7 +199,7 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
       c->operand2 = uint16_t((c->operand2 & 0xFF00) | (d->opr2 & 0xFF));
       c->word[4] = uint32_t(d->aux);
       ++minfo->n_invoke;
-      if (d->tgt == INVOKE_OP_INTERFACE || d->tgt == INVOKE_OP_INTERFACE_QUICK) ++minfo->n_invoke_10_11;
+      if (d->tgt == INVOKE_OP_INTERFACE || d->tgt == INVOKE_OP_INTERFACE_QUICK) ++minfo->n_interface_invoke;
       if (a & 0x1000000) c->op |= 0x8000000;
       break;
     case OPC_IGETFIELD: case OPC_LGETFIELD: case OPC_FGETFIELD: case OPC_DGETFIELD: case OPC_AGETFIELD:

@@ -97,7 +97,7 @@ void init_darg(darg* a, const unit* u, const codeattribute* quad) {
   a->u = *u;
   a->u.next = nullptr;
   const uint16_t c = unitClass(*u);
-  a->lit = (quad && (c == MC_IdxLITERAL || c == MC_CONSTANT)) ? quad->q.imm : 0;
+  a->lit = (quad && (c == MC_IdxLITERAL || c == MC_GENCONST)) ? quad->q.imm : 0;
 }
 
 int append_node_cell(node_cell** list, void* node, methodinformation* minfo) {
@@ -1065,9 +1065,9 @@ std::string operandText(const darg* a) {
   const uint16_t type = unitType(u);
   if (c == MC_NOT_USE)
     snprintf(value, sizeof value, "   ");
-  else if ((c == MC_IdxLITERAL || c == MC_CONSTANT) && (type == TP_FLOAT || type == TP_DOUBLE))
+  else if ((c == MC_IdxLITERAL || c == MC_GENCONST) && (type == TP_FLOAT || type == TP_DOUBLE))
     snprintf(value, sizeof value, "%s", unit_float_value(a->lit, type == TP_DOUBLE).c_str());
-  else if (c == MC_IdxLITERAL || c == MC_CONSTANT)
+  else if (c == MC_IdxLITERAL || c == MC_GENCONST)
     snprintf(value, sizeof value, "%8x", a->lit);
   else if (c == MC_NEG_LITERAL)
     snprintf(value, sizeof value, "%-3d", -int(u.data));

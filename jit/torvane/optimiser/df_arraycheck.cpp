@@ -369,7 +369,7 @@ class ArrayCheck {
     if (r < 0) return;
     shiftLocal(local, -d);
     if (!marking_) {
-      if (d != 0) withOffset_[r] = 1;
+      if (d != 0) markWithOffset(r);
       cur_->incr[r] += d;
       if (!fits(cur_->incr[r])) {
         // Facts arriving through the block cannot be shifted this far.
@@ -386,6 +386,11 @@ class ArrayCheck {
         *set(r) &= ~bit(j);
       }
     }
+  }
+  // Index local r is used with an offset.
+  void markWithOffset(int32_t r) {
+    JIT_CHECK_TEXT(withOffset_ != nullptr && naindex_ > r, "(gen_bv->aindex_with_offset) != NULL && (naindex) > (_aindex)");
+    withOffset_[r] = 1;
   }
   static const char* checked(bool marked) { return marked ? "CHECKED" : ""; }
   void access(codeattribute* c) {
@@ -413,7 +418,7 @@ class ArrayCheck {
     if (r >= 0) {
       const int32_t o = x.offset, p = pair(r, a);
       if (!marking_) {
-        if (o != 0) withOffset_[r] = 1;
+        if (o != 0) markWithOffset(r);
         ++indexGen_;
       }
       bool marked = false;
@@ -601,9 +606,12 @@ class ArrayCheck {
       case OPC_ACMOVE_I: case OPC_ICMOVE_I: case OPC_FCMOVE_I: drop(4); pushUnknown(); return true;
       case OPC_LCMOVE_I: case OPC_DCMOVE_I: drop(6); pushDouble(); return true;
       default:
-        // No stack effect is known for the instruction (a subroutine call
-        // among them): the walk cannot go on.
-        jit_method_debug_printf(minfo_, "arraycheck: no stack effect for opcode %d\n", int(opc));
+        // No stack effect is known for the instruction (a subroutine call,
+        // an instruction of a later phase): the opcode goes to standard
+        // output, the stack is emptied and the walk cannot go on.
+        printf("%d\n", int(opc));
+        fflush(stdout);
+        reset();
         JIT_CHECK(!"an instruction with a known stack effect");
         return false;
     }

@@ -104,7 +104,14 @@ class NullCheckWalk {
     s_ = setOf(f.in);
   }
 
-  bool isLocal(int32_t r) const { return r >= 0 && r < nlocals_; }
+  // A local number (the unknown and new values are negative); one beyond
+  // the locals is an internal error. The initialisation walks first, so the
+  // final walk never meets one.
+  bool isLocal(int32_t r) const {
+    if (r < 0) return false;
+    JIT_CHECK_TEXT(r < nlocals_, "(ca_index) < N_LOCAL");
+    return true;
+  }
 
   // The abstract stack; an inconsistency makes every value unknown.
   void reset() { tostop_ = 0; }
@@ -151,7 +158,7 @@ class NullCheckWalk {
       jit_method_debug_printf(minfo_, "PopSingle ??? itype != tt_single\n");
       return kUnknown;
     }
-    if (s.itag != kTagOrigin || !(isLocal(s.value) || s.value == kNew)) return kUnknown;
+    if (s.itag != kTagOrigin || !(s.value >= 0 || s.value == kNew)) return kUnknown;
     if (producer && !(s.flag & (kCopied | kSwapped)) && s.block == bbidx_) *producer = s.index;
     return s.value;
   }
@@ -209,10 +216,16 @@ class NullCheckWalk {
     dereference(c, array, true);
     if (final_) return;
     if (isLocal(array)) {
+      JIT_CHECK_TEXT(dfa_->objref != nullptr && nlocals_ > array,
+                     "(dfa_attr->arrayinfo.objref) != NULL && (nlocal) > (ca_index)");
       dfa_->objref[array / 32] |= 1u << (array % 32);
       if (++arrayAccesses_ == 2) dfa_->flags |= DFA_ARRAY_ACCESSES;
     }
-    if (isLocal(index)) dfa_->aindex[index / 32] |= 1u << (index % 32);
+    if (index >= 0) {
+      JIT_CHECK_TEXT(dfa_->aindex != nullptr && nlocals_ > index,
+                     "(dfa_attr->arrayinfo.aindex) != NULL && (nlocal) > (aindex)");
+      dfa_->aindex[index / 32] |= 1u << (index % 32);
+    }
   }
   // A store into local k: values on the stack loaded from k before it no
   // longer say anything about k.
@@ -231,6 +244,8 @@ class NullCheckWalk {
       df_vec_add(gen_, k);
       df_vec_remove(kill_, k);
       if (fresh) {
+        JIT_CHECK_TEXT(dfa_->objref != nullptr && nlocals_ > k,
+                       "(dfa_attr->arrayinfo.objref) != NULL && (nlocal) > (ca_index)");
         dfa_->objref[k / 32] |= 1u << (k % 32);
         dfa_->flags |= DFA_ARRAY_ACCESSES;
       }
@@ -459,11 +474,12 @@ int initDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t
   // marks and the walked-block count of an earlier run stay.
   if (minfo->maxstack > 0) {
     if (!(dfa->flags & DFA_ARRAYINFO)) {
-      JIT_CHECK(minfo->nlocals > 0);
       dfa->flags |= DFA_ARRAYINFO;
       const uint32_t words = (uint32_t(minfo->nlocals) + 31) / 32;
-      dfa->aindex = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+      dfa->aindex = minfo->nlocals > 0 ? static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4)) : nullptr;
+      JIT_CHECK_TEXT(dfa->aindex != nullptr && minfo->nlocals > 0, "(dfa_attr->arrayinfo.aindex) != NULL && (nlocal) > 0");
       dfa->objref = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+      JIT_CHECK_TEXT(dfa->objref != nullptr && minfo->nlocals > 0, "(dfa_attr->arrayinfo.objref) != NULL && (nlocal) > 0");
       memset(dfa->aindex, 0, words * 4);
       memset(dfa->objref, 0, words * 4);
     }
@@ -539,7 +555,7 @@ int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute
 }
 
 int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
-  JIT_CHECK(!(minfo->method_attrib & MATTR_NO_NULLCHECKED));
+  JIT_CHECK_TEXT(!(minfo->method_attrib & MATTR_NO_NULLCHECKED), "!Is_no_nullchecked_minfo(minfo)");
   if (disabledByEnvironment() != 0 || !(dfa->flags & DFA_NULLCHECK)) {
     minfo->method_attrib |= MATTR_NO_NULLCHECKED;
     return 0;
@@ -556,12 +572,10 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   ops.transfer_B = df_transfer_fwd_and_B;
   ops.transfer_V = df_transfer_fwd_and_V;
   ops.final_B = ops.final_V = finalDataflow;
-  JIT_CHECK(!(dfa->flags & DFA_BIG_ROOM_USED));
-  dfa->flags |= DFA_BIG_ROOM_USED;
-  dfa->left_big_room = int32_t(dfa->room_size);
+  df_claim_big_room(dfa);
   if (!df_alloc_flow(minfo, dfa, flow, n_bb, &ops)) {
     minfo->method_attrib |= MATTR_NO_NULLCHECKED;
-    dfa->flags &= ~DFA_BIG_ROOM_USED;
+    df_release_big_room(dfa);
     return 1;
   }
   df_init(minfo, dfa, flow, n_bb, &ops);
@@ -572,7 +586,7 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   }
   df_final(minfo, dfa, flow, n_bb, &ops);
   df_release(minfo, dfa, flow, n_bb, &ops);
-  dfa->flags &= ~DFA_BIG_ROOM_USED;
+  df_release_big_room(dfa);
   return 0;
 }
 

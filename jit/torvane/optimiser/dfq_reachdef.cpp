@@ -1,12 +1,12 @@
-// Reaching definitions on quadruples (see dfq_reachdef.h). Every definition
-// of an element gets a bit: one per defining quadruple and element, and per
-// element one each for the method entry, a handler's entry and the return
-// from a subroutine. The sets are solved forward with union at joins; a
-// final walk through each block then links every read to what reaches it.
+// Reaching definitions on quadruples (see dfq_reachdef.h), a forward
+// problem of the dataflow framework's list form with union at joins: per
+// block and element the sorted list of the definitions that reach. A
+// block's out shares the list of its in for an element it does not
+// define; a final walk through each block links every read to what
+// reaches it.
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 
-#include "jit/torvane/optimiser/df_ref_dump.h"
-
+#include "jit/torvane/optimiser/jit_dataflow.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_dump.h"
@@ -24,23 +24,8 @@
 namespace torvane {
 namespace {
 
-// A method is analysed when the four sets of list heads per block (one
-// 4-byte head per element) would fit in 1 MB; the bit sets, which grow
-// with the definitions, are bounded on their own as a memory guard.
-constexpr uint64_t kMaxListBytes = 1024 * 1024;
-constexpr uint32_t kMaxSetBytes = 16u * 1024 * 1024;
 constexpr int kMaxRefPart = 65535;
 
-template <typename T>
-T* scratch(methodinformation* minfo, uint32_t count) {
-  const uint32_t size = count * uint32_t(sizeof(T));
-  auto* p = static_cast<T*>(wmem_alloc(minfo->wsid_local, size ? size : 4));
-  memset(p, 0, size);
-  return p;
-}
-
-bool testBit(const uint64_t* set, uint32_t i) { return (set[i / 64] >> (i % 64)) & 1; }
-void setBit(uint64_t* set, uint32_t i) { set[i / 64] |= uint64_t(1) << (i % 64); }
 // The element sets the liveness passes leave: element i at bit 63 - i % 64.
 bool liveBit(const uint64_t* set, int i) { return (set[i / 64] >> (63 - i % 64)) & 1; }
 
@@ -49,45 +34,44 @@ bool usable(const bbattribute* bb) { return bb->n_code > 0 && !(bb->attr & BBATT
 class ReachingDefinitions {
  public:
   ReachingDefinitions(methodinformation* minfo, dfa_attr* dfa)
-      : minfo_(minfo), dfa_(dfa), nlocals_(minfo->nlocals), n_(minfo->nlocals + minfo->max_nargments) {}
+      : minfo_(minfo), dfa_(dfa ? dfa : &own_), live_(dfa), nlocals_(minfo->nlocals),
+        n_(minfo->nlocals + minfo->max_nargments) {}
   int run();
 
  private:
+  static ReachingDefinitions& of(df_problem* p) { return *static_cast<ReachingDefinitions*>(const_cast<void*>(p->context)); }
+  static int initOp(methodinformation*, dfa_attr*, df_flow* flow, int32_t, df_problem* p) {
+    of(p).init(flow);
+    return 0;
+  }
+  static int transferOp(methodinformation*, dfa_attr*, df_flow* flow, int32_t b, df_problem* p) {
+    return of(p).transfer(flow, b);
+  }
+  static int finalOp(methodinformation*, dfa_attr*, df_flow* flow, int32_t, df_problem* p) {
+    of(p).final(flow);
+    return 0;
+  }
   // Calls f(element, ref) for what quadruple j of block b defines.
   template <typename F>
   void definitions(int b, int j, const quadruple& q, F f) const;
   int elementOf(const unit& u, bool list) const;
-  void countDefinitions();
-  void buildBlockSets();
-  void solve();
-  void link();
+  // Element e's list becomes the one reference.
+  void only(df_ref** heads, int e, uint32_t ref) {
+    heads[e] = nullptr;
+    df_list_insert(minfo_, dfa_, heads, e, uint16_t(ref & 0xFFFF), uint16_t(ref >> 16));
+  }
+  void init(df_flow* flow);
+  int transfer(df_flow* flow, int b);
+  void final(df_flow* flow);
   void use(int b, int j, unit* operand, int element);
   void addUse(uint32_t def, uint32_t use);
-  // The references of element e that reach the current point, ascending.
-  int reaching(int e, uint32_t* out) const;
-  // The references of element e in a block's set, ascending.
-  int refsIn(const uint64_t* set, int e, uint32_t* out) const;
-  // The sets of every block in the list form: after the initialisation
-  // (out is what each block defines) or after solving.
-  void dump(bool initial) const;
 
   methodinformation* minfo_;
+  dfa_attr own_{};  // the control of a run without the phase's
   dfa_attr* dfa_;
+  dfa_attr* live_;  // the phase's control: its handler and subroutine live sets
   int nlocals_, n_;
-  uint32_t nDefs_ = 0, words_ = 0;
-  uint32_t entryBase_ = 0, handlerBase_ = 0, jsrBase_ = 0;
-  uint32_t* defRef_ = nullptr;      // per definition bit: its reference
-  uint32_t* elementStart_ = nullptr;  // definitions of element e: elementDefs_[elementStart_[e] .. [e + 1])
-  uint32_t* elementDefs_ = nullptr;
-  uint32_t* quadFirstDef_ = nullptr;  // per quadruple (numbered in block order): its first definition bit
-  uint32_t* blockFirstQuad_ = nullptr;
-  uint64_t *gen_ = nullptr, *kill_ = nullptr, *in_ = nullptr, *out_ = nullptr;
-  // The final walk: per element the reference a definition in this block
-  // made (valid while stamp_ equals the block), else what reaches the block.
-  uint32_t* current_ = nullptr;
-  int* stamp_ = nullptr;
-  int block_ = 0;
-  uint32_t* gathered_ = nullptr;
+  df_ref** defR_ = nullptr;  // the final walk: what reaches the current point
 };
 
 int ReachingDefinitions::elementOf(const unit& u, bool list) const {
@@ -103,186 +87,83 @@ void ReachingDefinitions::definitions(int b, int j, const quadruple& q, F f) con
   const unit& d = q.destination;
   if (unitClass(d) == MC_LOCAL) {
     const int e = d.data;
-    JIT_CHECK(e < n_);
+    JIT_CHECK_TEXT(e < n_, "(varidx) < N_LOCAL");
     f(e, makeRef(b, j));
     if (IS_2WORD(unitType(d))) {
       JIT_CHECK(unitType(d) == TP_LONG || unitType(d) == TP_DOUBLE);
-      JIT_CHECK(e + 1 < n_);
+      JIT_CHECK_TEXT(e + 1 < n_, "(varidx) + 1 < N_LOCAL");
       f(e + 1, makeRef(b, j));
     }
   } else if (unitClass(d) == MC_ARGUMENT) {
     const int e = nlocals_ + (d.data >> 8);
-    JIT_CHECK(e < n_);
+    JIT_CHECK_TEXT(e < n_, "(varidx) < N_LOCAL");
     f(e, makeRef(b, j));
   }
 }
 
-void ReachingDefinitions::countDefinitions() {
+// Each block's last definition of an element is its gen, and its out until
+// the solver runs; the parameters reach block 1 from the method's entry and
+// every element a handler's entry from anywhere. Those blocks count as
+// reached, so what their predecessors bring joins the markers.
+void ReachingDefinitions::init(df_flow* flow) {
+  jit_method_debug_printf(minfo_, "Entering ReachDef_Q_Init_DataFlow_R\n");
   const int nbb = minfo_->n_bb;
-  blockFirstQuad_ = scratch<uint32_t>(minfo_, uint32_t(nbb + 1));
-  uint32_t quads = 0;
-  for (int b = 0; b < nbb; ++b) {
-    blockFirstQuad_[b] = quads;
-    if (b > 0 && b < nbb - 1) quads += uint32_t(minfo_->bb_table[b]->n_code);
-  }
-  blockFirstQuad_[nbb] = quads;
-  quadFirstDef_ = scratch<uint32_t>(minfo_, quads + 1);
-  // Three marker bits per element come first, then the quadruples' bits.
-  entryBase_ = 0;
-  handlerBase_ = uint32_t(n_);
-  jsrBase_ = 2u * uint32_t(n_);
-  uint32_t bits = 3u * uint32_t(n_);
-  uint32_t* perElement = scratch<uint32_t>(minfo_, uint32_t(n_) + 1);
-  for (int e = 0; e < n_; ++e) perElement[e] = 3;
-  for (int b = 1; b < nbb - 1; ++b) {
-    const bbattribute* bb = minfo_->bb_table[b];
-    for (int j = 0; j < bb->n_code; ++j) {
-      quadFirstDef_[blockFirstQuad_[b] + j] = bits;
-      const quadruple& q = bb->code[j]->q;
-      if (!usable(bb) || (q.flags & QUAD_REMOVED) || Get_OPC(bb->code[j]->op) == OPC_JSR) continue;
-      definitions(b, j, q, [&](int e, uint32_t) {
-        ++bits;
-        ++perElement[e];
-      });
-    }
-  }
-  quadFirstDef_[quads] = bits;
-  nDefs_ = bits;
-  words_ = (bits + 63) / 64;
-  defRef_ = scratch<uint32_t>(minfo_, bits);
-  elementStart_ = scratch<uint32_t>(minfo_, uint32_t(n_) + 1);
-  for (int e = 0; e < n_; ++e) elementStart_[e + 1] = elementStart_[e] + perElement[e];
-  elementDefs_ = scratch<uint32_t>(minfo_, bits);
-  uint32_t* fill = scratch<uint32_t>(minfo_, uint32_t(n_));
-  auto enter = [&](int e, uint32_t bit, uint32_t ref) {
-    defRef_[bit] = ref;
-    elementDefs_[elementStart_[e] + fill[e]++] = bit;
-  };
-  for (int e = 0; e < n_; ++e) {
-    enter(e, entryBase_ + uint32_t(e), REF_IS_PARM);
-    enter(e, handlerBase_ + uint32_t(e), REF_HANDLER);
-    enter(e, jsrBase_ + uint32_t(e), REF_AFTER_JSR);
-  }
-  for (int b = 1; b < nbb - 1; ++b) {
+  for (int b = 1; b <= nbb - 2; ++b) {
     const bbattribute* bb = minfo_->bb_table[b];
     if (!usable(bb)) continue;
-    for (int j = 0; j < bb->n_code; ++j) {
-      const quadruple& q = bb->code[j]->q;
-      if ((q.flags & QUAD_REMOVED) || Get_OPC(bb->code[j]->op) == OPC_JSR) continue;
-      uint32_t bit = quadFirstDef_[blockFirstQuad_[b] + j];
-      definitions(b, j, q, [&](int e, uint32_t ref) { enter(e, bit++, ref); });
+    df_ref** in = df_heads(flow[b].in);
+    df_ref** gen = df_heads(flow[b].gen);
+    if (bb->attr & BBATTR_HANDLER_START) {
+      for (int e = n_ - 1; e >= 0; --e) only(in, e, REF_HANDLER);
+      flow[b].reached = 1;
     }
-  }
-}
-
-void ReachingDefinitions::buildBlockSets() {
-  const int nbb = minfo_->n_bb;
-  const uint32_t size = uint32_t(nbb) * words_;
-  gen_ = scratch<uint64_t>(minfo_, size);
-  kill_ = scratch<uint64_t>(minfo_, size);
-  in_ = scratch<uint64_t>(minfo_, size);
-  out_ = scratch<uint64_t>(minfo_, size);
-  // The last definition of each element in the block, and every other
-  // definition of the elements it defines killed.
-  uint32_t* last = scratch<uint32_t>(minfo_, uint32_t(n_));
-  int* lastStamp = scratch<int>(minfo_, uint32_t(n_));
-  auto killElement = [&](uint64_t* kill, int e) {
-    for (uint32_t k = elementStart_[e]; k < elementStart_[e + 1]; ++k) setBit(kill, elementDefs_[k]);
-  };
-  for (int b = 1; b < nbb - 1; ++b) {
-    const bbattribute* bb = minfo_->bb_table[b];
-    if (!usable(bb)) continue;
-    uint64_t* gen = gen_ + size_t(b) * words_;
-    uint64_t* kill = kill_ + size_t(b) * words_;
     for (int j = 0; j < bb->n_code; ++j) {
       const codeattribute* c = bb->code[j];
       if (c->q.flags & QUAD_REMOVED) continue;
-      if (Get_OPC(c->op) == OPC_JSR && unitClass(c->q.destination) == MC_LOCAL) {
-        for (int e = 0; e < n_; ++e) {
-          last[e] = jsrBase_ + uint32_t(e);
-          lastStamp[e] = b;
-        }
+      if (Get_OPC(c->op) == OPC_JSR) {
+        if (unitClass(c->q.destination) == MC_LOCAL)
+          for (int e = 0; e < n_; ++e) only(gen, e, REF_AFTER_JSR);
         continue;
       }
-      if (Get_OPC(c->op) == OPC_JSR) continue;
-      uint32_t bit = quadFirstDef_[blockFirstQuad_[b] + j];
-      definitions(b, j, c->q, [&](int e, uint32_t) {
-        last[e] = bit++;
-        lastStamp[e] = b;
-      });
+      definitions(b, j, c->q, [&](int e, uint32_t ref) { only(gen, e, ref); });
     }
+    df_ref** out = df_heads(flow[b].out);
     for (int e = 0; e < n_; ++e)
-      if (lastStamp[e] == b) {
-        killElement(kill, e);
-        setBit(gen, last[e]);
-      }
+      if (gen[e]) out[e] = gen[e];
   }
-  // What is defined before any code runs: the parameters at the method's
-  // entry, everything at a handler's entry.
-  const int params = std::min(method_args_size(minfo_), n_);
-  for (int e = 0; e < params; ++e) setBit(in_ + words_, entryBase_ + uint32_t(e));
-  for (int b = 1; b < nbb - 1; ++b)
-    if (minfo_->bb_table[b]->attr & BBATTR_HANDLER_START)
-      for (int e = 0; e < n_; ++e) setBit(in_ + size_t(b) * words_, handlerBase_ + uint32_t(e));
+  if (nbb > 2) {
+    df_ref** in = df_heads(flow[1].in);
+    for (int e = std::min(method_args_size(minfo_), n_) - 1; e >= 0; --e) only(in, e, REF_IS_PARM);
+    flow[1].reached = 1;
+  }
+  jit_method_debug_printf(minfo_, "Leaving ReachDef_Q_Init_DataFlow_R\n");
 }
 
-void ReachingDefinitions::solve() {
-  const int nbb = minfo_->n_bb;
-  uint64_t* next = scratch<uint64_t>(minfo_, words_);
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int b = 1; b < nbb - 1; ++b) {
-      const bbattribute* bb = minfo_->bb_table[b];
-      if (!usable(bb)) continue;
-      const size_t at = size_t(b) * words_;
-      bool differs = false;
-      for (uint32_t w = 0; w < words_; ++w) {
-        next[w] = gen_[at + w] | (in_[at + w] & ~kill_[at + w]);
-        differs |= next[w] != out_[at + w];
-      }
-      if (!differs) continue;
-      changed = true;
-      memcpy(out_ + at, next, words_ * sizeof(uint64_t));
-      for (int s = 0; s < bb->n_fwd_entry; ++s) {
-        const int succ = std::abs(bb->fwd_entry[s]);
-        if (succ <= 0 || succ >= nbb - 1) continue;
-        uint64_t* in = in_ + size_t(succ) * words_;
-        for (uint32_t w = 0; w < words_; ++w) in[w] |= next[w];
-      }
+// out takes in's lists where the block defines nothing; the successors'
+// in gain out. The change reported is a reference a successor gained (or
+// its first arrival), so the solver stops only when every in holds all
+// that its predecessors pass on, also where lists grew in place.
+int ReachingDefinitions::transfer(df_flow* flow, int b) {
+  df_ref** in = df_heads(flow[b].in);
+  df_ref** out = df_heads(flow[b].out);
+  df_ref** gen = df_heads(flow[b].gen);
+  for (int e = 0; e < n_; ++e)
+    if (!gen[e]) out[e] = in[e];
+  const bbattribute* bb = minfo_->bb_table[b];
+  int changed = 0;
+  for (int k = 0; k < bb->n_fwd_entry; ++k) {
+    const int s = std::abs(bb->fwd_entry[k]);
+    if (s <= 0 || s >= minfo_->n_bb - 1) continue;
+    df_flow& to = flow[s];
+    if (to.reached) {
+      if (df_lists_merge(minfo_, dfa_, df_heads(to.in), out, n_)) changed = 1;
+    } else {
+      to.reached = 1;
+      df_lists_copy(minfo_, dfa_, df_heads(to.in), out, n_);
+      changed = 1;
     }
   }
-}
-
-int ReachingDefinitions::reaching(int e, uint32_t* out) const {
-  if (stamp_[e] == block_) {
-    out[0] = current_[e];
-    return 1;
-  }
-  return refsIn(in_ + size_t(block_) * words_, e, out);
-}
-
-int ReachingDefinitions::refsIn(const uint64_t* set, int e, uint32_t* out) const {
-  int n = 0;
-  for (uint32_t k = elementStart_[e]; k < elementStart_[e + 1]; ++k)
-    if (testBit(set, elementDefs_[k])) out[n++] = defRef_[elementDefs_[k]];
-  std::sort(out, out + n);
-  return n;
-}
-
-void ReachingDefinitions::dump(bool initial) const {
-  uint32_t* refs = scratch<uint32_t>(minfo_, nDefs_);
-  df_dump_ref_sets(minfo_, minfo_->n_bb, n_,
-                   [&](int32_t b, int32_t set, int32_t e, const std::function<void(uint32_t)>& emit) {
-                     // Block 0 and the exit block hold no definitions; no
-                     // set kills (a block's out keeps only what it defines
-                     // where it defines an element).
-                     if (b <= 0 || b >= minfo_->n_bb - 1 || set == 3) return;
-                     const size_t at = size_t(b) * words_;
-                     const uint64_t* from = set == 0 ? in_ + at : (set == 2 || initial) ? gen_ + at : out_ + at;
-                     const int n = refsIn(from, e, refs);
-                     for (int k = 0; k < n; ++k) emit(refs[k]);
-                   });
+  return changed;
 }
 
 void ReachingDefinitions::addUse(uint32_t def, uint32_t use) {
@@ -290,7 +171,7 @@ void ReachingDefinitions::addUse(uint32_t def, uint32_t use) {
   JIT_CHECK(unitClass(d) != MC_NOT_USE);
   auto node = [&](uint32_t ref, df_ref* next) {
     auto* n = static_cast<df_ref*>(wmem_alloc(minfo_->wsid, sizeof(df_ref)));
-    n->ref = ref;
+    n->value = ref;
     n->next = next;
     return n;
   };
@@ -307,50 +188,60 @@ void ReachingDefinitions::addUse(uint32_t def, uint32_t use) {
     return;
   }
   df_ref** p = &d.chain.list;
-  while (*p && (*p)->ref < use) p = &(*p)->next;
-  if (*p && (*p)->ref == use) return;
+  while (*p && (*p)->value < use) p = &(*p)->next;
+  if (*p && (*p)->value == use) return;
   *p = node(use, *p);
 }
 
 void ReachingDefinitions::use(int b, int j, unit* operand, int element) {
   if (element < 0 || element >= n_) return;
-  const int n = reaching(element, gathered_);
-  if (n == 0) return;
+  const df_ref* defs = defR_[element];
+  if (!defs) return;
   const uint32_t self = makeRef(b, j);
   if (operand) {
-    if (n == 1) {
-      operand->chain.ref = gathered_[0];
+    if (!defs->next) {
+      operand->chain.ref = defs->value;
       operand->tag |= UNIT_SINGLE_CHAIN;
     } else {
+      // A copy that outlives the analysis, in the same order.
       df_ref* head = nullptr;
-      for (int k = n - 1; k >= 0; --k) {
+      df_ref** tail = &head;
+      for (const df_ref* r = defs; r; r = r->next) {
         auto* node = static_cast<df_ref*>(wmem_alloc(minfo_->wsid, sizeof(df_ref)));
-        node->ref = gathered_[k];
-        node->next = head;
-        head = node;
+        node->value = r->value;
+        node->next = nullptr;
+        *tail = node;
+        tail = &node->next;
       }
       operand->chain.list = head;
     }
   }
-  for (int k = 0; k < n; ++k)
-    if (REF_BBIDX(gathered_[k]) != 0) addUse(gathered_[k], self);
+  for (const df_ref* r = defs; r; r = r->next)
+    if (REF_BBIDX(r->value) != 0) addUse(r->value, self);
 }
 
-void ReachingDefinitions::link() {
+// Walks each block from what reaches its entry: every read is linked to the
+// definitions reaching it, and each definition replaces its element's list.
+void ReachingDefinitions::final(df_flow* flow) {
+  jit_method_debug_printf(minfo_, "Entering ReachDef_Q_Final_DataFlow_R\n");
   const int nbb = minfo_->n_bb;
-  current_ = scratch<uint32_t>(minfo_, uint32_t(n_));
-  stamp_ = scratch<int>(minfo_, uint32_t(n_));
-  gathered_ = scratch<uint32_t>(minfo_, nDefs_);
-  const int liveBits = dfa_ ? std::min(dfa_->nbits_live, n_) : 0;
+  defR_ = static_cast<df_ref**>(df_room_alloc(minfo_, dfa_, uint32_t(n_) * sizeof(df_ref*)));
+  // One node per element stands for a definition made in the block.
+  auto* made = static_cast<df_ref*>(df_room_alloc(minfo_, dfa_, uint32_t(n_) * sizeof(df_ref)));
+  auto define = [&](int e, uint32_t ref) {
+    made[e] = df_ref{ref, nullptr};
+    defR_[e] = &made[e];
+  };
+  const int liveBits = live_ ? std::min(live_->nbits_live, n_) : 0;
   auto useLive = [&](const uint64_t* live, int b, int j) {
     if (!live) return;
     for (int e = liveBits - 1; e >= 0; --e)
       if (liveBit(live, e)) use(b, j, nullptr, e);
   };
-  for (int b = 1; b < nbb - 1; ++b) {
+  for (int b = 1; b <= nbb - 2; ++b) {
     bbattribute* bb = minfo_->bb_table[b];
     if (!usable(bb)) continue;
-    block_ = b;
+    memcpy(defR_, df_heads(flow[b].in), size_t(n_) * sizeof(df_ref*));
     const bool inTry = (bb->attr & BBATTR_IN_TRY) != 0;
     for (int j = 0; j < bb->n_code; ++j) {
       codeattribute* c = bb->code[j];
@@ -358,27 +249,22 @@ void ReachingDefinitions::link() {
       if (q.flags & QUAD_REMOVED) continue;
       const bool jsr = Get_OPC(c->op) == OPC_JSR;
       if (jsr) {
-        useLive(dfa_ ? dfa_->jsr_live : nullptr, b, j);
+        useLive(live_ ? live_->jsr_live : nullptr, b, j);
       } else {
         const bool list = (q.flags & 3) == OPERANDS_LIST;
         forEachChainedSource(q, [&](unit& u) { use(b, j, &u, elementOf(u, list)); });
       }
       if (inTry && (q.flags & QUAD_ALL_EXCEPTION_FREE) != QUAD_ALL_EXCEPTION_FREE)
-        useLive(dfa_ ? dfa_->handler_live : nullptr, b, j);
+        useLive(live_ ? live_->handler_live : nullptr, b, j);
       if (jsr) {
         if (unitClass(q.destination) == MC_LOCAL)
-          for (int e = n_ - 1; e >= 0; --e) {
-            current_[e] = REF_AFTER_JSR;
-            stamp_[e] = b;
-          }
+          for (int e = n_ - 1; e >= 0; --e) define(e, REF_AFTER_JSR);
         continue;
       }
-      definitions(b, j, q, [&](int e, uint32_t ref) {
-        current_[e] = ref;
-        stamp_[e] = b;
-      });
+      definitions(b, j, q, define);
     }
   }
+  jit_method_debug_printf(minfo_, "Leaving ReachDef_Q_Final_DataFlow_R\n");
 }
 
 // Every quadruple's chains and marks cleared before they are built again.
@@ -405,24 +291,33 @@ void clearChains(methodinformation* minfo) {
 }
 
 int ReachingDefinitions::run() {
-  jit_method_debug_printf(minfo_, "Entering ReachDef_Q_Init_DataFlow_R\n");
   clearChains(minfo_);
-  countDefinitions();
-  const uint64_t listBytes = uint64_t(minfo_->n_bb) * 4 * (4 * uint64_t(n_));
-  const uint64_t setBytes = uint64_t(minfo_->n_bb) * words_ * 4 * sizeof(uint64_t);
-  if (listBytes > kMaxListBytes || setBytes > kMaxSetBytes) {
+  const int32_t nbb = minfo_->n_bb;
+  df_flow local[64];
+  df_flow* flow = nbb <= 64 ? local : static_cast<df_flow*>(wmem_alloc(minfo_->wsid_local, uint32_t(nbb) * sizeof(df_flow)));
+  if (!flow) return 1;
+  memset(flow, 0, size_t(nbb) * sizeof(df_flow));
+  df_problem problem{};
+  problem.nbits = n_;
+  problem.init = initOp;
+  problem.iterate = df_solve_forward_R;
+  problem.transfer = transferOp;
+  problem.final = finalOp;
+  problem.context = this;
+  df_claim_big_room(dfa_);
+  if (!df_alloc_flow_R(minfo_, dfa_, flow, nbb, &problem)) {
     jit_method_debug_printf(minfo_, "ReachDef_Q_DataFlow: %llu bytes of sets, too many\n",
-                            static_cast<unsigned long long>(listBytes > kMaxListBytes ? listBytes : setBytes));
+                            static_cast<unsigned long long>(uint64_t(nbb) * 4 * (4 * uint64_t(n_))));
+    df_release_big_room(dfa_);
     return 1;
   }
-  buildBlockSets();
-  jit_method_debug_printf(minfo_, "Leaving ReachDef_Q_Init_DataFlow_R\n");
-  dump(true);
-  solve();
-  dump(false);
-  jit_method_debug_printf(minfo_, "Entering ReachDef_Q_Final_DataFlow_R\n");
-  link();
-  jit_method_debug_printf(minfo_, "Leaving ReachDef_Q_Final_DataFlow_R\n");
+  df_init_R(minfo_, dfa_, flow, nbb, &problem);
+  df_dump_R(minfo_, dfa_, flow, nbb, &problem);
+  df_iterate_R(minfo_, dfa_, flow, nbb, &problem);
+  df_dump_R(minfo_, dfa_, flow, nbb, &problem);
+  df_final_R(minfo_, dfa_, flow, nbb, &problem);
+  df_release_R(minfo_, dfa_, flow, nbb, &problem);
+  df_release_big_room(dfa_);
   return 0;
 }
 

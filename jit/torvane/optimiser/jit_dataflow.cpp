@@ -55,13 +55,31 @@ int solve(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, Ops* 
   return 0;
 }
 
-bool endsInJsr(const bbattribute* bb) { return bb->n_code > 0 && Get_OPC(bb->code[bb->n_code - 1]->op) == OPC_JSR; }
+// In quadruple form a removed quadruple is no code: the last one kept
+// counts.
+bool endsInJsr(const methodinformation* minfo, const bbattribute* bb) {
+  int32_t j = bb->n_code - 1;
+  if (Is_quadruple_minfo(minfo))
+    while (j >= 0 && (bb->code[j]->q.flags & QUAD_REMOVED)) --j;
+  return j >= 0 && Get_OPC(bb->code[j]->op) == OPC_JSR;
+}
+
+// A successor's block number; the quadruple phase marks some edges by
+// negating it.
+int32_t successor(const bbattribute* bb, int32_t k) { return std::abs(bb->fwd_entry[k]); }
 
 }  // namespace
 
+void df_claim_big_room(dfa_attr* dfa) {
+  JIT_CHECK_TEXT(!(dfa->flags & DFA_BIG_ROOM_USED), "!Is_big_room_used_dfa_attr(dfa_attr)");
+  dfa->flags |= DFA_BIG_ROOM_USED;
+  dfa->left_big_room = int32_t(dfa->room_size);
+}
+void df_release_big_room(dfa_attr* dfa) { dfa->flags &= ~DFA_BIG_ROOM_USED; }
+
 void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
   size = (size + 3) & ~3u;
-  JIT_CHECK(dfa->flags & DFA_BIG_ROOM_USED);
+  JIT_CHECK_TEXT(dfa->flags & DFA_BIG_ROOM_USED, "Is_big_room_used_dfa_attr(dfa_attr)");
   if (dfa->left_big_room >= int32_t(size) && dfa->rooms[0]) {
     dfa->left_big_room -= int32_t(size);
     return static_cast<char*>(dfa->rooms[0]) + dfa->left_big_room;
@@ -71,9 +89,9 @@ void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
 
 void* df_perm_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
   size = (size + 3) & ~3u;
-  JIT_CHECK(dfa->flags & DFA_BIG_ROOM_USED);
+  JIT_CHECK_TEXT(dfa->flags & DFA_BIG_ROOM_USED, "Is_big_room_used_dfa_attr(dfa_attr)");
   if (dfa->left_perm_big_room < int32_t(size) || !dfa->rooms[1]) {
-    JIT_CHECK(size <= dfa->room_size);
+    JIT_CHECK_TEXT(size <= dfa->room_size, "_alloc_size <= size_perm_big_room_dfa_attr(dfa_attr)");
     dfa->rooms[1] = wmem_alloc(minfo->wsid, dfa->room_size);
     dfa->left_perm_big_room = int32_t(dfa->room_size);
   }
@@ -140,9 +158,14 @@ void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stre
   fflush(s);
 }
 
-void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets) {
-  if (!minfo->channels[CH_DEBUG]) return;
-  const size_t words = bits > 64 ? size_t(bits + 63) / 64 : 1;
+namespace {
+
+size_t blockSetWords(int bits) { return bits > 64 ? size_t(bits + 63) / 64 : 1; }
+
+// The framework's records over a pass's own sets: the words themselves in
+// the word form, pointers to them in the vector form.
+std::vector<df_flow> blockSetsFlow(methodinformation* minfo, int bits, uint64_t* sets) {
+  const size_t words = blockSetWords(bits);
   std::vector<df_flow> flow(size_t(minfo->n_bb));
   for (size_t b = 0; b < flow.size(); ++b) {
     uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
@@ -154,9 +177,41 @@ void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets) {
         df_set_vec(*records[k], set);
     }
   }
+  return flow;
+}
+
+}  // namespace
+
+void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets) {
+  if (!minfo->channels[CH_DEBUG]) return;
+  std::vector<df_flow> flow = blockSetsFlow(minfo, bits, sets);
   df_ops ops{};
   ops.nbits = bits;
   df_dump(minfo, nullptr, flow.data(), minfo->n_bb, &ops);
+}
+
+void df_solve_block_sets_backward(methodinformation* minfo, dfa_attr* dfa, int bits, uint64_t* sets, bool unite) {
+  std::vector<df_flow> flow = blockSetsFlow(minfo, bits, sets);
+  const size_t words = blockSetWords(bits);
+  // Block 0 is the solver's scratch place: it gets sets of its own, so the
+  // pass's sets of block 0 stay as they are.
+  std::vector<uint64_t> scratch(4 * words);
+  flow[0] = df_flow{};
+  uint64_t* records[4] = {&flow[0].in, &flow[0].out, &flow[0].gen, &flow[0].kill};
+  if (words > 1)
+    for (size_t k = 0; k < 4; ++k) df_set_vec(*records[k], scratch.data() + k * words);
+  df_ops ops{};
+  ops.nbits = bits;
+  ops.iterate_B = df_solve_backward_B;
+  ops.iterate_V = df_solve_backward_V;
+  ops.transfer_B = unite ? df_transfer_bwd_or_B : df_transfer_bwd_and_B;
+  ops.transfer_V = unite ? df_transfer_bwd_or_V : df_transfer_bwd_and_V;
+  df_iterate(minfo, dfa, flow.data(), minfo->n_bb, &ops);
+  if (words > 1) return;
+  for (size_t b = 1; b < flow.size(); ++b) {
+    sets[b * 4] = flow[b].in;
+    sets[b * 4 + 1] = flow[b].out;
+  }
 }
 
 // The dumps go wherever the method's debug file is open: the callers
@@ -184,7 +239,7 @@ int df_transfer_fwd_and_B(methodinformation* minfo, dfa_attr*, df_flow* flow, in
   f.out = f.gen | (f.in & ~f.kill);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-    df_flow& t = flow[bb->fwd_entry[k]];
+    df_flow& t = flow[successor(bb, k)];
     if (!t.reached) {
       t.in = f.out;
       t.reached = 1;
@@ -207,7 +262,7 @@ int df_transfer_fwd_and_V(methodinformation* minfo, dfa_attr*, df_flow* flow, in
   for (int32_t w = 0; w < nb; ++w) out[w] = gen[w] | (in[w] & ~kill[w]);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-    df_flow& t = flow[bb->fwd_entry[k]];
+    df_flow& t = flow[successor(bb, k)];
     uint64_t* tin = df_vec(t.in);
     if (!t.reached) {
       memcpy(tin, out, size_t(nb) * 8);
@@ -225,14 +280,14 @@ int transferBackwardB(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   df_flow& f = flow[b];
   const bbattribute* bb = minfo->bb_table[b];
   const uint64_t old = flow[0].in = f.in;  // block 0's in is the scratch copy
-  if (unite && endsInJsr(bb)) {
+  if (unite && endsInJsr(minfo, bb)) {
     // What the subroutine's return needs: the live set the liveness pass
     // left, or nothing when it left none.
     f.out = dfa && dfa->jsr_live ? dfa->jsr_live[0] : 0;
   } else if (bb->n_fwd_entry > 0) {
     uint64_t out = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const uint64_t s = flow[bb->fwd_entry[k]].in;
+      const uint64_t s = flow[successor(bb, k)].in;
       out = unite ? (out | s) : (out & s);
     }
     f.out = out;
@@ -249,7 +304,7 @@ int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   uint64_t* out = df_vec(f.out);
   uint64_t* old = df_vec(flow[0].in);  // block 0's in is the scratch copy
   memcpy(old, in, size_t(nb) * 8);
-  if (unite && endsInJsr(bb)) {
+  if (unite && endsInJsr(minfo, bb)) {
     // The live set's words, as far as they go; nothing when there is none.
     memset(out, 0, size_t(nb) * 8);
     if (dfa && dfa->jsr_live) {
@@ -260,7 +315,7 @@ int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   } else if (bb->n_fwd_entry > 0) {
     for (int32_t w = 0; w < nb; ++w) out[w] = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const uint64_t* s = df_vec(flow[bb->fwd_entry[k]].in);
+      const uint64_t* s = df_vec(flow[successor(bb, k)].in);
       for (int32_t w = 0; w < nb; ++w) out[w] = unite ? (out[w] | s[w]) : (out[w] & s[w]);
     }
   }
@@ -358,18 +413,20 @@ df_ref* newRef(methodinformation* minfo, dfa_attr* dfa, uint32_t value, df_ref* 
   return node;
 }
 
-void insertValue(methodinformation* minfo, dfa_attr* dfa, df_ref** head, uint32_t value) {
+// True when the value was not in the list yet.
+bool insertValue(methodinformation* minfo, dfa_attr* dfa, df_ref** head, uint32_t value) {
   if (!*head || value < (*head)->value) {
     *head = newRef(minfo, dfa, value, *head);
-    return;
+    return true;
   }
   df_ref* at = *head;
   for (;;) {
-    if (at->value == value) return;
+    if (at->value == value) return false;
     if (!at->next || at->next->value > value) break;
     at = at->next;
   }
   at->next = newRef(minfo, dfa, value, at->next);
+  return true;
 }
 
 FILE* dumpStream(methodinformation* minfo) { return minfo->channels[CH_DEBUG]; }
@@ -493,39 +550,65 @@ void df_dump_I(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb,
 
 namespace {
 struct ValueArrays {
-  int16_t* values;
-  df_values_transfer transfer;
+  int16_t** sets;
+  const df_values_problem* problem;
 };
-int valuesTransfer(methodinformation* minfo, dfa_attr*, df_flow*, int32_t b, df_problem* ops) {
-  const auto* arrays = static_cast<const ValueArrays*>(ops->context);
-  arrays->transfer(minfo, arrays->values, ops->nbits, b);
+const ValueArrays& arraysOf(df_problem* ops) { return *static_cast<const ValueArrays*>(ops->context); }
+int valuesInit(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem* ops) {
+  arraysOf(ops).problem->init(arraysOf(ops).problem->context);
   return 0;
+}
+int valuesTransfer(methodinformation* minfo, dfa_attr*, df_flow*, int32_t b, df_problem* ops) {
+  arraysOf(ops).problem->transfer(minfo, arraysOf(ops).sets, ops->nbits, b);
+  return 0;
+}
+int valuesFinal(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem* ops) {
+  arraysOf(ops).problem->final(arraysOf(ops).problem->context);
+  return 0;
+}
+// The framework's records over a pass's arrays of the integer form.
+std::vector<df_flow> valuesFlow(methodinformation* minfo, int16_t** sets) {
+  std::vector<df_flow> flow(size_t(minfo->n_bb));
+  for (size_t b = 0; b < flow.size(); ++b) {
+    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
+    for (size_t k = 0; k < 4; ++k) *records[k] = uint32_t(uintptr_t(sets[4 * b + k]));
+  }
+  return flow;
 }
 }  // namespace
 
-int df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t* values, int n, int rounds,
-                                     df_values_transfer transfer) {
-  const int32_t nbb = minfo->n_bb;
-  auto* flow = static_cast<df_flow*>(wmem_alloc(minfo->wsid_local, uint32_t(nbb) * sizeof(df_flow)));
-  if (!flow) return 1;
-  for (int32_t b = 0; b < nbb; ++b) {
-    int16_t* block = values + size_t(b) * 4 * size_t(n);
-    flow[b] = df_flow{};
-    for (uint64_t* set : {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill}) {
-      *set = uint32_t(uintptr_t(block));
-      block += n;
-    }
+int16_t** df_alloc_values(methodinformation* minfo, dfa_attr* dfa, int n, int16_t fill) {
+  std::vector<df_flow> flow(size_t(minfo->n_bb));
+  df_problem problem{};
+  problem.nbits = n;
+  df_alloc_flow_I(minfo, dfa, flow.data(), minfo->n_bb, &problem, fill);
+  auto* sets = static_cast<int16_t**>(wmem_alloc(minfo->wsid_local, uint32_t(flow.size()) * 4 * sizeof(int16_t*)));
+  for (size_t b = 0; b < flow.size(); ++b) {
+    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
+    for (size_t k = 0; k < 4; ++k) sets[4 * b + k] = df_values(*records[k]);
   }
-  const ValueArrays arrays{values, transfer};
+  return sets;
+}
+
+void df_solve_values_backward_counted(methodinformation* minfo, dfa_attr* dfa, int16_t** sets, int n, int rounds,
+                                      const df_values_problem& values) {
+  std::vector<df_flow> flow = valuesFlow(minfo, sets);
+  const ValueArrays arrays{sets, &values};
   df_problem problem{};
   problem.nbits = n;
   problem.iter_count = uint16_t(rounds);
+  problem.init = valuesInit;
+  problem.iterate = df_solve_backward_counted_I;
   problem.transfer = valuesTransfer;
+  problem.final = valuesFinal;
   problem.context = &arrays;
-  df_dump_I(minfo, dfa, flow, nbb, &problem);
-  df_solve_backward_counted_I(minfo, dfa, flow, nbb, &problem);
-  df_dump_I(minfo, dfa, flow, nbb, &problem);
-  return 0;
+  const int32_t nbb = minfo->n_bb;
+  df_init_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_dump_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_iterate_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_dump_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_final_I(minfo, dfa, flow.data(), nbb, &problem);
+  df_release_I(minfo, dfa, flow.data(), nbb, &problem);
 }
 
 void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high) {
@@ -546,12 +629,18 @@ void df_lists_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref*
   for (int32_t k = n - 1; k >= 0; --k) df_list_copy(minfo, dfa, to, from, k);
 }
 
-void df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k) {
-  for (const df_ref* r = from[k]; r; r = r->next) insertValue(minfo, dfa, &to[k], r->value);
+int df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k) {
+  int grew = 0;
+  for (const df_ref* r = from[k]; r; r = r->next)
+    if (insertValue(minfo, dfa, &to[k], r->value)) grew = 1;
+  return grew;
 }
 
-void df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n) {
-  for (int32_t k = 0; k < n; ++k) df_list_merge(minfo, dfa, to, from, k);
+int df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n) {
+  int grew = 0;
+  for (int32_t k = 0; k < n; ++k)
+    if (df_list_merge(minfo, dfa, to, from, k)) grew = 1;
+  return grew;
 }
 
 int df_list_equal(const df_ref* a, const df_ref* b) {

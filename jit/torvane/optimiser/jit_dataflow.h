@@ -5,6 +5,9 @@
 // bit 63 - k % 64.
 #pragma once
 
+#include "jit/torvane/optimiser/quadruple_passes.h"
+#include "jit/torvane/quadruples/bb_access.h"
+
 #include <cstdint>
 
 namespace torvane {
@@ -45,12 +48,8 @@ struct df_problem {
   const void* context;  // what the problem's own operations need
 };
 
-// One node of a reference list: (high half << 16) | low half, the lists
-// ascending as unsigned values, without duplicates.
-struct df_ref {
-  uint32_t value;
-  df_ref* next;
-};
+// A reference list's node (df_ref) holds (high half << 16) | low half, the
+// lists ascending as unsigned values, without duplicates.
 // The head array or the value array of a set in those forms.
 inline df_ref** df_heads(uint64_t& set) { return reinterpret_cast<df_ref**>(uintptr_t(uint32_t(set))); }
 inline int16_t* df_values(uint64_t& set) { return reinterpret_cast<int16_t*>(uintptr_t(uint32_t(set))); }
@@ -64,6 +63,7 @@ inline bool df_vec_test(const uint64_t* v, int32_t k) { return (v[k / 64] & df_b
 inline void df_vec_add(uint64_t* v, int32_t k) { v[k / 64] |= df_bit(k); }
 inline void df_vec_remove(uint64_t* v, int32_t k) { v[k / 64] &= ~df_bit(k); }
 
+// df_claim_big_room, df_release_big_room: quadruple_passes.h.
 // Storage from the big room (consumed from its top down), else from the
 // method's work pool. The room must be marked in use.
 void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
@@ -134,13 +134,12 @@ int df_solve_backward_counted_I(methodinformation*, dfa_attr*, df_flow*, int32_t
 void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high);
 void df_list_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
 void df_lists_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
-void df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
-void df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
+// The merges answer 1 when the destination gained a value.
+int df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
+int df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
 int df_list_equal(const df_ref* a, const df_ref* b);
 int df_lists_equal(df_ref* const* a, df_ref* const* b, int32_t n);
-// Two use-definition values, each the word of one packed reference (flag
-// non-zero) or the head of a list (flag zero).
-int df_value_equal(const void* a, const void* b, int a_single, int b_single);
+// df_value_equal: quadruple_passes.h.
 
 int df_vector_equal(const uint64_t* a, const uint64_t* b, int32_t nbits);
 int df_count_bits(uint64_t word, int32_t n);

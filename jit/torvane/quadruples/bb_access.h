@@ -180,7 +180,12 @@ constexpr uint16_t CODEATTR_CHAIN_SKIP = 0x100;
 // One operand of a quadruple. tag: bits 0 to 3 the memory class, 4 to 7 the
 // type, 8 last use, 9 the second word of a long, 10, 12, 13 and 15 flags the
 // listing shows. In a source list, next links the following unit.
-struct df_ref;
+// One node of a reference list: lists hold their values in ascending
+// order, each once.
+struct df_ref {
+  uint32_t value;
+  df_ref* next;
+};
 struct unit {
   uint16_t tag;
   uint16_t data;        // d.data: local, argument, register, temporary or stack number, or a literal
@@ -202,7 +207,7 @@ enum : uint16_t {
   MC_POS_LITERAL = 3,
   MC_NEG_LITERAL = 4,
   MC_IdxLITERAL = 5,
-  MC_CONSTANT = 6,
+  MC_GENCONST = 6,  // a constant in the immediate (an address for long and floating-point values)
   MC_REGISTER = 7,
   MC_TEMPORARY = 10,
   MC_STACKTOP = 12,

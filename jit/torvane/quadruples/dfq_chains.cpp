@@ -31,13 +31,13 @@ void removeRef(unit& u, uint32_t ref) {
     return;
   }
   for (df_ref** p = &u.chain.list; *p; p = &(*p)->next)
-    if ((*p)->ref == ref) {
+    if ((*p)->value == ref) {
       *p = (*p)->next;
       break;
     }
   df_ref* head = u.chain.list;
   if (head && !head->next) {
-    u.chain.ref = head->ref;
+    u.chain.ref = head->value;
     u.tag |= UNIT_SINGLE_CHAIN;
   }
 }
@@ -49,7 +49,7 @@ void renameRef(unit& u, uint32_t from, uint32_t to) {
     return;
   }
   for (df_ref* n = u.chain.list; n; n = n->next)
-    if (n->ref == from) n->ref = to;
+    if (n->value == from) n->value = to;
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ constexpr uint32_t REF_IS_PARM = 0xFFFF0000u;      // defined on entry to the me
 constexpr uint32_t REF_HANDLER = 0xFFFD0000u;      // at a handler's entry, defined anywhere
 constexpr uint32_t REF_AFTER_JSR = 0xFFFC0000u;    // after a subroutine call
 
-// One node of a chain list; lists are in ascending order, each reference once.
-struct df_ref {
-  uint32_t ref;
-  df_ref* next;
-};
-
 inline bool is_single_chain_dunit(const unit& u) { return (u.tag & UNIT_SINGLE_CHAIN) != 0; }
 
 // Calls f(unit&) for each source that has a use-def chain: by operand form
@@ -61,7 +55,7 @@ void forEachRef(const unit& u, F f) {
     if (u.chain.ref != 0) f(u.chain.ref);
     return;
   }
-  for (const df_ref* n = u.chain.list; n; n = n->next) f(n->ref);
+  for (const df_ref* n = u.chain.list; n; n = n->next) f(n->value);
 }
 
 // Deletes the quadruple at (block, index): it leaves the chains of its

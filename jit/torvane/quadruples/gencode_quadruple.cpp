@@ -46,7 +46,7 @@ void literal(unit& u, uint16_t type, int32_t v) {
   else if (v >= -65535 && v <= -1)
     setUnit(u, type, MC_NEG_LITERAL, uint16_t(-v));
   else
-    setUnit(u, type, MC_CONSTANT, 0xFFFF);
+    setUnit(u, type, MC_GENCONST, 0xFFFF);
 }
 
 // The type and local of an element operation's value by its element type:
@@ -258,7 +258,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       else if (high == -1 && low >= -65535 && low <= -1)
         setUnit(q.first, TP_LONG, MC_NEG_LITERAL, uint16_t(-low));
       else
-        setUnit(q.first, TP_LONG, MC_CONSTANT, 0xFFFF);
+        setUnit(q.first, TP_LONG, MC_GENCONST, 0xFFFF);
       clearUnit(q.second);
       form(q, OPERANDS_ONE, kMotionAll);
       break;
@@ -271,7 +271,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       if (imm <= 0 && imm >= limit)
         setUnit(q.first, type, MC_POS_LITERAL, uint16_t(-imm));
       else
-        setUnit(q.first, type, MC_CONSTANT, 0xFFFF);
+        setUnit(q.first, type, MC_GENCONST, 0xFFFF);
       clearUnit(q.second);
       form(q, OPERANDS_ONE, kMotionAll);
       break;
@@ -281,7 +281,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       if (c->operand == 0 && imm == 0)
         setUnit(q.first, TP_OBJECT, MC_POS_LITERAL, 0);
       else
-        setUnit(q.first, TP_SADDRESS, MC_CONSTANT, uint16_t(q.imm & 0xFFFF));
+        setUnit(q.first, TP_SADDRESS, MC_GENCONST, uint16_t(q.imm & 0xFFFF));
       if (c->operand != 0) {
         setUnit(q.second, TP_INT, MC_POS_LITERAL, c->cfield_offset);
         form(q, OPERANDS_TWO, kMotionAll);
@@ -298,7 +298,7 @@ int Generation::convert(bbattribute* bb, int* index) {
         c->word[2] = q.imm;
         q.imm = c->word[5];
       }
-      one(TP_OBJECT, MC_LOCAL, r_, TP_OBJECT, MC_CONSTANT, 0xFFFF, kMotionAll);
+      one(TP_OBJECT, MC_LOCAL, r_, TP_OBJECT, MC_GENCONST, 0xFFFF, kMotionAll);
       break;
     case OPC_IINC:
       setUnit(q.destination, TP_INT, MC_LOCAL, L(c->local));

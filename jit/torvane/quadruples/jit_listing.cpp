@@ -860,7 +860,7 @@ const char* unit_string(methodinformation* minfo, FILE*, codeattribute** slot, c
   const uint32_t imm = (*slot)->q.imm;
   if (c == MC_NEG_LITERAL) {
     snprintf(value, sizeof value, "%-3d", -int(u->data));
-  } else if (c == MC_IdxLITERAL || c == MC_CONSTANT) {
+  } else if (c == MC_IdxLITERAL || c == MC_GENCONST) {
     if (type == TP_INT)
       snprintf(value, sizeof value, "%-3d", int32_t(imm));
     else if (type == TP_FLOAT || type == TP_DOUBLE)

@@ -72,7 +72,7 @@ struct lvar_entry {
 // table. key_type has the local-table type bits (1 int or reference, 0x20
 // long, 0x400 float, 0x800 double, 0x10 string) and, from the quadruple
 // phase on, the constant's kind in bits 16 to 19 (the operand class:
-// MC_POS_LITERAL, MC_NEG_LITERAL, MC_IdxLITERAL or MC_CONSTANT).
+// MC_POS_LITERAL, MC_NEG_LITERAL, MC_IdxLITERAL or MC_GENCONST).
 struct const_entry {
   uint32_t key_type;
   int32_t use_count;

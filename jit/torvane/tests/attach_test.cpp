@@ -2,6 +2,7 @@
 // processor learned, loaded classes prepared with compile-triggering
 // invokers.
 #include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/driver/pipeline.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_compctrl.h"
@@ -13,6 +14,7 @@
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 
+#include <cpuid.h>
 #include <cstring>
 
 namespace {
@@ -248,6 +250,32 @@ TEST(Attach, ProcessorTypeFromTheOption) {
     EXPECT_EQ(torvane::gStart.hasMmx, c.type == torvane::PROCESSOR_I486 ? false : mmx);
     EXPECT_EQ(torvane::gStart.hasCmov, c.type == torvane::PROCESSOR_I486 || c.type == torvane::PROCESSOR_PENTIUM ? false : cmov);
   }
+}
+
+// The identification flag toggles on every processor this runs on, and
+// the test leaves the flags register as it found it; the signature keeps
+// leaf 1's model and family and the conditional-move and multimedia bits,
+// nothing else, and is what attachment learned.
+TEST(Attach, ProcessorSignatureIsLeafOnesModelFamilyAndTwoFeatureBits) {
+  auto flags = [] {
+    uint32_t f;
+    __asm__ volatile("pushfl\n\tpopl %0" : "=r"(f));
+    return f;
+  };
+  const uint32_t before = flags() & 0x200000;
+  EXPECT_EQ(torvane::has_cpuid(), 1);
+  EXPECT_EQ(flags() & 0x200000, before);
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  ASSERT_TRUE(__get_cpuid(1, &eax, &ebx, &ecx, &edx));
+  const uint32_t signature = torvane::get_cpu_signature();
+  EXPECT_EQ(signature & ~uint32_t(0x808FF0), 0u) << std::hex << signature;
+  EXPECT_EQ((signature >> 4) & 0xF, (eax >> 4) & 0xF);    // model
+  EXPECT_EQ((signature >> 8) & 0xF, (eax >> 8) & 0xF);    // family
+  EXPECT_EQ((signature >> 15) & 1, (edx >> 15) & 1);      // conditional moves
+  EXPECT_EQ((signature >> 23) & 1, (edx >> 23) & 1);      // multimedia extension
+  jvm::Vm vm(machineOptions());
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  EXPECT_EQ(torvane::gStart.cpuSignature, signature);
 }
 
 }  // namespace

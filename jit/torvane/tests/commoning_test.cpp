@@ -356,7 +356,7 @@ TEST_F(CommoningTest, ASecondRunLeavesTheExpressionsOfTheFirstAlone) {
   for (int b : {4, 5}) m.bb_table[b]->code[2]->q.first = receiver;
   dfa_attr dfa{};
   EXPECT_EQ(Commoning_Q_Optimize(&m, &dfa), 0);
-  EXPECT_TRUE(dfa.flags & DFA_COPYPROPA_AGAIN);
+  EXPECT_TRUE(dfa.flags & DFA_ATTR_NEW_CACHE_LVAR);
   ASSERT_NE(dfa.exclude_table, nullptr);
   const std::string once = run.listing(dir.file("once.txt"));
   const int32_t nlocals = m.nlocals;
@@ -371,7 +371,7 @@ TEST_F(CommoningTest, ASecondRunLeavesTheExpressionsOfTheFirstAlone) {
   EXPECT_NE(readText(dir.file("trace.txt")).find("find in exclude table : "), std::string::npos);
   EXPECT_EQ(run.listing(dir.file("twice.txt")), once);
   EXPECT_EQ(m.nlocals, nlocals);
-  EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
+  EXPECT_FALSE(dfa.flags & DFA_ATTR_NEW_CACHE_LVAR);
 }
 
 // A block the dataflow does not reach drops out of its order, not out of

@@ -173,7 +173,7 @@ TEST_F(CopyPropaTest, ListingsBeforeAndAfterThePass) {
     propagate(run, dfa);
     compareGolden(std::string(name) + "_copypropa", withoutAddresses(run.listing(dir.file("after.txt"))));
     EXPECT_FALSE(dfa.flags & 0x8000);
-    EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
+    EXPECT_FALSE(dfa.flags & DFA_ATTR_NEW_CACHE_LVAR);
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
     else m.bb_table[b]->attr2 |= BBATTR2_RARE;
   }
   dfa_attr dfa{};
-  dfa.flags = DFA_OPTIMISED | DFA_COPYPROPA_AGAIN;
+  dfa.flags = DFA_OPTIMISED | DFA_ATTR_NEW_CACHE_LVAR;
   dfa.dfs_length = 1;
   ASSERT_EQ(removedBlocks(m), 0);
   const std::string trace = propagate(run, dfa, true);
@@ -220,7 +220,7 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   for (int b = 1; b < m.n_bb - 1; ++b) m.bb_table[b]->attr2 &= ~BBATTR2_RARE;
   EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
   EXPECT_EQ(dfa.dfs_length, 0);
-  EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
+  EXPECT_FALSE(dfa.flags & DFA_ATTR_NEW_CACHE_LVAR);
   EXPECT_NE(trace.find("===== COPY PROPAGATION =====\n"), std::string::npos);
   EXPECT_NE(trace.find("CONST 7, CONST 3, cmp2 4 -> NOP\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("CONST 7, cmp1 7 -> goto 7\n"), std::string::npos) << trace;
@@ -888,7 +888,7 @@ TEST(ConstantFolding, CommutativeOperationsTakeTheConstantSecond) {
   const Case cases[] = {
       {"100000 + x", OPC_IOP2, SUBOP_ADD, TP_INT, MC_IdxLITERAL, 0, {tag_constant, 100000}, true},
       {"7 * x", OPC_IOP2, SUBOP_MUL, TP_INT, MC_POS_LITERAL, 7, {tag_constant, 7}, true},
-      {"2.5f * x", OPC_FOP2, SUBOP_MUL, TP_FLOAT, MC_CONSTANT, 3, itemFact, true},
+      {"2.5f * x", OPC_FOP2, SUBOP_MUL, TP_FLOAT, MC_GENCONST, 3, itemFact, true},
       {"l3 + l2", OPC_IOP2, SUBOP_ADD, TP_INT, MC_LOCAL, 3, {tag_local, 3}, true},
       {"l1 + l2", OPC_IOP2, SUBOP_ADD, TP_INT, MC_LOCAL, 1, {tag_local, 1}, false},
       {"100000 - x", OPC_IOP2, SUBOP_SUB, TP_INT, MC_IdxLITERAL, 0, {tag_constant, 100000}, false},
@@ -934,7 +934,7 @@ TEST_F(CopyPropaTest, FloatDivisionsByPowersOfTwoBecomeMultiplications) {
   };
   const float tiny = std::ldexp(1.0f, -149), huge = std::ldexp(1.0f, 127);
   const Case cases[] = {
-      {"x / 4", 4.0f, OPC_FOP2, SUBOP_MUL, MC_CONSTANT, 0.25f},
+      {"x / 4", 4.0f, OPC_FOP2, SUBOP_MUL, MC_GENCONST, 0.25f},
       {"x / 0.5", 0.5f, OPC_FOP2, SUBOP_MUL, MC_POS_LITERAL, 2.0f},
       {"x / 1", 1.0f, OPC_FMOVE, SUBOP_MUL, MC_NOT_USE, 0},
       {"x / -1", -1.0f, OPC_FOP1, SUBOP_NEG, MC_NOT_USE, 0},
@@ -952,7 +952,7 @@ TEST_F(CopyPropaTest, FloatDivisionsByPowersOfTwoBecomeMultiplications) {
     EXPECT_EQ(Get_OPC(q.c.op), c.opc);
     EXPECT_EQ(q.c.operand, c.op);
     EXPECT_EQ(unitClass(q.c.q.second), c.cls);
-    if (c.cls == MC_CONSTANT) {
+    if (c.cls == MC_GENCONST) {
       uint32_t w;
       memcpy(&w, reinterpret_cast<const void*>(uintptr_t(q.c.q.imm)), 4);
       EXPECT_EQ(w, bitsOf(c.multiplier));

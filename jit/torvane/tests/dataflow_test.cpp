@@ -3,6 +3,7 @@
 // leave, and the chain upkeep when a quadruple is deleted.
 #include "frontend_run.h"
 #include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_calldom.h"
 #include "jit/torvane/dataflow/dfq_constraint_propa.h"
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
@@ -467,6 +468,120 @@ TEST_F(DataflowTest, LivenessMarksLastUsesAndBlockSets) {
                           set + "\n");
     EXPECT_TRUE(std::regex_search(text, line)) << text;
   }
+}
+
+// The block sets liveness and call dominance leave, for every fixture
+// method in both set forms (one word, and vectors beyond 64 locals), as
+// their record holds them: the backward solver and its transfers give
+// every block the same entry and exit sets.
+TEST_F(DataflowTest, BackwardProblemsLeaveTheirRecordedBlockSets) {
+  static const char* const kMethods[] = {
+      "intArith",   "longArith",      "wideConstant", "floatArith",   "max",       "sum",       "copyChars",
+      "addToField", "useStatics",     "describe",     "tableSwitch",  "lookupSwitch", "safeDivide",
+      "synchronizedIncrement", "grid", "nativeCall",  "bump",         "postIncrement", "twoFields", "atLeast",
+      "locals",     "guarded",        "viaCopy",      "reuseSlots",   "copyOnly",  "countDown", "passBoth",
+      "ownThis",    "mixedArgs",      "acrossBranch", "storedBetween", "nested",   "passOn",    "longPass",
+      "loopCalls",  "gotoLoop",       "exerciseCalls"};
+  std::string text;
+  char line[64];
+  auto words = [&](const uint64_t* set, int n) {
+    if (!set) {
+      text += " -";
+      return;
+    }
+    for (int w = 0; w < n; ++w) {
+      snprintf(line, sizeof line, " %016llx", static_cast<unsigned long long>(set[w]));
+      text += line;
+    }
+  };
+  for (int extra : {0, 70})
+    for (const char* name : kMethods) {
+      SCOPED_TRACE(name);
+      FrontEndRun run(method(name));
+      ASSERT_EQ(run.toQuadruples(), 0);
+      run.minfo.nlocals += extra;
+      dfa_attr dfa{};
+      ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+      ASSERT_EQ(CallDom_Q_DataFlow(&run.minfo, &dfa), 0);
+      const methodinformation& m = run.minfo;
+      snprintf(line, sizeof line, "%s +%d\n", name, extra);
+      text += line;
+      for (int b = 1; b < m.n_bb - 1; ++b) {
+        const bbattribute* bb = m.bb_table[b];
+        snprintf(line, sizeof line, "%3d live", b);
+        text += line;
+        words(bb->entry_live_locals, (livevar_bits(&m) + 63) / 64);
+        text += " |";
+        words(bb->exit_live_locals, (livevar_bits(&m) + 63) / 64);
+        text += "  calldom";
+        words(bb->calldom_in, (m.nlocals + 63) / 64);
+        text += " |";
+        words(bb->calldom_out, (m.nlocals + 63) / 64);
+        text += "\n";
+      }
+    }
+  compareGolden("backward_block_sets", text);
+}
+
+// A block left without code (as the removal of no-operations leaves one)
+// passes what its successors need on to its predecessors.
+TEST_F(DataflowTest, AnEmptyBlockPassesLivenessThrough) {
+  int checked = 0;
+  for (const char* name : {"sum", "countDown", "gotoLoop", "loopCalls"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    // A block whose only predecessor p has it as its only successor, and
+    // whose successors need some local.
+    dfa_attr dfa{};
+    ASSERT_EQ(LiveVar_Q_DataFlow(&m, &dfa), 0);
+    const int words = (livevar_bits(&m) + 63) / 64;
+    for (int b = 2; b < m.n_bb - 1; ++b) {
+      bbattribute* bb = m.bb_table[b];
+      if (bb->n_code == 0 || !bb->exit_live_locals) continue;
+      int p = 0;
+      for (int q = 1; q < m.n_bb - 1; ++q)
+        if (m.bb_table[q]->n_fwd_entry == 1 && std::abs(m.bb_table[q]->fwd_entry[0]) == b) p = q;
+      bool needed = false;
+      for (int w = 0; w < words; ++w) needed |= bb->exit_live_locals[w] != 0;
+      if (p == 0 || !needed || bb->n_bwd_entry != 1) continue;
+      std::vector<uint64_t> through(bb->exit_live_locals, bb->exit_live_locals + words);
+      SCOPED_TRACE(b);
+      bb->n_code = 0;
+      dfa_attr again{};
+      ASSERT_EQ(LiveVar_Q_DataFlow(&m, &again), 0);
+      for (int w = 0; w < words; ++w)
+        EXPECT_EQ(m.bb_table[p]->exit_live_locals[w] & through[w], through[w]) << "word " << w;
+      ++checked;
+      break;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A block left without code passes the definitions that reach it on: in
+// sum, with block 2 (the two counters' stores) emptied, the loop head's
+// read of the array's copy (local 7) is still reached by its definition in
+// block 1, and the counters only by their stores in the loop.
+TEST_F(DataflowTest, AnEmptyBlockPassesReachingDefinitionsThrough) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.bb_table[2]->n_code = 0;
+  m.method_attrib |= MATTR_STALE_UD_CHAINS;
+  ASSERT_EQ(ReachDef_Q_DataFlow(&m, nullptr), 0);
+  auto refs = [](const unit& u) {
+    std::vector<uint32_t> r;
+    forEachRef(u, [&](uint32_t ref) { r.push_back(ref); });
+    return r;
+  };
+  const bbattribute* head = m.bb_table[3];
+  ASSERT_EQ(unitClass(head->code[1]->q.first), MC_LOCAL);
+  ASSERT_EQ(head->code[1]->q.first.data, 7);
+  EXPECT_EQ(refs(head->code[1]->q.first), std::vector<uint32_t>{makeRef(1, 0)});
+  ASSERT_EQ(head->code[0]->q.first.data, 2);
+  EXPECT_EQ(refs(head->code[0]->q.first), std::vector<uint32_t>{makeRef(4, 8)});
 }
 
 // The dividend of a remainder bound to eax at its last use: walking back,

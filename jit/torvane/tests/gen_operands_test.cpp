@@ -63,7 +63,7 @@ TEST_F(GenOperandsTest, IntegerUnitsOfEveryClass) {
       {TP_INT, MC_POS_LITERAL, 65535, 0, OP_RAWIMMEDIATE, 65535},
       {TP_INT, MC_NEG_LITERAL, 65535, 0, OP_RAWIMMEDIATE, -65535},
       {TP_INT, MC_IdxLITERAL, 0xFFFF, 0x80000000u, OP_RAWIMMEDIATE, INT32_MIN},
-      {TP_INT, MC_CONSTANT, 0xFFFF, 70000, OP_RAWIMMEDIATE, 70000},  // the value itself, as the quadruples carry it
+      {TP_INT, MC_GENCONST, 0xFFFF, 70000, OP_RAWIMMEDIATE, 70000},  // the value itself, as the quadruples carry it
       {TP_OBJECT, MC_IdxLITERAL, 0xFFFF, 0x1234, OP_ADDRESS, 0x1234},
       {TP_NOTYPE, MC_NOT_USE, 0, 0, OP_VACANT, -1},
   };
@@ -118,7 +118,7 @@ TEST_F(GenOperandsTest, LongHalvesAreIntWords) {
   }
   static const int32_t pair[2] = {-2, 5};
   quad.q.imm = uint32_t(uintptr_t(pair));
-  set_long_oprnd(&st, quadSlot(), &low, &high, makeUnit(TP_LONG, MC_CONSTANT, 0xFFFF));
+  set_long_oprnd(&st, quadSlot(), &low, &high, makeUnit(TP_LONG, MC_GENCONST, 0xFFFF));
   EXPECT_EQ(low.op_offset, 5);
   EXPECT_EQ(high.op_offset, -2);
   // An int in a long operation: its high half is vacant (the sign of the
@@ -157,7 +157,7 @@ TEST_F(GenOperandsTest, LiteralDoubleNeedsItsType) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the emulator cannot exec the test program again
   static const uint32_t one[2] = {0x3FF00000u, 0};
   quad.q.imm = uint32_t(uintptr_t(one));
-  for (const uint16_t mc : {uint16_t(MC_IdxLITERAL), uint16_t(MC_CONSTANT)}) {
+  for (const uint16_t mc : {uint16_t(MC_IdxLITERAL), uint16_t(MC_GENCONST)}) {
     SCOPED_TRACE(mc);
     oprnd op{};
     set_fp_oprnd(&st, quadSlot(), &op, makeUnit(TP_DOUBLE, mc, 0xFFFF), 0);

@@ -250,10 +250,10 @@ TEST_F(ListingTest, UnitTextsWithoutOperandDetail) {
       {makeUnit(MC_ARGUMENT, TP_INT, 3), 0, "  AI3  "},
       {makeUnit(MC_ARGUMENT, TP_FLOAT, 0), 0, "  AF0  "},
       {makeUnit(MC_NEG_LITERAL, TP_INT, 5), 0, "  NI-5 "},
-      {makeUnit(MC_CONSTANT, TP_FLOAT, 0), addr(&inf), "  EF+INF"},
-      {makeUnit(MC_CONSTANT, TP_DOUBLE, 0), addr(dbl), "  ED2.5"},
+      {makeUnit(MC_GENCONST, TP_FLOAT, 0), addr(&inf), "  EF+INF"},
+      {makeUnit(MC_GENCONST, TP_DOUBLE, 0), addr(dbl), "  ED2.5"},
       {makeUnit(MC_IdxLITERAL, TP_FLOAT, 0), 0, "  CF???"},
-      {makeUnit(MC_CONSTANT, TP_OBJECT, 0), 0xABCDu, "  EO    abcd"},
+      {makeUnit(MC_GENCONST, TP_OBJECT, 0), 0xABCDu, "  EO    abcd"},
       {makeUnit(MC_STACKTOP, TP_LONG, 1, 0x8000 | 0x2000), 0, "smSL1  "},
   };
   for (const Case& k : cases) {
@@ -290,7 +290,7 @@ TEST_F(ListingTest, VersionDumpFloatConstantsArePlainG) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.listing);
     EXPECT_EQ(unit_float_value(k.address, k.isDouble), k.dump);
-    const unit u = makeUnit(MC_CONSTANT, k.isDouble ? TP_DOUBLE : TP_FLOAT, 0);
+    const unit u = makeUnit(MC_GENCONST, k.isDouble ? TP_DOUBLE : TP_FLOAT, 0);
     c.q.imm = k.address;
     EXPECT_STREQ(unit_string(&minfo, stream, &slot, &u), k.listing);
   }

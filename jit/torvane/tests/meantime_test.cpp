@@ -18,6 +18,7 @@ using namespace torvane;
 using namespace torvane_test;
 
 void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks = {});
+void analyseWith(FrontEndRun& run, dfa_attr& dfa, std::initializer_list<int> loopBlocks);
 
 class MeantimeTest : public FrontEndFixtureTest {
  protected:
@@ -36,14 +37,17 @@ class MeantimeTest : public FrontEndFixtureTest {
 
 // Loops: the blocks to mark as lying in a valid loop (the loop tables wait
 // for the block sort, which these runs leave off).
-void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks) {
+void analyseWith(FrontEndRun& run, dfa_attr& dfa, std::initializer_list<int> loopBlocks = {}) {
   ASSERT_EQ(run.toQuadruples(), 0);
   for (int b : loopBlocks) run.minfo.bb_table[b]->attr |= BBATTR_WITHIN_LOOP;
   ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
-  dfa_attr dfa{};
   ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
   run.minfo.method_attrib &= ~MATTR_NO_MEANTIME;
   ASSERT_EQ(Meantime_Q_DataFlow(&run.minfo, &dfa), 0);
+}
+void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks) {
+  dfa_attr dfa{};
+  analyseWith(run, dfa, loopBlocks);
 }
 
 // The sources a quadruple reads, as its operand form says.
@@ -195,6 +199,40 @@ TEST_F(MeantimeTest, WithoutAnOperandStackNothingIsComputed) {
   EXPECT_EQ(Meantime_Q_DataFlow(&run.minfo, &dfa), 0);
   EXPECT_TRUE(run.minfo.method_attrib & MATTR_NO_MEANTIME);
   for (int b = 1; b < run.minfo.n_bb - 1; ++b) EXPECT_EQ(run.minfo.bb_table[b]->bb_meantime_tbl, nullptr);
+}
+
+// The flow arrays come from the phase's big room, which the analysis
+// claims and gives back; a room another analysis holds is an internal
+// error. What lies in the room is no part of the results: a room full of
+// stale values gives the entry tables of a run without one.
+TEST_F(MeantimeTest, TheArraysComeFromTheBigRoomTheAnalysisClaims) {
+  auto tables = [&](dfa_attr& dfa) {
+    FrontEndRun run(method("sum"));
+    analyseWith(run, dfa);
+    std::string text;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      const int16_t* t = run.minfo.bb_table[b]->bb_meantime_tbl;
+      for (int v = 0; t && v < run.minfo.nlocals; ++v) text += std::to_string(t[v]) + " ";
+      text += "\n";
+    }
+    return text;
+  };
+  dfa_attr none{};
+  const std::string without = tables(none);
+  std::vector<char> room(0x40000, char(0x5a));
+  dfa_attr dfa{};
+  dfa.rooms[0] = room.data();
+  dfa.room_size = uint32_t(room.size());
+  EXPECT_EQ(tables(dfa), without);
+  EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
+  EXPECT_LT(dfa.left_big_room, int32_t(room.size()));
+  EXPECT_DEATH(
+      {
+        dfa.flags |= DFA_BIG_ROOM_USED;
+        FrontEndRun run(method("sum"));
+        analyseWith(run, dfa);
+      },
+      "'!Is_big_room_used_dfa_attr\\(dfa_attr\\)'");
 }
 
 }  // namespace

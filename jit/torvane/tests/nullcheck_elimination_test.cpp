@@ -234,7 +234,8 @@ TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionTakesTheSubroutineLiveSet
 
 // Reference lists stay sorted as unsigned values without duplicates (a
 // marker with high half 0xFFFF last); copies are fresh nodes, merges add
-// what is missing; single references and lists are never equal.
+// what is missing and say whether they did; single references and lists
+// are never equal.
 TEST_F(NullCheckEliminationTest, FrameworkReferenceLists) {
   SixBlocks g(2);
   df_ref* a[2] = {};
@@ -250,8 +251,9 @@ TEST_F(NullCheckEliminationTest, FrameworkReferenceLists) {
   EXPECT_EQ(df_lists_equal(a, b, 2), 1);
   df_list_insert(&g.m, &g.dfa, b, 1, 5, 5);
   EXPECT_EQ(df_lists_equal(a, b, 2), 0);
-  df_lists_merge(&g.m, &g.dfa, a, b, 2);
+  EXPECT_EQ(df_lists_merge(&g.m, &g.dfa, a, b, 2), 1);  // a gained (5,5)
   EXPECT_EQ(df_lists_equal(a, b, 2), 1);
+  EXPECT_EQ(df_lists_merge(&g.m, &g.dfa, a, b, 2), 0);  // nothing new
   const uint32_t one = 0x10003, other = 0x10003;
   EXPECT_EQ(df_value_equal(&one, &other, 1, 1), 1);
   EXPECT_EQ(df_value_equal(&one, &a[0], 1, 0), 0);
@@ -359,6 +361,13 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
       {"load onto a full stack",
        {op(OPC_ALOAD, 0), op(OPC_ALOAD, 0), op(OPC_ILOAD, 1), op(OPC_ALOAD, 0), op(OPC_ALOAD, 1)}, false,
        "top=4, max=4, bbidx=1, idx=4\n.*ts < \\(ccb\\)->tosmax"},
+      {"dereference of a local beyond the locals", {op(OPC_ALOAD, 2), op(popCheck, 0, 1)}, false,
+       "'\\(ca_index\\) < N_LOCAL'"},
+      {"store into a local beyond the locals", {op(OPC_ALOAD, 0), op(OPC_ASTORE, 5)}, false,
+       "'\\(ca_index\\) < N_LOCAL'"},
+      {"index beyond the locals",
+       {op(OPC_ALOAD, 0), op(OPC_ILOAD, 3), op(OPC_IALOAD)}, false,
+       "'\\(dfa_attr->arrayinfo.aindex\\) != NULL && \\(nlocal\\) > \\(aindex\\)'"},
   };
   for (auto& c : stops) {
     SCOPED_TRACE(c.name);
@@ -368,6 +377,17 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
           nullCheckRun(hand);
         },
         c.message);
+  }
+  // A method already marked, or a big room another analysis holds, is an
+  // internal error.
+  {
+    HandMethod marked(method("twice"), cases[0].body, true);
+    marked.m.method_attrib |= MATTR_NO_NULLCHECKED;
+    EXPECT_DEATH(nullCheckRun(marked), "'!Is_no_nullchecked_minfo\\(minfo\\)'");
+    HandMethod held(method("twice"), cases[0].body, true);
+    dfa_attr busy{};
+    busy.flags = DFA_BYTECODE_PHASE | DFA_BIG_ROOM_USED;
+    EXPECT_DEATH(NullCheck_Optimize(&held.m, &busy), "'!Is_big_room_used_dfa_attr\\(dfa_attr\\)'");
   }
   // Without an operand stack nothing is walked: the counts, marks and
   // array records of an earlier run stay as they were.

@@ -13,6 +13,9 @@
 #include "torvane_fixture.h"
 
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,27 @@ TEST_F(OperandStackTest, APushOntoAFullStackStopsEveryAnalysis) {
           c.run(hand, dfa);
         },
         "ts < \\(ccb\\)->tosmax");
+  }
+}
+
+// An instruction whose stack effect the array-check walk does not know (a
+// subroutine call, an instruction of a later phase, an opcode beyond the
+// table) puts its opcode on standard output and stops the compilation.
+TEST_F(OperandStackTest, AnInstructionWithoutAStackEffectStopsTheArrayCheckAfterItsOpcode) {
+  uint32_t aindex[1] = {0x1}, objref[1] = {0x1};
+  for (uint32_t opc : {uint32_t(OPC_JSR), uint32_t(OPC_NULLCHECK), 190u}) {
+    SCOPED_TRACE(opc);
+    EXPECT_DEATH(
+        {
+          dup2(2, 1);  // standard output where the death test reads
+          HandMethod hand(method("twice"), {op(OPC_ALOAD), op(opc)}, false);
+          dfa_attr dfa{};
+          dfa.flags = DFA_BYTECODE_PHASE | DFA_ARRAY_ACCESSES | DFA_ARRAYINFO;
+          dfa.aindex = aindex;
+          dfa.objref = objref;
+          ArrayCheck_Optimize(&hand.m, &dfa);
+        },
+        "(^|\n)" + std::to_string(opc) + "\nJIT internal error");
   }
 }
 

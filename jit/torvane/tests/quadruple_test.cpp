@@ -289,7 +289,7 @@ TEST_F(QuadrupleTest, AnObjectLiteralAsAnElementBaseCountsOnce) {
     if (Get_OPC(bb->code[k]->op) == OPC_IALOAD) load = bb->code[k];
   ASSERT_NE(load, nullptr);
   constexpr uint32_t kAddress = 0x5a5a0;
-  load->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_CONSTANT);
+  load->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_GENCONST);
   load->q.imm = kAddress;
   generate_Q_lvar_tbl(&run.minfo);
   auto countOf = [](const bbattribute* b, uint32_t value, uint16_t cls) {
@@ -299,8 +299,8 @@ TEST_F(QuadrupleTest, AnObjectLiteralAsAnElementBaseCountsOnce) {
   };
   const int one = countOf(bb, 1, MC_POS_LITERAL);
   ASSERT_GT(one, 0);
-  EXPECT_EQ(countOf(bb, kAddress, MC_CONSTANT), one);
-  EXPECT_EQ(countOf(run.minfo.bb_table[0], kAddress, MC_CONSTANT), one);
+  EXPECT_EQ(countOf(bb, kAddress, MC_GENCONST), one);
+  EXPECT_EQ(countOf(run.minfo.bb_table[0], kAddress, MC_GENCONST), one);
 }
 
 // A slot that javac gives to an int, a float, a long and a double in turn:

@@ -295,9 +295,9 @@ TEST_F(LocalMapTest, LoopConstantsFollowTheLocalsOnTheStack) {
       {uint32_t(MC_NEG_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 7, 0, 2},  // -0.0: no raw immediate keeps its sign
       {uint32_t(MC_NEG_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 7, 3, 2},  // -3.0: no x87 constant load takes it
       {uint32_t(MC_IdxLITERAL) << 16 | LREG_FLOAT_TYPE, 6, 0x1000, 2},
-      {uint32_t(MC_CONSTANT) << 16 | LREG_DOUBLE1_TYPE, 5, 0x2000, 2},
+      {uint32_t(MC_GENCONST) << 16 | LREG_DOUBLE1_TYPE, 5, 0x2000, 2},
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_INT_TYPE, 5, 7, 2},  // not floating point
-      {uint32_t(MC_CONSTANT) << 16 | LREG_DOUBLE1_TYPE, 0, 0x3000, 2},  // unused: the walk ends
+      {uint32_t(MC_GENCONST) << 16 | LREG_DOUBLE1_TYPE, 0, 0x3000, 2},  // unused: the walk ends
   };
   loop.const_tbl = consts;
   loop.n_const = 9;

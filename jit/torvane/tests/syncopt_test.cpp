@@ -94,4 +94,30 @@ TEST_F(SyncOptTest, APairInsideAPairOnTheSameObjectGoesAndTheIdsCloseUp) {
   }
 }
 
+// Class locks name their object by a literal word and have no chains:
+// two pairs on the word of one class nest as two on one object do; on the
+// words of two classes both stay.
+TEST_F(SyncOptTest, ClassLocksOnOneClassNestAndOnTwoClassesStay) {
+  static uint32_t classWords[2] = {0x1234, 0x5678};
+  for (int inner : {0, 1}) {
+    SCOPED_TRACE(inner);
+    FrontEndRun run(method("sum"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    placeMonitors(run.minfo, {{0, 0, true, 7}, {1, 2, true, 7}, {1, 5, false, 7}, {0, 8, false, 7}}, 2);
+    bbattribute* body = run.minfo.bb_table[4];
+    for (int position : {0, 2}) {
+      quadruple& q = body->code[position]->q;
+      q.first.tag = uint16_t((q.first.tag & ~0xFu) | MC_IdxLITERAL);
+      q.first.chain.list = nullptr;
+      q.imm = uint32_t(uintptr_t(&classWords[position == 0 ? 0 : inner]));
+    }
+    EXPECT_EQ(SyncOpt_Q_Optimize(&run.minfo, nullptr), 0);
+    const bool removed = inner == 0;
+    EXPECT_EQ((body->code[2]->q.flags & QUAD_REMOVED) != 0, removed);
+    EXPECT_EQ((body->code[5]->q.flags & QUAD_REMOVED) != 0, removed);
+    EXPECT_FALSE(body->code[0]->q.flags & QUAD_REMOVED);
+    EXPECT_EQ(run.minfo.n_syncpairs, removed ? 1 : 2);
+  }
+}
+
 }  // namespace

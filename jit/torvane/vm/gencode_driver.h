@@ -112,7 +112,7 @@ struct methodinformation {
   int32_t eh_table_length;
   struct compiled_catch_frame* ccf;  // the catch-frame table, with the compiled code
   // Stack mapping and quadruple generation.
-  int32_t n_invoke_10_11;            // calls of the interface kinds
+  int32_t n_interface_invoke;            // calls of the interface kinds
   uint32_t method_flags_stack;       // STACK_FLAG_*
   struct lvar_entry* local_var_tbl;  // the method-wide local-variable table (block 0's)
   uint16_t n_expand_locals_by_arg;   // 0, or the integer argument words + 1 when all travel in registers

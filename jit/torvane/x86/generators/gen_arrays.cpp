@@ -225,7 +225,7 @@ bool index_define_folds(instgenattribute* st, int d, int t) {
   if ((q.flags & 3) != OPERANDS_TWO || unitClass(q.first) != MC_LOCAL || unitClass(q.destination) != MC_LOCAL)
     return false;
   const uint16_t literal = unitClass(q.second);
-  if (literal < MC_POS_LITERAL || literal > MC_CONSTANT) return false;
+  if (literal < MC_POS_LITERAL || literal > MC_GENCONST) return false;
   // The sum's one use is the access's index, and that index's one
   // definition the add.
   if (!is_single_chain_dunit(q.destination) || q.destination.chain.ref != refOf(st->curr_bbidx, t)) return false;

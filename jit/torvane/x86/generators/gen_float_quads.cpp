@@ -194,7 +194,7 @@ bool isEntry(const unit& u, const oprnd& t) {
 // and moves it to an infinity of its sign or to a zero or subnormal, none
 // of which passes to the other side of, or onto, such a constant.
 bool isNormalDoubleConstant(const unit& u, const codeattribute* c) {
-  if ((unitClass(u) != MC_IdxLITERAL && unitClass(u) != MC_CONSTANT) || !c->q.imm) return false;
+  if ((unitClass(u) != MC_IdxLITERAL && unitClass(u) != MC_GENCONST) || !c->q.imm) return false;
   const auto* pair = reinterpret_cast<const uint32_t*>(uintptr_t(c->q.imm));
   const uint32_t exponent = (pair[0] >> 20) & 0x7FF;
   return exponent >= 2 && exponent < 0x7FF;

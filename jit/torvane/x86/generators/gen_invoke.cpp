@@ -868,7 +868,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
 
 int init_invokeinterface_before_1st_pass(instgenattribute* st, interface_site* buffer) {
   instgenattribute_md* md = st->md;
-  const int n_interf = st->minfo->n_invoke_10_11;
+  const int n_interf = st->minfo->n_interface_invoke;
   JIT_CHECK_TEXT(n_interf <= st->minfo->n_invoke, "n_interf <= inst_attr->minfo->n_invoke");
   md->intf_pool = nullptr;
   md->intf_table = nullptr;

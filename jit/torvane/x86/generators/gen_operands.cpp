@@ -18,7 +18,7 @@ namespace {
 // both keep an int or object value in the literal word itself, and the
 // address of the value for long and floating-point literals.
 constexpr uint16_t MC_LITERAL_WORD = MC_IdxLITERAL;
-constexpr uint16_t MC_LITERAL_REF = MC_CONSTANT;
+constexpr uint16_t MC_LITERAL_REF = MC_GENCONST;
 constexpr uint16_t MC_LOCAL_ALIAS = 8;
 
 oprnd make(char kind, char type, int32_t offset, const unit* u, uint16_t slot = 0) {

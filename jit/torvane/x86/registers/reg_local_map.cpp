@@ -175,7 +175,7 @@ int mapLoopConstants(instgenattribute* st, int bbidx, register_info* r, const lo
     switch (kind) {
       case MC_POS_LITERAL: break;
       case MC_IdxLITERAL: otype = OP_MEMIMMEDIATE_X; break;
-      case MC_CONSTANT: otype = OP_MEMIMMEDIATE_Y; break;
+      case MC_GENCONST: otype = OP_MEMIMMEDIATE_Y; break;
       default: JIT_CHECK(0);
     }
     JIT_CHECK(freg_idx_ok(frdx));

@@ -32,9 +32,9 @@ const unit* find_use_unit(methodinformation* minfo, uint32_t ref, const unit& u)
 void set_reg_preference_on_defs(methodinformation* minfo, const unit& use, int currentBlock, uint8_t mask) {
   if (is_single_chain_dunit(use)) return;
   for (const df_ref* n = use.chain.list; n; n = n->next) {
-    const int d = REF_BBIDX(n->ref);
+    const int d = REF_BBIDX(n->value);
     if (d == 0) continue;  // defined on entry: no quadruple
-    unit& dest = minfo->bb_table[d]->code[REF_CODEIDX(n->ref)]->q.destination;
+    unit& dest = minfo->bb_table[d]->code[REF_CODEIDX(n->value)]->q.destination;
     JIT_CHECK(unitClass(dest) == MC_LOCAL);
     if (minfo->bb_to_dfs_map[currentBlock] < minfo->bb_to_dfs_map[d] && unitType(dest) != TP_LONG) {
       dest.byte1 = mask;
