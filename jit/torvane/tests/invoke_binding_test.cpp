@@ -482,25 +482,35 @@ TEST_F(InvokeBindingTest, TheCallSiteTableResetsADirectCallToItsStub) {
     // A callee not compiled yet: called through its stub from the start.
     uint8_t* gated = e.callOf([&] { return torvane::gen_call_method(&e.st, ratio, 0, torvane::CODE_RESOLVED); });
     e.byte(0xC3);
+    // An unresolved static call: reset, it runs its resolver stub again
+    // (20 bytes before its push, whose method block only the resolver
+    // writes).
+    uint8_t* unresolved = e.callOf([&] {
+      return torvane::gen_call_method(&e.st, caller, 7 | torvane::kIndexStaticInvocation, torvane::CODE_UNRESOLVED);
+    });
+    e.byte(0xC3);
     EXPECT_EQ(Code::target(direct), compiled.entry());
     ASSERT_TRUE(torvane::gen_invocation_jump_sections(&e.st));
 
     const uint32_t* table = e.minfo.call_site_table;
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table[0], 2u);
-    EXPECT_EQ(table[1], uint32_t(uintptr_t(gated + 1)));
-    uint32_t displacement;
-    memcpy(&displacement, gated + 1, 4);
-    EXPECT_EQ(table[2], displacement);
-    EXPECT_EQ(table[3], uint32_t(uintptr_t(direct + 1)));
-    EXPECT_EQ(table[5], 0u);
-    EXPECT_EQ(table[6], 0u);
+    EXPECT_EQ(table[0], 3u);
+    const uint8_t* const newestFirst[] = {unresolved, gated, direct};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(table[1 + 2 * k], uint32_t(uintptr_t(newestFirst[k] + 1))) << k;
+    const uint8_t* resolver = unresolved + 5 + table[2];
+    EXPECT_EQ(Code::target(unresolved), resolver);
+    EXPECT_EQ(resolver[0], 0x50);  // push eax
+    EXPECT_EQ(resolver[1], 0x53);  // push ebx
+    EXPECT_EQ(resolver[20], 0x68);
+    EXPECT_EQ(Code::target(gated), gated + 5 + table[4]);
+    EXPECT_EQ(table[7], 0u);
+    EXPECT_EQ(table[8], 0u);
     struct Stub {
       jvm::methodblock* mb;
       const uint8_t* at;
     };
     const Stub stubs[] = {{ratio, static_cast<const uint8_t*>(Code::target(gated))},
-                          {divide, direct + 5 + table[4]}};
+                          {divide, direct + 5 + table[6]}};
     for (const Stub& s : stubs) {
       SCOPED_TRACE(s.mb->fb.name);
       ASSERT_EQ(s.at[0], 0x68);  // push imm32
@@ -512,7 +522,7 @@ TEST_F(InvokeBindingTest, TheCallSiteTableResetsADirectCallToItsStub) {
     }
 
     EXPECT_EQ(torvane_test_run_code(e.code), 0x7777u);
-    memcpy(reinterpret_cast<void*>(uintptr_t(table[3])), &table[4], 4);
+    memcpy(reinterpret_cast<void*>(uintptr_t(table[5])), &table[6], 4);
     EXPECT_EQ(Code::target(direct), stubs[1].at);
     EXPECT_EQ(torvane_test_run_code(e.code), 0x7777u);
     EXPECT_EQ(Code::target(direct), compiled.entry());
