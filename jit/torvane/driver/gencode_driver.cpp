@@ -58,6 +58,7 @@ int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* e
     if (!minfo) {
       minfo = static_cast<methodinformation*>(wmem_alloc(pool, kMethodInformationSize));
       minfo->method_attrib = 0;
+      minfo->want_call_site_table = 0;
     }
     minfo->owner = minfo;
     minfo->wsid = pool;
@@ -73,6 +74,8 @@ int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* e
   }
   if (code == 0) {
     minfo->n_reference = 0;
+    // A table of an earlier attempt went with its pool.
+    minfo->call_site_table = nullptr;
     minfo->mb_back_chain = mb;
     minfo->maxstack = mb->maxstack;
     minfo->nlocals = mb->nlocals;

@@ -89,6 +89,7 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
                  mb->fb.signature);
   minfo.method_attrib = 0;
   minfo.committedCodeChain = nullptr;
+  minfo.want_call_site_table = 0;
   if (compileOptWord(1) & OPT1_COMPILING) {
     printf("Compiling [%s][%s]\n", nameOfClass(mb), mb->fb.name);
     if (gOptions.history) {

@@ -10,7 +10,10 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/frames/gen_mmi_transfer.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "machine_code.h"
+#include "standins/jvm/execmem.h"
 #include "standins/jvm/invokers.h"
 #include "standins/jvm/vm.h"
 #include "throw_harness.h"
@@ -18,6 +21,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -419,6 +423,118 @@ TEST_F(InvokeBindingTest, TheStaticInitialTargetEntersThePreEntryWhichRebindsThe
   memcpy(before, indirectSite, 6);
   EXPECT_EQ(torvane_test_run_code(indirect.start()), 0x5555u);
   EXPECT_EQ(memcmp(before, indirectSite, 6), 0);
+}
+
+// The emission pass of a method's calls into executable memory, with the
+// section of their stubs after them.
+class CallEmission {
+ public:
+  explicit CallEmission(jvm::methodblock* mb, bool wantTable) {
+    minfo.wsid = torvane::jit_wmem_create(0, 0);
+    minfo.want_call_site_table = wantTable ? 1 : 0;
+    st.minfo = &minfo;
+    st.mb = mb;
+    st.md = &md;
+    st.pass = 2;
+    st.flags = torvane::IATTR_NO_SCHEDULING;
+    code = static_cast<uint8_t*>(jvm::execAlloc(kSize));
+    st.cp = md.code_top = code;
+  }
+  ~CallEmission() {
+    jvm::execFree(code);
+    torvane::jit_wmem_destroy(minfo.wsid);
+  }
+  void byte(uint8_t b) { *st.cp++ = b; }
+  // The next call's first byte, past the padding that keeps its
+  // displacement in one cache line.
+  uint8_t* callOf(const std::function<bool()>& emit) {
+    uint8_t* before = st.cp;
+    EXPECT_TRUE(emit());
+    uint8_t* call = st.cp - 5;
+    EXPECT_GE(call, before);
+    EXPECT_EQ(*call, 0xE8);
+    return call;
+  }
+  static constexpr size_t kSize = 1024;
+  torvane::methodinformation minfo{};
+  torvane::instgenattribute_md md;
+  torvane::instgenattribute st;
+  uint8_t* code = nullptr;
+};
+
+// A compile that asks for the call-site table: the count, then per direct
+// call (newest first) the address of its displacement and the displacement
+// to its stub, then an empty pair. A compiled callee's call goes straight
+// to its entry; reset through the table it goes to its stub (push the
+// method block, jump to the initial target), whose run binds it back.
+TEST_F(InvokeBindingTest, TheCallSiteTableResetsADirectCallToItsStub) {
+  jvm::methodblock* divide = method(calls, "divide", "(II)I");
+  jvm::methodblock* ratio = method(calls, "ratio", "(II)F");
+  jvm::methodblock* caller = method(calls, "useAdd4", "()I");
+  CompiledEntry compiled(divide);
+  divide->fb.access |= jvm::ACC_MACHINE_COMPILED;
+  {
+    CallEmission e(caller, true);
+    e.byte(0xBA);  // mov edx, 7777h
+    for (uint8_t b : {0x77, 0x77, 0, 0}) e.byte(b);
+    uint8_t* direct = e.callOf([&] { return torvane::gen_invoke_direct(&e.st, divide); });
+    e.byte(0xC3);
+    // A callee not compiled yet: called through its stub from the start.
+    uint8_t* gated = e.callOf([&] { return torvane::gen_call_method(&e.st, ratio, 0, torvane::CODE_RESOLVED); });
+    e.byte(0xC3);
+    // An unresolved static call: reset, it runs its resolver stub again
+    // (20 bytes before its push, whose method block only the resolver
+    // writes).
+    uint8_t* unresolved = e.callOf([&] {
+      return torvane::gen_call_method(&e.st, caller, 7 | torvane::kIndexStaticInvocation, torvane::CODE_UNRESOLVED);
+    });
+    e.byte(0xC3);
+    EXPECT_EQ(Code::target(direct), compiled.entry());
+    ASSERT_TRUE(torvane::gen_invocation_jump_sections(&e.st));
+
+    const uint32_t* table = e.minfo.call_site_table;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[0], 3u);
+    const uint8_t* const newestFirst[] = {unresolved, gated, direct};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(table[1 + 2 * k], uint32_t(uintptr_t(newestFirst[k] + 1))) << k;
+    const uint8_t* resolver = unresolved + 5 + table[2];
+    EXPECT_EQ(Code::target(unresolved), resolver);
+    EXPECT_EQ(resolver[0], 0x50);  // push eax
+    EXPECT_EQ(resolver[1], 0x53);  // push ebx
+    EXPECT_EQ(resolver[20], 0x68);
+    EXPECT_EQ(Code::target(gated), gated + 5 + table[4]);
+    EXPECT_EQ(table[7], 0u);
+    EXPECT_EQ(table[8], 0u);
+    struct Stub {
+      jvm::methodblock* mb;
+      const uint8_t* at;
+    };
+    const Stub stubs[] = {{ratio, static_cast<const uint8_t*>(Code::target(gated))},
+                          {divide, direct + 5 + table[6]}};
+    for (const Stub& s : stubs) {
+      SCOPED_TRACE(s.mb->fb.name);
+      ASSERT_EQ(s.at[0], 0x68);  // push imm32
+      uint32_t pushed;
+      memcpy(&pushed, s.at + 1, 4);
+      EXPECT_EQ(pushed, uint32_t(uintptr_t(s.mb)));
+      EXPECT_EQ(s.at[5], 0xE9);
+      EXPECT_EQ(Code::target(s.at + 5), helper(150));
+    }
+
+    EXPECT_EQ(torvane_test_run_code(e.code), 0x7777u);
+    memcpy(reinterpret_cast<void*>(uintptr_t(table[5])), &table[6], 4);
+    EXPECT_EQ(Code::target(direct), stubs[1].at);
+    EXPECT_EQ(torvane_test_run_code(e.code), 0x7777u);
+    EXPECT_EQ(Code::target(direct), compiled.entry());
+  }
+  // Unasked, the compile makes no table.
+  {
+    CallEmission e(caller, false);
+    e.callOf([&] { return torvane::gen_invoke_direct(&e.st, divide); });
+    ASSERT_TRUE(torvane::gen_invocation_jump_sections(&e.st));
+    EXPECT_EQ(e.minfo.call_site_table, nullptr);
+  }
+  divide->fb.access &= uint16_t(~jvm::ACC_MACHINE_COMPILED);
 }
 
 // The virtual binders enter the receiver's method at its pre-entry as a

@@ -371,9 +371,25 @@ class OperandAccessTest : public RegManagerTest {
     free(traceText);
     return text;
   }
+  // Block 2 (current) leading to block 1 (target), between block 0 and
+  // the exit block; leaveEdge goes back to block 0 alone.
+  void enterEdge(bbattribute* target, bbattribute* curr) {
+    edge[0] = &block;
+    edge[1] = target;
+    edge[2] = curr;
+    edge[3] = &block;
+    st.BB_tbl = edge;
+    minfo.n_bb = 4;
+    st.curr_bbidx = 2;
+  }
+  void leaveEdge() {
+    st.curr_bbidx = 0;
+    st.BB_tbl = blocks;
+  }
   uint8_t scratch[64]{};
   jvm::methodblock mb{};
   bbattribute block{};
+  bbattribute* edge[4] = {};
   instgenattribute::lvar_spill spill[4]{};
 };
 
@@ -1373,10 +1389,7 @@ TEST_F(OperandAccessTest, ABranchStoresWhatItsTargetReadsFromTheFrameAndHandsOve
       {"held clean by a single-entry target", &liveTwo, true, 1, {}, true, true},
   };
   bbattribute target{}, curr{};
-  bbattribute* table[4] = {&block, &target, &curr, &block};
-  st.BB_tbl = table;
-  minfo.n_bb = 4;
-  st.curr_bbidx = 2;
+  enterEdge(&target, &curr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     target.entry_live_locals = const_cast<uint64_t*>(c.targetLive);
@@ -1408,8 +1421,72 @@ TEST_F(OperandAccessTest, ABranchStoresWhatItsTargetReadsFromTheFrameAndHandsOve
     free_register_info(&st, own);
   }
   minfo.method_attrib |= MATTR_NO_LIVEVAR;
-  st.curr_bbidx = 0;
-  st.BB_tbl = blocks;
+  leaveEdge();
+}
+
+// A successor of several predecessors in the same region gets a copy of
+// the live state in which each register holding a local that its local
+// table marks written (0x20000000) is dirty: the integer registers unless
+// the successor shares the region's registers (second attribute word
+// 0x400), the x87 registers always. A single-entry successor and the live
+// state keep what they had.
+TEST_F(OperandAccessTest, ASharedSuccessorsRecordTakesWrittenLocalsAsDirty) {
+  constexpr uint32_t kWritten = 0x20000000;
+  const oprnd written = entry(OP_LOCAL, DATA_INT, 2), read = entry(OP_LOCAL, DATA_INT, 3);
+  const oprnd fpWritten{OP_LOCAL, DATA_DOUBLE, 0, 1, nullptr};
+  lvar_entry intLocals[] = {{2, kWritten, 1, 0}, {3, 0, 1, 0}};
+  lvar_entry fpLocals[] = {{1, kWritten, 0, 1}};
+  struct Case {
+    const char* name;
+    int predecessors;
+    uint32_t attr2;
+    bool intDirty, fpDirty;
+  } cases[] = {
+      {"two predecessors", 2, 0, true, true},
+      {"two predecessors sharing the registers", 2, 0x400, false, true},
+      {"one predecessor", 1, 0, false, false},
+  };
+  codeattribute body{};
+  body.op = OPC_IMOVE;
+  codeattribute* code[] = {&body};
+  int32_t toSucc[] = {1};
+  bbattribute succ{}, curr{};
+  succ.n_code = 1;
+  succ.code = code;
+  curr.n_fwd_entry = 1;
+  curr.fwd_entry = toSucc;
+  enterEdge(&succ, &curr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    succ.n_bwd_entry = c.predecessors;
+    succ.attr2 = c.attr2;
+    succ.target_bb = UNKNOWN_TARGET_BB;
+    clear_current_register_info(&st);
+    st.int_local_tbl = intLocals;
+    st.n_int_local = 2;
+    st.fp_local_tbl = fpLocals;
+    st.n_fp_local = 1;
+    holdInt(IREG_EBX, written, kHeld);
+    holdInt(IREG_ESI, read, kHeld);
+    st.curr_fp_reg[0] = fpWritten;
+    set_curr_fp_reg_flags(&st, 0, kHeld);
+    st.hw_fp_stack_bottom = 0;
+    st.hw_fp_stack_top = 1;
+
+    BB_set_register_info(&st, 2, 1, 0);
+    register_info* r = succ.reg_info;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(get_reg_info_int_reg_flags(r, IREG_EBX), kHeld | (c.intDirty ? reg_flags(RF_DIRTY) : 0u));
+    EXPECT_EQ(get_reg_info_int_reg_flags(r, IREG_ESI), kHeld);
+    EXPECT_EQ(get_reg_info_fp_reg_flags(r, 0), kHeld | (c.fpDirty ? reg_flags(RF_DIRTY) : 0u));
+    EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EBX), kHeld);
+    EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld);
+    succ.reg_info = nullptr;
+    free_register_info(&st, r);
+  }
+  st.hw_fp_stack_top = 0;
+  clear_current_register_info(&st);
+  leaveEdge();
 }
 
 // A double constant from either pool lies high word first: the load of a
@@ -1455,10 +1532,7 @@ TEST_F(OperandAccessTest, ABranchLoadsWhatItsTargetWantsAndMovesTheFallThroughVa
   bbattribute target{}, curr{};
   target.entry_live_locals = &liveOne;
   target.n_bwd_entry = 2;
-  bbattribute* table[4] = {&block, &target, &curr, &block};
-  st.BB_tbl = table;
-  minfo.n_bb = 4;
-  st.curr_bbidx = 2;
+  enterEdge(&target, &curr);
   clear_current_register_info(&st);
   holdInt(IREG_EBX, three, kHeld);
   register_info* own = allocate_register_info(&st);
@@ -1472,8 +1546,7 @@ TEST_F(OperandAccessTest, ABranchLoadsWhatItsTargetWantsAndMovesTheFallThroughVa
   target.reg_info = nullptr;
   free_register_info(&st, own);
   minfo.method_attrib |= MATTR_NO_LIVEVAR;
-  st.curr_bbidx = 0;
-  st.BB_tbl = blocks;
+  leaveEdge();
 }
 
 // A block's record drops the locals dead at its entry, each with its trace

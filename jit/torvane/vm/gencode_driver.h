@@ -154,6 +154,10 @@ struct methodinformation {
   uint32_t fp_stat_flags;
   // Bytes of out-of-line code the blocks asked for in the sizing pass.
   int32_t oolcode_size_estimate;
+  // Set by a compile that will reset its direct calls: the emission pass
+  // then stores the call-site table (in the work pool) in call_site_table.
+  uint8_t want_call_site_table;
+  uint32_t* call_site_table;
 };
 // Bits of methodinformation::code_marks.
 constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy

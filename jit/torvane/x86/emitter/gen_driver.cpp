@@ -258,7 +258,8 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   // The out-of-line records of the pass start empty.
   cha_patch_init(st);
   gen_slow_sync_init(st);
-  st->md->invoke_sites = nullptr;
+  init_virtualobject_sites(st);
+  init_static_super_sites(st);
   reset_fop_recovery_list(minfo);
   gen_datatable_init(st);
   init_use_regs(st);
@@ -312,7 +313,11 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== EXCEPTION JUMP SECTION =========\n");
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== INVOCATION JUMP SECTION =========\n");
-  gen_invocation_jump_sections(st);
+  if (!gen_invocation_jump_sections(st)) {
+    free_all_register_info(st);
+    jit_wmem_destroy(regPool);
+    return -1;
+  }
   jit_pass_code_printf(st, "========== CLASS CACHE MISS HANDLING SECTION =========\n");
   class_cache_miss(st);
   gen_exception_jumps(st, 0, 0);

@@ -35,8 +35,64 @@ int init_invokeinterface_before_1st_pass(instgenattribute* st, interface_site* b
 void init_invokeinterface_before_2nd_pass(instgenattribute* st);
 // The slow paths of the interface sites registered since the last section.
 void gen_interface_jump_section(instgenattribute* st);
-// The stubs of the call sites that the pass registered, after the body.
-void gen_invocation_jump_sections(instgenattribute* st);
+// The stubs of the call sites that the pass registered, after the body:
+// the interface, virtualobject and static/super sections. False when a
+// record of the work pool cannot be had.
+bool gen_invocation_jump_sections(instgenattribute* st);
+
+// Static and special calls. A site of the static/super section is
+// unresolved (its index resolved by the stub's first run), resolved and
+// compiled (called straight away; its stub serves a call reset through the
+// call-site table), or resolved and not compiled yet (called through its
+// stub into the callee's gate).
+enum : uint16_t { SITE_UNRESOLVED = 3, SITE_COMPILED = 4, SITE_NOT_COMPILED = 5 };
+// How a call binds: by the callee known now, or by a constant-pool index at
+// its first run.
+enum : int { CODE_RESOLVED = 2, CODE_UNRESOLVED = 3 };
+// Records a site at the next instruction (the call), with the current
+// stack-pointer offset; null when the work pool has no room.
+struct static_super_site* register_static_super_site(instgenattribute* st, uint16_t kind, uint32_t word,
+                                                     methodblock* record);
+// Empty the site lists at the start of a pass.
+void init_static_super_sites(instgenattribute* st);
+void init_virtualobject_sites(instgenattribute* st);
+// The call of mb (CODE_RESOLVED) or of the method that index names in mb's
+// constant pool (CODE_UNRESOLVED, bit 31 of index for a static call).
+// False when the site record cannot be made.
+bool gen_call_method(instgenattribute* st, methodblock* mb, uint32_t index, int which);
+// gen_call_method of a known callee, outside the scheduling scope.
+bool gen_invoke_direct(instgenattribute* st, methodblock* target);
+// The stubs of the static/super sites and, when the compile asks for it in
+// methodinformation::want_call_site_table, the call-site table of the
+// emission pass in methodinformation::call_site_table. False when the work
+// pool has no room for the table.
+bool gen_static_super_jump_section(instgenattribute* st);
+
+// Virtual calls: the callee's method block already in mbreg, or loaded
+// from slot index of the method table in mtreg.
+enum : int { DISPATCH_BLOCK_IN_REGISTER = 0, DISPATCH_THROUGH_TABLE = 1 };
+void gen_dispatch_call(instgenattribute* st, int mtreg, int mbreg, uint32_t index, int mode);
+// gen_dispatch_call after checking index against the method table of the
+// callee's class (when the callee is known).
+void gen_virtual_dispatch(instgenattribute* st, int mtreg, int mbreg, uint32_t index, const methodblock* target,
+                          int mode);
+// The quick virtual call through the method block in mbreg, outside the
+// scheduling scope.
+void gen_invoke_virtual(instgenattribute* st, const methodblock* target, uint32_t index, int mbreg);
+// One of Object's methods on a receiver in EAX that may be an array (mode
+// DARU_RUNTIME: an array's call goes through the virtualobject section);
+// gen_invoke_virtualobject emits it outside the scheduling scope. False
+// when the site record cannot be made.
+enum : int { DARU_RUNTIME = 0 };
+bool gen_virtualobject_dispatch(instgenattribute* st, int mtreg, int mbreg, uint32_t index, methodblock* target,
+                                int mode);
+bool gen_invoke_virtualobject(instgenattribute* st, int mtreg, int mbreg, uint32_t index, methodblock* target,
+                              int mode);
+struct virtualobject_site* register_invokevirtualobject(instgenattribute* st, uint8_t* jump_end, uint8_t* resume,
+                                                        uint32_t index, methodblock* target, uint16_t mode);
+// An array receiver's call of Object's method at slot index (mb), through
+// a static/super site.
+bool gen_object_method_call(instgenattribute* st, uint32_t index, methodblock* mb, int mode);
 // Method-table and method-block loads (nothing when the guard after them
 // reads the word as its memory operand).
 int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad = nullptr);

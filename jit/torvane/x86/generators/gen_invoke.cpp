@@ -6,7 +6,9 @@
 // compiled yet calls a stub after the body that pushes the method block
 // and enters the method's gate (which compiles it or runs it in the
 // interpreter and rebinds the call); an unresolved static or special call
-// calls a resolver stub first. A virtual call calls through the method
+// calls a resolver stub first. A compiled callee's call has such a stub
+// too, which it reaches only once it is reset through the call-site table
+// that a compile may ask for. A virtual call calls through the method
 // block's CompiledCode word; an interface call finds the method block in
 // line when the receiver's class has one interface, else through the slow
 // path after the body. Float and double arguments are copied from their
@@ -44,18 +46,27 @@
 
 namespace torvane {
 
-// One call site served by a stub after the body.
-struct invoke_site {
-  enum kind_t : uint8_t { DIRECT, RESOLVE, OBJECT };
-  invoke_site* next;
-  kind_t kind;
-  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE), the end of the jne (OBJECT)
-  methodblock* target;   // DIRECT, OBJECT: the callee
-  uint32_t index;        // RESOLVE: the constant-pool index (bit 31: static)
-  methodblock* caller;   // RESOLVE: the method whose constant pool holds it
-  uint8_t* resume;       // OBJECT: after the call
-  invoke_site* direct;   // OBJECT: the call of Object's method in the section
-  int16_t sp_offset;     // the stack-pointer offset when the stub runs
+// A static or special call served by a stub of the static/super section.
+struct static_super_site {
+  static_super_site* next;  // newer sites first
+  uint8_t* call;            // the call's first byte (the E8)
+  uint32_t target_word;     // unresolved: the index (bit 31: static); else the address of the callee's CompiledCode
+  methodblock* record;      // unresolved: the method whose constant pool holds the index
+  uint8_t* stub;            // the stub's push
+  uint16_t kind;            // SITE_UNRESOLVED, SITE_COMPILED, SITE_NOT_COMPILED
+  int16_t sp_offset;        // the stack-pointer offset at the call minus the return address
+};
+
+// A call of one of Object's methods whose receiver may be an array.
+struct virtualobject_site {
+  virtualobject_site* next;
+  uint8_t* jump_end;  // just after the jne to the section
+  uint8_t* resume;    // after the dispatch call
+  uint32_t index;     // the method-table index
+  methodblock* target;
+  methodinformation* minfo;
+  int16_t sp_offset;
+  uint16_t mode;
 };
 
 namespace {
@@ -139,16 +150,6 @@ int floatingWords(const char* signature) {
     if (*p == 'D') words += 2;
   }
   return words;
-}
-
-invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
-  auto* site = static_cast<invoke_site*>(wmem_alloc(st->minfo->wsid, sizeof(invoke_site)));
-  if (!site) return nullptr;
-  memset(site, 0, sizeof *site);
-  site->kind = kind;
-  site->next = st->md->invoke_sites;
-  st->md->invoke_sites = site;
-  return site;
 }
 
 // Library methods replaced by a few instructions in front of their call.
@@ -283,32 +284,15 @@ int fastPathOf(const methodblock* target) {
 }
 
 
-// The call of a site that a stub serves: the displacement is the
-// placeholder until the section points it at the stub. On a machine with
-// more than one processor the displacement stays inside one cache line, so
-// that the one store that rebinds it is seen whole.
-void callThroughStub(instgenattribute* st, invoke_site* site) {
+// A static or special call through a site of the static/super section, to
+// `target` until the section or the run time points it elsewhere. On a
+// machine with more than one processor the displacement stays inside one
+// cache line, so that the one store that rebinds it is seen whole. False
+// when the site record cannot be made.
+bool staticSuperCall(instgenattribute* st, uint16_t kind, uint32_t word, methodblock* record, uint32_t target) {
   if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
-  site->place = code_position(st);
-  site->sp_offset = int16_t(st->md->current_sp_offset - 4);
-  _gen_call_abs(st, TARGET_PLACEHOLDER);
-}
-
-// The call of a known method: itself, its compiled code, or through a
-// stub into its gate. Answers false when the site record cannot be made.
-bool callKnown(instgenattribute* st, methodblock* target, bool self, bool compiled) {
-  if (self) {
-    _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
-    return true;
-  }
-  if (compiled) {
-    _gen_call_abs(st, uint32_t(uintptr_t(target->CompiledCode)));
-    return true;
-  }
-  invoke_site* site = newSite(st, invoke_site::DIRECT);
-  if (!site) return false;
-  site->target = target;
-  callThroughStub(st, site);
+  if (!register_static_super_site(st, kind, word, record)) return false;
+  _gen_call_abs(st, target);
   return true;
 }
 
@@ -448,6 +432,115 @@ bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- call sites
+
+static_super_site* register_static_super_site(instgenattribute* st, uint16_t kind, uint32_t word,
+                                              methodblock* record) {
+  auto* site = static_cast<static_super_site*>(wmem_alloc(st->minfo->wsid, sizeof(static_super_site)));
+  if (!site) return nullptr;
+  memset(site, 0, sizeof *site);
+  site->call = code_position(st);
+  site->target_word = word;
+  site->record = record;
+  site->kind = kind;
+  site->sp_offset = int16_t(st->md->current_sp_offset - 4);
+  site->next = st->md->static_super_sites;
+  st->md->static_super_sites = site;
+  return site;
+}
+
+virtualobject_site* register_invokevirtualobject(instgenattribute* st, uint8_t* jump_end, uint8_t* resume,
+                                                 uint32_t index, methodblock* target, uint16_t mode) {
+  auto* site = static_cast<virtualobject_site*>(wmem_alloc(st->minfo->wsid, sizeof(virtualobject_site)));
+  if (!site) return nullptr;
+  memset(site, 0, sizeof *site);
+  site->jump_end = jump_end;
+  site->resume = resume;
+  site->index = index;
+  site->target = target;
+  site->minfo = st->minfo;
+  site->sp_offset = st->md->current_sp_offset;
+  site->mode = mode;
+  site->next = st->md->virtualobject_sites;
+  st->md->virtualobject_sites = site;
+  jit_pass_code_printf(st, "  register_invokevirtualobject\n");
+  return site;
+}
+
+void init_static_super_sites(instgenattribute* st) { st->md->static_super_sites = nullptr; }
+void init_virtualobject_sites(instgenattribute* st) { st->md->virtualobject_sites = nullptr; }
+
+bool gen_call_method(instgenattribute* st, methodblock* mb, uint32_t index, int which) {
+  if (which == CODE_UNRESOLVED) return staticSuperCall(st, SITE_UNRESOLVED, index, mb, TARGET_PLACEHOLDER);
+  JIT_CHECK_TEXT(which == CODE_RESOLVED, "which == CODE_RESOLVED");
+  const auto word = uint32_t(uintptr_t(&mb->CompiledCode));
+  // A compiled callee is called straight away; its stub serves the call
+  // only once the call is reset through the call-site table.
+  if (mb->fb.access & jvm::ACC_MACHINE_COMPILED)
+    return staticSuperCall(st, SITE_COMPILED, word, nullptr, uint32_t(uintptr_t(mb->CompiledCode)));
+  return staticSuperCall(st, SITE_NOT_COMPILED, word, nullptr, TARGET_PLACEHOLDER);
+}
+
+bool gen_invoke_direct(instgenattribute* st, methodblock* target) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  const bool made = gen_call_method(st, target, 0, CODE_RESOLVED);
+  enter_cs_scope_after_barrier(st, reopen);
+  return made;
+}
+
+void gen_dispatch_call(instgenattribute* st, int mtreg, int mbreg, uint32_t index, int mode) {
+  JIT_CHECK(mode == DISPATCH_BLOCK_IN_REGISTER || mode == DISPATCH_THROUGH_TABLE);
+  if (mode == DISPATCH_THROUGH_TABLE) _gen_move_gr_mm(st, mbreg, mtreg, 0, 0, 4 * int32_t(index) + 4);
+  _gen_call_gr_disp(st, mbreg, kCompiledCodeOffset);
+}
+
+void gen_virtual_dispatch(instgenattribute* st, int mtreg, int mbreg, uint32_t index, const methodblock* target,
+                          int mode) {
+  JIT_CHECK_TEXT(!target || index < target->fb.clazz->methodtable_size,
+                 "(which == CODE_UNRESOLVED) || (offset < cbMethodTableSize(mb->fb.clazz))");
+  gen_dispatch_call(st, mtreg, mbreg, index, mode);
+}
+
+void gen_invoke_virtual(instgenattribute* st, const methodblock* target, uint32_t index, int mbreg) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  gen_virtual_dispatch(st, REG_NONE, mbreg, index, target, DISPATCH_BLOCK_IN_REGISTER);
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+bool gen_virtualobject_dispatch(instgenattribute* st, int mtreg, int mbreg, uint32_t index, methodblock* target,
+                                int mode) {
+  JIT_CHECK(mode == DARU_RUNTIME);
+  // An array has no method table (its first word is its length): it calls
+  // Object's method from the section after the body, and comes back behind
+  // the dispatch.
+  _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
+  _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
+  uint8_t* jumpEnd = st->cp;
+  gen_virtual_dispatch(st, mtreg, mbreg, index, target, DISPATCH_THROUGH_TABLE);
+  return register_invokevirtualobject(st, jumpEnd, st->cp, index, target, uint16_t(mode)) != nullptr;
+}
+
+bool gen_invoke_virtualobject(instgenattribute* st, int mtreg, int mbreg, uint32_t index, methodblock* target,
+                              int mode) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  const bool made = gen_virtualobject_dispatch(st, mtreg, mbreg, index, target, mode);
+  enter_cs_scope_after_barrier(st, reopen);
+  return made;
+}
+
+bool gen_object_method_call(instgenattribute* st, uint32_t index, methodblock* mb, int mode) {
+  const jvm::ClassClass* object = mb->fb.clazz;
+  JIT_CHECK_TEXT(!strcmp(object->name, "java/lang/Object"), "!strcmp(cbName(mb->fb.clazz), \"java/lang/Object\")");
+  JIT_CHECK(index < object->methodtable_size);
+  const methodblock* obj_mb = object->methodtable->methods[index];
+  JIT_CHECK_TEXT(obj_mb == mb, "obj_mb == mb");
+  JIT_CHECK_TEXT(mode == DARU_RUNTIME, "which == DARU_RUNTIME");
+  return staticSuperCall(st, SITE_NOT_COMPILED, uint32_t(uintptr_t(&mb->CompiledCode)), nullptr, TARGET_PLACEHOLDER);
+}
 
 namespace {
 // The registers a call destroys, as init_regpass_regs stored them (the
@@ -589,7 +682,6 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   methodblock* target = nullptr;
   const char* signature = nullptr;
   bool self = false;
-  bool compiled = false;
   if (unresolved) {
     if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL && kind != INVOKE_OP_VIRTUAL &&
         kind != INVOKE_OP_INTERFACE)
@@ -604,9 +696,8 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     target = directTarget(st, c);
     if (!target) return refuse("direct target");
     self = target == st->mb;
-    compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
     // A target not compiled is reached through its gate, which it must have.
-    if (!self && !compiled && !target->CompiledCode) return refuse("target without a gate");
+    if (!self && !target->CompiledCode) return refuse("target without a gate");
     signature = target->fb.signature;
   } else if (isVirtualKind(kind) || isInterfaceKind(kind)) {
     // A virtual call needs only the descriptor; an interface call the
@@ -623,8 +714,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (!target || strcmp(target->fb.clazz->name, "java/lang/Object") != 0) return refuse("object method");
     JIT_CHECK(target->fb.u.offset < target->fb.clazz->methodtable_size);
     if (!s1 || !is_op_local(*s1)) return refuse("method table operand");
-    compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
-    if (!compiled && !target->CompiledCode) return refuse("target without a gate");
+    if (!target->CompiledCode) return refuse("target without a gate");
     signature = target->fb.signature;
   } else {
     incorrectInvoke(st, false, kind);
@@ -746,13 +836,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     // Bit 31 of the index marks a static call.
     const uint32_t index = c->operand | (kind == INVOKE_OP_STATIC ? kIndexStaticInvocation : 0);
     jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(index));
-    invoke_site* site = newSite(st, invoke_site::RESOLVE);
-    made = site != nullptr;
-    if (made) {
-      site->index = index;
-      site->caller = st->mb;
-      callThroughStub(st, site);
-    }
+    made = gen_call_method(st, st->mb, index, CODE_UNRESOLVED);
   } else if (isDirectKind(kind)) {
     const char* name = target->fb.clazz->name;
     if (kind == INVOKE_OP_SUPER_QUICK)
@@ -784,35 +868,20 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       toDone = gen_short_jump_forward(st, JMP_UNCOND);
       land_short_jump(st, toSlow);
     }
-    made = callKnown(st, target, self, compiled);
+    if (self)
+      _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
+    else
+      made = gen_invoke_direct(st, target);
     if (fast) land_short_jump(st, toDone);
   } else if (objectKind) {
     traceVirtualCall(st, target);
-    // An array has no method table (its first word is its length): it
-    // calls Object's method from the section after the body, and comes
-    // back behind the dispatch.
-    invoke_site* site = newSite(st, invoke_site::OBJECT);
-    invoke_site* direct = site ? newSite(st, invoke_site::DIRECT) : nullptr;
-    made = direct != nullptr;
-    if (made) {
-      direct->target = target;
-      site->target = target;
-      site->direct = direct;
-      site->sp_offset = st->md->current_sp_offset;
-      _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
-      _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
-      site->place = st->cp;
-      _gen_move_gr_mm(st, blockReg, tableReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
-      _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
-      site->resume = st->cp;
-      jit_pass_code_printf(st, "  register_invokevirtualobject\n");
-    }
+    made = gen_invoke_virtualobject(st, tableReg, blockReg, target->fb.u.offset, target, DARU_RUNTIME);
   } else if (isVirtualKind(kind) && !throughInterface) {
     if (target)
       traceVirtualCall(st, target);
     else
       jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
-    _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
+    gen_invoke_virtual(st, target, target ? target->fb.u.offset : 0, blockReg);
   } else {
     jit_pass_code_printf(st, "opc_invokeinterface_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
                          target->fb.signature);
@@ -932,47 +1001,89 @@ void gen_interface_jump_section(instgenattribute* st) {
   md->intf_top = md->intf_next;
 }
 
-void gen_invocation_jump_sections(instgenattribute* st) {
-  // The stubs are patched by position: no scheduling here.
-  if (is_CS_scope(st)) close_cs_scope(st);
-  const int16_t kept = st->md->current_sp_offset;
-  gen_interface_jump_section(st);
-  // The array receivers of Object's methods: Object's method through a stub
-  // of the next section, then back behind the dispatch.
+namespace {
+
+// The array receivers of Object's methods: Object's method through a stub
+// of the static/super section, then back behind the dispatch.
+bool virtualObjectJumpSection(instgenattribute* st) {
   jit_pass_code_printf(st, "========== VIRTUALOBJECT INVOCATION JUMP SECTION =========\n");
-  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
-    if (s->kind != invoke_site::OBJECT) continue;
+  for (virtualobject_site* s = st->md->virtualobject_sites; s; s = s->next) {
     enterStub(st, s->sp_offset);
-    pointHere(st, s->place);
-    callThroughStub(st, s->direct);
+    pointHere(st, s->jump_end);
+    if (!gen_object_method_call(st, s->index, s->target, DARU_RUNTIME)) return false;
     jit_pass_code_printf(st, "go back to %x\n", unsigned(uintptr_t(s->resume)));
     _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
   }
+  return true;
+}
+
+// The call-site table of the emission pass's static/super sites, in list
+// order: the count, then per site the address of the call's displacement
+// and the displacement that sends the call to its stub (the resolver stub
+// of an unresolved call, whose push is filled in only by the resolver),
+// then an empty pair.
+uint32_t* buildCallSiteTable(instgenattribute* st, uint32_t n) {
+  auto* table = static_cast<uint32_t*>(wmem_alloc(st->minfo->wsid, 8 * n + 12));
+  if (!table) return nullptr;
+  memset(table, 0, 8 * n + 12);
+  table[0] = n;
+  uint32_t* pair = table + 1;
+  for (const static_super_site* s = st->md->static_super_sites; s; s = s->next, pair += 2) {
+    uint8_t* displacement = s->call + 1;
+    pair[0] = uint32_t(uintptr_t(displacement));
+    if (s->kind == SITE_COMPILED)
+      pair[1] = uint32_t(uintptr_t(s->stub)) - uint32_t(uintptr_t(displacement + 4));
+    else
+      memcpy(&pair[1], displacement, 4);
+  }
+  return table;
+}
+
+}  // namespace
+
+bool gen_static_super_jump_section(instgenattribute* st) {
   jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
-  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
-    if (s->kind == invoke_site::OBJECT) continue;
+  uint32_t n = 0;
+  for (static_super_site* s = st->md->static_super_sites; s; s = s->next, ++n) {
     enterStub(st, s->sp_offset);
-    pointHere(st, s->place + 5);
-    uint32_t word = s->target ? uint32_t(uintptr_t(s->target)) + kCompiledCodeOffset : 0;
-    if (s->kind == invoke_site::RESOLVE) {
+    // A compiled callee's call stays on its entry.
+    if (s->kind != SITE_COMPILED) pointHere(st, s->call + 5);
+    if (s->kind == SITE_UNRESOLVED) {
       // The resolver points the call at the callee (or at the push below,
       // with the method block written into it) and the ret repeats the call.
       _gen_push_gr(st, EAX);
       _gen_push_gr(st, EBX);
-      _gen_move_gr_i4(st, EAX, int32_t(s->index));
-      _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->caller)));
+      _gen_move_gr_i4(st, EAX, int32_t(s->target_word));
+      _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->record)));
       gen_call_helper_fpsave(st, kSlotInvokeStatic, 0);
       _gen_pop_gr(st, EBX);
       _gen_pop_gr(st, EAX);
       _gen_ret(st);
-      word = TARGET_PLACEHOLDER;
+      s->target_word = TARGET_PLACEHOLDER;
       st->md->current_sp_offset = s->sp_offset;
     }
     // The callee's method block, then its gate through the helper.
-    _gen_push_i4(st, int32_t(word - kMethodBlockSize));
+    s->stub = code_position(st);
+    _gen_push_i4(st, int32_t(s->target_word - kMethodBlockSize));
     _gen_jmp(st, JMP_UNCOND, jit_helper_table[kSlotInitialTarget], JMP_NEAR);
   }
+  if (st->pass == 2 && st->minfo->want_call_site_table && n > 0) {
+    st->minfo->call_site_table = buildCallSiteTable(st, n);
+    if (!st->minfo->call_site_table) return false;
+  }
+  return true;
+}
+
+bool gen_invocation_jump_sections(instgenattribute* st) {
+  // The stubs are patched by position: no scheduling here.
+  if (is_CS_scope(st)) close_cs_scope(st);
+  const int16_t kept = st->md->current_sp_offset;
+  gen_interface_jump_section(st);
+  // The virtualobject section registers the static/super sites that the
+  // last section serves.
+  const bool made = virtualObjectJumpSection(st) && gen_static_super_jump_section(st);
   st->md->current_sp_offset = kept;
+  return made;
 }
 
 // ---------------------------------------------------------------- method tables and blocks

@@ -86,7 +86,7 @@ int _search_free_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, i
   if (op && within_valid_loop(st->BB_tbl[st->curr_bbidx])) {
     const bbattribute* bwd = loop_bwd_entry_bbattr(st, st->curr_bbidx);
     if (bwd && bwd->reg_info && !is_op_fp_kind(*op)) {
-      const int r = search_int_reg_of_oprnd(bwd->reg_info, *op, 0);
+      const int r = reg_info_search_int_reg_of_oprnd(bwd->reg_info, *op, 0);
       if (r >= 0 && is_ireg_in_reg_bit(reg_bit, r) && !is_ireg_in_use(st, r)) {
         if (reg_trace_on()) jit_pass_code_printf(st, "REG: _search_free_ireg, returns ireg[%2d] (1)\n", r);
         return r;

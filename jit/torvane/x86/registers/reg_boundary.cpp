@@ -75,21 +75,21 @@ void addCurrent(instgenattribute* st, register_info* r, int i, int for_arg) {
     const int k = _reg_info_search_init_free_ireg(st, r, nullptr, ALL_INT_REGS & ~(1u << slot));
     if (k >= 0) {
       r->init_int_reg[k] = r->init_int_reg[slot];
-      set_init_int_reg_flags(r, k, get_init_int_reg_flags(r, slot));
+      set_reg_info_init_int_reg_flags(r, k, get_reg_info_init_int_reg_flags(r, slot));
     }
   }
   r->curr_int_reg[slot] = st->curr_int_reg[i];
-  set_curr_int_reg_flags(r, slot, get_curr_int_reg_flags(st, i));
+  set_reg_info_int_reg_flags(r, slot, get_curr_int_reg_flags(st, i));
   r->init_int_reg[slot] = st->init_int_reg[i];
-  set_init_int_reg_flags(r, slot, get_init_int_reg_flags(st, i));
+  set_reg_info_init_int_reg_flags(r, slot, get_init_int_reg_flags(st, i));
   if (!for_arg) return;
   const oprnd op = st->curr_int_reg[i];
   JIT_CHECK(op.op_otype == OP_LOCAL);
   const lvar_entry* table = st->minfo->local_var_tbl;
   if (table && (table[op.op_offset].attrib & kUsedArgumentBits)) {
     r->init_int_reg[slot] = op;
-    set_init_int_reg_flags(r, slot, (get_curr_int_reg_flags(r, slot) & ~RF_LAZY) | RF_DIRTY);
-    set_curr_int_reg_flags(r, slot, (get_curr_int_reg_flags(r, slot) & ~RF_LAZY) | RF_DIRTY);
+    set_reg_info_init_int_reg_flags(r, slot, (get_reg_info_int_reg_flags(r, slot) & ~RF_LAZY) | RF_DIRTY);
+    set_reg_info_int_reg_flags(r, slot, (get_reg_info_int_reg_flags(r, slot) & ~RF_LAZY) | RF_DIRTY);
     return;
   }
   if (reg_trace_on())
@@ -98,9 +98,9 @@ void addCurrent(instgenattribute* st, register_info* r, int i, int for_arg) {
   st->curr_int_reg[i] = vacant_oprnd();
   set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
   r->curr_int_reg[slot] = vacant_oprnd();
-  set_curr_int_reg_flags(r, slot, get_curr_int_reg_flags(r, slot) & RF_USED);
+  set_reg_info_int_reg_flags(r, slot, get_reg_info_int_reg_flags(r, slot) & RF_USED);
   r->init_int_reg[slot] = vacant_oprnd();
-  set_init_int_reg_flags(r, slot, get_init_int_reg_flags(r, slot) & RF_USED);
+  set_reg_info_init_int_reg_flags(r, slot, get_reg_info_init_int_reg_flags(r, slot) & RF_USED);
 }
 
 // The record's integer registers permuted so that each local sits in a
@@ -142,7 +142,7 @@ void followColours(instgenattribute* st, register_info* r, const uint8_t* colour
     int s = 0;
     count_int_reg_bits(w, &s);
     fixed |= 1u << s;
-    swap_ireg_entries(r, g, s, 1);
+    swap_reg_info_ireg_entries(r, g, s, 1);
     want[g] = want[s] & ~(1u << s);
     bool found = false;
     for (int m = k + 1; m < NUMBER_OF_INT_REG; ++m) {
@@ -188,8 +188,8 @@ void adjust_register_info(instgenattribute* st, register_info* r, int bbidx, int
   dump_reg_info_int_registers(st, trace, r);
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     if (!is_ireg_in_use(st, i)) continue;
-    const int j = search_int_reg_of_oprnd(r, st->curr_int_reg[i], 0);
-    if (j >= 0 && j != i) swap_ireg_entries(r, j, i, 1);
+    const int j = reg_info_search_int_reg_of_oprnd(r, st->curr_int_reg[i], 0);
+    if (j >= 0 && j != i) swap_reg_info_ireg_entries(r, j, i, 1);
     if (j < 0 && add_current) addCurrent(st, r, i, for_arg);
   }
   if (const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->entry_color_locals)) {
@@ -220,10 +220,10 @@ void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_in
     traceDead(st, bbidx, r->curr_fp_reg[s].op_offset, "freg", s);
     if (allow_pop) {
       r->curr_fp_reg[s] = vacant_oprnd();
-      set_curr_fp_reg_flags(r, s, get_curr_fp_reg_flags(r, s) & RF_USED);
+      set_reg_info_fp_reg_flags(r, s, get_reg_info_fp_reg_flags(r, s) & RF_USED);
       --r->hw_fp_stack_top;
     } else {
-      set_curr_fp_reg_flags(r, s, get_curr_fp_reg_flags(r, s) & (RF_USED | RF_IN_USE));
+      set_reg_info_fp_reg_flags(r, s, get_reg_info_fp_reg_flags(r, s) & (RF_USED | RF_IN_USE));
     }
   }
   JIT_CHECK(r->hw_fp_stack_top >= r->hw_fp_stack_bottom);

@@ -90,7 +90,7 @@ void dropTop(instgenattribute* st, const Boundary& b, int force_spill) {
 void popUnwanted(instgenattribute* st, const register_info* r, const Boundary& b) {
   while (st->hw_fp_stack_bottom < st->hw_fp_stack_top) {
     const oprnd& op = st->curr_fp_reg[slotOf(st->hw_fp_stack_top - 1)];
-    if (search_fp_reg_of_oprnd(r, op, 0) >= 0) break;
+    if (reg_info_search_fp_reg_of_oprnd(r, op, 0) >= 0) break;
     dropTop(st, b, 0);
   }
 }
@@ -130,7 +130,7 @@ void pushWanted(instgenattribute* st, const register_info* r, int lv, const Boun
   check_fp_stack(st);
   JIT_CHECK(_invalidate_fregs(st, slot, want) == 0);
   st->curr_fp_reg[slot] = want;
-  set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(r, slotOf(lv)));
+  set_curr_fp_reg_flags(st, slot, get_reg_info_fp_reg_flags(r, slotOf(lv)));
 }
 
 // Stores level lv's value to its home without changing the stack.
@@ -175,7 +175,7 @@ void reconcileDirty(instgenattribute* st, register_info* r, int lv, const Bounda
     return;
   const bbattribute* succ = b.successor(st);
   if (succ && !(succ->attr & BBATTR_IN_TRY_REGION) && (succ->n_bwd_entry == 1 || !succ->reg_info)) {
-    r->curr_fp_reg_status.dirty |= 1u << s;
+    set_reg_info_fp_reg_flags(r, s, get_reg_info_fp_reg_flags(r, s) | RF_DIRTY);
     return;
   }
   if (!b.deadAtExit(st, st->curr_fp_reg[s])) storeLevel(st, lv);
@@ -191,7 +191,7 @@ bool sameSlots(const instgenattribute* st, const register_info* r) {
     if (!liveUsed && !wantUsed) continue;
     if (!same_oprnd(st->curr_fp_reg[s], r->curr_fp_reg[s])) return false;
     const reg_flags a = get_curr_fp_reg_flags(st, s);
-    const reg_flags w = get_curr_fp_reg_flags(r, s);
+    const reg_flags w = get_reg_info_fp_reg_flags(r, s);
     if ((a ^ w) & (RF_IN_USE | RF_VALID | RF_LAZY)) return false;
     if ((a & RF_DIRTY) && !(w & RF_DIRTY)) return false;
   }
@@ -220,7 +220,7 @@ void fixLevel(instgenattribute* st, const register_info* r, int lv, const Bounda
       exchangeLevels(st, lv, st->hw_fp_stack_top - 1);
       return;
     }
-    if (candidate < 0 && search_fp_reg_of_oprnd(r, at, 0) < 0 &&
+    if (candidate < 0 && reg_info_search_fp_reg_of_oprnd(r, at, 0) < 0 &&
         same_oprnd(r->curr_fp_reg[slotOf(o)], st->curr_fp_reg[slotOf(st->hw_fp_stack_top - 1)]))
       candidate = o;
   }

@@ -48,17 +48,17 @@ bool sameRegion(instgenattribute* st, int curr, int succ, bool severalPredecesso
 void markWrittenDirty(instgenattribute* st, register_info* r, int succ) {
   if (!(bbOf(st, succ)->attr2 & ATTR2_SAME_REGION)) {
     for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
-      const reg_flags f = get_curr_int_reg_flags(r, i);
+      const reg_flags f = get_reg_info_int_reg_flags(r, i);
       if (r->curr_int_reg[i].op_otype != OP_LOCAL || !(f & RF_IN_USE) || !(f & RF_VALID)) continue;
-      const int k = local_tbl_index(r->int_local_tbl, r->n_int_local, r->curr_int_reg[i].op_offset, 0);
-      if (k >= 0 && (r->int_local_tbl[k].attrib & LVAR_WRITTEN)) set_curr_int_reg_flags(r, i, f | RF_DIRTY);
+      const int k = reg_info_int_local_tbl_index(r, r->curr_int_reg[i].op_offset, 0);
+      if (k >= 0 && (r->int_local_tbl[k].attrib & LVAR_WRITTEN)) set_reg_info_int_reg_flags(r, i, f | RF_DIRTY);
     }
   }
   for (int s = 0; s < NUMBER_OF_FP_WORK_REG; ++s) {
-    const reg_flags f = get_curr_fp_reg_flags(r, s);
+    const reg_flags f = get_reg_info_fp_reg_flags(r, s);
     if (r->curr_fp_reg[s].op_otype != OP_LOCAL || !(f & RF_IN_USE) || !(f & RF_VALID)) continue;
-    const int k = local_tbl_index(r->fp_local_tbl, r->n_fp_local, r->curr_fp_reg[s].op_offset, 0);
-    if (k >= 0 && (r->fp_local_tbl[k].attrib & LVAR_WRITTEN)) set_curr_fp_reg_flags(r, s, f | RF_DIRTY);
+    const int k = reg_info_fp_local_tbl_index(r, r->curr_fp_reg[s].op_offset, 0);
+    if (k >= 0 && (r->fp_local_tbl[k].attrib & LVAR_WRITTEN)) set_reg_info_fp_reg_flags(r, s, f | RF_DIRTY);
   }
 }
 
@@ -213,7 +213,7 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     const oprnd& e = st->curr_int_reg[i];
     if (!(f & RF_IN_USE) || !(f & RF_VALID) || !(f & RF_DIRTY) || e.op_otype != OP_LOCAL) continue;
     if (tb->entry_live_locals && !is_local_in_live_set(tb->entry_live_locals, e.op_offset)) continue;
-    if (search_int_reg_of_oprnd(own, e, 0) < 0) _spillout_ireg(st, i, 0);
+    if (reg_info_search_int_reg_of_oprnd(own, e, 0) < 0) _spillout_ireg(st, i, 0);
   }
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
@@ -221,7 +221,7 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     if (!(f & RF_IN_USE) || !(f & RF_VALID) || e.op_otype != OP_LOCAL) continue;
     if (tb->entry_live_locals && is_local_in_live_set(tb->entry_live_locals, e.op_offset)) continue;
     const register_info* r = copy ? copy : own;
-    const reg_flags tf = get_curr_int_reg_flags(r, i);
+    const reg_flags tf = get_reg_info_int_reg_flags(r, i);
     // A value the target expects loaded in register i keeps its place there
     // (the local then seeks a free register below).
     if ((tf & RF_IN_USE) && (tf & RF_VALID) &&
@@ -229,14 +229,14 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
       continue;
     register_info* w = widened();
     w->curr_int_reg[i] = e;
-    set_curr_int_reg_flags(w, i, f);
+    set_reg_info_int_reg_flags(w, i, f);
   }
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
     const oprnd& e = st->curr_int_reg[i];
     if (!(f & RF_IN_USE) || !(f & RF_VALID) || e.op_otype != OP_LOCAL) continue;
     const register_info* r = copy ? copy : own;
-    if (search_int_reg_of_oprnd(r, e, 0) >= 0) continue;
+    if (reg_info_search_int_reg_of_oprnd(r, e, 0) >= 0) continue;
     const int slot = !is_ireg_in_use(r, i) ? i : _reg_info_search_free_ireg(st, r, nullptr, ALL_INT_REGS);
     if (slot < 0) {
       // No room for it in the target's state: the moves may overwrite the
@@ -247,7 +247,7 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     }
     register_info* w = widened();
     w->curr_int_reg[slot] = e;
-    set_curr_int_reg_flags(w, slot, f);
+    set_reg_info_int_reg_flags(w, slot, f);
   }
   if (st->minfo->channels[CH_CODE])
     jit_pass_code_printf(st, "-- change reg before branch start, target_bb=%d %s\n", target_bbidx,
@@ -257,8 +257,8 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
   if (copy) {
     for (int i = 0; i < NUMBER_OF_INT_REG; ++i)
       if (is_ireg_in_use(own, i) && same_oprnd(own->curr_int_reg[i], copy->curr_int_reg[i]) &&
-          get_curr_int_reg_flags(own, i) == get_curr_int_reg_flags(copy, i) &&
-          get_init_int_reg_flags(own, i) == get_init_int_reg_flags(copy, i))
+          get_reg_info_int_reg_flags(own, i) == get_reg_info_int_reg_flags(copy, i) &&
+          get_reg_info_init_int_reg_flags(own, i) == get_reg_info_init_int_reg_flags(copy, i))
         shared |= 1u << i;
     tb->reg_info = copy;
   }
@@ -273,8 +273,8 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     // with the copy (dirtiness handed over, laziness cancelled) stays.
     for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
       if (!((shared >> i) & 1)) continue;
-      set_curr_int_reg_flags(own, i, get_curr_int_reg_flags(copy, i));
-      set_init_int_reg_flags(own, i, get_init_int_reg_flags(copy, i));
+      set_reg_info_int_reg_flags(own, i, get_reg_info_int_reg_flags(copy, i));
+      set_reg_info_init_int_reg_flags(own, i, get_reg_info_init_int_reg_flags(copy, i));
     }
     // The copy's x87 part is the record's own: only handed-over dirtiness differs.
     own->curr_fp_reg_status.dirty |= copy->curr_fp_reg_status.dirty;
@@ -690,14 +690,14 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       continue;
     }
     const int j = dest[i];
-    const reg_flags tf = get_curr_int_reg_flags(r, j);
+    const reg_flags tf = get_reg_info_int_reg_flags(r, j);
     const reg_flags cf = get_curr_int_reg_flags(st, i);
     if ((cf & RF_DIRTY) && !(tf & RF_DIRTY)) {
       if (singleEntry && !generated && !(tf & RF_LAZY)) {
         // The only predecessor of a block not yet generated hands the
         // value over unstored: the target's record takes it as dirty.
-        set_curr_int_reg_flags(r, j, tf | RF_DIRTY);
-        set_init_int_reg_flags(r, j, (get_init_int_reg_flags(r, j) | RF_DIRTY) & ~RF_LAZY);
+        set_reg_info_int_reg_flags(r, j, tf | RF_DIRTY);
+        set_reg_info_init_int_reg_flags(r, j, (get_reg_info_init_int_reg_flags(r, j) | RF_DIRTY) & ~RF_LAZY);
       } else {
         // A value the target wants clean is stored first.
         _spillout_ireg(st, i, 0);
@@ -707,8 +707,8 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       // The value is here: the target need not load it.
       if (!(cf & RF_LAZY) && at_boundary) {
         JIT_CHECK_TEXT(singleEntry, "single_entry");
-        set_curr_int_reg_flags(r, j, get_curr_int_reg_flags(r, j) & ~RF_LAZY);
-        set_init_int_reg_flags(r, j, get_init_int_reg_flags(r, j) & ~RF_LAZY);
+        set_reg_info_int_reg_flags(r, j, get_reg_info_int_reg_flags(r, j) & ~RF_LAZY);
+        set_reg_info_init_int_reg_flags(r, j, get_reg_info_init_int_reg_flags(r, j) & ~RF_LAZY);
       }
     } else if (cf & RF_LAZY) {
       _load_int_oprnd(st, i, e);
@@ -730,7 +730,7 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
   // registers of the live state, whose values may have moved away: it never
   // stands for the operand the target wants in that register.
   for (int j = 0; j < NUMBER_OF_INT_REG; ++j) {
-    const reg_flags tf = get_curr_int_reg_flags(r, j);
+    const reg_flags tf = get_reg_info_int_reg_flags(r, j);
     if (!(tf & RF_IN_USE)) {
       if (is_ireg_in_use(st, j)) {
         _spillout_ireg(st, j, 0);

@@ -140,7 +140,7 @@ void _load_int_regs(instgenattribute* st, const register_info* r) {
     JIT_CHECK(e.op_otype == OP_LOCAL);
     _invalidate_iregs(st, i, e);
     st->curr_int_reg[i] = e;
-    set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(r, i));
+    set_curr_int_reg_flags(st, i, get_reg_info_int_reg_flags(r, i));
   }
   dump_int_registers(st, trace);
 }
@@ -179,7 +179,7 @@ void _load_fp_regs(instgenattribute* st, const register_info* r, int at_boundary
     }
     _invalidate_fregs(st, s, e);
     st->curr_fp_reg[s] = e;
-    set_curr_fp_reg_flags(st, s, get_curr_fp_reg_flags(r, s));
+    set_curr_fp_reg_flags(st, s, get_reg_info_fp_reg_flags(r, s));
   }
   dump_fp_registers(st, trace);
 }

@@ -44,8 +44,8 @@ void setEntry(oprnd& e, char kind, char type, int32_t offset) { e = oprnd{kind, 
 void assignFp(register_info* r, int slot, char kind, char type, int32_t offset, reg_flags flags) {
   setEntry(r->curr_fp_reg[slot], kind, type, offset);
   r->init_fp_reg[slot] = r->curr_fp_reg[slot];
-  set_curr_fp_reg_flags(r, slot, flags);
-  set_init_fp_reg_flags(r, slot, flags);
+  set_reg_info_fp_reg_flags(r, slot, flags);
+  set_reg_info_init_fp_reg_flags(r, slot, flags);
 }
 
 void traceTrying(instgenattribute* st, const char* file, int reg, int i, uint32_t attrib, uint32_t bbAttrib, int local,
@@ -79,8 +79,8 @@ int mapIntLocals(instgenattribute* st, int bbidx, register_info* r, int32_t thre
     if (!(bb->attr2 & BBATTR2_NO_DIRTY_LOCALS) && !(flags & RF_REMAT) && bb->n_bwd_entry != 1 &&
         !(bb->attr & BBATTR_IN_TRY_REGION))
       flags |= RF_DIRTY;
-    set_curr_int_reg_flags(r, reg, flags);
-    set_init_int_reg_flags(r, reg, flags);
+    set_reg_info_int_reg_flags(r, reg, flags);
+    set_reg_info_init_int_reg_flags(r, reg, flags);
     ++assigned;
     reg += downwards ? -1 : 1;
   }
@@ -96,7 +96,7 @@ bool markUncachable(register_info* r, int i) {
   if ((a & LREG_FLOAT_TYPE) && (a & (LREG_DOUBLE1_TYPE | LREG_DOUBLE2_TYPE))) e.attrib |= LREG_NOT_CACHED;
   if ((a & LREG_DOUBLE1_TYPE) && (a & LREG_DOUBLE2_TYPE)) e.attrib |= LREG_NOT_CACHED;
   if (a & LREG_DOUBLE1_TYPE) {
-    const int j = i + 1 < r->n_fp_local ? fp_local_tbl_index(r, e.idx + 1, 0) : -1;
+    const int j = i + 1 < r->n_fp_local ? reg_info_fp_local_tbl_index(r, e.idx + 1, 0) : -1;
     if (j < 0 || !(r->fp_local_tbl[j].attrib & LREG_DOUBLE2_TYPE)) {
       e.attrib |= LREG_NOT_CACHED;
     } else if (r->fp_local_tbl[j].attrib & (LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE)) {
@@ -127,7 +127,7 @@ int mapFpLocals(instgenattribute* st, int bbidx, register_info* r, int32_t thres
       traceTrying(st, "freg", frdx, i, e.attrib, bb_local_attrib(st, bbidx, e.idx), e.idx, e.cnt);
       const char type = (e.attrib & LREG_FLOAT_TYPE) ? DATA_FLOAT : (e.attrib & LREG_DOUBLE1_TYPE) ? DATA_DOUBLE : 0;
       if (type == DATA_DOUBLE) {
-        const int partner = fp_local_tbl_index(r, e.idx + 1, 0);
+        const int partner = reg_info_fp_local_tbl_index(r, e.idx + 1, 0);
         JIT_CHECK(partner < 0 || (r->fp_local_tbl[partner].attrib & LREG_DOUBLE2_TYPE));
         JIT_CHECK(partner < 0 || !(r->fp_local_tbl[partner].attrib & LREG_DOUBLE1_TYPE));
         if (partner == i + 1) ++i;
@@ -142,7 +142,7 @@ int mapFpLocals(instgenattribute* st, int bbidx, register_info* r, int32_t thres
     }
     if (c.tileOutsideLoop && frdx < NUMBER_OF_FP_WORK_REG) {
       r->init_fp_reg[frdx] = vacant_oprnd();
-      set_init_fp_reg_flags(r, frdx, get_init_fp_reg_flags(r, frdx) & ~kAfterUsed);
+      set_reg_info_init_fp_reg_flags(r, frdx, get_reg_info_init_fp_reg_flags(r, frdx) & ~kAfterUsed);
     }
   }
   return frdx;
@@ -223,22 +223,22 @@ void followLiveState(instgenattribute* st, int bbidx, register_info* r) {
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
     if (st->curr_int_reg[i].op_otype != OP_LOCAL || !(f & RF_VALID)) continue;
-    const int j = search_int_reg_of_oprnd(r, st->curr_int_reg[i], 0);
+    const int j = reg_info_search_int_reg_of_oprnd(r, st->curr_int_reg[i], 0);
     if (j < 0) continue;
-    reg_flags g = get_curr_int_reg_flags(r, j);
+    reg_flags g = get_reg_info_int_reg_flags(r, j);
     if (!(f & RF_DIRTY))
       g &= ~RF_DIRTY;
     else if (!(bb->attr & BBATTR_IN_TRY_REGION))
       g |= RF_DIRTY;
     g = (g & ~RF_LAZY) | (f & RF_LAZY);
-    set_curr_int_reg_flags(r, j, g);
+    set_reg_info_int_reg_flags(r, j, g);
     matched |= 1u << j;
   }
   for (int j = 0; j < NUMBER_OF_INT_REG; ++j) {
-    const reg_flags g = get_curr_int_reg_flags(r, j);
+    const reg_flags g = get_reg_info_int_reg_flags(r, j);
     if (is_ireg_in_reg_bit(matched, j) || r->curr_int_reg[j].op_otype != OP_LOCAL || !(g & RF_VALID)) continue;
     if (bbidx == 1 && !(bb_local_attrib(st, bbidx, r->curr_int_reg[j].op_offset) & LREG_READ)) continue;
-    set_curr_int_reg_flags(r, j, (g & ~RF_DIRTY) | RF_LAZY);
+    set_reg_info_int_reg_flags(r, j, (g & ~RF_DIRTY) | RF_LAZY);
   }
 }
 
@@ -328,7 +328,7 @@ void setup_local_map(instgenattribute* st, int bbidx, register_info* r) {
   if (st->fp_locals_in_frame) c.budget = 0;
   int frdx = mapFpLocals(st, bbidx, r, fpThreshold, liveSet, c);
   if (loop) frdx = mapLoopConstants(st, bbidx, r, loop, frdx, c.budget);
-  for (int k = 0; k < frdx / 2; ++k) swap_freg_entries(r, k, frdx - 1 - k, 1);
+  for (int k = 0; k < frdx / 2; ++k) swap_reg_info_freg_entries(r, k, frdx - 1 - k, 1);
 
   r->n_int_cache_reg = nInt;
   r->n_fp_cache_reg = frdx;

@@ -129,6 +129,30 @@ void swap_freg_entries(register_state* s, int a, int b, int with_init);
 void copy_ireg_entry(register_state* s, int dst, int src, int with_init);
 void copy_freg_entry(register_state* s, int dst, int src, int with_init);
 
+// The same services on a register_info record (a block's saved state).
+inline reg_flags get_reg_info_int_reg_flags(const register_info* r, int reg) { return get_curr_int_reg_flags(r, reg); }
+inline reg_flags get_reg_info_fp_reg_flags(const register_info* r, int reg) { return get_curr_fp_reg_flags(r, reg); }
+inline reg_flags get_reg_info_init_int_reg_flags(const register_info* r, int reg) { return get_init_int_reg_flags(r, reg); }
+inline reg_flags get_reg_info_init_fp_reg_flags(const register_info* r, int reg) { return get_init_fp_reg_flags(r, reg); }
+inline void set_reg_info_int_reg_flags(register_info* r, int reg, reg_flags f) { set_curr_int_reg_flags(r, reg, f); }
+inline void set_reg_info_fp_reg_flags(register_info* r, int reg, reg_flags f) { set_curr_fp_reg_flags(r, reg, f); }
+inline void set_reg_info_init_int_reg_flags(register_info* r, int reg, reg_flags f) { set_init_int_reg_flags(r, reg, f); }
+inline void set_reg_info_init_fp_reg_flags(register_info* r, int reg, reg_flags f) { set_init_fp_reg_flags(r, reg, f); }
+inline int reg_info_int_local_tbl_index(const register_info* r, int local, int must_be_found) {
+  return int_local_tbl_index(r, local, must_be_found);
+}
+inline int reg_info_fp_local_tbl_index(const register_info* r, int local, int must_be_found) {
+  return fp_local_tbl_index(r, local, must_be_found);
+}
+inline int reg_info_search_int_reg_of_oprnd(const register_info* r, const oprnd& op, int need_valid) {
+  return search_int_reg_of_oprnd(r, op, need_valid);
+}
+inline int reg_info_search_fp_reg_of_oprnd(const register_info* r, const oprnd& op, int need_valid) {
+  return search_fp_reg_of_oprnd(r, op, need_valid);
+}
+inline void swap_reg_info_ireg_entries(register_info* r, int a, int b, int with_init) { swap_ireg_entries(r, a, b, with_init); }
+inline void swap_reg_info_freg_entries(register_info* r, int a, int b, int with_init) { swap_freg_entries(r, a, b, with_init); }
+
 // Block questions. The tile (loop or tile region) a block belongs to, or
 // none.
 struct tileinformation;

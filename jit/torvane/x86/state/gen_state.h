@@ -221,7 +221,8 @@ struct instgenattribute_md {
   // Pass 2: the method's own entry point (a recursive call goes there).
   uint8_t* own_entry = nullptr;
   // The call sites of this pass that the invocation jump sections serve.
-  struct invoke_site* invoke_sites = nullptr;
+  struct static_super_site* static_super_sites = nullptr;
+  struct virtualobject_site* virtualobject_sites = nullptr;
   // The type checks of this pass whose miss paths follow the body.
   struct class_cache_site* class_cache_sites = nullptr;
   // Pass 2: the bytecode offset of each stretch of code.
