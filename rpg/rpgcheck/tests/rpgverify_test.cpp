@@ -1290,6 +1290,46 @@ TEST(RpgverifyInputs, InitialValuesMustFitTheirFields) {
   EXPECT_EQ(got, expected) << run.texts;
 }
 
+// An initial value that is a built-in call must be known before the program
+// runs: a call of literals takes its value (and is checked as that value), a
+// size of a field stands, and a call whose result varies is refused.
+TEST(RpgverifyInputs, InitialValueCallsMustBeConstant) {
+  const struct {
+    const char* length;
+    const char* type;
+    std::string keywords;
+    const char* message;  // "" when the value is taken
+  } cases[] = {
+      {"10", "I 0", "INZ(%ABS(Amount))", "RNF0314"},
+      {"10", "I 0", "INZ(%ABS(%ABS(Amount)))", "RNF0314"},
+      {"10", "I 0", "INZ(%PARMS)", "RNF0314"},
+      {"1", "N", "INZ(%EOF)", "RNF0314"},
+      {"10", "I 0", "INZ(%ABS(-5))", ""},
+      {"3", "I 0", "INZ(%ABS(-500))", "RNF3431"},
+      {"10", "I 0", "INZ(%SIZE(Amount))", ""},
+      {"10", "I 0", "INZ(%LEN(Amount))", ""},
+      {"", "*", "INZ(%ADDR(Amount))", ""},
+  };
+  std::vector<std::string> program = {cols({{6, "D"}, {7, "Amount"}, {24, "S"}, {39, "5"}, {40, "P 0"}})};
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    const int line = static_cast<int>(program.size()) + 1;
+    program.push_back(cols({{6, "D"}, {7, "V" + std::to_string(line)}, {24, "S"},
+                            {40 - static_cast<int>(std::strlen(c.length)), c.length}, {40, c.type}, {44, c.keywords}}));
+    const std::size_t value_at = 44 + c.keywords.find("INZ(") + 4;
+    if (*c.message) expected.push_back(std::string(c.message) + "@" + std::to_string(line) + ":" + std::to_string(value_at));
+  }
+  program.push_back(cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}));
+  const account_run run = verify_in_account(program, {}, {});
+  std::vector<std::string> got;
+  for (const auto& m : run.messages)
+    if (m.rfind("RNF7031", 0) != 0) got.push_back(m);
+  EXPECT_EQ(got, expected) << run.texts;
+  // The message file holds the refusal's text.
+  EXPECT_NE(run.listing.find("*RNF0314 30 1      000002  A constant is needed for %ABS;"), std::string::npos)
+      << run.listing;
+}
+
 // A named constant that is a call of literals has the call's value while
 // the program is verified: an array of that many elements takes an index up
 // to it and refuses the next one, and a value of 0 is no dimension. The
