@@ -436,9 +436,13 @@ dict_entry* scan_value_text(const source_position& span) {
           source_position place{token.statement, token.position, token.length};
           bool ended = false, names_data = false;
           dict_entry* value = (first->flags & ANALYSED) ? nullptr : read_call_arguments(first, place, ended, &names_data);
-          if (value != nullptr) first = value;
-          else note_inz_call_value(span, first, names_data);
           if (ended) break;
+          // The call's value is the initial value only when nothing follows
+          // the call ("%LEN(A) + 1" keeps the call).
+          int rest = scanner().offset;
+          while (rest < scanner().length && scan_char(rest) == ' ') ++rest;
+          if (value == nullptr) note_inz_call_value(span, first, names_data);
+          else if (rest >= scanner().length) first = value;
         }
       } else if (first->type == BUILTIN_CALL && entry_code(first) == kBuiltinAddrNumber) {
         // The addressed name, then the index values of its element.

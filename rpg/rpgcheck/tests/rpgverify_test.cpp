@@ -1313,6 +1313,7 @@ TEST(RpgverifyInputs, InitialValueCallsMustBeConstant) {
           {"1", "N", "INZ(%EOF)", "RNF0314"},
           {"10", "I 0", "INZ(%ABS(-5))", ""},
           {"3", "I 0", "INZ(%ABS(-500))", "RNF3431"},
+          {"3", "I 0", "INZ(%ABS(-500) - 400)", ""},  // 100 fits: the call alone is no value
           {"10", "I 0", "INZ(%SIZE(Amount))", ""},
           {"10", "I 0", "INZ(%LEN(Amount))", ""},
           {"", "*", "INZ(%ADDR(Amount))", ""},
