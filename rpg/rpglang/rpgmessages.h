@@ -64,6 +64,7 @@ constexpr MessageNumber kSubdtUnit = 140;  // RNF0310
 constexpr MessageNumber kOpenParenExpected = 142;  // RNF0311
 constexpr MessageNumber kCloseParenExpected = 143;  // RNF0312
 constexpr MessageNumber kColonExpected = 144;  // RNF0313
+constexpr MessageNumber kConstantCallNeeded = 145;  // RNF0314
 constexpr MessageNumber kEntryNotValid = 147;  // RNF0315
 constexpr MessageNumber kBuiltinTooFewArguments = 148;  // RNF0316
 constexpr MessageNumber kBuiltinTooManyArguments = 149;  // RNF0317

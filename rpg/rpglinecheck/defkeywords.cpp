@@ -25,9 +25,9 @@ const char* const kNames[kDefinitionKeywords] = {
 
 // Sets a keyword belongs to.
 enum : std::uint8_t { S = 1, C = 2, DS = 4, PR = 8, PI = 16, SUB = 32, SOP = 64, EXT = 128 };
-// DIM on a data structure (with QUALIFIED and LIKEDS, not ALIGN), LIKEDS
-// with OVERLAY and TEMPLATE are accepted as the host's later releases accept
-// them: real programs use them.
+// TEMPLATE on a data structure, DIM on a data structure (DIM after
+// QUALIFIED or LIKEDS, not with ALIGN) and OVERLAY after LIKEDS are accepted
+// as the host's later releases accept them: real programs write them so.
 const std::uint8_t kMembership[kDefinitionKeywords] = {
     DS,                                   // ALIGN
     S | SUB | SOP | EXT,                  // ALT
@@ -64,7 +64,7 @@ const std::uint8_t kMembership[kDefinitionKeywords] = {
     S | PR | PI | SUB | SOP | EXT,        // PROCPTR
     DS,                                   // QUALIFIED
     S | DS | PR | PI,                     // STATIC
-    S | DS,                               // TEMPLATE
+    DS,                                   // TEMPLATE
     S | PR | PI | SUB | SOP,              // TIMFMT
     S | SUB | SOP | EXT,                  // TOFILE
     SOP,                                  // VALUE
@@ -115,7 +115,7 @@ const compat_row kCompat[] = {
            "OVERLAY PACKEVEN PREFIX PROCPTR QUALIFIED STATIC TIMFMT VARYING"},
     {kLike, "ALT ALTSEQ ASCEND BASED CCSID CONST CTDATA DESCEND DIM DTAARA EXPORT EXTFMT EXTPROC FROMFILE IMPORT INZ "
             "NOOPT OPDESC OPTIONS OVERLAY PERRCD STATIC TOFILE VALUE"},
-    {kLikeds, "BASED CONST DTAARA EXPORT EXTPROC IMPORT INZ NOOPT OCCURS OPDESC OPTIONS STATIC VALUE DIM OVERLAY"},
+    {kLikeds, "BASED CONST DTAARA EXPORT EXTPROC IMPORT INZ NOOPT OCCURS OPDESC OPTIONS STATIC VALUE"},
     {kNoopt, "ALIGN ALT ALTSEQ ASCEND BASED CCSID CLASS CONST CTDATA DATFMT DESCEND DIM DTAARA EXPORT EXTFMT EXTNAME "
              "FROMFILE INZ LIKE LIKEDS OCCURS OPTIONS PERRCD PREFIX PROCPTR QUALIFIED STATIC TIMFMT TOFILE VALUE VARYING"},
     {kOccurs, "ALIGN ALTSEQ BASED EXPORT EXTNAME IMPORT INZ LIKEDS NOOPT PREFIX QUALIFIED STATIC"},
@@ -128,7 +128,7 @@ const compat_row kCompat[] = {
               "TIMFMT TOFILE VARYING"},
     {kPrefix, "ALIGN ALTSEQ BASED DTAARA EXPORT EXTNAME IMPORT INZ NOOPT OCCURS QUALIFIED STATIC"},
     {kProcptr, "BASED CONST DIM EXPORT EXTPROC IMPORT INZ NOOPT OPDESC OPTIONS OVERLAY STATIC VALUE"},
-    {kQualified, "ALIGN ALTSEQ BASED DTAARA EXPORT EXTNAME IMPORT INZ NOOPT OCCURS PREFIX STATIC DIM"},
+    {kQualified, "ALIGN ALTSEQ BASED DTAARA EXPORT EXTNAME IMPORT INZ NOOPT OCCURS PREFIX STATIC"},
     {kStatic, "ALIGN ALTSEQ ASCEND CCSID CLASS DATFMT DESCEND DIM EXTNAME EXTPROC INZ LIKE LIKEDS NOOPT OCCURS PREFIX "
               "PROCPTR QUALIFIED TIMFMT VARYING"},
     {kTimfmt, "ALT ASCEND BASED CONST CTDATA DESCEND DIM EXPORT EXTFLD EXTPROC FROMFILE IMPORT INZ NOOPT OPDESC OPTIONS "

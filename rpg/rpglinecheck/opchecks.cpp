@@ -288,13 +288,14 @@ void endsr() {
 void lookup() {
   // Also after the operand rules refused factor 2: it is then no array.
   if (!f2().given) return;
-  auto table_name = [](const calc_operand& o) {
-    return is_kind(o, kTokenName) && !o.indexed && o.text_length >= 3 && std::strncmp(o.text, "TAB", 3) == 0;
+  auto tab_name = [](const calc_operand& o) {
+    return is_kind(o, kTokenName) && o.text_length >= 3 && std::strncmp(o.text, "TAB", 3) == 0;
   };
+  auto table_name = [&tab_name](const calc_operand& o) { return tab_name(o) && !o.indexed; };
   const bool f2_table = table_name(f2());
-  // A name beginning with TAB is a table only without an index: with one
-  // it is an element of an array so named.
-  const bool f2_array = is_kind(f2(), kTokenName) && !f2_table;
+  // A name beginning with TAB names a table, which takes no index: with one
+  // it is neither a table nor an array.
+  const bool f2_array = is_kind(f2(), kTokenName) && !tab_name(f2());
   if (!f2_table && !f2_array) {
     at_place(linemsg::kLookupNeedsArray, kFactor2);
     return;

@@ -8,7 +8,10 @@
 
 namespace rpgcheck {
 
-// Exit values of the fatal exit; they become the run's result.
+// Exit values of the fatal exit; they become the run's result. An internal
+// error ends with kFatalInternal, as a message-file failure does: the
+// result 1 says that the run verified the source and found errors, which
+// an internal error must not pass for.
 enum fatal_value : int {
   kFatalSourceLimit = 1,
   kFatalInternal = 2,

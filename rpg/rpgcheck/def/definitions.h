@@ -272,6 +272,11 @@ int ccsid_type_mismatch(std::int32_t ccsid, char type);
 // defined.
 void handle_inz(dict_entry* definition, dict_entry* value, source_position name_at, source_position value_at);
 void handle_inz_value(dict_entry* value, dict_entry* definition, source_position at, source_position name_at);
+// Records the INZ value at the span as a call whose result varies when its
+// built-in never has a value before the program runs (%EOF, %PARMS ...) or
+// when an argument names a field and the result is not only the field's size
+// (%ABS(Y)); such a value draws its message in the INZ check.
+void note_inz_call_value(const source_position& at, const dict_entry* call, bool names_field);
 // The INZ parameter of a definition: *EXTDFT and *LIKEDS where they are
 // allowed, no other value on a data structure; 2 for *LIKEDS on a structure.
 int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_structure, bool external,

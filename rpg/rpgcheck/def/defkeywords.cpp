@@ -271,8 +271,9 @@ void on_keyword(int keyword, const source_position& span) {
 // The value of a named constant may be a built-in call whose arguments the
 // keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,
 // up to the matching ")", belongs to the value; the span grows to cover it.
-// Gives the literal of the call's value when it is known now, else none.
-dict_entry* read_call_arguments(dict_entry* call, source_position& span, bool& ended) {
+// Gives the literal of the call's value when it is known now, else none;
+// names_data, when given, is set once an argument names a defined field.
+dict_entry* read_call_arguments(dict_entry* call, source_position& span, bool& ended, bool* names_data = nullptr) {
   const source_position at = span;
   std::vector<dict_entry*> arguments;  // the first operand of each argument
   std::vector<source_position> places;  // and its place
@@ -301,13 +302,17 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span, bool& e
     const bool separator = token.kind == kTokenPunctuation &&
                            ((token.value == kPunctOpen && depth == 0) || (token.value == kPunctColon && depth == 1) ||
                             (token.value == kPunctClose && depth == 1));
+    if (token.kind == kTokenOperand && names_data != nullptr && token.entry != nullptr) {
+      const dict_entry* named = resolve_alias_entry(token.entry);
+      if (named != nullptr && named->type == FIELD_NAME && (named->flags & DEFINED)) *names_data = true;
+    }
     if (token.kind == kTokenOperand && argument_start && depth == 1) {
       dict_entry* argument = token.entry;
       source_position place{token.statement, token.position, token.length};
       // A call as an argument ("%LEN(%TRIM('  a'))") takes the value of
       // its own arguments; one without a known value leaves none here.
       if (argument != nullptr && argument->type == BUILTIN_CALL && !(argument->flags & ANALYSED)) {
-        argument = read_call_arguments(argument, place, ended);
+        argument = read_call_arguments(argument, place, ended, names_data);
         if (ended) return nullptr;
         if (argument == nullptr) single_operands = false;
         if (place.statement == span.statement && place.column >= span.column)
@@ -424,6 +429,21 @@ dict_entry* scan_value_text(const source_position& span) {
     if (result == kTokenRead && token.kind == kTokenOperand) {
       if (!first) {
         first = token.entry;
+        // A call other than %ADDR takes the value of its arguments when they
+        // are literals; otherwise the INZ check learns whether it varies.
+        // A call the scanner read whole (no arguments) is the built-in alone.
+        if (first != nullptr && first->type == BUILTIN_CALL && entry_code(first) != kBuiltinAddrNumber) {
+          source_position place{token.statement, token.position, token.length};
+          bool ended = false, names_data = false;
+          dict_entry* value = (first->flags & ANALYSED) ? nullptr : read_call_arguments(first, place, ended, &names_data);
+          if (ended) break;
+          // The call's value is the initial value only when nothing follows
+          // the call ("%LEN(A) + 1" keeps the call).
+          int rest = scanner().offset;
+          while (rest < scanner().length && scan_char(rest) == ' ') ++rest;
+          if (value == nullptr) note_inz_call_value(span, first, names_data);
+          else if (rest >= scanner().length) first = value;
+        }
       } else if (first->type == BUILTIN_CALL && entry_code(first) == kBuiltinAddrNumber) {
         // The addressed name, then the index values of its element.
         if (!kw_run.state.inz_address_target) {

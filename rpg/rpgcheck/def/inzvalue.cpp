@@ -1,11 +1,15 @@
 // Initial values (INZ): the value must suit the data type of the definition
 // it initialises and fit its length. The check waits until both the
 // definition and the value (a named constant may come later) are defined.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -19,6 +23,24 @@ namespace {
 constexpr int kWordJob = 31, kWordSys = 32, kWordUser = 44, kWordExtdft = 90, kWordLikeds = 102;
 // Built-in functions by number.
 constexpr int kBuiltinAddr = 3, kBuiltinPaddr = 4;
+// Built-ins whose result is never known before the program runs.
+constexpr int kRunTimeBuiltins[] = {9, 28, 29, 30, 31, 32, 33, 69};  // %PARMS, %EOF ... %STATUS, %THIS
+// Built-ins whose result is only a size of their argument's definition.
+constexpr int kSizeBuiltins[] = {1, 2, 12, 16};  // %ELEM, %SIZE, %DECPOS, %LEN
+
+// The INZ values of the run that are calls whose result varies.
+struct inz_calls_run {
+  std::vector<source_position> varying;
+};
+
+bool same_place(const source_position& a, const source_position& b) {
+  return a.statement == b.statement && a.column == b.column;
+}
+
+bool varying_call_at(const source_position& at) {
+  const std::vector<source_position>& v = current_run().part<inz_calls_run>().varying;
+  return std::any_of(v.begin(), v.end(), [&](const source_position& p) { return same_place(p, at); });
+}
 // Figurative constants by number.
 constexpr int kFigOn = 6, kFigOff = 7, kFigNull = 8;
 
@@ -158,8 +180,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   dict_entry* d = resolve_alias_entry(definition);
   dict_entry* v = resolve_alias_entry(value);
   if (!v) return;
-  // An address (procedure address) is kept as a pointer's initial value;
-  // other built-in calls are checked where they are folded.
+  // An address (procedure address) is kept as a pointer's initial value.
   if (v->type == BUILTIN_CALL) {
     if (d == nullptr || d->type != FIELD_NAME || (d->flags & IN_ERROR)) return;
     const int builtin = entry_code(v);
@@ -174,6 +195,11 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
       v->flags |= REFERENCED;
       return;
     }
+    // A call with a known value was folded into its literal where it was
+    // read; the calls left are the size built-ins, which stand, and those
+    // whose result varies. A built-in is known: nothing is waited for.
+    if (varying_call_at(at)) report_one(rpgmsg::kConstantCallNeeded, at, v);
+    return;
   }
   if (!(v->flags & DEFINED)) {
     queue_deferred_check(run_handle_inz_value, "handle_inz_value", v, d, at, &name_at, 0, 0);
@@ -185,8 +211,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
     report_two(rpgmsg::kInzNotValue, at, v, d);
     return;
   }
-  // The values of built-in calls are checked where they are folded.
-  if (type == BUILTIN_CALL) return;
+
   const field_member& f = d->field();
   const int code = entry_code(v);
   if (type == FIGURATIVE_NAME) {
@@ -331,6 +356,13 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   }
   d->field().initial_value = v;
   v->flags |= REFERENCED;
+}
+
+void note_inz_call_value(const source_position& at, const dict_entry* call, bool names_field) {
+  const int builtin = entry_code(call);
+  const auto in = [builtin](const auto& list) { return std::find(std::begin(list), std::end(list), builtin) != std::end(list); };
+  if (in(kRunTimeBuiltins) || (names_field && !in(kSizeBuiltins)))
+    current_run().part<inz_calls_run>().varying.push_back(at);
 }
 
 bool is_external_default_value(dict_entry* value) {

@@ -331,8 +331,7 @@ void reset_input_file_state() { g().record_external = false; }
 
 void reset_input_record_state() {
   input_state& s = g();
-  end_level_group();
-  end_match_group();
+  end_input_record();
   s.record_flags = 0;
   s.sequence = 0;
   s.indicator = 0;
@@ -391,6 +390,11 @@ void become_current_file(const file_view& v) {
 }
 
 }  // namespace
+
+void end_input_record() {
+  end_level_group();
+  end_match_group();
+}
 
 // ---- Record lines -----------------------------------------------------------
 

@@ -48,6 +48,10 @@ void check_input_record(dict_entry* file, int kind, std::uint16_t error_mark);
 void check_input_external_record(dict_entry* format, int kind, std::uint16_t error_mark);
 void check_input_and_or();
 void check_frr_group();
+// Ends the control-level and matching-field groups of the record line before
+// (its lengths are compared with the first group's), once another record
+// line or the end of the input section follows it.
+void end_input_record();
 void check_input_field(int internal_length, const external_input_field* external, int kind);
 int check_input_external_field();
 

@@ -300,6 +300,7 @@ int input_line_transition(int kind) {
     }
     return kErrorLine;
   }
+  if (t.action == kEndRecord) end_input_record();
   if (t.action == kFinishExternal) finish_external_record(kind);
   if (t.end_of_section) end_of_section();
   if (kind != kEndOfInput) s.previous_kind = kind;

@@ -1250,17 +1250,43 @@ TEST(RpgverifyOutputs, CalculationsInsideStructuresAreIndentedByTheirLevel) {
   }
 }
 
+// One stand-alone field a case, with its initial value among its keywords.
+struct initial_value_case {
+  const char* length;
+  const char* type;
+  std::string keywords;
+  const char* message;  // "" when the value is taken
+};
+struct initial_value_run {
+  std::vector<std::string> got, expected;  // "ID@line:column", the unreferenced-name notes left out
+  account_run run;
+};
+// Verifies the lines given, then a field for each case; each message is
+// expected at its case's value.
+initial_value_run verify_initial_values(std::vector<std::string> program,
+                                        const std::vector<initial_value_case>& cases) {
+  initial_value_run out;
+  for (const auto& c : cases) {
+    const int line = static_cast<int>(program.size()) + 1;
+    program.push_back(cols({{6, "D"}, {7, "V" + std::to_string(line)}, {24, "S"},
+                            {40 - static_cast<int>(std::strlen(c.length)), c.length}, {40, c.type}, {44, c.keywords}}));
+    const std::size_t value_at = 44 + c.keywords.find("INZ(") + 4;
+    if (*c.message)
+      out.expected.push_back(std::string(c.message) + "@" + std::to_string(line) + ":" + std::to_string(value_at));
+  }
+  program.push_back(cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}));
+  out.run = verify_in_account(program, {}, {});
+  for (const auto& m : out.run.messages)
+    if (m.rfind("RNF7031", 0) != 0) out.got.push_back(m);
+  return out;
+}
+
 // An initial value must fit the field it starts: a floating-point literal
 // beyond the range of a 4-byte float is too long for one (an 8-byte float
 // holds it), and a date beyond a two-digit year's window is no date of a
 // field with such a format.
 TEST(RpgverifyInputs, InitialValuesMustFitTheirFields) {
-  const struct {
-    const char* length;
-    const char* type;
-    std::string keywords;
-    const char* message;  // "" when the value fits
-  } cases[] = {
+  const initial_value_run r = verify_initial_values({}, {
       {"4", "F", "INZ(1.0E300)", "RNF3431"},
       {"4", "F", "INZ(3.5E+38)", "RNF3431"},
       {"4", "F", "INZ(-3.5E+38)", "RNF3431"},
@@ -1271,23 +1297,31 @@ TEST(RpgverifyInputs, InitialValuesMustFitTheirFields) {
       {"", "D", "DATFMT(*MDY) INZ(D'2050-01-01')", "RNF3492"},
       {"", "D", "DATFMT(*MDY) INZ(D'2039-12-31')", ""},
       {"", "D", "DATFMT(*ISO) INZ(D'2050-01-01')", ""},
-  };
-  std::vector<std::string> program, expected;
-  int line = 0;
-  for (const auto& c : cases) {
-    const std::string name = "V" + std::to_string(++line);
-    program.push_back(cols({{6, "D"}, {7, name}, {24, "S"}, {40 - static_cast<int>(std::strlen(c.length)), c.length},
-                            {40, c.type}, {44, c.keywords}}));
-    // The message stands at the value.
-    const std::size_t value_at = 44 + c.keywords.find("INZ(") + 4;
-    if (*c.message) expected.push_back(std::string(c.message) + "@" + std::to_string(line) + ":" + std::to_string(value_at));
-  }
-  program.push_back(cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}));
-  const account_run run = verify_in_account(program, {}, {});
-  std::vector<std::string> got;
-  for (const auto& m : run.messages)
-    if (m.rfind("RNF7031", 0) != 0) got.push_back(m);
-  EXPECT_EQ(got, expected) << run.texts;
+  });
+  EXPECT_EQ(r.got, r.expected) << r.run.texts;
+}
+
+// An initial value that is a built-in call must be known before the program
+// runs: a call of literals takes its value (and is checked as that value), a
+// size of a field stands, and a call whose result varies is refused.
+TEST(RpgverifyInputs, InitialValueCallsMustBeConstant) {
+  const initial_value_run r = verify_initial_values(
+      {cols({{6, "D"}, {7, "Amount"}, {24, "S"}, {39, "5"}, {40, "P 0"}})}, {
+          {"10", "I 0", "INZ(%ABS(Amount))", "RNF0314"},
+          {"10", "I 0", "INZ(%ABS(%ABS(Amount)))", "RNF0314"},
+          {"10", "I 0", "INZ(%PARMS)", "RNF0314"},
+          {"1", "N", "INZ(%EOF)", "RNF0314"},
+          {"10", "I 0", "INZ(%ABS(-5))", ""},
+          {"3", "I 0", "INZ(%ABS(-500))", "RNF3431"},
+          {"3", "I 0", "INZ(%ABS(-500) - 400)", ""},  // 100 fits: the call alone is no value
+          {"10", "I 0", "INZ(%SIZE(Amount))", ""},
+          {"10", "I 0", "INZ(%LEN(Amount))", ""},
+          {"", "*", "INZ(%ADDR(Amount))", ""},
+      });
+  EXPECT_EQ(r.got, r.expected) << r.run.texts;
+  // The message file holds the refusal's text.
+  EXPECT_NE(r.run.listing.find("*RNF0314 30 1      000002  A constant is needed for %ABS;"), std::string::npos)
+      << r.run.listing;
 }
 
 // A named constant that is a call of literals has the call's value while

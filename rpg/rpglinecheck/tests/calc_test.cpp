@@ -282,6 +282,10 @@ TEST_F(CalcCheck, OperationsOwnOperandRules) {
       {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "TABA", .result = "ARR", .indicators = "    20"},
        {"1584@1:49+3"}},
       {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "Arr", .indicators = "    20"}, {}},
+      {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "Arr(I)", .indicators = "    20"}, {}},
+      {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "TABA", .result = "TABB", .indicators = "    20"}, {}},
+      // A table takes no index: so written it is neither table nor array.
+      {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "TABA(1)", .indicators = "    20"}, {"1583@1:35+4"}},
       {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "'A'", .indicators = "    20"}, {"1717@1:35+3", "1583@1:35+3"}},
       {{.opcode = "MOVEA", .factor2 = "Arr", .result = "Arr"}, {"1574@1:35+3"}},
       // Values that cannot be.

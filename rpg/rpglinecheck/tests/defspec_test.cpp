@@ -96,6 +96,11 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("Orders", "DS", {}, "QUALIFIED DIM(20)"), {}},
       {def("Batch", "DS", {}, "LIKEDS(Order_t) DIM(5)"), {}},
       {def("Order_t", "DS", {}, "QUALIFIED TEMPLATE"), {}},
+      // Those are taken in the order real programs write them; the other
+      // order is refused, and TEMPLATE belongs to a data structure only.
+      {def("Batch", "DS", {}, "DIM(5) LIKEDS(Order_t)"), {"951@1:50+6"}},
+      {def("Orders", "DS", {}, "DIM(20) QUALIFIED"), {"951@1:51+9"}},
+      {def("Fld", "S", {"", "10", "A", ""}, "TEMPLATE"), {"1163@1:43+8"}},
       {def("Orders", "DS", {}, "DIM(5) ALIGN"), {"951@1:50+5"}},
       {def("Orders", "DS", {}, "ALIGN DIM(5)"), {"1011@1:49+3"}},
       {def("Pgm", "PR", {}, "EXTPROC(*JAVA:'cls':'meth') OPDESC"), {"1313@1:71+6"}},
@@ -128,14 +133,15 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("Arr", "S", {"", "10", "A", ""}, "DIM(9) CTDATA TOFILE(ARRAYFILE01)"), {}},
       {def("Ds", "DS", {}, "LIKEDS(Ds)"), {"1012@1:50+2"}},
       // A parameter or subfield may take the item of its own name, and a
-      // subfield may take a structure and overlay another.
+      // subfield may take a structure and then overlay another (not the
+      // other way round).
       {def("  Fld", "", {}, "CONST LIKE(Fld)"), {}},
       {def("  Ds", "", {}, "LIKEDS(Ds)"), {}},
       {def("  Addr", "", {}, "LIKEDS(Addr_t) OVERLAY(Raw)"), {}},
-      {def("  Addr", "", {}, "OVERLAY(Raw) LIKEDS(Addr_t)"), {}},
+      {def("  Addr", "", {}, "OVERLAY(Raw) LIKEDS(Addr_t)"), {"981@1:56+6"}},
       {def("Fld", "S", {"", "10", "A", ""}, "BASED(Fld)"), {"1071@1:49+3"}},
       {def("  Fld", "", {"1", "10", "A", ""}, "OVERLAY(Ds)"), {"1200@1:43+7"}},
-      {def("Ds", "DS", {}, "DIM(5) QUALIFIED OCCURS(3)"), {"951@1:60+6"}},
+      {def("Ds", "DS", {}, "DIM(5) QUALIFIED OCCURS(3)"), {"951@1:50+9", "951@1:60+6"}},
   });
 }
 
