@@ -66,9 +66,6 @@ void pushArguments(instgenattribute* st, std::initializer_list<pushed> args) {
   }
 }
 
-
-// After a helper call the caller-saved registers hold nothing; EAX holds
-// the answer, reserved for the caller.
 // After a call the caller-saved registers hold nothing; reg is reserved.
 void forgetCallerSaved(instgenattribute* st, int reg) {
   for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
@@ -79,6 +76,7 @@ void forgetCallerSaved(instgenattribute* st, int reg) {
   set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) | RF_USED | RF_IN_USE);
 }
 
+// After a helper call EAX holds the answer, reserved for the caller.
 int afterCall(instgenattribute* st) {
   open_cs_scope(st);
   forgetCallerSaved(st, IREG_EAX);
