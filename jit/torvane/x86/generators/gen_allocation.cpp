@@ -817,8 +817,8 @@ int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index
 }  // namespace
 
 void gen_new_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t) {
-  const jvm::methodblock* quadMethod = st->md->quad_method ? st->md->quad_method : st->mb;
-  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, pool, int32_t(uintptr_t(quadMethod->fb.clazz))));
+  deliver(st, t,
+          lateClassGate(st, kLateNewGate, nullptr, index, pool, int32_t(uintptr_t(quad_method_of(st)->fb.clazz))));
 }
 
 void gen_checkcast_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* s1) {
