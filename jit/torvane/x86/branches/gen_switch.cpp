@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kChainCases = 4;
 constexpr int kChainPairs = 8;
-constexpr int kDenseRatio = 67;
 constexpr int kSearchPairs = 100;
 constexpr int kLeafPairs = 10;
 constexpr int kLookupSwitchHelper = 1;
@@ -339,7 +338,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   JIT_CHECK(int(keys.size()) + 1 == bb->n_fwd_entry);
   const int64_t range = int64_t(high) - int64_t(low) + 1;
   const int n = int(keys.size());
-  const bool dense = range > 0 && range <= INT32_MAX && int64_t(n) * 100 / range >= kDenseRatio;
+  const bool dense = switch_keys_dense(n, range);
   bool allSwitchEntries = true;
   for (int t : sw.targets) {
     sw.direct.push_back(is_switch_entry_target(st, sw.bbidx, t));
