@@ -522,8 +522,7 @@ TEST_F(OperandAccessTest, AWorkCopyKeepsTheLocalCachedWhenTwoRegistersAreFree) {
       _free_int_reg(&st, r, 0, 0, 1);
     });
     const std::string before = "REG: _load_int_oprnd";
-    size_t loads = 0;
-    for (size_t at = trace.find(before); at != std::string::npos; at = trace.find(before, at + 1)) ++loads;
+    const size_t loads = torvane_test::occurrences(trace, before);
     EXPECT_NE(workTrace.find(before), std::string::npos) << trace;
     if (c.cached) {
       ASSERT_GE(copy, 0) << trace;
