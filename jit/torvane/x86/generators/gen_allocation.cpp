@@ -68,11 +68,7 @@ void pushArguments(instgenattribute* st, std::initializer_list<pushed> args) {
 
 // After a call the caller-saved registers hold nothing; reg is reserved.
 void forgetCallerSaved(instgenattribute* st, int reg) {
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if ((CALLER_SAVED_INT_REGS >> r) & 1) {
-      st->curr_int_reg[r] = vacant_oprnd();
-      set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
-    }
+  forget_caller_saved_int_regs(st);
   set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) | RF_USED | RF_IN_USE);
 }
 
