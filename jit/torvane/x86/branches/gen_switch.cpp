@@ -140,6 +140,17 @@ struct Switch {
     if (emitting()) record({st->cp - 4, nullptr, 4, position});
   }
 
+  // The end of the switch: the linkage sequences, the state saved at the
+  // switch taken up again and the scratch pool given up.
+  int finish() {
+    linkages();
+    restore_register_info(st, saved);
+    free_register_info(st, saved);
+    if (pool) jit_wmem_destroy(pool);
+    open_cs_scope(st);
+    return QUAD_GENERATED;
+  }
+
   // The sequences after the dispatch code, then the patches.
   void linkages() {
     int lastTarget = -1;
@@ -360,12 +371,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   close_cs_scope(st);
   if (search) {
     runtimeSearch(sw, s1, reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2])) + 8, n);
-    sw.linkages();
-    restore_register_info(st, sw.saved);
-    free_register_info(st, sw.saved);
-    if (sw.pool) jit_wmem_destroy(sw.pool);
-    open_cs_scope(st);
-    return QUAD_GENERATED;
+    return sw.finish();
   }
 
   const int key = table ? get_wt_int_oprnd(st, *s1, 0, 1) : _get_rd_int_oprnd(st, *s1, 0, -1);
@@ -399,12 +405,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   } else {
     compareTree(sw, key, keys, 0, 2 * n - 2);
   }
-  sw.linkages();
-  restore_register_info(st, sw.saved);
-  free_register_info(st, sw.saved);
-  if (sw.pool) jit_wmem_destroy(sw.pool);
-  open_cs_scope(st);
-  return QUAD_GENERATED;
+  return sw.finish();
 }
 
 }  // namespace
