@@ -166,7 +166,7 @@ TEST_F(RegManagerTest, FlagReadersCheckTheRegisterIndex) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.get(&st, c.limit - 1), c.get(&st, c.limit - 1));
+    c.get(&st, c.limit - 1);  // the last valid index reads
     for (const int bad : {-1, c.limit, 32}) EXPECT_DEATH(c.get(&st, bad), "idx_ok") << bad;
   }
 }
