@@ -334,8 +334,8 @@ std::string javaRealText(Real v) {
   if (magnitude == std::floor(magnitude) && binExp <= 62) {
     d = integralDigits(uint64_t(magnitude), binExp, significantBits);
   } else {
-    uint64_t significand = uint64_t(std::ldexp(std::frexp(magnitude, &binExp), 63));
-    binExp = std::ilogb(magnitude);
+    int fractionExp = 0;
+    uint64_t significand = uint64_t(std::ldexp(std::frexp(magnitude, &fractionExp), 63));
     d = generatedDigits(significand, binExp, significantBits);
   }
   const std::string& digits = d.digits;
