@@ -32,6 +32,13 @@ void writeOutput(int fd, const std::string& text) {
   fflush(f);
 }
 
+// 5^n, n at most 27.
+uint64_t pow5(int n) {
+  uint64_t p = 1;
+  for (; n > 0; --n) p *= 5;
+  return p;
+}
+
 // An unsigned integer of any size, little-endian 32-bit limbs, with the few
 // operations the digit generation below needs.
 class Natural {
@@ -63,10 +70,8 @@ class Natural {
     trim();
   }
   void multiplyPow5(int n) {
-    for (; n >= 13; n -= 13) multiply(1220703125u);  // 5^13
-    uint32_t rest = 1;
-    for (; n > 0; --n) rest *= 5;
-    multiply(rest);
+    for (; n >= 13; n -= 13) multiply(uint32_t(pow5(13)));
+    multiply(uint32_t(pow5(n)));
   }
   void add(const Natural& other) {
     uint64_t carry = 0;
@@ -206,20 +211,20 @@ int takeWord(DigitSteps<Signed>& st, bool checked) {
   }
   return q;
 }
+template <typename Signed>
+int sideOfHalfWord(const DigitSteps<Signed>& st) {
+  using W = WordSteps<Signed>;
+  Signed d = W::plus(W::wrap(typename W::Unsigned(st.b) << 1), -st.tens);
+  return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
 template <>
 int DigitSteps<int32_t>::take(bool checked) { return takeWord(*this, checked); }
 template <>
 int DigitSteps<int64_t>::take(bool checked) { return takeWord(*this, checked); }
 template <>
-int DigitSteps<int32_t>::sideOfHalf() {
-  int32_t d = WordSteps<int32_t>::plus(WordSteps<int32_t>::wrap(uint32_t(b) << 1), -tens);
-  return d > 0 ? 1 : d < 0 ? -1 : 0;
-}
+int DigitSteps<int32_t>::sideOfHalf() { return sideOfHalfWord(*this); }
 template <>
-int DigitSteps<int64_t>::sideOfHalf() {
-  int64_t d = WordSteps<int64_t>::plus(WordSteps<int64_t>::wrap(uint64_t(b) << 1), -tens);
-  return d > 0 ? 1 : d < 0 ? -1 : 0;
-}
+int DigitSteps<int64_t>::sideOfHalf() { return sideOfHalfWord(*this); }
 
 // Digits generated one at a time until the rest lies within half a unit in
 // the last place of either neighbour (strictly), the last digit then rounded
@@ -257,12 +262,11 @@ DecimalDigits generateDigits(DigitSteps<Number> st, int decExp) {
   return out;
 }
 
-// Bits of 5^n.
+// Bits of 5^n (none counted for 5^0); above 5^26 three a power, more than
+// it takes.
 int pow5Bits(int n) {
   if (n > 26) return n * 3;
-  int bits = 0;
-  for (uint64_t p = 1; n > 0; --n) p *= 5, bits = 64 - std::countl_zero(p);
-  return bits;
+  return n == 0 ? 0 : 64 - std::countl_zero(pow5(n));
 }
 
 // The value, divisor 10^decExp and half gap scaled to integers by one factor
@@ -284,11 +288,6 @@ DecimalDigits generatedDigits(uint64_t significand, int binExp, int significantB
   if (m2 < 0) b2 -= m2, s2 -= m2, m2 = 0;
   int bBits = fractBits + b2 + pow5Bits(b5);
   int tenSBits = s2 + 1 + pow5Bits(s5 + 1);
-  auto pow5 = [](int n) {
-    uint64_t p = 1;
-    for (; n > 0; --n) p *= 5;
-    return p;
-  };
   if (bBits < 32 && tenSBits < 32) {
     using W = WordSteps<int32_t>;
     DigitSteps<int32_t> st;
@@ -335,8 +334,8 @@ std::string javaRealText(Real v) {
   if (magnitude == std::floor(magnitude) && binExp <= 62) {
     d = integralDigits(uint64_t(magnitude), binExp, significantBits);
   } else {
-    uint64_t significand = uint64_t(std::ldexp(std::frexp(magnitude, &binExp), 63));
-    binExp = std::ilogb(magnitude);
+    int fractionExp = 0;
+    uint64_t significand = uint64_t(std::ldexp(std::frexp(magnitude, &fractionExp), 63));
     d = generatedDigits(significand, binExp, significantBits);
   }
   const std::string& digits = d.digits;

@@ -478,9 +478,9 @@ int Commoning_Q_DataFlow(methodinformation* minfo, ginfo* g) { return CommoningF
 // forward deferrability, backward delay, placed as late as the program
 // allows.
 int Commoning_Q_PutDataFlow(methodinformation* minfo, ginfo* g, const int32_t* order, int length) {
+  if (compileOptWord(3) & OPT3_NQCOMMONING_PUT) return 0;
   FlowSolver f(minfo, g);
   f.order_.assign(order, order + length);
-  if (compileOptWord(3) & OPT3_NQCOMMONING_PUT) return 0;
   const int last = g->nbb - 1;
   auto succ = [&](int b) { return std::make_pair(f.info(b).fwd_entry, int(f.info(b).n_fwd)); };
   auto pred = [&](int b) {
@@ -570,7 +570,6 @@ int Commoning_Q_PutDataFlow(methodinformation* minfo, ginfo* g, const int32_t* o
   }
   return 1;
 }
-
 
 void dump_commoning_dataflow(methodinformation* minfo, ginfo* g, const df_data* records) {
   if (!(gDebug.level > 19 && (gDebug.status & DEBUG_STATUS_DFAO)) || g->n_exprtable <= 0 || !minfo->channels[CH_DEBUG] ||

@@ -418,7 +418,7 @@ int BlockTranslation::translate(const uint8_t s[4]) {
         if (pairs > 0) {
           const int64_t range = int64_t(bc_read32(code + base + 8 + 8 * uint32_t(pairs - 1))) -
                                 int64_t(bc_read32(code + base + 8)) + 1;
-          if (range > pairs && range <= 2 * int64_t(pairs)) minfo_->n_switch_edges += int32_t(range - pairs);
+          if (range > pairs && switch_keys_dense(pairs, range)) minfo_->n_switch_edges += int32_t(range - pairs);
         }
       }
       return 0;

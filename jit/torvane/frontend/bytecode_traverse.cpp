@@ -381,44 +381,21 @@ int mark_bytecode_boundaries(methodblock* mb, uint32_t n, uint64_t* bbstart, uin
       if (len <= 0 || pc + uint32_t(len) > length) return 1;
       const uint32_t next = pc + uint32_t(len);
       // A target is checked unsigned, so a negative one fails too.
-      auto target = [&](int32_t offset, uint32_t* out) {
-        *out = pc + uint32_t(offset);
-        return *out < length;
-      };
-      uint32_t to;
-      if (is_conditional_branch(op) || op == bc::kJsr || op == bc::kJsrW) {
+      bool badTarget = false;
+      const Transfer transfer = control_transfer(code, pc, [&](int32_t offset) {
+        const uint32_t to = pc + uint32_t(offset);
+        if (to < length)
+          push(to);
+        else
+          badTarget = true;
+      });
+      if (badTarget) return 1;
+      if (transfer == Transfer::alsoNext) {
         if (next >= length) return 1;
         push(next);
-        if (!target(op == bc::kJsrW ? bc_read32(code + pc + 1) : bc_read16(code + pc + 1), &to)) return 1;
-        push(to);
         ends = true;
-      } else if (op == bc::kGoto || op == bc::kGotoW) {
+      } else if (transfer == Transfer::only || transfer == Transfer::leaves) {
         markStart(next);
-        if (!target(op == bc::kGotoW ? bc_read32(code + pc + 1) : bc_read16(code + pc + 1), &to)) return 1;
-        push(to);
-        ends = true;
-      } else if (op == bc::kRet || (op >= bc::kIreturn && op <= bc::kReturn) || op == bc::kAthrow ||
-                 (op == bc::kWide && code[pc + 1] == bc::kRet)) {
-        markStart(next);
-        ends = true;
-      } else if (op == bc::kTableswitch || op == bc::kLookupswitch) {
-        const uint32_t base = (pc + 4) & ~3u;
-        markStart(next);
-        if (!target(bc_read32(code + base), &to)) return 1;
-        push(to);
-        if (op == bc::kTableswitch) {
-          const int64_t entries = int64_t(bc_read32(code + base + 8)) - bc_read32(code + base + 4) + 1;
-          for (int64_t k = 0; k < entries; ++k) {
-            if (!target(bc_read32(code + base + 12 + 4 * k), &to)) return 1;
-            push(to);
-          }
-        } else {
-          const int32_t pairs = bc_read32(code + base + 4);
-          for (int32_t k = 0; k < pairs; ++k) {
-            if (!target(bc_read32(code + base + 12 + 8 * k), &to)) return 1;
-            push(to);
-          }
-        }
         ends = true;
       }
       pc = next;

@@ -35,6 +35,39 @@ inline int32_t bc_read32(const uint8_t* p) {
 }
 inline int16_t bc_read16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
+// How the instruction at pc passes control on: to the next instruction
+// alone; by a branch that may also go on to the next (a conditional branch,
+// a jsr) or by one that never does (goto, a switch); or out of the run of
+// code (a return, athrow, ret). Each branch target's offset from pc goes to
+// `target`, a switch's default first.
+enum class Transfer { next, alsoNext, only, leaves };
+template <typename F>
+Transfer control_transfer(const uint8_t* code, uint32_t pc, F&& target) {
+  const uint8_t op = code[pc];
+  if ((op >= bc::kIreturn && op <= bc::kReturn) || op == bc::kAthrow || op == bc::kRet ||
+      (op == bc::kWide && code[pc + 1] == bc::kRet))
+    return Transfer::leaves;
+  if (is_conditional_branch(op) || op == bc::kJsr || op == bc::kGoto) {
+    target(int32_t(bc_read16(code + pc + 1)));
+    return op == bc::kGoto ? Transfer::only : Transfer::alsoNext;
+  }
+  if (op == bc::kJsrW || op == bc::kGotoW) {
+    target(bc_read32(code + pc + 1));
+    return op == bc::kGotoW ? Transfer::only : Transfer::alsoNext;
+  }
+  if (op != bc::kTableswitch && op != bc::kLookupswitch) return Transfer::next;
+  const uint32_t base = (pc + 4) & ~3u;
+  target(bc_read32(code + base));
+  if (op == bc::kTableswitch) {
+    const int64_t entries = int64_t(bc_read32(code + base + 8)) - bc_read32(code + base + 4) + 1;
+    for (int64_t k = 0; k < entries; ++k) target(bc_read32(code + base + 12 + 4 * k));
+  } else {
+    const int32_t pairs = bc_read32(code + base + 4);
+    for (int32_t k = 0; k < pairs; ++k) target(bc_read32(code + base + 12 + 8 * k));
+  }
+  return Transfer::only;
+}
+
 // Length of the instruction at pc: switches measured from their operands,
 // wide by the opcode it modifies; 0 for a malformed instruction (no such
 // opcode, a switch whose table does not fit the code).

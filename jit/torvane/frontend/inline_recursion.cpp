@@ -132,28 +132,12 @@ bool ends_without_self_call(const MIsinfoT* mi) {
       if (pc >= length) return true;
       if (seen[pc] || stop[pc]) break;
       seen[pc] = true;
-      const uint8_t op = code[pc];
-      const int len = op == bc::kSoftware ? 3 : bytecode_length(code, pc, length);
+      const int len = code[pc] == bc::kSoftware ? 3 : bytecode_length(code, pc, length);
       if (len <= 0) return true;
-      const uint32_t next = pc + uint32_t(len);
-      if ((op >= bc::kIreturn && op <= bc::kReturn) || op == bc::kAthrow || op == bc::kRet ||
-          (op == bc::kWide && code[pc + 1] == bc::kRet))
-        return true;
-      if (is_conditional_branch(op) || op == bc::kJsr || op == bc::kJsrW || op == bc::kGoto || op == bc::kGotoW) {
-        const bool wide = op == bc::kJsrW || op == bc::kGotoW;
-        work.push_back(pc + uint32_t(wide ? bc_read32(code + pc + 1) : bc_read16(code + pc + 1)));
-        if (op == bc::kGoto || op == bc::kGotoW) break;
-      } else if (op == bc::kTableswitch || op == bc::kLookupswitch) {
-        const uint32_t base = (pc + 4) & ~3u;
-        work.push_back(pc + uint32_t(bc_read32(code + base)));
-        const bool table = op == bc::kTableswitch;
-        const int64_t entries =
-            table ? int64_t(bc_read32(code + base + 8)) - bc_read32(code + base + 4) + 1 : bc_read32(code + base + 4);
-        for (int64_t k = 0; k < entries; ++k)
-          work.push_back(pc + uint32_t(bc_read32(code + base + (table ? 12 + 4 * k : 12 + 8 * k))));
-        break;
-      }
-      pc = next;
+      const Transfer transfer = control_transfer(code, pc, [&](int32_t offset) { work.push_back(pc + uint32_t(offset)); });
+      if (transfer == Transfer::leaves) return true;
+      if (transfer == Transfer::only) break;
+      pc += uint32_t(len);
     }
   }
   return false;

@@ -124,6 +124,11 @@ constexpr uint32_t SYNCENTER_OP_CLASS = 2;
 
 constexpr uint32_t SWITCH_OP_TABLE = 0;
 constexpr uint32_t SWITCH_OP_LOOKUP = 1;
+// Whether n keys spread over range key values are dense enough for a jump
+// table with an entry per key value: they fill two thirds of the range.
+inline bool switch_keys_dense(int64_t n, int64_t range) {
+  return range > 0 && range <= INT32_MAX && n * 100 / range >= 67;
+}
 // Element kinds of the int-array family.
 enum : uint32_t { IALOAD_OP_I = 1, IALOAD_OP_A = 2, IALOAD_OP_B = 3, IALOAD_OP_S = 4, IALOAD_OP_C = 5 };
 

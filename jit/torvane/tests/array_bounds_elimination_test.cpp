@@ -44,19 +44,14 @@ TEST_F(ArrayBoundsEliminationTest, NewArrayTracesComeAboveLevel20) {
 // Over 64 array locals the new-array rule still removes the checks of the
 // initialisers' stores, and the code is listed at level 20 after the pass.
 TEST_F(ArrayBoundsEliminationTest, ManyArrayLocalsKeepTheNewArrayRuleAndTheListing) {
-  const auto count = [](const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  };
   for (const int level : {19, 20}) {
     SCOPED_TRACE(level);
     FrontEndRun run(method("manyArrays"));
     const std::string trace = driverTrace(run, "manyArrays", DEBUG_STATUS_DFAO, level);
     // The 66 stores of the initialisers; the reads of element 0 keep theirs.
-    EXPECT_EQ(count(marks(run.minfo), "no bound check"), 66u);
+    EXPECT_EQ(occurrences(marks(run.minfo), "no bound check"), 66u);
     const std::string passes = trace.substr(0, trace.find("result of gencode optimization"));
-    EXPECT_EQ(count(passes, "sssss Codeattr"), level >= 20 ? 1u : 0u) << trace;
+    EXPECT_EQ(occurrences(passes, "sssss Codeattr"), level >= 20 ? 1u : 0u) << trace;
   }
 }
 

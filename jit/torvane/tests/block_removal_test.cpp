@@ -432,11 +432,7 @@ TEST_P(LoopFoldsRun, GivesTheRuntimesOutput) {
     if (ownMethod) own += line;
     at = end;
   }
-  auto count = [&](const std::string& what) {
-    size_t n = 0;
-    for (size_t at = own.find(what); at != std::string::npos; at = own.find(what, at + 1)) ++n;
-    return n;
-  };
+  auto count = [&](const std::string& what) { return occurrences(own, what); };
   if (GetParam().folds) {
     EXPECT_GE(count("delete loop "), 2u) << own;
     EXPECT_GE(count("Remove bb:"), 3u);

@@ -273,9 +273,7 @@ TEST_F(CallStackMapTest, TheDebugTraceFollowsEachCallsArgumentsOffTheStack) {
   const size_t outer = trace.find("----trace_stack_index 2\n----n_trace_pop       2\n", inner);
   ASSERT_NE(outer, std::string::npos) << trace;
   EXPECT_NE(trace.find(" # of integer entry = 2\n # of float entry   = 0\n", outer), std::string::npos) << trace;
-  size_t lines = 0;
-  for (size_t at = trace.find("tracen_pop : "); at != std::string::npos; at = trace.find("tracen_pop : ", at + 1)) ++lines;
-  EXPECT_EQ(lines, 5u) << trace;
+  EXPECT_EQ(occurrences(trace, "tracen_pop : "), 5u) << trace;
 }
 
 TEST_F(CallStackMapTest, ARecordMadeAgainKeepsItsTopEntries) {

@@ -86,6 +86,18 @@ int levelTwoCompiles(const std::string& gen) {
   return count;
 }
 
+// The options that leave out every optimising pass and inlining.
+constexpr const char* kNoOptimisingPasses = "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+
+// The front end's fixture program compiled and run beside the interpreter.
+jit_harness::compare_result runFrontEndFixture(const char* mainClass = "FrontEnd") {
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, mainClass, &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  return r;
+}
+
 // With the passes after the front end and the bytecode-level driver
 // switched off, every method of the front end's fixture gets through stack
 // mapping, the quadruple phase and code generation at level 2 (its
@@ -94,11 +106,8 @@ int levelTwoCompiles(const std::string& gen) {
 TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
-                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
-  testing::internal::CaptureStderr();
-  jit_harness::compare_result r = jit_harness::compile_run_compare(
-      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
-  testing::internal::GetCapturedStderr();
+                {"DARU_COMPILEOPT", kNoOptimisingPasses}};
+  jit_harness::compare_result r = runFrontEndFixture();
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
@@ -115,15 +124,6 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
 constexpr const char* kLevelTwoOptions =
     "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
-
-// The front end's fixture program compiled and run beside the interpreter.
-jit_harness::compare_result runFrontEndFixture(const char* mainClass = "FrontEnd") {
-  testing::internal::CaptureStderr();
-  jit_harness::compare_result r = jit_harness::compile_run_compare(
-      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, mainClass, &attachOnly, {});
-  testing::internal::GetCapturedStderr();
-  return r;
-}
 
 // With the optimising passes that are not built switched off by their own
 // options, the methods that get through the bytecode-level driver at level 2
@@ -290,11 +290,8 @@ TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
   TempDir dir;
   ScopedEnv env{{"DARU_ILFILE", dir.file("il.txt")}, {"DARU_DEBUGLEVEL", "10"},
                 {"DARU_FILECBNAME", "FrontEnd"}, {"DARU_FILEMBNAME", "max"},
-                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
-  testing::internal::CaptureStderr();
-  jit_harness::compare_result r = jit_harness::compile_run_compare(
-      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
-  testing::internal::GetCapturedStderr();
+                {"DARU_COMPILEOPT", kNoOptimisingPasses}};
+  jit_harness::compare_result r = runFrontEndFixture();
   EXPECT_TRUE(r.matches());
   const std::string il = readText(dir.file("il.txt"));
   for (const char* text : {"PRESCAN_METHOD: FrontEnd max (II)I\n",
@@ -327,11 +324,8 @@ TEST(CompileControl, TheDebugFileShowsTheOptimisedMethodBeforeItsFinalSize) {
   TempDir dir;
   ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_FILECBNAME", "FrontEnd"},
                 {"DARU_FILEMBNAME", "max"},
-                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
-  testing::internal::CaptureStderr();
-  jit_harness::compare_result r = jit_harness::compile_run_compare(
-      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
-  testing::internal::GetCapturedStderr();
+                {"DARU_COMPILEOPT", kNoOptimisingPasses}};
+  jit_harness::compare_result r = runFrontEndFixture();
   EXPECT_TRUE(r.matches());
   const std::string debug = readText(dir.file("debug.txt"));
   const size_t title = debug.find("\n---------- result of gencode optimization (max (II)I {FrontEnd}) ----------\n");
@@ -348,11 +342,8 @@ TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
   TempDir dir;
   ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_FILECBNAME", "FrontEnd"},
                 {"DARU_FILEMBNAME", "sum"},
-                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
-  testing::internal::CaptureStderr();
-  jit_harness::compare_result r = jit_harness::compile_run_compare(
-      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
-  testing::internal::GetCapturedStderr();
+                {"DARU_COMPILEOPT", kNoOptimisingPasses}};
+  jit_harness::compare_result r = runFrontEndFixture();
   EXPECT_TRUE(r.matches());
   const std::string debug = readText(dir.file("debug.txt"));
   for (const char* text : {"Entering stack register allocation : sum\n", "Enter stack trace in Basic Block \n",
@@ -511,7 +502,7 @@ TEST(CompileControl, AFailedCompileLeavesNoPointerToItsExceptionTableCopy) {
   std::string output;
   jvm::VmOptions options = machineOptions(&output);
   options.classPath.push_back(FRONTEND_CLASS_DIR);
-  ScopedEnv env{{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  ScopedEnv env{{"DARU_COMPILEOPT", kNoOptimisingPasses}};
   jvm::Vm vm(options);
   ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
   jvm::ClassClass* cb = vm.findClass("FrontEnd");

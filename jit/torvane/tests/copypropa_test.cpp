@@ -530,11 +530,7 @@ TEST_F(DeadCodeTest, DeletionsGoWhereverTheDebugFileIsOpen) {
     gDebug.level = 0;
     gDebug.status &= ~DEBUG_STATUS_DFAO;
     const std::string text = readText(dir.file("debug.txt"));
-    auto count = [&text](const std::string& what) {
-      int n = 0;
-      for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-      return n;
-    };
+    auto count = [&text](const std::string& what) { return int(occurrences(text, what)); };
     EXPECT_EQ(count("===== DEADCODE ELIMINATION =====\n"), 1) << text;
     EXPECT_NE(text.find("===== DEADCODE ELIMINATION =====\nBB "), std::string::npos) << text;
     // The casts' deletions stay with the dataflow trace.

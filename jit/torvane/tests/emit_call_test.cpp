@@ -8,12 +8,12 @@
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
 #include "torvane_fixture.h"
-#include <cstring>
-#include <vector>
-#include <string>
-#include <set>
-#include <mutex>
+
 #include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace torvane_test;
 

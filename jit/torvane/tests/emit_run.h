@@ -31,13 +31,6 @@ inline int attachOnly(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile
 
 constexpr const char* kLevelZero = "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
 
-// How often piece occurs in text.
-inline size_t occurrences(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 // The methods of a class whose code was registered with a non-empty range
 // ("register_committed_code0: ... range=A-B, ... (Class.name(sig)").
 inline std::set<std::string> compiledMethods(const std::string& gen, const std::string& cls) {

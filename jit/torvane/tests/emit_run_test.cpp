@@ -1034,9 +1034,7 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     // A double and a float argument copied from their locals' slots by
     // pushes (push dword [esp+disp8]: ff 74 24), two words and one.
     const std::string calls = section(run.gen, "acrossCalls");
-    size_t pushes = 0;
-    for (size_t at = calls.find(": ff7424"); at != std::string::npos; at = calls.find(": ff7424", at + 1)) ++pushes;
-    EXPECT_GE(pushes, 3u) << calls;
+    EXPECT_GE(occurrences(calls, ": ff7424"), 3u) << calls;
     for (const auto& [method, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"getA", "memoprnd - used for opc=43(def=60)"}, {"getTotal", "memoprnd - used for opc=43(def=70)"},
              {"at", "memoprnd - used for opc=43(def=6)"}, {"average", "memoprnd - used for opc=86(def=6)"},

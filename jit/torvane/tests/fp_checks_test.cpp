@@ -130,11 +130,7 @@ TEST(FpChecks, AResultStoredIntoAnElementIsRoundedByTheStoreAlone) {
               "-3.375 -0.75 -3.375,Infinity 2.0E200 Infinity,0.0 2.0E-200 0.0,9.000000000000001E76 6.0E38 Infinity,\n");
     const std::string code = methodSection(run.gen, "ElementStores", "products");
     ASSERT_NE(code, "");
-    auto count = [&code](const std::string& text) {
-      int n = 0;
-      for (size_t at = code.find(text); at != std::string::npos; at = code.find(text, at + 1)) ++n;
-      return n;
-    };
+    auto count = [&code](const std::string& text) { return int(occurrences(code, text)); };
     EXPECT_EQ(count("fstp real8 ptr [esp"), 0) << code;
     EXPECT_EQ(count("fstp real4 ptr [esp"), 2) << code;
   }

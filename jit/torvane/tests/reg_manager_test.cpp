@@ -166,7 +166,7 @@ TEST_F(RegManagerTest, FlagReadersCheckTheRegisterIndex) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.get(&st, c.limit - 1), c.get(&st, c.limit - 1));
+    c.get(&st, c.limit - 1);  // the last valid index reads
     for (const int bad : {-1, c.limit, 32}) EXPECT_DEATH(c.get(&st, bad), "idx_ok") << bad;
   }
 }
@@ -386,6 +386,26 @@ class OperandAccessTest : public RegManagerTest {
     st.curr_bbidx = 0;
     st.BB_tbl = blocks;
   }
+  // The register manager's trace (level 40) of what `run` does in the
+  // sizing pass, which writes its lines too.
+  template <typename F>
+  std::string sizingPassTrace(F&& run) {
+    const auto saved = gDebug;
+    gDebug.level = 40;
+    gDebug.status |= DEBUG_STATUS_REGA;
+    gDebug.passLimit = 1;
+    char* traceText = nullptr;
+    size_t traceSize = 0;
+    FILE* trace = open_memstream(&traceText, &traceSize);
+    minfo.channels[CH_CODE] = trace;
+    run();
+    minfo.channels[CH_CODE] = nullptr;
+    fclose(trace);
+    gDebug = saved;
+    std::string text(traceText, traceSize);
+    free(traceText);
+    return text;
+  }
   uint8_t scratch[64]{};
   jvm::methodblock mb{};
   bbattribute block{};
@@ -460,10 +480,6 @@ TEST_F(OperandAccessTest, IntegerOperandsFindTheirRegistersAndStates) {
 // The code trace names each access with its own values; a read of a local
 // whose colour shares no register with the set asked for is noted.
 TEST_F(OperandAccessTest, TheTraceShowsEachAccessAndAColourOutsideTheSetAskedFor) {
-  const auto saved = gDebug;
-  gDebug.level = 40;
-  gDebug.status |= DEBUG_STATUS_REGA;
-  gDebug.passLimit = 1;  // the sizing pass writes its lines too
   char name[] = "C", method[] = "m", signature[] = "()V";
   jvm::ClassClass cb{};
   cb.name = name;
@@ -476,19 +492,12 @@ TEST_F(OperandAccessTest, TheTraceShowsEachAccessAndAColourOutsideTheSetAskedFor
   coloured.byte1 = 1u << IREG_ECX;
   oprnd local = entry(OP_LOCAL, DATA_INT, 2);
   local.op_dunit = &coloured;
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* f = open_memstream(&text, &size);
-  minfo.channels[CH_CODE] = f;
-  const int r = _set_rd_int_oprnd(&st, local, 1u << IREG_EAX, 0x2, 0);
-  _free_int_reg(&st, r, 0, 0, 1);
-  const int w = set_wt_int_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_INT, 9), 1u << IREG_EDX, 0, 0, 1);
-  _free_int_reg(&st, w, 0, 0, 1);
-  minfo.channels[CH_CODE] = nullptr;
-  fclose(f);
-  gDebug = saved;
-  const std::string trace(text, size);
-  free(text);
+  const std::string trace = sizingPassTrace([&] {
+    const int r = _set_rd_int_oprnd(&st, local, 1u << IREG_EAX, 0x2, 0);
+    _free_int_reg(&st, r, 0, 0, 1);
+    const int w = set_wt_int_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_INT, 9), 1u << IREG_EDX, 0, 0, 1);
+    _free_int_reg(&st, w, 0, 0, 1);
+  });
   for (const char* line : {"REG: _set_rd_int_oprnd, op=[LI  2], reg_bit=0x1, non_escape_regs=0x2, is_dest=0\n",
                            "C.m()V (0,5) : WRONG COLOR! lvidx=2, color=4, request=1\n",
                            "REG: _set_rd_int_oprnd, returns ireg[ 0]\n",
@@ -504,10 +513,6 @@ TEST_F(OperandAccessTest, TheTraceShowsEachAccessAndAColourOutsideTheSetAskedFor
 // a clean copy stays cached, so the next read loads nothing; with one free
 // register the local stays only in memory.
 TEST_F(OperandAccessTest, AWorkCopyKeepsTheLocalCachedWhenTwoRegistersAreFree) {
-  const auto saved = gDebug;
-  gDebug.level = 40;
-  gDebug.status |= DEBUG_STATUS_REGA;
-  gDebug.passLimit = 1;
   const struct {
     int freeRegs;
     bool cached;
@@ -521,26 +526,20 @@ TEST_F(OperandAccessTest, AWorkCopyKeepsTheLocalCachedWhenTwoRegistersAreFree) {
       else
         holdInt(r, vacant_oprnd(), 0);
     }
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&text, &size);
-    minfo.channels[CH_CODE] = f;
-    const int w = get_wt_int_oprnd(&st, local, 0, 1);
-    const int copy = search_int_reg_of_oprnd(&st, local, 0);
-    _free_int_reg(&st, w, 0, 0, 1);
+    int w = -1, copy = -1, r = -1;
+    const std::string workTrace = sizingPassTrace([&] {
+      w = get_wt_int_oprnd(&st, local, 0, 1);
+      copy = search_int_reg_of_oprnd(&st, local, 0);
+      _free_int_reg(&st, w, 0, 0, 1);
+    });
     EXPECT_EQ(st.curr_int_reg[w].op_otype, OP_VACANT) << "the work register was handed out";
+    const std::string trace = workTrace + sizingPassTrace([&] {
+      r = _get_rd_int_oprnd(&st, local, 0, -1);
+      _free_int_reg(&st, r, 0, 0, 1);
+    });
     const std::string before = "REG: _load_int_oprnd";
-    fflush(f);
-    const size_t loadsOfWork = std::string(text, size).find(before) == std::string::npos ? 0 : 1;
-    const int r = _get_rd_int_oprnd(&st, local, 0, -1);
-    _free_int_reg(&st, r, 0, 0, 1);
-    minfo.channels[CH_CODE] = nullptr;
-    fclose(f);
-    const std::string trace(text, size);
-    free(text);
-    size_t loads = 0;
-    for (size_t at = trace.find(before); at != std::string::npos; at = trace.find(before, at + 1)) ++loads;
-    EXPECT_EQ(loadsOfWork, 1u) << trace;
+    const size_t loads = torvane_test::occurrences(trace, before);
+    EXPECT_NE(workTrace.find(before), std::string::npos) << trace;
     if (c.cached) {
       ASSERT_GE(copy, 0) << trace;
       EXPECT_NE(copy, w);
@@ -552,28 +551,16 @@ TEST_F(OperandAccessTest, AWorkCopyKeepsTheLocalCachedWhenTwoRegistersAreFree) {
       EXPECT_EQ(loads, 2u) << trace;
     }
   }
-  gDebug = saved;
 }
 
 // The integer work form and the x87 read begin with their register dumps,
 // ahead of anything they look up or emit.
 TEST_F(OperandAccessTest, TheWorkFormAndTheX87ReadBeginWithTheirDumps) {
-  const auto saved = gDebug;
-  gDebug.level = 40;
-  gDebug.status |= DEBUG_STATUS_REGA;
-  gDebug.passLimit = 1;
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* f = open_memstream(&text, &size);
-  minfo.channels[CH_CODE] = f;
-  const int w = get_wt_int_oprnd(&st, entry(OP_LOCAL, DATA_INT, 1), 0, 1);
-  _free_int_reg(&st, w, 0, 0, 1);
-  _get_rd_fp_oprnd(&st, entry(OP_LOCAL, DATA_DOUBLE, 2), 0, -1);
-  minfo.channels[CH_CODE] = nullptr;
-  fclose(f);
-  gDebug = saved;
-  const std::string trace(text, size);
-  free(text);
+  const std::string trace = sizingPassTrace([&] {
+    const int w = get_wt_int_oprnd(&st, entry(OP_LOCAL, DATA_INT, 1), 0, 1);
+    _free_int_reg(&st, w, 0, 0, 1);
+    _get_rd_fp_oprnd(&st, entry(OP_LOCAL, DATA_DOUBLE, 2), 0, -1);
+  });
   for (const char* begins : {"REG: get_wt_int_oprnd, op=[LI  1], is_dest=0, as_work=1\n"
                              "======== int register dump ========\n",
                              "REG: _get_rd_fp_oprnd, op=[LD  2], pref_regs=ffffffff, is_dest=0\n"

@@ -40,6 +40,13 @@ inline std::vector<std::string> machineFixtureNames() {
 // every other run.
 inline bool startsThreads(const std::string& fixture) { return fixture.find("Thread") != std::string::npos; }
 
+// How often piece occurs in text.
+inline size_t occurrences(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
 inline std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

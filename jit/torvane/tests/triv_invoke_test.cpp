@@ -235,10 +235,7 @@ TEST(TrivialCalls, SynchronizedCallsInsideARegionOnTheSameObjectLoseTheirPairs) 
   const size_t main = debug.find("===== SYNC OPTIMIZATION main =====");
   ASSERT_NE(main, std::string::npos);
   const std::string pass = debug.substr(main, debug.find("#####", main) - main);
-  size_t removed = 0;
-  for (size_t at = pass.find("remove nest: ID "); at != std::string::npos; at = pass.find("remove nest: ID ", at + 1))
-    ++removed;
-  EXPECT_EQ(removed, 6u) << pass;
+  EXPECT_EQ(occurrences(pass, "remove nest: ID "), 6u) << pass;
   EXPECT_NE(pass.find("sync id 13: "), std::string::npos) << pass;
 }
 

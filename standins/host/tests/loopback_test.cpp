@@ -69,19 +69,6 @@ bool replied(int fd, std::size_t n, std::chrono::milliseconds limit) {
   return got == n;
 }
 
-// True when the peer closed the connection within `limit` (reads to its end).
-bool closedWithin(int fd, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  char buffer[256];
-  while (Clock::now() < deadline) {
-    pollfd wait{fd, POLLIN, 0};
-    if (::poll(&wait, 1, 50) <= 0) continue;
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) return true;
-  }
-  return false;
-}
-
 // True when the peer closed at least n of the connections within `limit`
 // (each read to its end).
 bool closedCount(const std::vector<int>& fds, std::size_t n, std::chrono::milliseconds limit) {
@@ -109,6 +96,9 @@ bool closedCount(const std::vector<int>& fds, std::size_t n, std::chrono::millis
   }
   return count >= n;
 }
+
+// True when the peer closed the connection within `limit` (reads to its end).
+bool closedWithin(int fd, std::chrono::milliseconds limit) { return closedCount({fd}, 1, limit); }
 
 // The attributes request of the sign-on server (0xE009): the client's seed.
 std::string signonAttributes() {

@@ -445,9 +445,13 @@ TEST_F(DaemonPath, SignonWithTheRecordsValuesLetsAConversionTableBeFetched) {
   ScopedEnv centralPort("OSTRIN_CENTRAL_PORT", std::to_string(central.port()));
   testsupport::TempDir runtime("hqdaemon-runtime");
   std::filesystem::create_directories(runtime.path() / "TSNTBL");
-  auto key = plat::RegKey::create(plat::RegRoot::LocalMachine,
-                                  "SOFTWARE\\Vantrel\\Brightloom for RPG Applications\\Run-Time");
-  key.setValue("Data", runtime.path().string());
+  // The run-time folder's value, taken out again however the test ends.
+  struct RuntimeData {
+    plat::RegKey key;
+    ~RuntimeData() { key.deleteValue("Data"); }
+  } data{plat::RegKey::create(plat::RegRoot::LocalMachine,
+                              "SOFTWARE\\Vantrel\\Brightloom for RPG Applications\\Run-Time")};
+  data.key.setValue("Data", runtime.path().string());
 
   registerServer();
   ASSERT_EQ(NylConnectXCB(kServer), 0);
@@ -463,7 +467,6 @@ TEST_F(DaemonPath, SignonWithTheRecordsValuesLetsAConversionTableBeFetched) {
   EXPECT_EQ(central.signons(), 1);
   const std::string table = testsupport::readFile(runtime.path() / "TSNTBL" / "00370850.tbl");
   EXPECT_EQ(table.size(), 262u);
-  key.deleteValue("Data");
 }
 
 // The prompt gave a password that the host refuses when the current library

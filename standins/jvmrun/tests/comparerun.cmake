@@ -2,118 +2,77 @@
 # the installed Java runtime printed (recordjava.cmake): the exit status and
 # the standard output exactly; the error stream without the JIT's compile
 # announcements.
-#   cmake -DRUN32=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes,
-#         jit-passes-nocha, jit-nomerge, jit-mixed, jit-mixed-passes, jit-mixed-passes-nocha,
-#         jit-mixed-off, jit-default, jit-default-passes, jit-mixed-schedule, jit-default-schedule,
-#         jit-mixed-plain, jit-mixed10, jit-mixed10-moves)
+#   cmake -DRUN32=... -DJVMRUN=... -DMODE=interpreted|jit|... (the modes below) -DCLASSPATH=... -DCLASS=...
 #         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix [-DRUN_TIMEOUT=seconds, 240 unless given]
 #         -P comparerun.cmake
-# The jit modes compile every method at its first call (--eager) unless their
-# name says otherwise.
+# Each mode: its name, jvmrun's options and the compile options it sets
+# ("-": none set), the options separated by commas. The jit modes compile
+# every method at its first call (--eager) unless their name says otherwise;
+# any other mode (interpreted) runs without the JIT.
+set(transfers_off "NINLINING,NDATAFLOW,NPRIVATIZE,NMMI2JIT,NBUILTIN")
+# The quadruple passes not built and the steps around them, switched off.
+set(unbuilt_passes
+    "NPSEUDOOP,NSHRINKLVAR,NMMI2JIT,NBUILTIN,NQCOPYPROPA,NQDEADSTORE,NQNULLCHECK,NQARRAYCHECK,NQCOMMONING,NQMOVECOPY,NLOOPVERSIONING")
+set(modes
+  "jit|--jit --eager|-"
+  # level 2 with inlining on and the passes not built switched off
+  "jit-inline|--jit --eager|NDATAFLOW,NBBDFSSORT,${unbuilt_passes}"
+  # level 2 with inlining and every quadruple pass on
+  "jit-inline-all|--jit --eager|NMMI2JIT"
+  # the bytecode-level dataflow analyses (type flow among them) on the loops
+  # found, the passes not built switched off
+  "jit-typeflow|--jit --eager|NINLINING,${unbuilt_passes}"
+  # jvmrun's options with the bytecode-level dataflow block and both field
+  # privatisations on
+  "jit-privatize|--jit --eager|NINLINING,NMMI2JIT,NBUILTIN"
+  # every pass built on at level 2, inlining with its recursion steps,
+  # specialisation and trivial calls, the dataflow analyses and both field
+  # privatisations
+  "jit-passes|--jit --eager|NMMI2JIT,NBUILTIN"
+  # jit-passes and jit-mixed-passes without class hierarchy analysis (NCHA):
+  # dispatched calls are bound behind a compare of the receiver's method
+  "jit-passes-nocha|--jit --eager|NMMI2JIT,NBUILTIN,NCHA"
+  "jit-mixed-passes-nocha|--jit --mixed=50|NBUILTIN,NCHA"
+  # jvmrun's default policy (--jit alone) with every pass built on
+  "jit-default-passes|--jit|NBUILTIN"
+  # --jit --mixed and --jit alone with every pass and the instruction
+  # scheduler on
+  "jit-mixed-schedule|--jit --mixed|SCHEDULE"
+  "jit-default-schedule|--jit|SCHEDULE"
+  # as jit-passes with the blocks of the quadruple phase kept apart
+  "jit-nomerge|--jit --eager|NMMI2JIT,NBUILTIN,NBBMERGE"
+  # jvmrun's options with the transfer of running invocations on, in mixed
+  # mode (each method's first call interpreted, loops moved into compiled
+  # code after 50 backward jumps); jit-mixed-passes: the same with every
+  # pass built on
+  "jit-mixed|--jit --mixed=50|NINLINING,NDATAFLOW,NPRIVATIZE,NBUILTIN"
+  "jit-mixed-passes|--jit --mixed=50|NBUILTIN"
+  # mixed mode with jvmrun's --eager options, whose NMMI2JIT refuses every
+  # transfer (the loops stay interpreted, the methods compile later)
+  "jit-mixed-off|--jit --mixed=50|${transfers_off}"
+  # jvmrun's default policy (--jit alone)
+  "jit-default|--jit|-"
+  # --jit --mixed as jvmrun gives it (running invocations move into
+  # compiled code)
+  "jit-mixed-plain|--jit --mixed|-"
+  # --jit --mixed=10 with the transfers refused; jit-mixed10-moves: the same
+  # with the transfer of running invocations on
+  "jit-mixed10|--jit --mixed=10|${transfers_off}"
+  "jit-mixed10-moves|--jit --mixed=10|NINLINING,NDATAFLOW,NPRIVATIZE,NBUILTIN")
 set(options)
-if(MODE STREQUAL "jit")
-  set(options --jit --eager)
-endif()
-# jit-inline: compiled at level 2 with inlining on and the passes not built
-# switched off.
-if(MODE STREQUAL "jit-inline")
-  set(options --jit --eager)
-  set(ENV{DARU_COMPILEOPT} "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
-endif()
-# jit-inline-all: level 2 with inlining and every quadruple pass on.
-if(MODE STREQUAL "jit-inline-all")
-  set(options --jit --eager)
-  set(ENV{DARU_COMPILEOPT} "NMMI2JIT")
-endif()
-# jit-typeflow: the bytecode-level dataflow analyses (type flow among them)
-# on the loops found, the passes not built switched off.
-if(MODE STREQUAL "jit-typeflow")
-  set(options --jit --eager)
-  set(ENV{DARU_COMPILEOPT} "NINLINING;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
-endif()
-# jit-privatize: jvmrun's options with the bytecode-level dataflow block and
-# both field privatisations on.
-if(MODE STREQUAL "jit-privatize")
-  set(options --jit --eager)
-  set(ENV{DARU_COMPILEOPT} "NINLINING;NMMI2JIT;NBUILTIN")
-endif()
-# jit-passes: every pass built on at level 2, inlining with its recursion
-# steps, specialisation and trivial calls, the dataflow analyses and both
-# field privatisations.
-if(MODE STREQUAL "jit-passes")
-  set(options --jit --eager)
-  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN")
-endif()
-# jit-passes-nocha, jit-mixed-passes-nocha: jit-passes and jit-mixed-passes
-# without class hierarchy analysis (NCHA): dispatched calls are bound
-# behind a compare of the receiver's method. jit-default-passes: jvmrun's
-# default policy (--jit alone) with every pass built on.
-if(MODE STREQUAL "jit-passes-nocha")
-  set(options --jit --eager)
-  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN;NCHA")
-endif()
-if(MODE STREQUAL "jit-mixed-passes-nocha")
-  set(options --jit --mixed=50)
-  set(ENV{DARU_COMPILEOPT} "NBUILTIN;NCHA")
-endif()
-if(MODE STREQUAL "jit-default-passes")
-  set(options --jit)
-  set(ENV{DARU_COMPILEOPT} "NBUILTIN")
-endif()
-# jit-mixed-schedule, jit-default-schedule: --jit --mixed and --jit alone
-# with every pass and the instruction scheduler on (SCHEDULE).
-if(MODE MATCHES "^jit-(mixed|default)-schedule$")
-  set(options --jit)
-  if(CMAKE_MATCH_1 STREQUAL "mixed")
-    list(APPEND options --mixed)
+foreach(entry IN LISTS modes)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  if(name STREQUAL MODE)
+    list(GET fields 1 flags)
+    list(GET fields 2 compile)
+    separate_arguments(options UNIX_COMMAND "${flags}")
+    if(NOT compile STREQUAL "-")
+      string(REPLACE "," ";" compile "${compile}")
+      set(ENV{DARU_COMPILEOPT} "${compile}")
+    endif()
   endif()
-  set(ENV{DARU_COMPILEOPT} "SCHEDULE")
-endif()
-# jit-nomerge: as jit-passes with the blocks of the quadruple phase kept
-# apart (NBBMERGE).
-if(MODE STREQUAL "jit-nomerge")
-  set(options --jit --eager)
-  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN;NBBMERGE")
-endif()
-# jit-mixed: jvmrun's options with the transfer of running invocations on,
-# in mixed mode (each method's first call interpreted, loops moved into
-# compiled code after 50 backward jumps); jit-mixed-passes: the same with
-# every pass built on.
-if(MODE STREQUAL "jit-mixed")
-  set(options --jit --mixed=50)
-  set(ENV{DARU_COMPILEOPT} "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN")
-endif()
-if(MODE STREQUAL "jit-mixed-passes")
-  set(options --jit --mixed=50)
-  set(ENV{DARU_COMPILEOPT} "NBUILTIN")
-endif()
-# jit-mixed-off: mixed mode with jvmrun's --eager options, whose NMMI2JIT
-# refuses every transfer (the loops stay interpreted, the methods compile
-# later).
-set(transfers_off "NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN")
-if(MODE STREQUAL "jit-mixed-off")
-  set(options --jit --mixed=50)
-  set(ENV{DARU_COMPILEOPT} "${transfers_off}")
-endif()
-# jit-default: jvmrun's default policy (--jit alone); jit-mixed-plain: --jit
-# --mixed as jvmrun gives it (running invocations move into compiled code);
-# jit-mixed10: --jit --mixed=10 with the transfers refused; jit-mixed10-moves:
-# the same with the transfer of running invocations on.
-if(MODE STREQUAL "jit-default")
-  set(options --jit)
-endif()
-if(MODE STREQUAL "jit-mixed-plain")
-  set(options --jit --mixed)
-endif()
-if(MODE STREQUAL "jit-mixed10")
-  set(options --jit --mixed=10)
-  set(ENV{DARU_COMPILEOPT} "${transfers_off}")
-endif()
-if(MODE STREQUAL "jit-mixed10-moves")
-  set(options --jit --mixed=10)
-  set(ENV{DARU_COMPILEOPT} "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN")
-endif()
+endforeach()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
 if(NOT DEFINED RUN_TIMEOUT)

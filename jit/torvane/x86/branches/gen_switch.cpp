@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kChainCases = 4;
 constexpr int kChainPairs = 8;
-constexpr int kDenseRatio = 67;
 constexpr int kSearchPairs = 100;
 constexpr int kLeafPairs = 10;
 constexpr int kLookupSwitchHelper = 1;
@@ -139,6 +138,17 @@ struct Switch {
     }
     if (position == 0) defaultLinked = true;
     if (emitting()) record({st->cp - 4, nullptr, 4, position});
+  }
+
+  // The end of the switch: the linkage sequences, the state saved at the
+  // switch taken up again and the scratch pool given up.
+  int finish() {
+    linkages();
+    restore_register_info(st, saved);
+    free_register_info(st, saved);
+    if (pool) jit_wmem_destroy(pool);
+    open_cs_scope(st);
+    return QUAD_GENERATED;
   }
 
   // The sequences after the dispatch code, then the patches.
@@ -339,7 +349,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   JIT_CHECK(int(keys.size()) + 1 == bb->n_fwd_entry);
   const int64_t range = int64_t(high) - int64_t(low) + 1;
   const int n = int(keys.size());
-  const bool dense = range > 0 && range <= INT32_MAX && int64_t(n) * 100 / range >= kDenseRatio;
+  const bool dense = switch_keys_dense(n, range);
   bool allSwitchEntries = true;
   for (int t : sw.targets) {
     sw.direct.push_back(is_switch_entry_target(st, sw.bbidx, t));
@@ -361,12 +371,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   close_cs_scope(st);
   if (search) {
     runtimeSearch(sw, s1, reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2])) + 8, n);
-    sw.linkages();
-    restore_register_info(st, sw.saved);
-    free_register_info(st, sw.saved);
-    if (sw.pool) jit_wmem_destroy(sw.pool);
-    open_cs_scope(st);
-    return QUAD_GENERATED;
+    return sw.finish();
   }
 
   const int key = table ? get_wt_int_oprnd(st, *s1, 0, 1) : _get_rd_int_oprnd(st, *s1, 0, -1);
@@ -400,12 +405,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   } else {
     compareTree(sw, key, keys, 0, 2 * n - 2);
   }
-  sw.linkages();
-  restore_register_info(st, sw.saved);
-  free_register_info(st, sw.saved);
-  if (sw.pool) jit_wmem_destroy(sw.pool);
-  open_cs_scope(st);
-  return QUAD_GENERATED;
+  return sw.finish();
 }
 
 }  // namespace

@@ -66,19 +66,13 @@ void pushArguments(instgenattribute* st, std::initializer_list<pushed> args) {
   }
 }
 
-
-// After a helper call the caller-saved registers hold nothing; EAX holds
-// the answer, reserved for the caller.
 // After a call the caller-saved registers hold nothing; reg is reserved.
 void forgetCallerSaved(instgenattribute* st, int reg) {
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if ((CALLER_SAVED_INT_REGS >> r) & 1) {
-      st->curr_int_reg[r] = vacant_oprnd();
-      set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
-    }
+  forget_caller_saved_int_regs(st);
   set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) | RF_USED | RF_IN_USE);
 }
 
+// After a helper call EAX holds the answer, reserved for the caller.
 int afterCall(instgenattribute* st) {
   open_cs_scope(st);
   forgetCallerSaved(st, IREG_EAX);
@@ -819,8 +813,8 @@ int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index
 }  // namespace
 
 void gen_new_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* t) {
-  const jvm::methodblock* quadMethod = st->md->quad_method ? st->md->quad_method : st->mb;
-  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, pool, int32_t(uintptr_t(quadMethod->fb.clazz))));
+  deliver(st, t,
+          lateClassGate(st, kLateNewGate, nullptr, index, pool, int32_t(uintptr_t(quad_method_of(st)->fb.clazz))));
 }
 
 void gen_checkcast_unresolved(instgenattribute* st, int index, jvm::cp_item_type* pool, oprnd* s1) {

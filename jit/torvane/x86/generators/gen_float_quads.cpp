@@ -801,7 +801,7 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
 // "SR" when the quadruple leaves it on the stack top, a local "LM" (locals
 // stay in memory: none is cached in an x87 register), else none.
 const char* fcmpLetters(const oprnd& o, codeattribute** quad) {
-  if (is_op_stack(o)) return quad && ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP) ? "SR" : "";
+  if (is_op_stack(o)) return keepsTop(o, quad) ? "SR" : "";
   return is_op_local(o) ? "LM" : "";
 }
 

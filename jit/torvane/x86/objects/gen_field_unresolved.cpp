@@ -70,10 +70,6 @@ struct field_site {
 
 field_site*& sitesOf(instgenattribute* st) { return reinterpret_cast<field_site*&>(st->md->field_sites); }
 
-// The method block of the quadruple being generated: an inlined method's
-// for the quadruples of its body.
-methodblock* quadMethod(const instgenattribute* st) { return st->md->quad_method ? st->md->quad_method : st->mb; }
-
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 uint16_t checkMarker(codeattribute** quad) { return uint16_t((*quad)->q.flags >> 12); }
@@ -113,7 +109,7 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
     ++st->md->field_site_count;
   } else {
     auto* site = static_cast<field_site*>(wmem_alloc(st->minfo->wsid, sizeof(field_site)));
-    methodblock* const mb = quadMethod(st);
+    methodblock* const mb = quad_method_of(st);
     // The stub runs with the site call's return address on the stack.
     *site = {nullptr, callEnd, mb, param, fpMap, base, first, second, int16_t(st->md->current_sp_offset - 4),
              uint8_t(helper), form};
@@ -363,7 +359,7 @@ void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quad)
   const uint32_t index = (*quad)->word[1];
   // The constant's pool is that of the quadruple's own method, an inlined
   // one's where the quadruple came from an inlined body.
-  methodblock* const mb = quadMethod(st);
+  methodblock* const mb = quad_method_of(st);
   const uint32_t fpMap = get_fp_stack_type_map(st);
   const bool reopen = is_CS_scope(st);
   if (reopen) close_cs_scope(st);

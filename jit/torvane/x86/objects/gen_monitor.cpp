@@ -228,15 +228,8 @@ void gen_monitorexit(instgenattribute* st, int reg) {
 
 namespace {
 
-// The monitor code leaves nothing in EAX, EDX and ECX.
-void forgetCallerSaved(instgenattribute* st) {
-  for (int k = 0; k < NUMBER_OF_INT_REG; ++k)
-    if ((CALLER_SAVED_INT_REGS >> k) & 1) {
-      st->curr_int_reg[k] = vacant_oprnd();
-      set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);
-    }
-}
-
+// The monitor code leaves nothing in EAX, EDX and ECX: they are written
+// back and released before it, and so is the x87 stack.
 void flushForMonitor(instgenattribute* st) {
   _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, st->curr_bbidx);
   _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
@@ -423,7 +416,7 @@ void gen_inline_sync_enter(instgenattribute* st, int id, const oprnd* object, co
   _gen_move_mm_gr(st, ESP, 0, 0, nodeWord(st, id, 0), EDX, SZ_DWORD);
   _gen_lea_gr_mm(st, EDX, ESP, 0, 0, nodeWord(st, id, 0));
   _gen_move_mm_gr(st, ECX, 0, 0, 8, EDX, SZ_DWORD);
-  forgetCallerSaved(st);
+  forget_caller_saved_int_regs(st);
   open_cs_scope(st);
   if (object) invalidate_lastuse_reg(st, *object);
 }
@@ -436,7 +429,7 @@ void gen_inline_sync_exit(instgenattribute* st, int id) {
   _gen_move_mm_gr(st, ECX, 0, 0, 8, EDX, SZ_DWORD);
   _gen_move_gr_mm(st, ECX, ESP, 0, 0, nodeWord(st, id, 1));
   inlineUnlock(st);
-  forgetCallerSaved(st);
+  forget_caller_saved_int_regs(st);
   open_cs_scope(st);
 }
 
@@ -454,7 +447,7 @@ void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object) {
     gen_monitorenter(st, ireg_to_encoder(r));
   else if (kind == 1)
     gen_monitorexit(st, ireg_to_encoder(r));
-  forgetCallerSaved(st);
+  forget_caller_saved_int_regs(st);
   open_cs_scope(st);
   reload_fp_entries_after_call(st, fp);
   invalidate_lastuse_reg(st, object);

@@ -83,6 +83,15 @@ inline reg_flags get_curr_fp_reg_flags(const register_state* s, int r) { return 
 inline reg_flags get_init_int_reg_flags(const register_state* s, int r) { return checked_reg_flags(s->init_int_reg_status, r, false); }
 inline reg_flags get_init_fp_reg_flags(const register_state* s, int r) { return checked_reg_flags(s->init_fp_reg_status, r, true); }
 void set_curr_int_reg_flags(register_state* s, int r, reg_flags f);
+// After a call the caller-saved registers hold nothing; each keeps only its
+// mark of having been used.
+inline void forget_caller_saved_int_regs(register_state* s) {
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if ((CALLER_SAVED_INT_REGS >> r) & 1) {
+      s->curr_int_reg[r] = vacant_oprnd();
+      set_curr_int_reg_flags(s, r, get_curr_int_reg_flags(s, r) & RF_USED);
+    }
+}
 // The register holds its operand's value (it is neither lazy nor
 // write-first), so moving the operand moves code.
 inline bool is_ireg_real(const register_state* s, int r) {

@@ -300,6 +300,11 @@ inline bool Is_keep_condition_flags_iattr(const instgenattribute* st) {
   return (st->flags & IATTR_KEEP_CONDITION_FLAGS) != 0;
 }
 inline instgenattribute_md* md_of(instgenattribute* st) { return st->md; }
+// The method block of the quadruple being generated: an inlined method's
+// for the quadruples of its body.
+inline methodblock* quad_method_of(const instgenattribute* st) {
+  return st->md->quad_method ? st->md->quad_method : st->mb;
+}
 
 // A row's answer, and a generator's that may decline its quadruple.
 enum : int {
