@@ -16,6 +16,7 @@
 #include "rpg/rpgcheck/def/constantcalls.h"
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/scan/tokens.h"
@@ -99,9 +100,6 @@ dict_entry* fold_size(dict_entry* argument, bool all) {
 
 namespace {
 
-bool shift_out_byte(char ch) { return ch == 0x0E || ch == 0x1E; }
-bool shift_in_byte(char ch) { return ch == 0x0F || ch == 0x1F; }
-
 // Where a character value stands between its shift characters: a section
 // begins at a shift-out and ends at a shift-in that follows whole
 // double-byte characters; a shift-in byte inside a character is data.
@@ -110,8 +108,8 @@ struct double_byte_state {
   std::size_t bytes = 0;  // since the section's shift-out
   void step(char ch) {
     if (!inside) {
-      if (shift_out_byte(ch)) inside = true, bytes = 0;
-    } else if (shift_in_byte(ch) && bytes % 2 == 0) {
+      if (is_shift_out(ch)) inside = true, bytes = 0;
+    } else if (is_shift_in(ch) && bytes % 2 == 0) {
       inside = false;
     } else {
       ++bytes;

@@ -19,6 +19,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
@@ -43,9 +44,6 @@ ctdata_state& cs() {
   static ctdata_state s;
   return s;
 }
-
-bool is_shift_out(unsigned char c) { return c == 0x0E || c == 0x1E; }
-bool is_shift_in(unsigned char c) { return c == 0x0F || c == 0x1F; }
 
 void mark(std::uint32_t message, int column, int length, const char* value = nullptr) {
   const char* values[] = {value};
