@@ -206,7 +206,7 @@ bool units_of(dict_entry* entry, literal_units& out) {
 // A hexadecimal value as the characters of its bytes.
 void as_characters(literal_units& v) {
   if (v.type != HEX_LITERAL) return;
-  for (std::string& unit : v.units) unit = std::string(1, static_cast<char>(std::strtol(unit.c_str(), nullptr, 16)));
+  for (std::string& unit : v.units) unit = hex_literal_bytes(unit);
   v.type = CHAR_LITERAL;
 }
 
@@ -214,14 +214,8 @@ void as_characters(literal_units& v) {
 // graphic literal's byte pairs as written.
 std::string literal_bytes(const literal_units& v) {
   std::string bytes;
-  for (const std::string& unit : v.units) {
-    if (v.type != HEX_LITERAL && v.type != UCS2_LITERAL) {
-      bytes += unit;
-      continue;
-    }
-    for (std::size_t i = 0; i + 1 < unit.size(); i += 2)
-      bytes += static_cast<char>(std::strtol(unit.substr(i, 2).c_str(), nullptr, 16));
-  }
+  const bool digits = v.type == HEX_LITERAL || v.type == UCS2_LITERAL;
+  for (const std::string& unit : v.units) bytes += digits ? hex_literal_bytes(unit) : unit;
   return bytes;
 }
 

@@ -340,10 +340,7 @@ int literal_shift_state(const builtin_slot& s, int rules) {
     dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
     if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
     if (e == nullptr || e->type != HEX_LITERAL || e->namelen < 3) return -1;
-    for (std::uint16_t i = 2; i + 2 < e->namelen; i += 2) {
-      const char pair[3] = {e->name[i], e->name[i + 1], '\0'};
-      text += static_cast<char>(std::strtol(pair, nullptr, 16));
-    }
+    text = hex_literal_bytes(std::string(e->name + 2, e->namelen - 3u));
     rules &= ~0x01;  // a hexadecimal literal needs no brackets
   }
   return check_shift_characters(reinterpret_cast<const unsigned char*>(text.data()), text.size(), rules);
