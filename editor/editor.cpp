@@ -63,6 +63,22 @@ namespace {
 
 constexpr int kUtf8Ccsid = 1208;
 
+// A profile line's list "A,B,C": its words upper-cased.
+std::vector<std::string> commaList(const std::string& text) {
+  std::string list = upper(text);
+  for (char& ch : list)
+    if (ch == ',') ch = ' ';
+  return splitWords(list);
+}
+
+// The rest of a profile line after the words read, without its leading blanks.
+std::string restOfLine(std::istringstream& words) {
+  std::string rest;
+  std::getline(words, rest);
+  rest.erase(0, rest.find_first_not_of(' '));
+  return rest;
+}
+
 // Whether the bytes are UTF-8: every sequence well formed, no overlong form,
 // no surrogate, nothing above U+10FFFF.
 bool isUtf8(std::string_view bytes) {
@@ -1057,55 +1073,33 @@ void Editor::readProfile() {
       if (!(words >> kind)) continue;
       kind = upper(kind);
       if (kind == "LANGUAGE" && words >> a >> b >> c) {
-        std::string rest;
-        std::getline(words, rest);
-        rest.erase(0, rest.find_first_not_of(' '));
-        languages_[upper(a)] = {b, upper(c), rest};
+        languages_[upper(a)] = {b, upper(c), restOfLine(words)};
       } else if (kind == "EXTENSION" && words >> a >> b >> c) {
         // WORD[,WORD...] LIBRARY ENTRY [TYPED]
         std::string flag;
         words >> flag;
-        std::string list = upper(a);
-        for (char& ch : list)
-          if (ch == ',') ch = ' ';
-        const std::vector<std::string> all = splitWords(list);
+        const std::vector<std::string> all = commaList(a);
         for (const std::string& w : all) extensions_[w] = {b, c, all.front(), upper(flag) == "TYPED"};
       } else if (kind == "GLOBAL" && words >> a) {
         // GLOBAL NAME VALUE: the value of a variable nobody set.
-        std::string rest;
-        std::getline(words, rest);
-        rest.erase(0, rest.find_first_not_of(' '));
-        defaults_[upper(a)] = rest;
+        defaults_[upper(a)] = restOfLine(words);
       } else if (kind == "SWITCH" && words >> a >> b && a.size() == 1) {
         // SWITCH LETTER VARIABLE[,VARIABLE...] TEXT: a parser switch's menu item.
         ParserSwitch s{static_cast<char>(std::toupper(static_cast<unsigned char>(a[0]))), {}, {},
                        static_cast<unsigned short>(kFirstSwitchId + switches_.size())};
-        std::getline(words, s.text);
-        s.text.erase(0, s.text.find_first_not_of(' '));
-        std::string list = upper(b);
-        for (char& ch : list)
-          if (ch == ',') ch = ' ';
-        s.variables = splitWords(list);
+        s.text = restOfLine(words);
+        s.variables = commaList(b);
         switches_.push_back(s);
       } else if (kind == "STYLE" && words >> a >> b) {
         // STYLE PROFILE[,PROFILE...] LETTERS LOOK: how the letters show.
-        std::string look;
-        std::getline(words, look);
-        look.erase(0, look.find_first_not_of(' '));
-        std::string list = upper(a);
-        for (char& ch : list)
-          if (ch == ',') ch = ' ';
-        for (const std::string& profile : splitWords(list))
+        const std::string look = restOfLine(words);
+        for (const std::string& profile : commaList(a))
           for (char letter : b) styles_[profile][letter] = look;
       } else if (kind == "CLASSES" && words >> a) {
         // CLASSES PROFILE[,PROFILE...] NAME...: the names of the line bits the
         // plug-in sets, from the top bit down.
-        std::string rest;
-        std::getline(words, rest);
-        std::string list = upper(a);
-        for (char& ch : list)
-          if (ch == ',') ch = ' ';
-        for (const std::string& profile : splitWords(list)) classes_[profile] = splitWords(upper(rest));
+        const std::vector<std::string> names = splitWords(upper(restOfLine(words)));
+        for (const std::string& profile : commaList(a)) classes_[profile] = names;
       } else if (kind == "DBCS") {
         // DBCS LL-HH ...: the lead-byte ranges of a double-byte system (hex).
         std::vector<std::pair<unsigned char, unsigned char>> ranges;

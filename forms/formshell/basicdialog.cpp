@@ -67,14 +67,19 @@ bool HelpKeyHandler::virtualKeyPress(IKeyboardEvent& event) {
   return true;
 }
 
+void BasicDialog::centreOnDesktop() {
+  const IRectangle desktop = IWindow::desktopRect();
+  const IRectangle r = rect();
+  moveTo(IPoint((desktop.minX() + desktop.maxX()) / 2 - (r.width() + 1) / 2,
+                (desktop.minY() + desktop.maxY()) / 2 - (r.height() + 1) / 2));
+}
+
 unsigned long BasicDialog::showModally() {
   const IRectangle desktop = IWindow::desktopRect();
   const IRectangle r = rect();
   const bool inside = r.minX() >= desktop.minX() && r.minY() >= desktop.minY() &&
                       r.maxX() <= desktop.maxX() && r.maxY() <= desktop.maxY();
-  if (!inside)
-    moveTo(IPoint((desktop.minX() + desktop.maxX()) / 2 - (r.width() + 1) / 2,
-                  (desktop.minY() + desktop.maxY()) / 2 - (r.height() + 1) / 2));
+  if (!inside) centreOnDesktop();
   return IFrameWindow::showModally();
 }
 

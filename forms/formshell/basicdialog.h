@@ -50,6 +50,8 @@ public:
   // Runs modally; a dialog that does not lie wholly on the desktop is first
   // centred on it.
   unsigned long showModally();
+  // Moves the dialog, at its present size, to the middle of the desktop.
+  void centreOnDesktop();
   void setDialogFocus();
   void setTitle(const IResourceId& id);
   void setTitle(const IString& text);

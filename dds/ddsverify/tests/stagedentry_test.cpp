@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,6 @@
 namespace {
 
 using EntryFn = int (*)(int, char**);
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A source line with `text` from column 6 on.
 std::string statement(const std::string& text) { return "     " + text + "\n"; }
@@ -56,9 +48,9 @@ TEST(StagedCommandLineEntry, LoadedByNameVerifiesSourceAndWritesOutputs) {
     const int rc = entry(static_cast<int>(argv.size()), argv.data());
     std::filesystem::current_path(savedCwd);
     EXPECT_EQ(rc, 0);
-    const std::string listing = readFile(dirs.path() / "src.LST");
+    const std::string listing = testsupport::readFile(dirs.path() / "src.LST");
     EXPECT_NE(listing.find("REC1"), std::string::npos) << listing;
-    const std::string events = readFile(dirs.path() / "src.EVT");
+    const std::string events = testsupport::readFile(dirs.path() / "src.EVT");
     EXPECT_NE(events.find("FILEID 1 1 0 7 src.dds"), std::string::npos) << events;
     EXPECT_EQ(events.find("\nERROR ") != std::string::npos, c.errors) << events;
   }

@@ -90,6 +90,15 @@ Opened openDesigner(const std::string& prefix, const std::string& file, const st
   return opened;
 }
 
+// The lines of a saved source that hold `word`, in their order.
+std::vector<std::string> savedLinesWith(const Opened& opened, const char* word) {
+  std::vector<std::string> found;
+  std::istringstream lines(opened.saved);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(word) != std::string::npos) found.push_back(line);
+  return found;
+}
+
 // The tabs of the dumped notebook, in their order.
 std::vector<std::string> tabsOf(const std::string& out) {
   std::vector<std::string> tabs;
@@ -456,11 +465,7 @@ TEST(PropertiesRoad, TheSubfileSizesOwnWideCopyStartsAtTwentyAndTakesTheField) {
     const Opened opened = openDesigner("sheet-sizecopies", "SZ.dds", source,
                                        toPage + c.steps + "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-    std::vector<std::string> sizes;
-    std::istringstream lines(opened.saved);
-    for (std::string line; std::getline(lines, line);)
-      if (line.find("SFLSIZ") != std::string::npos) sizes.push_back(line);
-    EXPECT_EQ(sizes, c.sizes) << opened.saved;
+    EXPECT_EQ(savedLinesWith(opened, "SFLSIZ"), c.sizes) << opened.saved;
   }
 }
 
@@ -956,11 +961,7 @@ TEST(PropertiesRoad, AHelpWithoutAreaGetsOneWithTheFirstEdit) {
                                            "wait 300\nclick Details\nwait 300\nmenu File > Save\nwait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
     EXPECT_NE(opened.run.out.find("QRadioButton \"\" \"Whole record (*RCD)\" enabled"), std::string::npos);
-    std::vector<std::string> areas;
-    std::istringstream lines(opened.saved);
-    for (std::string line; std::getline(lines, line);)
-      if (line.find("HLPARA") != std::string::npos) areas.push_back(line);
-    EXPECT_EQ(areas, c.areas) << opened.saved;
+    EXPECT_EQ(savedLinesWith(opened, "HLPARA"), c.areas) << opened.saved;
   }
 }
 

@@ -484,10 +484,7 @@ IndicatorsDialog::IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode*
   setDefaultButton(&button(okId));
   // The page's least size, centred on the desktop.
   moveSizeToClient(IRectangle(IPoint(0, 0), grid->minimumSize()));
-  const ISize size = this->size();
-  const IRectangle desktop = IWindow::desktopRect();
-  moveTo(IPoint((desktop.minX() + desktop.maxX()) / 2 - long(size.width()) / 2,
-                (desktop.minY() + desktop.maxY()) / 2 - long(size.height()) / 2));
+  centreOnDesktop();
   if (grid->firstFocus()) grid->firstFocus()->setFocus();
 }
 

@@ -16,6 +16,7 @@
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 
@@ -114,7 +115,7 @@ dict_entry* fold_editw(const std::vector<builtin_slot>& a) {
   for (std::uint16_t i = 1; i + 1 < w->namelen; ++i) {
     const char ch = w->name[i];
     // Double-byte sections are left to run time.
-    if (ch == 0x0E || ch == 0x0F || ch == 0x1E || ch == 0x1F) return nullptr;
+    if (is_shift_char(ch)) return nullptr;
     word += ch;
     if (ch == '\'' && i + 2 < w->namelen && w->name[i + 1] == '\'') ++i;
   }

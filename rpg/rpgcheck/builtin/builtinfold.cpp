@@ -16,6 +16,7 @@
 #include "rpg/rpgcheck/def/constantcalls.h"
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/scan/tokens.h"
@@ -99,9 +100,6 @@ dict_entry* fold_size(dict_entry* argument, bool all) {
 
 namespace {
 
-bool shift_out_byte(char ch) { return ch == 0x0E || ch == 0x1E; }
-bool shift_in_byte(char ch) { return ch == 0x0F || ch == 0x1F; }
-
 // Where a character value stands between its shift characters: a section
 // begins at a shift-out and ends at a shift-in that follows whole
 // double-byte characters; a shift-in byte inside a character is data.
@@ -110,8 +108,8 @@ struct double_byte_state {
   std::size_t bytes = 0;  // since the section's shift-out
   void step(char ch) {
     if (!inside) {
-      if (shift_out_byte(ch)) inside = true, bytes = 0;
-    } else if (shift_in_byte(ch) && bytes % 2 == 0) {
+      if (is_shift_out(ch)) inside = true, bytes = 0;
+    } else if (is_shift_in(ch) && bytes % 2 == 0) {
       inside = false;
     } else {
       ++bytes;
@@ -208,7 +206,7 @@ bool units_of(dict_entry* entry, literal_units& out) {
 // A hexadecimal value as the characters of its bytes.
 void as_characters(literal_units& v) {
   if (v.type != HEX_LITERAL) return;
-  for (std::string& unit : v.units) unit = std::string(1, static_cast<char>(std::strtol(unit.c_str(), nullptr, 16)));
+  for (std::string& unit : v.units) unit = hex_literal_bytes(unit);
   v.type = CHAR_LITERAL;
 }
 
@@ -216,14 +214,8 @@ void as_characters(literal_units& v) {
 // graphic literal's byte pairs as written.
 std::string literal_bytes(const literal_units& v) {
   std::string bytes;
-  for (const std::string& unit : v.units) {
-    if (v.type != HEX_LITERAL && v.type != UCS2_LITERAL) {
-      bytes += unit;
-      continue;
-    }
-    for (std::size_t i = 0; i + 1 < unit.size(); i += 2)
-      bytes += static_cast<char>(std::strtol(unit.substr(i, 2).c_str(), nullptr, 16));
-  }
+  const bool digits = v.type == HEX_LITERAL || v.type == UCS2_LITERAL;
+  for (const std::string& unit : v.units) bytes += digits ? hex_literal_bytes(unit) : unit;
   return bytes;
 }
 

@@ -21,6 +21,7 @@
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -339,10 +340,7 @@ int literal_shift_state(const builtin_slot& s, int rules) {
     dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
     if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
     if (e == nullptr || e->type != HEX_LITERAL || e->namelen < 3) return -1;
-    for (std::uint16_t i = 2; i + 2 < e->namelen; i += 2) {
-      const char pair[3] = {e->name[i], e->name[i + 1], '\0'};
-      text += static_cast<char>(std::strtol(pair, nullptr, 16));
-    }
+    text = hex_literal_bytes(std::string(e->name + 2, e->namelen - 3u));
     rules &= ~0x01;  // a hexadecimal literal needs no brackets
   }
   return check_shift_characters(reinterpret_cast<const unsigned char*>(text.data()), text.size(), rules);
@@ -1076,21 +1074,19 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
 }
 
 int check_shift_characters(const unsigned char* text, std::size_t length, int rules) {
-  auto shift_out = [](unsigned char ch) { return ch == 0x0E || ch == 0x1E; };
-  auto shift_in = [](unsigned char ch) { return ch == 0x0F || ch == 0x1F; };
   std::size_t from = 0, to = length;
   if (rules & 0x01) {
-    if (length < 2 || !shift_out(text[0]) || !shift_in(text[length - 1])) return 1;
+    if (length < 2 || !is_shift_out(text[0]) || !is_shift_in(text[length - 1])) return 1;
     from = 1;
     to = length - 1;
   }
   bool double_byte = false;
   for (std::size_t i = from; i < to;) {
     const unsigned char ch = text[i];
-    if (shift_out(ch) || shift_in(ch)) {
+    if (is_shift_char(ch)) {
       if (!(rules & 0x02)) return 2;
-      if (shift_out(ch) == double_byte) return 3;
-      double_byte = shift_out(ch);
+      if (is_shift_out(ch) == double_byte) return 3;
+      double_byte = is_shift_out(ch);
       ++i;
       continue;
     }

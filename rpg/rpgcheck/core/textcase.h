@@ -1,5 +1,5 @@
 // Case changes of names and texts: letters of the workstation code page
-// only, everything else kept.
+// only, everything else kept; and the shift characters of double-byte text.
 #pragma once
 
 #include <array>
@@ -33,6 +33,13 @@ inline std::string upper(std::string text) {
   for (char& c : text) c = classes.upper[static_cast<unsigned char>(c)];
   return text;
 }
+
+// The shift characters round a double-byte section: shift-out 0x0E and
+// shift-in 0x0F as a source line holds them, 0x1E and 0x1F as a stored text
+// does.
+inline bool is_shift_out(unsigned char c) { return c == 0x0E || c == 0x1E; }
+inline bool is_shift_in(unsigned char c) { return c == 0x0F || c == 0x1F; }
+inline bool is_shift_char(unsigned char c) { return is_shift_out(c) || is_shift_in(c); }
 
 inline std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/def/defcolumns.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/deflists.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
@@ -64,13 +65,6 @@ bool is_array_entry(dict_entry* e) {
          (e->field().shape == SHAPE_ARRAY || e->field().shape == SHAPE_TABLE);
 }
 
-std::uint32_t element_count(dict_entry* e) {
-  const def_info& i = info_of(e);
-  std::uint32_t n = 1;
-  for (int d = 0; d < std::max(i.dim_count, 1) && d < kMaxDimensions; ++d) n *= i.dims[d] ? i.dims[d] : 1;
-  return n;
-}
-
 // Whether a subfield starting at start keeps the alignment: its start, and
 // for a subfield over an array (an array of its elements; followed to the
 // outermost array) every element, which lies at that array's element steps.
@@ -84,7 +78,7 @@ bool subfield_aligned(dict_entry* sub, std::uint32_t start, std::uint32_t alignm
     if (is_array_entry(o)) outer = o;
     o = resolve_alias_entry(o->field().overlaid);
   }
-  if (outer == nullptr || element_count(outer) <= 1) return true;
+  if (outer == nullptr || dimension_elements(outer) <= 1) return true;
   return entry_byte_size(outer, 0) % alignment == 0;
 }
 

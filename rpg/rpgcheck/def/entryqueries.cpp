@@ -1,5 +1,6 @@
 #include "rpg/rpgcheck/def/entryqueries.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "rpg/rpgcheck/def/definitions.h"
@@ -70,6 +71,14 @@ std::uint32_t array_element_count(dict_entry* entry) {
     if (count > 0xFFFFFFFFu) return 0xFFFFFFFFu;
   }
   return static_cast<std::uint32_t>(count);
+}
+
+std::uint32_t dimension_elements(dict_entry* entry) {
+  const def_info* i = find_info(resolve_alias_entry(entry));
+  if (i == nullptr) return 1;
+  std::uint32_t n = 1;
+  for (int d = 0; d < std::max(i->dim_count, 1) && d < kMaxDimensions; ++d) n *= i->dims[d] ? i->dims[d] : 1;
+  return n;
 }
 
 std::uint32_t occurrence_count(dict_entry* entry) {

@@ -14,6 +14,9 @@ namespace rpgcheck {
 // The product of an array's positive dimensions (counting stops at the
 // first that is not positive); 1 for anything else.
 PLAT_TEST_EXPORT std::uint32_t array_element_count(dict_entry* entry);
+// The elements of an array or a table: the product of its dimensions, one
+// not yet known counting 1; 1 for an entry without a definition.
+std::uint32_t dimension_elements(dict_entry* entry);
 // Occurrences of a multiple-occurrence data structure (also for its
 // subfields), the dimension of a table, else 1.
 PLAT_TEST_EXPORT std::uint32_t occurrence_count(dict_entry* entry);

@@ -13,12 +13,14 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/end/ctdata.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/source/reader.h"
 
 namespace rpgcheck {
@@ -43,9 +45,6 @@ ctdata_state& cs() {
   static ctdata_state s;
   return s;
 }
-
-bool is_shift_out(unsigned char c) { return c == 0x0E || c == 0x1E; }
-bool is_shift_in(unsigned char c) { return c == 0x0F || c == 0x1F; }
 
 void mark(std::uint32_t message, int column, int length, const char* value = nullptr) {
   const char* values[] = {value};
@@ -100,15 +99,6 @@ ct_array describe(dict_entry* e) {
   }
   a.width = width_of(a);
   return a;
-}
-
-std::uint32_t element_count(dict_entry* e) {
-  const def_info* i = find_info(resolve_alias_entry(e));
-  if (!i) return 1;
-  std::uint32_t n = 1;
-  const int count = std::max(i->dim_count, 1);
-  for (int d = 0; d < count && d < kMaxDimensions; ++d) n *= i->dims[d] ? i->dims[d] : 1;
-  return n;
 }
 
 // The loading of one array and its alternating array.
@@ -507,7 +497,7 @@ std::vector<ct_list_item>& ctdata_list() {
           it.alternating_marked = find_array_facts(facts.alternating, partner) && partner.alternating_mark;
         }
       }
-      it.elements = element_count(e);
+      it.elements = dimension_elements(e);
       s.list.push_back(std::move(it));
     }
   }

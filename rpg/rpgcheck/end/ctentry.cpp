@@ -20,6 +20,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 
@@ -30,8 +31,6 @@ constexpr char kNegativeLetters[] = "}JKLMNOPQR";
 constexpr int kEntryLimit = 200;
 constexpr int kConvertLimit = 100;
 
-bool is_shift_out(unsigned char c) { return c == 0x0E || c == 0x1E; }
-bool is_shift_in(unsigned char c) { return c == 0x0F || c == 0x1F; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 int negative_digit(char c) {
   const char* p = c ? std::strchr(kNegativeLetters, c) : nullptr;

@@ -22,6 +22,7 @@
 #include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -371,9 +372,7 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
         if (value->type == UCS2_LITERAL)
           bytes = hex_literal_bytes(bytes);
         else
-          bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
-                                     [](char c) { return c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F; }),
-                      bytes.end());
+          bytes.erase(std::remove_if(bytes.begin(), bytes.end(), [](char c) { return is_shift_char(c); }), bytes.end());
         bytes = bytes.substr(0, 2 * static_cast<std::size_t>(f.length));
         v.unit.assign(bytes.begin(), bytes.end());
         v.padding = !varying && bytes.size() < 2 * static_cast<std::size_t>(f.length);
@@ -383,8 +382,7 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
         std::string pattern = quoted_literal_text(text);
         if (name[4] == 'U') pattern = hex_literal_bytes(pattern);
         else
-          pattern.erase(std::remove_if(pattern.begin(), pattern.end(),
-                                       [](char c) { return c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F; }),
+          pattern.erase(std::remove_if(pattern.begin(), pattern.end(), [](char c) { return is_shift_char(c); }),
                         pattern.end());
         if (!pattern.empty()) {
           const std::uint32_t bytes = 2 * f.length;

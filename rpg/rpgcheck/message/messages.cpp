@@ -51,6 +51,13 @@ listing_connection& connection() {
   return c;
 }
 
+// Gives pending message `index` the next error marker (and its bit in the
+// mask, for the first 32); the caller sees that a marker is left.
+void give_marker(pending_table& p, unsigned index) {
+  p.entries[index].marker = connection().markers[p.next_marker++];
+  if (index < 32) p.marker_mask |= 1u << index;
+}
+
 void empty_pending_table(pending_table& p) {
   p.count = 0;
   p.blocks_used = 0;
@@ -220,12 +227,9 @@ void set_listed_line(std::uint32_t line) {
   // Messages about the line that came before it was listed (a statement
   // checked as it is read, a free-form one) take their markers now.
   pending_table& p = run.pending;
-  const listing_connection& s = connection();
   for (unsigned i = 0; i < p.count && p.next_marker < kPendingTableSize; ++i) {
-    pending_message& e = p.entries[i];
-    if (line == 0 || e.line != line || e.length == 0 || e.marker != ' ') continue;
-    e.marker = s.markers[p.next_marker++];
-    if (i < 32) p.marker_mask |= 1u << i;
+    const pending_message& e = p.entries[i];
+    if (line != 0 && e.line == line && e.length != 0 && e.marker == ' ') give_marker(p, i);
   }
 }
 std::uint32_t listed_line() { return msg_run().listed_line; }
@@ -448,11 +452,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
     entry.values = &block;
   }
   entry.marker = ' ';
-  if (length != 0 && line == run.listed_line && p.next_marker < kPendingTableSize) {
-    entry.marker = s.markers[p.next_marker];
-    if (p.count < 32) p.marker_mask |= 1u << p.count;
-    ++p.next_marker;
-  }
+  if (length != 0 && line == run.listed_line && p.next_marker < kPendingTableSize) give_marker(p, p.count);
   ++p.count;
 }
 

@@ -18,6 +18,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -29,8 +30,6 @@ constexpr std::size_t kMaxHexDigits = 2048;
 constexpr std::size_t kMaxGraphicChars = 512;
 constexpr int kMaxNumericDigits = 30;
 
-bool is_shift_out(char c) { return c == 0x0E || c == 0x1E; }
-bool is_shift_in(char c) { return c == 0x0F || c == 0x1F; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int field_end() { return scanner().length; }
@@ -514,13 +513,11 @@ struct literal_defaults_part {
 void cut_literal_end(char* text, int& text_length, int& value_length, int kind) {
   if (text == nullptr || text_length < 5) return;
   const auto last = static_cast<unsigned char>(text[text_length - 1]);
-  auto shift_out = [](unsigned char c) { return c == 0x0E || c == 0x1E; };
-  auto shift_in = [](unsigned char c) { return c == 0x0F || c == 0x1F; };
   const char shift_in_byte = 0x1F;  // the stored text's shift-in
-  if (shift_out(last)) {
+  if (is_shift_out(last)) {
     text[text_length - 1] = '\'';
     value_length -= 1;
-  } else if (shift_in(last)) {
+  } else if (is_shift_in(last)) {
     if (kind == 1) {
       text[text_length - 4] = '\'';
       value_length -= 4;

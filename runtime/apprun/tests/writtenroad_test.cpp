@@ -5,23 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "runtime/apprun/tests/stagedapp.h"
 #include "platform/testsupport/pictures.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string writtenDefinitions() {
-  std::ifstream in(fs::path(WRITTEN_FIXTURES) / "EVERY.DUV", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string writtenDefinitions() { return testsupport::readFile(fs::path(WRITTEN_FIXTURES) / "EVERY.DUV"); }
 
 // The definitions without the Java bean part: its two lines and its place
 // in the window's list of children.

@@ -50,6 +50,14 @@ protected:
                         << "FILTER: LOC " << (work_.path() / "src").string() << "\\*.rpgle\n";
     return path.string();
   }
+  // The project open and shown, its local files listed in the details.
+  void openLocalListing(ProjectWindow& window) {
+    ASSERT_EQ(window.openProject(IString(projectFile())), 0);
+    window.show();
+    ASSERT_TRUE(window.waitIdle(30000));
+    window.showListing(2);
+    ASSERT_TRUE(window.waitIdle(30000));
+  }
   void picture(ProjectWindow& window, const char* name) {
     const std::filesystem::path png = work_.path() / name;
     ASSERT_TRUE(saveWindowAsPng(window, png.string().c_str()));
@@ -115,11 +123,7 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
 
 TEST_F(ProjectWindowTest, StopIsDisabledAtOnceAndTheStoppedRunSaysCancelled) {
   ProjectWindow window;
-  ASSERT_EQ(window.openProject(IString(projectFile())), 0);
-  window.show();
-  ASSERT_TRUE(window.waitIdle(30000));
-  window.showListing(2);
-  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_NO_FATAL_FAILURE(openLocalListing(window));
   RunAction slow;
   slow.name = "Slow";
   slow.command = "sleep 30; echo &F";
@@ -145,11 +149,7 @@ TEST_F(ProjectWindowTest, AStoppedListingSaysSoAndKeepsWhatItRead) {
   constexpr int kFiles = 3000;
   for (int i = 0; i < kFiles; ++i) std::ofstream(work_.path() / "src" / ("p" + std::to_string(i) + ".rpgle"));
   ProjectWindow window;
-  ASSERT_EQ(window.openProject(IString(projectFile())), 0);
-  window.show();
-  ASSERT_TRUE(window.waitIdle(30000));
-  window.showListing(2);
-  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_NO_FATAL_FAILURE(openLocalListing(window));
   ASSERT_EQ(window.detailRows().size(), size_t(kFiles + 2)) << window.statusText();
   const struct {
     const char* what;

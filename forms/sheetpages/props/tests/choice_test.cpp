@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <type_traits>
 #include <typeinfo>
 
@@ -151,11 +149,10 @@ TEST_F(PageSetChoice, AKeywordWithoutItsOwnPagesIsTraced) {
               nameOf(typeid(BasicsKeywordPages)));
     show(reinterpret_cast<anynode*>(file));  // the keyword's set goes
   }
-  std::stringstream traced;
-  traced << std::ifstream(log).rdbuf();
+  const std::string traced = testsupport::readFile(log);
   for (const char* scope : {"UnknownKeywordPages::UnknownKeywordPages(PNDKWD,PropertiesNotebook*)",
                             "UnknownKeywordPages::page(unsigned long)", "UnknownKeywordPages::~UnknownKeywordPages()"})
-    EXPECT_NE(traced.str().find(scope), std::string::npos) << scope << "\n" << traced.str();
+    EXPECT_NE(traced.find(scope), std::string::npos) << scope << "\n" << traced;
 }
 
 // A constant's set tells the trace when it ends.
@@ -172,9 +169,8 @@ TEST_F(PageSetChoice, TheConstantsSetIsTracedWhenItEnds) {
     show(reinterpret_cast<anynode*>(constant));
     show(reinterpret_cast<anynode*>(file));  // the constant's set goes
   }
-  std::stringstream traced;
-  traced << std::ifstream(log).rdbuf();
-  EXPECT_NE(traced.str().find("ConstantFieldPages::~ConstantFieldPages()"), std::string::npos) << traced.str();
+  const std::string traced = testsupport::readFile(log);
+  EXPECT_NE(traced.find("ConstantFieldPages::~ConstantFieldPages()"), std::string::npos) << traced;
 }
 
 // A group's set tells the trace when it is made, builds a page and ends;
@@ -211,10 +207,9 @@ TEST_F(PageSetChoice, TheGroupSetAndTheFilePagesAreTraced) {
       // Another node's set: the pages and the set go.
       show(reinterpret_cast<anynode*>(QryFirst(file, NT_RECORD)));
     }
-    std::stringstream traced;
-    traced << std::ifstream(log).rdbuf();
+    const std::string traced = testsupport::readFile(log);
     for (const char* scope : c.scopes)
-      EXPECT_NE(traced.str().find(scope), std::string::npos) << scope << "\n" << traced.str();
+      EXPECT_NE(traced.find(scope), std::string::npos) << scope << "\n" << traced;
   }
 }
 
