@@ -1150,7 +1150,8 @@ TEST(DesignerRoad, APrintedConstantMovesToAnotherLineOfItsPage) {
 
 // A line added below a spaced record without fields, on its last line,
 // is one more line of its space after: the record after it moves down a
-// row and the source keeps one SPACEA with the new count.
+// row and the source keeps one SPACEA with the new count. Ctrl+Return in a
+// printer file adds a line as Selected > Add a line does.
 TEST(DesignerRoad, ALineAddedToASpacedRecordWithoutFieldsGrowsItsSpace) {
   testsupport::FreshAccount account("designer-printer-space");
   const fs::path source = account.work() / "SP.prtf";
@@ -1170,6 +1171,9 @@ TEST(DesignerRoad, ALineAddedToASpacedRecordWithoutFieldsGrowsItsSpace) {
                                                             "menu Selected > Add a line\n"
                                                             "wait 300\n"
                                                             "dump\n"
+                                                            "key Ctrl+Return\n"
+                                                            "wait 300\n"
+                                                            "dump\n"
                                                             "shot " +
                                                             shot.string() +
                                                             "\n"
@@ -1177,10 +1181,14 @@ TEST(DesignerRoad, ALineAddedToASpacedRecordWithoutFieldsGrowsItsSpace) {
                                                             "wait 300\n"
                                                             "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  // Line n of the page is row n + 1: 'End' went from line 3 to line 4.
-  EXPECT_NE(run.out.find(elementLine("constant", "End", 5, 2)), std::string::npos) << run.out;
+  // Line n of the page is row n + 1: 'End' went from line 3 to line 4,
+  // then to line 5.
+  const size_t second = run.out.find("QMainWindow", run.out.find(elementLine("constant", "Title", 2, 2)));
+  ASSERT_NE(second, std::string::npos) << run.out;
+  EXPECT_NE(run.out.substr(0, second).find(elementLine("constant", "End", 5, 2)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("constant", "End", 6, 2), second), std::string::npos) << run.out;
   const std::string saved = testsupport::readFile(source);
-  EXPECT_NE(saved.find("     A          R SPC                       SPACEA(2)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("     A          R SPC                       SPACEA(3)\n"), std::string::npos) << saved;
   EXPECT_EQ(occurrences(saved, "SPACEA("), 1u) << saved;
   EXPECT_NE(saved.find("     A          R TAIL                      SPACEB(1)\n"), std::string::npos) << saved;
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-space.png");
