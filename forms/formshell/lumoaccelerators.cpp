@@ -1,6 +1,6 @@
 #include "forms/formshell/lumoaccelerators.h"
 
-#include <set>
+#include <map>
 
 namespace {
 
@@ -130,12 +130,20 @@ constexpr AcceleratorRow kRows[] = {
 }  // namespace
 
 std::vector<std::pair<std::string, unsigned long>> lumoAccelerators(unsigned sets, bool withAboutPicture) {
-  std::vector<std::pair<std::string, unsigned long>> active;
-  std::set<std::string> taken;
+  // A key that rows of both give runs the command of the file kind's own
+  // set (or the source edit view's) rather than the common set's; among
+  // rows alike the first one's.
+  constexpr unsigned kOwnSets = kSetD | kSetP | kSetF | kSetE;
+  std::map<std::string, const AcceleratorRow*> chosen;
   for (const AcceleratorRow& row : kRows) {
     if (!(row.sets & sets)) continue;
     if (row.command == kAboutPictureCommand && !withAboutPicture) continue;
-    if (taken.insert(row.key).second) active.emplace_back(row.key, row.command);
+    auto [at, fresh] = chosen.emplace(row.key, &row);
+    if (!fresh && !(at->second->sets & sets & kOwnSets) && (row.sets & sets & kOwnSets)) at->second = &row;
   }
+  std::vector<std::pair<std::string, unsigned long>> active;
+  for (const AcceleratorRow& row : kRows)
+    if (auto at = chosen.find(row.key); at != chosen.end() && at->second == &row)
+      active.emplace_back(row.key, row.command);
   return active;
 }

@@ -16,5 +16,7 @@ enum LumoAcceleratorSet : unsigned {
 constexpr unsigned long kAboutPictureCommand = 4395;
 
 // The keys ("Ctrl+Shift+W") and commands of the rows in any of `sets`, in
-// the table's order; a key that two rows give keeps the first row's command.
+// the table's order. A key that two rows give keeps the command of the row
+// of a file kind's set or the source edit view's (D, P, F, E) over one of
+// the other sets, else the first row's.
 std::vector<std::pair<std::string, unsigned long>> lumoAccelerators(unsigned sets, bool withAboutPicture);

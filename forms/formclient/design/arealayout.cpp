@@ -358,12 +358,13 @@ void DesignArea::respace(ND_Record* record, ND_Keyword* keyword) {
 void DesignArea::recordRelayout(ND_Record* record, ND_Line* from, const ND_LineRec* spacedBy, int change) {
   if (!positionedFrom(record, from)) {
     // A spaced record: the keywords whose lines pass over the line are
-    // worked out again from the lines; the record's last line gets a
-    // new one.
+    // worked out again from the lines; a line after the record's last one
+    // is one more line of its space after (made when it has none).
     if (spacedBy && spacedBy->spacing) respace(record, spacedBy->spacing);
     else if (change > 0) {
       RecordNode node(record);
-      createKeywordWithValue(node, TK_PRTF_SPACEA, 1);
+      ND_Keyword* space = findKeyword(record->recKeywords, TK_PRTF_SPACEA);
+      setSpacingSlot(node, space, TK_PRTF_SPACEA, numberOf(space) + 1);
     }
     return;
   }

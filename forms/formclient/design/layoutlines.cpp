@@ -361,6 +361,10 @@ ND_IndSet* entryIndicatorSet(ND_Record* record) {
 
 void setSpacingKeyword(ND_Keyword* keyword, int count) {
   KeywordNode node(keyword);
+  // The lines drawn for the current record's indicator set give the value:
+  // a keyword that does not hold under that set holds always from now on.
+  const DesignModel* model = DesignModel::currentModel;
+  if (!node.isConditionedOn(entryIndicatorSet(model ? model->currentRecord() : nullptr))) node.removeIndicators();
   const short value = static_cast<short>(std::clamp(count, 0, 255));
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
@@ -374,6 +378,11 @@ ND_Keyword* createKeywordWithValue(AnyNodeWithKeywords& node, tokens token, int 
   ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1);
   if (made) setSpacingKeyword(made, value);
   return made;
+}
+
+void setSpacingSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot, tokens token, int value) {
+  if (slot) setSpacingKeyword(slot, value);
+  else slot = createKeywordWithValue(node, token, value);
 }
 
 void deleteKeywordSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot) {
@@ -402,11 +411,6 @@ ND_Line* walkBelow(ND_Line* top, ND_Line* to, int below) {
   return startsPage(line) ? line->prev : line;
 }
 
-void setSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot, tokens token, int value) {
-  if (slot) setSpacingKeyword(slot, value);
-  else slot = createKeywordWithValue(node, token, value);
-}
-
 // The same line drops both keywords, lines within one page give the space
 // alone: the line ended at, or null with the line that starts a page in
 // `stop`.
@@ -419,7 +423,7 @@ ND_Line* spacingInPage(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND
   }
   stop = walkToStop(from, to);
   if (startsPage(stop)) return nullptr;
-  setSlot(node, space, spaceToken, to->lineInPage - from->lineInPage);
+  setSpacingSlot(node, space, spaceToken, to->lineInPage - from->lineInPage);
   deleteKeywordSlot(node, skip);
   return to;
 }
@@ -431,15 +435,15 @@ ND_Line* spacingBefore(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND
   if (ND_Line* done = spacingInPage(node, from, to, skip, space, TK_PRTF_SPACEB, stop)) return done;
   ND_Line* last = stop->prev;
   if (last != from) {
-    setSlot(node, space, TK_PRTF_SPACEB, last->lineInPage - from->lineInPage);
+    setSpacingSlot(node, space, TK_PRTF_SPACEB, last->lineInPage - from->lineInPage);
     deleteKeywordSlot(node, skip);
     return last;
   }
   ND_Line* skipped = walkBelow(stop, to, from->lineInPage - 1);
-  setSlot(node, skip, TK_PRTF_SKIPB, skipped->lineInPage);
+  setSpacingSlot(node, skip, TK_PRTF_SKIPB, skipped->lineInPage);
   ND_Line* end = walkToStop(skipped, to);
   if (startsPage(end)) end = end->prev;
-  if (end != skipped) setSlot(node, space, TK_PRTF_SPACEB, end->lineInPage - skipped->lineInPage);
+  if (end != skipped) setSpacingSlot(node, space, TK_PRTF_SPACEB, end->lineInPage - skipped->lineInPage);
   else deleteKeywordSlot(node, space);
   return end;
 }
@@ -448,10 +452,10 @@ ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_
   ND_Line* stop = nullptr;
   if (ND_Line* done = spacingInPage(node, from, to, skip, space, TK_PRTF_SPACEA, stop)) return done;
   ND_Line* last = stop->prev;
-  if (last != from) setSlot(node, space, TK_PRTF_SPACEA, last->lineInPage - from->lineInPage);
+  if (last != from) setSpacingSlot(node, space, TK_PRTF_SPACEA, last->lineInPage - from->lineInPage);
   else deleteKeywordSlot(node, space);
   ND_Line* skipped = walkBelow(stop, to, last->lineInPage - 1);
-  setSlot(node, skip, TK_PRTF_SKIPA, skipped->lineInPage);
+  setSpacingSlot(node, skip, TK_PRTF_SKIPA, skipped->lineInPage);
   return skipped;
 }
 

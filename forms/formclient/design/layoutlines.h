@@ -106,11 +106,16 @@ int printedRow(ND_Line* line, ND_Record* record);
 ND_IndSet* entryIndicatorSet(ND_Record* record);
 
 // Printer spacing keywords.
-// Sets a spacing keyword's number of lines (at most 255) as one undo step.
+// Sets a spacing keyword's number of lines (at most 255) as one undo step;
+// a keyword that does not hold under the current record's indicator set
+// loses its indicator condition.
 void setSpacingKeyword(ND_Keyword* keyword, int lines);
 // A new keyword of the node with the token and its number of lines; null
 // when it could not be made.
 ND_Keyword* createKeywordWithValue(AnyNodeWithKeywords& node, tokens token, int value);
+// The keyword in the slot (null for none) set to the value, or a new one
+// with the token made for it and put in the slot.
+void setSpacingSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot, tokens token, int value);
 // The keyword in the slot dropped; the slot is cleared.
 PLAT_TEST_EXPORT void deleteKeywordSlot(AnyNodeWithKeywords& node, ND_Keyword*& slot);
 // The node's skip and space keywords before (SKIPB, SPACEB) or after

@@ -20,14 +20,14 @@ struct WebSettingsTables {
 };
 
 // Appends a setting of `type` with `value` to the owner's chain; nothing is announced.
-PLAT_TEST_EXPORT void buildLastWSNode(AnyNodeWithDescription* owner, int type, IString value);
+PLAT_EXPORT void buildLastWSNode(AnyNodeWithDescription* owner, int type, IString value);
 // Deletes the setting (the caller's heap wrapper, which this frees) and
 // announces `id` on the owner.
-void deleteWSNode(AnyNodeWithDescription* owner, WebSettingsNode* setting, MNotifier::ChangeId id);
+PLAT_EXPORT void deleteWSNode(AnyNodeWithDescription* owner, WebSettingsNode* setting, MNotifier::ChangeId id);
 // The change id of the setting's type (1105 for types without their own, and for none).
-PLAT_TEST_EXPORT MNotifier::ChangeId getChangeID(WebSettingsNode* setting);
+PLAT_EXPORT MNotifier::ChangeId getChangeID(WebSettingsNode* setting);
 // Deletes every web setting of the owner, each announced with its change id.
-PLAT_TEST_EXPORT void deleteAllWebSettings(AnyNodeWithDescription* owner);
+PLAT_EXPORT void deleteAllWebSettings(AnyNodeWithDescription* owner);
 
 // The value of an editor entry: the text after its first blank.
 IString webSettingValue(const IString& entry);

@@ -1148,6 +1148,52 @@ TEST(DesignerRoad, APrintedConstantMovesToAnotherLineOfItsPage) {
   EXPECT_NE(saved.find("CUSNAM        30A     5 12"), std::string::npos) << saved;
 }
 
+// A line added below a spaced record without fields, on its last line,
+// is one more line of its space after: the record after it moves down a
+// row and the source keeps one SPACEA with the new count. Ctrl+Return in a
+// printer file adds a line as Selected > Add a line does.
+TEST(DesignerRoad, ALineAddedToASpacedRecordWithoutFieldsGrowsItsSpace) {
+  testsupport::FreshAccount account("designer-printer-space");
+  const fs::path source = account.work() / "SP.prtf";
+  std::ofstream(source) << "     A          R HDR\n"
+                           "     A                                  1  2'Title'\n"
+                           "     A          R SPC                       SPACEA(1)\n"
+                           "     A          R TAIL                      SPACEB(1)\n"
+                           "     A                                     2'End'\n";
+  const fs::path shot = account.work() / "space.png";
+  const testsupport::ScriptRun run = runDesignerOnCells(account, source,
+                                                        "expect SP.prtf\n"
+                                                        "wait 300\n"
+                                                        "click HDR\n"
+                                                        "select SPC\n"
+                                                        "wait 200\n" +
+                                                            clickLine(3, 10) +
+                                                            "menu Selected > Add a line\n"
+                                                            "wait 300\n"
+                                                            "dump\n"
+                                                            "key Ctrl+Return\n"
+                                                            "wait 300\n"
+                                                            "dump\n"
+                                                            "shot " +
+                                                            shot.string() +
+                                                            "\n"
+                                                            "key Ctrl+S\n"
+                                                            "wait 300\n"
+                                                            "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Line n of the page is row n + 1: 'End' went from line 3 to line 4,
+  // then to line 5.
+  const size_t second = run.out.find("QMainWindow", run.out.find(elementLine("constant", "Title", 2, 2)));
+  ASSERT_NE(second, std::string::npos) << run.out;
+  EXPECT_NE(run.out.substr(0, second).find(elementLine("constant", "End", 5, 2)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("constant", "End", 6, 2), second), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("     A          R SPC                       SPACEA(3)\n"), std::string::npos) << saved;
+  EXPECT_EQ(occurrences(saved, "SPACEA("), 1u) << saved;
+  EXPECT_NE(saved.find("     A          R TAIL                      SPACEB(1)\n"), std::string::npos) << saved;
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-space.png");
+}
+
 // The pull-downs the page fills hold its items and leave the menu bar as
 // it was; Selected > Design designs the record chosen in the outline.
 TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndSelectedDesigns) {

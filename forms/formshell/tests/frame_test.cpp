@@ -379,7 +379,8 @@ TEST_F(FrameFixture, AcceleratorsFollowWhatTheFrameShows) {
       {"Alt+N", 0, 4277, 4277, 4277, 0, 0},
       {"Alt+C", 0, 4278, 0, 0, 0, 5481},
       {"Ctrl+U", 0, 4217, 4217, 4217, 0, 0},
-      {"Ctrl+Return", 0, 4170, 4170, 4170, 0, 0},
+      {"Ctrl+Return", 0, 4170, 4359, 4170, 0, 0},  // a printer file's own row wins
+      {"Ctrl+Backspace", 0, 0, 4360, 0, 0, 0},
       {"Ctrl+R", 0, 4390, 4390, 4390, 0, 4390},
       {"Alt+F4", 4202, 4202, 4202, 4202, 4202, 4202},
       {"F4", 0, 4306, 4306, 4306, 0, 5491},

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr unsigned long kStyleLabel = 10823, kUseText = 10824, kReplaceText = 10825, kRenameText = 10826,
-                        kPrefixLabel = 10827, kInstallEntry = 10828, kCreationEntry = 10829, kDeleteText = 10267,
+                        kPrefixLabel = 10827, kInstallEntry = 10829, kCreationEntry = 10828, kDeleteText = 10267,
                         kReferenceText = 11054, kSaveText = 28230, kPrefixCharacter = 24949, kPrefixLength = 24942;
 
 const char* const kProfileTypes[] = {"Record",

@@ -6802,6 +6802,93 @@ TEST_F(DesignPageTest, APositionedRecordsFieldsFollowTheLinesAddedAndRemoved) {
   EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 257);
 }
 
+// A spaced record without fields: a line added on any of its lines gives
+// its spacing keywords one more line, each keyword once; the record after
+// it moves down one row.
+TEST_F(DesignPageTest, ALineAddedToASpacedRecordWithoutFieldsChangesItsOwnKeywords) {
+  struct Case {
+    const char* keywords;  // the record's, from column 45
+    int row;               // the row the line goes after
+    const char* saved;     // the record's keywords as saved
+    int endRow;            // the row 'End' prints on after it
+  };
+  const Case cases[] = {
+      {"SPACEA(1)", 3, "SPACEA(2)", 5},
+      {"SPACEA(1)", 2, "SPACEA(2)", 5},
+      {"SPACEB(1)", 3, "SPACEB(1) SPACEA(1)", 5},
+      {"SKIPA(3)", 4, "SKIPA(3) SPACEA(1)", 6},
+      {"SKIPA(3) SPACEA(1)", 5, "SKIPA(3) SPACEA(2)", 7},
+      {"SKIPB(3) SPACEA(1)", 5, "SKIPB(3) SPACEA(2)", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keywords) + " at row " + std::to_string(c.row));
+    page.reset();
+    model.reset();
+    frame.reset();
+    loadText(std::string("     A          R HDR\n"
+                         "     A                                  1  2'Title'\n"
+                         "     A          R SPC                       ") +
+                 c.keywords +
+                 "\n"
+                 "     A          R TAIL                      SPACEB(1)\n"
+                 "     A                                     2'End'\n",
+             kPrinter);
+    showLoaded(kPrinter, "HDR SPC TAIL");
+    DesignModel::setCurrentRecord(record("SPC"));
+    ASSERT_EQ(area().addLine(c.row), 1);
+    EXPECT_EQ(area().graphicOf(QryFirst(record("TAIL"), NT_FIELD))->row, c.endRow);
+    // The record's keywords in the order the source keeps them.
+    std::string saved;
+    for (ND_Keyword* k = record("SPC")->recKeywords; k; k = k->next)
+      if (!(k->nodeFlags & ND_DROPPED)) saved += (saved.empty() ? "" : " ") + KeywordNode(k).asString().str() + "(" + KeywordNode(k).parmsAsString().str() + ")";
+    EXPECT_EQ(saved, c.saved);
+    const std::string written = source();
+    page.reset();
+    loadText(written, kPrinter);  // verifies
+  }
+}
+
+// The spacing keyword a line changes holds under the indicator set the
+// record is drawn with: a condition that set does not meet goes, one it
+// meets stays.
+TEST_F(DesignPageTest, ASpacingKeywordChangedUnderAnIndicatorSetHoldsUnderIt) {
+  struct Case {
+    const char* condition;  // the SPACEA line's indicators, from column 8
+    const char* saved;      // what the source says of it then
+  };
+  const Case cases[] = {
+      {"N36", "     A          R SPC                       SPACEA(2)\n"},
+      {" 36", "     A          R SPC\n     A  36                                  SPACEA(2)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
+    page.reset();
+    model.reset();
+    frame.reset();
+    loadText(std::string("     A          R HDR\n"
+                         "     A                                  1  2'Title'\n"
+                         "     A          R SPC\n"
+                         "     A ") +
+                 c.condition +
+                 "                                  SPACEA(1)\n"
+                 "     A          R TAIL                      SPACEB(1)\n"
+                 "     A                                     2'End'\n",
+             kPrinter);
+    showLoaded(kPrinter, "HDR SPC TAIL");
+    DesignModel::setCurrentRecord(record("SPC"));
+    IndicatorSetNode::IndicatorSet on36;
+    on36.states[35] = 1;
+    ASSERT_NE(IndicatorSetNode::createIndicatorSetNode(IString("ON36"), on36, 0), nullptr);
+    GroupRecordNode(DesignModel::pCurrentRls()).setIndicatorSet(2);
+    area().layout();
+    ASSERT_EQ(area().addLine(3), 1);
+    const std::string written = source();
+    EXPECT_NE(written.find(c.saved), std::string::npos) << written;
+    page.reset();
+    loadText(written, kPrinter);  // verifies
+  }
+}
+
 // Fields removed from a record: its items on the lines go with their
 // elements, so the line they left is an empty line of the record that can
 // be taken out; the other elements stay as they were.

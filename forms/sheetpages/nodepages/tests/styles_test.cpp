@@ -11,6 +11,7 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/nodepages/styles.h"
+#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -226,6 +227,13 @@ TEST_F(StylesTest, AChosenStyleIsAppliedToTheField) {
 // The factory values applied to a named field: ten characters.
 TEST_F(StylesTest, TheInstallDefaultGivesTheFactoryValues) {
   open("dspf/ORDHDR.dds", "HEADER", "REQBY");  // 20A B
+  // The two fixed entries read the resource library's texts 10829 and
+  // 10828, in that order.
+  ASSERT_GE(page->styleList()->count(), 2u);
+  EXPECT_EQ(page->styleList()->itemText(0).str(), pageText(10829).str());
+  EXPECT_EQ(page->styleList()->itemText(0).str(), "Install default");
+  EXPECT_EQ(page->styleList()->itemText(1).str(), pageText(10828).str());
+  EXPECT_EQ(page->styleList()->itemText(1).str(), "Creation default");
   page->styleList()->select(0);
   page->button(S::applyId)->click();
   EXPECT_EQ(FieldNode(field("HEADER", "REQBY")).length(), 10u);
