@@ -32,7 +32,7 @@ constexpr unsigned long kDialog = 3300, kBrowse = 3001, kPromptHost = 3005, kVar
                         kCommentField = 3307, kDialogCommand = 3310, kFlagGroup = 3014, kTypeButtons = 3012,
                         kButtonRow = 3011;
 // Texts of ZOLPLMR both windows show, and the help library.
-constexpr unsigned long kTextCancelled = 1151, kTextHelpTitle = 1104, kTextFirstTab = 1263;
+constexpr unsigned long kTextCancelled = 1151, kTextHelpTitle = 1104, kTextFirstTab = 1263, kTextOk = 1211;
 constexpr const char* kHelpLibrary = "ZOLPLM.IDM";
 // The help tables of the actions window and of the import window.
 constexpr unsigned long kHelpTable = 6000, kImportHelpTable = 6001;
@@ -271,129 +271,174 @@ private:
   std::vector<std::string> shownErrors_;
 };
 
+// The frame the editor's modal dialogs share: a title, an information line
+// below a client grid that holds the dialog's controls, and a row of push
+// buttons. Its handlers turn the dialog's commands and control events into
+// the operations below, so that a dialog overrides only those of the
+// buttons and controls it has.
+class EditorDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IEditHandler {
+public:
+  // mode 0 when the dialog creates something, 1 when it changes something
+  // (the OK text); a title text of 0 leaves the title empty.
+  EditorDialog(unsigned long dialogId, IWindow* owner, ActionsWindow* window, ActionsPage* page, int mode,
+               unsigned long titleText, const IRectangle& rect = IRectangle());
+  ~EditorDialog() override;
+
+  // Whether OK ended the dialog: its result is 11 then, 12 after Cancel.
+  bool accepted() const { return result() == aeid::kOk; }
+  myInfoArea& infoArea() { return *info_; }
+  IPushButton& button(unsigned long id);
+  // Runs a command as the dialog's buttons do; false when not handled.
+  bool dialogCommand(unsigned long id);
+  // Text N of the editor's resource library on the information line, every
+  // "&1" to "&4" replaced by its insert.
+  void showStatus(unsigned long text, const IString (&inserts)[4] = {});
+
+protected:
+  ActionsWindow* actionsWindow() const { return window_; }
+  ActionsPage* page() const { return page_; }
+  IMultiCellCanvas& clientGrid() { return *client_; }
+  // A push button with text N in a grid of the dialog; button() finds it.
+  IPushButton& addButton(unsigned long id, IMultiCellCanvas& grid, unsigned long textId);
+  // After the dialog's own controls: the row of OK, Insert (withInsert),
+  // Cancel and Help, OK the default button and the focus. The dialog
+  // places the row in its client grid.
+  IMultiCellCanvas& buildButtonRow(bool withInsert);
+  // Once the dialog's controls are filled, its handlers take its events;
+  // they stop before the dialog's own controls go.
+  void handleDialogEvents();
+  void stopDialogEvents();
+
+  virtual void setTitleText(unsigned long text);
+  // OK and Cancel dismiss the dialog with 11 and 12.
+  virtual bool ok();
+  virtual bool cancel();
+  virtual bool browse() { return false; }        // 3001
+  virtual bool insert() { return false; }        // 3010
+  virtual bool promptOnHost() { return false; }  // 3005
+  virtual bool insertVariable() { return false; }  // 3009
+  virtual bool addEntry() { return false; }      // 3315
+  virtual bool deleteEntry() { return false; }   // 3317
+  virtual bool changeEntry() { return false; }   // 3316
+  virtual bool controlSelected(IControlEvent& event) { return false; }
+  virtual bool textChanged(IControlEvent& event) { return false; }
+  // Any command but OK and Cancel: the operations above by their ids.
+  virtual bool otherCommand(unsigned long id);
+
+  bool command(ICommandEvent& event) final;
+  bool selected(IControlEvent& event) final;
+  bool edit(IControlEvent& event) final;
+
+private:
+  ActionsWindow* window_;
+  ActionsPage* page_;
+  int mode_;
+  std::unique_ptr<ITitle> title_;
+  std::unique_ptr<myInfoArea> info_;
+  std::unique_ptr<IMultiCellCanvas> client_, buttonRow_;
+  std::vector<std::unique_ptr<IPushButton>> buttons_;
+};
+
 // The named type lists of one level: added, changed and deleted here, and
 // written back into the level's lists on OK (the types file is written
 // when the window saves).
-class TypeListDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IEditHandler {
+class TypeListDialog : public EditorDialog {
 public:
-  TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lists, int level, const IString& start);
+  TypeListDialog(IWindow* owner, ActionsPage* page, LinkedListOfPtrsToStringKeys* lists, int level,
+                 const IString& start);
   ~TypeListDialog() override;
 
-  bool accepted() const { return result() == aeid::kOk; }
   IListBox& lists() { return *lists_; }
   IEntryField& nameField() { return *name_; }
   IMultiLineEdit& typesField() { return *types_; }
-  IPushButton& button(unsigned long id);
-  bool dialogCommand(unsigned long id);
-  myInfoArea& infoArea() { return *info_; }
   // The list's types once checked for the level; empty, after the message
   // naming the first bad word, when one does not fit.
   static std::string normalisedTypes(int level, const std::string& types, std::string& badWord);
 
 protected:
-  bool command(ICommandEvent& event) override;
-  bool selected(IControlEvent& event) override;
-  bool edit(IControlEvent& event) override;
+  bool ok() override;
+  bool addEntry() override;
+  bool changeEntry() override;
+  bool deleteEntry() override;
+  bool controlSelected(IControlEvent& event) override;
+  bool textChanged(IControlEvent& event) override;
 
 private:
   void listSelected();
   bool validate(bool forChange, IString& fullName, IString& types);
-  void add();
-  void change();
   void stored(const IString& types);
-  void remove();
-  void ok();
 
   LinkedListOfPtrsToStringKeys* levelLists_;
   int level_;
   bool filling_ = true, guard_ = false, changed_ = false;
   std::vector<std::pair<IString, IString>> entries_;  // name, types
-  std::unique_ptr<myInfoArea> info_;
-  std::unique_ptr<IMultiCellCanvas> client_;
   std::vector<std::unique_ptr<IStaticText>> labels_;
   std::unique_ptr<IListBox> lists_;
   std::unique_ptr<IEntryField> name_;
   std::unique_ptr<IMultiLineEdit> types_;
-  std::unique_ptr<IMultiCellCanvas> buttonRow_;
-  std::vector<std::unique_ptr<IPushButton>> buttons_;
 };
 
 // The substitution variables of a level, inserted into an action's command.
-class VariableDialog : public IFrameWindow, public ICommandHandler {
+class VariableDialog : public EditorDialog {
 public:
-  VariableDialog(IWindow* owner, IMultiLineEdit* command, int level);
+  VariableDialog(IWindow* owner, ActionsPage* page, IMultiLineEdit* command, int level);
   ~VariableDialog() override;
 
   IListBox& variables() { return *list_; }
-  bool dialogCommand(unsigned long id);
-  myInfoArea& infoArea() { return *info_; }
-  IPushButton& okButton() { return *buttons_.front(); }
+  IPushButton& okButton() { return button(aeid::kOk); }
 
 protected:
-  bool command(ICommandEvent& event) override;
+  bool ok() override;
+  bool insert() override;
 
 private:
-  void insert();
   IMultiLineEdit* command_;
-  std::unique_ptr<myInfoArea> info_;
-  std::unique_ptr<IMultiCellCanvas> client_;
   std::unique_ptr<IStaticText> label_;
   std::unique_ptr<IListBox> list_;
-  std::unique_ptr<IMultiCellCanvas> buttonRow_;
-  std::vector<std::unique_ptr<IPushButton>> buttons_;
 };
 
 // The dialog that creates (mode 0) or changes (mode 1) an action; on OK
 // the item holds the new values, on Cancel it is as it was.
-class ActionEditDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler {
+class ActionEditDialog : public EditorDialog {
 public:
   ActionEditDialog(ActionsPage* page, ActionItem* item, int mode);
   ~ActionEditDialog() override;
 
-  bool accepted() const { return result() == aeid::kOk; }
   IEntryField& nameField() { return *name_; }
   IEntryField& commentField() { return *comment_; }
   IMultiLineEdit& commandField() { return *command_; }
   ICheckBox& flagBox(unsigned long id);
   IListBox& availableTypes() { return *available_; }
   IListBox& actionTypes() { return *chosen_; }
-  IPushButton& button(unsigned long id);
-  // Runs a command of the dialog as its buttons do; false when not handled.
-  bool dialogCommand(unsigned long id);
-  myInfoArea& infoArea() { return *info_; }
   // How the last host prompt ended: 0 prompted, 1001 cancelled, 1002 not
   // run, 1003 failed, 1005 another error, 1006 no host to prompt on; -1
   // before the first.
   int lastPromptStatus() const { return lastPromptStatus_; }
 
 protected:
-  bool command(ICommandEvent& event) override;
-  bool selected(IControlEvent& event) override;
+  bool ok() override;
+  bool browse() override;
+  bool promptOnHost() override;
+  bool insertVariable() override;
+  bool addEntry() override;
+  bool deleteEntry() override;
+  bool changeEntry() override;
+  bool controlSelected(IControlEvent& event) override;
 
 private:
-  bool ok();
-  void browse();
-  void promptOnHost();
+  bool valuesTaken();
   void remoteChanged();
-  void addType();
-  void removeType();
-  void editTypeLists();
-  void insertVariable();
   void error(unsigned long message, IWindow& field, const IString& insert = IString());
 
-  ActionsPage* page_;
   ActionItem* item_;
   int level_;
   bool typesApply_;
   int lastPromptStatus_ = -1;
-  std::unique_ptr<myInfoArea> info_;
-  std::unique_ptr<IMultiCellCanvas> client_;
   std::vector<std::unique_ptr<IStaticText>> labels_;
   std::unique_ptr<IEntryField> name_, comment_;
   std::unique_ptr<IMultiLineEdit> command_;
   std::unique_ptr<IMultiCellCanvas> flagGrid_;
   std::vector<std::unique_ptr<ICheckBox>> flags_;
   std::unique_ptr<IListBox> available_, chosen_;
-  std::unique_ptr<IMultiCellCanvas> typeButtons_, buttonRow_;
-  std::vector<std::unique_ptr<IPushButton>> buttons_;
+  std::unique_ptr<IMultiCellCanvas> typeButtons_;
 };

@@ -121,43 +121,38 @@ private:
 }  // namespace
 
 ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode)
-    : IFrameWindow(aeid::kDialog, nullptr, &page->window(), IRectangle(), dialogStyle | sizingBorder,
-                   editorText(1271 + 2 * (page->level() - 1) + (mode ? 1 : 0))),
-      page_(page),
+    : EditorDialog(aeid::kDialog, &page->window(), &page->window(), page, mode,
+                   1271 + 2 * (page->level() - 1) + (mode ? 1 : 0)),
       item_(item),
       level_(page->level()),
       typesApply_(level_ == 2 || level_ == 3 || level_ == 4 || level_ == 7) {
-  info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
-  info_->setInactiveText(IString(" "));
-  client_ = std::make_unique<IMultiCellCanvas>(0x8008, this, this);
+  IMultiCellCanvas& client = clientGrid();
   auto label = [&](unsigned long id, unsigned long textId, unsigned long column, unsigned long row,
                    unsigned long span = 1) {
-    auto l = std::make_unique<IStaticText>(id, client_.get(), this);
+    auto l = std::make_unique<IStaticText>(id, &client, this);
     l->setText(editorText(textId));
-    client_->addToCell(l.get(), column, row, span, 1);
+    client.addToCell(l.get(), column, row, span, 1);
     labels_.push_back(std::move(l));
   };
   label(3304, 3304, 2, 2);
-  name_ = std::make_unique<IEntryField>(aeid::kNameField, client_.get(), this);
-  client_->addToCell(name_.get(), 3, 2, 5, 1);
+  name_ = std::make_unique<IEntryField>(aeid::kNameField, &client, this);
+  client.addToCell(name_.get(), 3, 2, 5, 1);
   label(3306, 3306, 2, 4);
-  comment_ = std::make_unique<IEntryField>(aeid::kCommentField, client_.get(), this);
-  client_->addToCell(comment_.get(), 3, 4, 5, 1);
+  comment_ = std::make_unique<IEntryField>(aeid::kCommentField, &client, this);
+  client.addToCell(comment_.get(), 3, 4, 5, 1);
   label(3309, 3309, 2, 6, 3);
-  command_ = std::make_unique<IMultiLineEdit>(aeid::kDialogCommand, client_.get(), this);
-  client_->addToCell(command_.get(), 2, 8, 3, 2);
+  command_ = std::make_unique<IMultiLineEdit>(aeid::kDialogCommand, &client, this);
+  client.addToCell(command_.get(), 2, 8, 3, 2);
   struct Button {
     unsigned long id, textId, column, row, rows;
   };
   // The command's buttons in one column beside it.
   for (const Button& b : {Button{aeid::kBrowse, 1217, 6, 8, 1}, Button{aeid::kPromptHost, 1218, 6, 9, 1},
                           Button{aeid::kVariables, 3009, 6, 10, 1}}) {
-    auto button = std::make_unique<IPushButton>(b.id, client_.get(), this, IRectangle(), editorText(b.textId));
-    client_->addToCell(button.get(), b.column, b.row, 1, b.rows);
-    buttons_.push_back(std::move(button));
+    client.addToCell(&addButton(b.id, client, b.textId), b.column, b.row, 1, b.rows);
   }
-  flagGrid_ = std::make_unique<IMultiCellCanvas>(aeid::kFlagGroup, client_.get(), this);
-  client_->addToCell(flagGrid_.get(), 2, 11, 6, 1);
+  flagGrid_ = std::make_unique<IMultiCellCanvas>(aeid::kFlagGroup, &client, this);
+  client.addToCell(flagGrid_.get(), 2, 11, 6, 1);
   struct Flag {
     unsigned long id, column;
     bool shown;
@@ -174,37 +169,26 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   if (typesApply_) {
     label(3322, 1285, 2, 13);
     label(3323, 1286, 6, 13, 2);
-    available_ = std::make_unique<IListBox>(aeid::kAvailable, client_.get(), this);
-    chosen_ = std::make_unique<IListBox>(aeid::kChosen, client_.get(), this);
-    client_->addToCell(available_.get(), 2, 14, 1, 2);
-    client_->addToCell(chosen_.get(), 6, 14, 2, 2);
-    client_->setRowHeight(14, 160, true);
-    typeButtons_ = std::make_unique<IMultiCellCanvas>(aeid::kTypeButtons, client_.get(), this);
+    available_ = std::make_unique<IListBox>(aeid::kAvailable, &client, this);
+    chosen_ = std::make_unique<IListBox>(aeid::kChosen, &client, this);
+    client.addToCell(available_.get(), 2, 14, 1, 2);
+    client.addToCell(chosen_.get(), 6, 14, 2, 2);
+    client.setRowHeight(14, 160, true);
+    typeButtons_ = std::make_unique<IMultiCellCanvas>(aeid::kTypeButtons, &client, this);
     for (const Button& b : {Button{aeid::kAddType, 1287, 1, 1, 1}, Button{aeid::kRemoveType, 1290, 1, 3, 1},
                             Button{aeid::kEditTypes, 1288, 1, 5, 1}}) {
-      auto button = std::make_unique<IPushButton>(b.id, typeButtons_.get(), this, IRectangle(), editorText(b.textId));
-      typeButtons_->addToCell(button.get(), b.column, b.row);
-      buttons_.push_back(std::move(button));
+      typeButtons_->addToCell(&addButton(b.id, *typeButtons_, b.textId), b.column, b.row);
     }
-    client_->addToCell(typeButtons_.get(), 4, 14);
+    client.addToCell(typeButtons_.get(), 4, 14);
   } else {
-    client_->setColumnWidth(3, 200);
+    client.setColumnWidth(3, 200);
   }
-  buttonRow_ = std::make_unique<IMultiCellCanvas>(aeid::kButtonRow, client_.get(), this);
-  for (const Button& b : {Button{aeid::kOk, mode ? 1215ul : 1214ul, 1, 1, 1}, Button{aeid::kCancel, 1212, 3, 1, 1},
-                          Button{aeid::kHelp, 1213, 5, 1, 1}}) {
-    auto button = std::make_unique<IPushButton>(b.id, buttonRow_.get(), this, IRectangle(), editorText(b.textId));
-    if (b.id == aeid::kHelp) button->setHelpButton();
-    buttonRow_->addToCell(button.get(), b.column, b.row);
-    buttons_.push_back(std::move(button));
-  }
-  client_->addToCell(buttonRow_.get(), 2, 17, 6, 1);
-  client_->setColumnWidth(3, 160, true);
-  client_->setColumnWidth(8, 10);
-  client_->setRowHeight(18, 10);
-  setClient(client_.get());
-  addExtension(info_.get(), belowClient);
-  setDefaultButton(&button(aeid::kOk));
+  client.addToCell(&buildButtonRow(false), 2, 17, 6, 1);
+  // The dialog opens on the action's name.
+  name_->setFocus();
+  client.setColumnWidth(3, 160, true);
+  client.setColumnWidth(8, 10);
+  client.setRowHeight(18, 10);
 
   // The item's values. What may be typed is limited; a longer value read
   // from the file stays whole.
@@ -246,16 +230,11 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
     }
   }
   // The grid's own size with room to spare for a long command.
-  moveSizeToClient(IRectangle(IPoint(0, 0), client_->minimumSize() + ISize(300, 100)));
-  ICommandHandler::handleEventsFor(this);
-  ISelectHandler::handleEventsFor(this);
-  shareEditorHelp(this);
+  moveSizeToClient(IRectangle(IPoint(0, 0), client.minimumSize() + ISize(300, 100)));
+  handleDialogEvents();
 }
 
-ActionEditDialog::~ActionEditDialog() {
-  ISelectHandler::stopHandlingEventsFor(this);
-  ICommandHandler::stopHandlingEventsFor(this);
-}
+ActionEditDialog::~ActionEditDialog() { stopDialogEvents(); }
 
 ICheckBox& ActionEditDialog::flagBox(unsigned long id) {
   for (auto& b : flags_)
@@ -263,40 +242,9 @@ ICheckBox& ActionEditDialog::flagBox(unsigned long id) {
   throw IInvalidParameter("no such check box");
 }
 
-IPushButton& ActionEditDialog::button(unsigned long id) {
-  for (auto& b : buttons_)
-    if (b->id() == id) return *b;
-  throw IInvalidParameter("no such button");
-}
+bool ActionEditDialog::ok() { return valuesTaken() && EditorDialog::ok(); }
 
-bool ActionEditDialog::command(ICommandEvent& event) { return dialogCommand(event.commandId()); }
-
-bool ActionEditDialog::dialogCommand(unsigned long id) {
-  switch (id) {
-    case aeid::kOk:
-      if (ok()) dismiss(aeid::kOk);
-      return true;
-    case aeid::kCancel: dismiss(aeid::kCancel); return true;
-    case aeid::kAddType:
-      if (!typesApply_) return false;
-      addType();
-      return true;
-    case aeid::kRemoveType:
-      if (!typesApply_) return false;
-      removeType();
-      return true;
-    case aeid::kVariables: insertVariable(); return true;
-    case aeid::kBrowse: browse(); return true;
-    case aeid::kPromptHost: promptOnHost(); return true;
-    case aeid::kEditTypes:
-      if (!typesApply_) return false;
-      editTypeLists();
-      return true;
-    default: return false;
-  }
-}
-
-bool ActionEditDialog::selected(IControlEvent& event) {
+bool ActionEditDialog::controlSelected(IControlEvent& event) {
   switch (event.controlId()) {
     case aeid::kRemote: remoteChanged(); return true;
     case aeid::kAvailable: {
@@ -326,9 +274,10 @@ void ActionEditDialog::remoteChanged() {
 }
 
 // "<ALL>" and named type lists never stand together in one action.
-void ActionEditDialog::addType() {
+bool ActionEditDialog::addEntry() {
+  if (!typesApply_) return false;
   const unsigned long at = available_->selection();
-  if (at == IBaseListControl::notFound) return;
+  if (at == IBaseListControl::notFound) return true;
   const IString type = available_->itemText(at);
   if (chosen_->locateText(type) == IBaseListControl::notFound) {
     if (type == kAll)
@@ -339,11 +288,13 @@ void ActionEditDialog::addType() {
   }
   button(aeid::kAddType).disable();
   if (chosen_->count() <= 1) button(aeid::kRemoveType).disable();
+  return true;
 }
 
-void ActionEditDialog::removeType() {
+bool ActionEditDialog::deleteEntry() {
+  if (!typesApply_) return false;
   const unsigned long at = chosen_->selection();
-  if (at == IBaseListControl::notFound || chosen_->count() <= 1) return;
+  if (at == IBaseListControl::notFound || chosen_->count() <= 1) return true;
   chosen_->remove(at);
   chosen_->select(0);
   button(aeid::kRemoveType).enable(chosen_->count() > 1);
@@ -352,31 +303,33 @@ void ActionEditDialog::removeType() {
   button(aeid::kAddType)
       .enable(offered != IBaseListControl::notFound &&
               chosen_->locateText(available_->itemText(offered)) == IBaseListControl::notFound);
+  return true;
 }
 
-void ActionEditDialog::browse() {
+bool ActionEditDialog::browse() {
   // Programs of this system carry no extension: every file is offered.
   IFileDialog::Settings settings;
   settings.setTitle(editorText(kTextBrowse)).setFileName("*");
   IFileDialog dialog(nullptr, this, settings);
   if (dialog.pressedOK() && !dialog.fileName().empty()) command_->setText(dialog.fileName());
   command_->setFocus();
+  return true;
 }
 
-void ActionEditDialog::promptOnHost() {
+bool ActionEditDialog::promptOnHost() {
   IString command = command_->text();
   command.translate("\n\t\r", "   ");
   command.strip();
-  if (command.empty()) return;
+  if (command.empty()) return true;
   HostPrompt prompt;
   prompt.request = "?" + command.str();
   prompt.host = defaultHostName();
   // The name goes into the request as the server: anything else is no host.
   if (!actioneditor::isServerName(prompt.host)) {
     showEditorError(this, kMsgNoDefaultHost);
-    return;
+    return true;
   }
-  info_->setInactiveText(editorText(kTextPrompting));
+  showStatus(kTextPrompting);
   IString verb = command.word(1);
   if (isGuiCommandAvalaible(&verb)) {
     // The request layer shows the command's own prompter, which must run
@@ -393,7 +346,7 @@ void ActionEditDialog::promptOnHost() {
     worker.join();
   }
   lastPromptStatus_ = prompt.status;
-  info_->setInactiveText(IString(" "));
+  infoArea().setInactiveText(IString(" "));
   if (prompt.status == promptDone) {
     // The host answers the command as prompted, with the question mark
     // the request carried.
@@ -402,26 +355,29 @@ void ActionEditDialog::promptOnHost() {
     if (prompted.length() && prompted[1] == '?') prompted.remove(1, 1);
     if (!prompted.strip().empty()) command_->setText(prompted);
   } else if (prompt.status == promptFailed || prompt.status == promptError || prompt.status == promptNoHost) {
-    info_->setInactiveText(editorText(kTextNotPrompted));
+    showStatus(kTextNotPrompted);
   }
   command_->setFocus();
+  return true;
 }
 
-void ActionEditDialog::insertVariable() {
+bool ActionEditDialog::insertVariable() {
   {
-    VariableDialog dialog(this, command_.get(), level_);
+    VariableDialog dialog(this, page(), command_.get(), level_);
     dialog.showModally();
   }
   command_->setFocus();
+  return true;
 }
 
-void ActionEditDialog::editTypeLists() {
+bool ActionEditDialog::changeEntry() {
+  if (!typesApply_) return false;
   const unsigned long at = available_->selection();
   const IString start = at == IBaseListControl::notFound ? IString() : available_->itemText(at);
-  LinkedListOfPtrsToStringKeys* lists = page_->typeLists();
-  TypeListDialog dialog(this, lists, level_, start);
+  LinkedListOfPtrsToStringKeys* lists = page()->typeLists();
+  TypeListDialog dialog(this, page(), lists, level_, start);
   dialog.showModally();
-  if (!dialog.accepted()) return;
+  if (!dialog.accepted()) return true;
   available_->removeAll();
   if (lists)
     for (auto* list = static_cast<TypesListItem*>(lists->first()); list;
@@ -432,6 +388,7 @@ void ActionEditDialog::editTypeLists() {
   for (unsigned long i = chosen_->count(); i-- > 0;)
     if (available_->locateText(chosen_->itemText(i)) == IBaseListControl::notFound) chosen_->remove(i);
   if (chosen_->count() == 0) chosen_->select(chosen_->addAsLast(kAll));
+  return true;
 }
 
 void ActionEditDialog::error(unsigned long message, IWindow& field, const IString& insert) {
@@ -439,13 +396,14 @@ void ActionEditDialog::error(unsigned long message, IWindow& field, const IStrin
   field.setFocus();
 }
 
-bool ActionEditDialog::ok() {
+// The dialog's values go into the item once they are sound.
+bool ActionEditDialog::valuesTaken() {
   const IString name = IString::strip(name_->text());
   if (name.empty()) {
     error(aeid::kMsgRequired, *name_);
     return false;
   }
-  for (ActionItem* other : page_->container().items())
+  for (ActionItem* other : page()->container().items())
     if (other != item_ && upper(IString::strip(other->name())) == upper(name)) {
       error(aeid::kMsgDuplicate, *name_, name);
       return false;

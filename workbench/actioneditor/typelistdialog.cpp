@@ -9,7 +9,7 @@ namespace {
 
 constexpr unsigned long kTypeDialog = 3400, kNameLabel = 3401, kName = 3402, kTypesLabel = 3403, kTypes = 3404,
                         kListsLabel = 3322, kLists = 3320;
-constexpr unsigned long kAdd = 3315, kChange = 3316, kDelete = 3317;
+constexpr unsigned long kAdd = 3315, kChange = 3316, kDelete = 3317, kTextTypeListsTitle = 1270;
 
 bool isAll(const IString& name) { return name.subString(1, 5) == "<ALL>"; }
 
@@ -20,55 +20,41 @@ std::string upperText(std::string text) {
 
 }  // namespace
 
-TypeListDialog::TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lists, int level, const IString& start)
-    : IFrameWindow(kTypeDialog, nullptr, owner, IRectangle(), dialogStyle | sizingBorder, editorText(1270)),
+TypeListDialog::TypeListDialog(IWindow* owner, ActionsPage* page, LinkedListOfPtrsToStringKeys* lists, int level,
+                               const IString& start)
+    : EditorDialog(kTypeDialog, owner, page ? &page->window() : nullptr, page, 0, kTextTypeListsTitle),
       levelLists_(lists),
       level_(level) {
-  info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
-  info_->setInactiveText(IString(" "));
-  client_ = std::make_unique<IMultiCellCanvas>(0x8008, this, this);
   auto label = [&](unsigned long id, unsigned long textId, unsigned long column, unsigned long row) {
-    auto l = std::make_unique<IStaticText>(id, client_.get(), this);
+    auto l = std::make_unique<IStaticText>(id, &clientGrid(), this);
     l->setText(editorText(textId));
-    client_->addToCell(l.get(), column, row);
+    clientGrid().addToCell(l.get(), column, row);
     labels_.push_back(std::move(l));
   };
   label(kListsLabel, 1285, 2, 2);
-  lists_ = std::make_unique<IListBox>(kLists, client_.get(), this);
-  client_->addToCell(lists_.get(), 2, 3, 1, 5);
+  lists_ = std::make_unique<IListBox>(kLists, &clientGrid(), this);
+  clientGrid().addToCell(lists_.get(), 2, 3, 1, 5);
   label(kNameLabel, 3401, 4, 2);
-  name_ = std::make_unique<IEntryField>(kName, client_.get(), this);
+  name_ = std::make_unique<IEntryField>(kName, &clientGrid(), this);
   name_->setLimit(25);
-  client_->addToCell(name_.get(), 4, 3);
+  clientGrid().addToCell(name_.get(), 4, 3);
   label(kTypesLabel, 1295, 4, 5);
-  types_ = std::make_unique<IMultiLineEdit>(kTypes, client_.get(), this);
-  client_->addToCell(types_.get(), 4, 6, 1, 2);
+  types_ = std::make_unique<IMultiLineEdit>(kTypes, &clientGrid(), this);
+  clientGrid().addToCell(types_.get(), 4, 6, 1, 2);
   struct Button {
     unsigned long id, textId, column, row;
   };
   for (const Button& b : {Button{kAdd, 1294, 6, 3}, Button{kChange, 1296, 6, 6}, Button{kDelete, 3317, 6, 7}}) {
-    auto button = std::make_unique<IPushButton>(b.id, client_.get(), this, IRectangle(), editorText(b.textId));
-    button->disable();
-    client_->addToCell(button.get(), b.column, b.row);
-    buttons_.push_back(std::move(button));
+    IPushButton& button = addButton(b.id, clientGrid(), b.textId);
+    button.disable();
+    clientGrid().addToCell(&button, b.column, b.row);
   }
-  buttonRow_ = std::make_unique<IMultiCellCanvas>(aeid::kButtonRow, client_.get(), this);
-  for (const Button& b : {Button{aeid::kOk, 1211, 1, 1}, Button{aeid::kCancel, 1212, 3, 1},
-                          Button{aeid::kHelp, 1213, 5, 1}}) {
-    auto button = std::make_unique<IPushButton>(b.id, buttonRow_.get(), this, IRectangle(), editorText(b.textId));
-    if (b.id == aeid::kHelp) button->setHelpButton();
-    buttonRow_->addToCell(button.get(), b.column, b.row);
-    buttons_.push_back(std::move(button));
-  }
-  client_->addToCell(buttonRow_.get(), 2, 9, 5, 1);
-  client_->setColumnWidth(2, 160, true);
-  client_->setColumnWidth(4, 260, true);
-  client_->setRowHeight(7, 120, true);
-  client_->setRowHeight(10, 10);
-  setClient(client_.get());
-  addExtension(info_.get(), belowClient);
-  setDefaultButton(&button(aeid::kOk));
-  button(aeid::kOk).setFocus();
+  clientGrid().addToCell(&buildButtonRow(false), 2, 9, 5, 1);
+  button(aeid::kOk).setText(editorText(aeid::kTextOk));
+  clientGrid().setColumnWidth(2, 160, true);
+  clientGrid().setColumnWidth(4, 260, true);
+  clientGrid().setRowHeight(7, 120, true);
+  clientGrid().setRowHeight(10, 10);
 
   if (levelLists_)
     for (auto* list = static_cast<TypesListItem*>(levelLists_->first()); list;
@@ -81,41 +67,15 @@ TypeListDialog::TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lis
   for (const auto& entry : entries_) typesLimit = std::max<unsigned long>(typesLimit, entry.second.length());
   types_->setLimit(typesLimit);
   filling_ = false;
-  ICommandHandler::handleEventsFor(this);
-  ISelectHandler::handleEventsFor(this);
-  shareEditorHelp(this);
-  IEditHandler::handleEventsFor(this);
+  handleDialogEvents();
   if (!start.empty())
     if (const unsigned long at = lists_->locateText(start); at != IBaseListControl::notFound) lists_->select(at);
   moveSizeToClient(IRectangle(0, 0, 560, 320));
 }
 
-TypeListDialog::~TypeListDialog() {
-  IEditHandler::stopHandlingEventsFor(this);
-  ISelectHandler::stopHandlingEventsFor(this);
-  ICommandHandler::stopHandlingEventsFor(this);
-}
+TypeListDialog::~TypeListDialog() { stopDialogEvents(); }
 
-IPushButton& TypeListDialog::button(unsigned long id) {
-  for (auto& b : buttons_)
-    if (b->id() == id) return *b;
-  throw IInvalidParameter("no such button");
-}
-
-bool TypeListDialog::command(ICommandEvent& event) { return dialogCommand(event.commandId()); }
-
-bool TypeListDialog::dialogCommand(unsigned long id) {
-  switch (id) {
-    case aeid::kOk: ok(); return true;
-    case aeid::kCancel: dismiss(aeid::kCancel); return true;
-    case kAdd: add(); return true;
-    case kChange: change(); return true;
-    case kDelete: remove(); return true;
-    default: return false;
-  }
-}
-
-bool TypeListDialog::selected(IControlEvent& event) {
+bool TypeListDialog::controlSelected(IControlEvent& event) {
   if (event.controlId() != kLists) return false;
   listSelected();
   return true;
@@ -137,7 +97,7 @@ void TypeListDialog::listSelected() {
   button(kChange).disable();
 }
 
-bool TypeListDialog::edit(IControlEvent& event) {
+bool TypeListDialog::textChanged(IControlEvent& event) {
   if (filling_ || guard_) return false;
   if (event.controlId() == kName) {
     const IString name = IString::strip(name_->text());
@@ -238,29 +198,31 @@ void TypeListDialog::stored(const IString& types) {
   button(kDelete).enable();
 }
 
-void TypeListDialog::add() {
+bool TypeListDialog::addEntry() {
   IString name, types;
-  if (!validate(false, name, types)) return;
+  if (!validate(false, name, types)) return true;
   const unsigned long cursored = lists_->selection();
   const unsigned long at = cursored == IBaseListControl::notFound ? entries_.size() : cursored + 1;
   entries_.insert(entries_.begin() + long(at), {name, types});
   lists_->add(at, name);
   lists_->select(at);
   stored(types);
+  return true;
 }
 
-void TypeListDialog::change() {
+bool TypeListDialog::changeEntry() {
   const unsigned long cursored = lists_->selection();
-  if (cursored == IBaseListControl::notFound) return;
+  if (cursored == IBaseListControl::notFound) return true;
   IString name, types;
-  if (!validate(true, name, types)) return;
+  if (!validate(true, name, types)) return true;
   entries_[cursored].second = types;
   stored(types);
+  return true;
 }
 
-void TypeListDialog::remove() {
+bool TypeListDialog::deleteEntry() {
   const unsigned long cursored = lists_->selection();
-  if (cursored == IBaseListControl::notFound) return;
+  if (cursored == IBaseListControl::notFound) return true;
   entries_.erase(entries_.begin() + long(cursored));
   lists_->remove(cursored);
   changed_ = true;
@@ -271,13 +233,14 @@ void TypeListDialog::remove() {
     types_->setText(IString());
     guard_ = false;
   }
+  return true;
 }
 
-void TypeListDialog::ok() {
+bool TypeListDialog::ok() {
   if (changed_ && levelLists_) {
     levelLists_->dltAll();
     for (const auto& [name, types] : entries_) levelLists_->add(new TypesListItem(name, types, 0));
     levelLists_->setChanged(1);
   }
-  dismiss(aeid::kOk);
+  return EditorDialog::ok();
 }

@@ -32,6 +32,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "base/toolbase.h"
@@ -139,6 +140,9 @@ public:
               run->setObjectName("entryRun");
               auto* recall = new QPushButton(entry);
               recall->setObjectName("entryRecall");
+              // Both boxes stand on the dialog background.
+              for (QWidget* entryBox : {static_cast<QWidget*>(servers), static_cast<QWidget*>(commandBox)})
+                setWidgetBackgroundColor(entryBox, IColor::systemColor(IColor::dialogBackground));
               entryLayout->addWidget(servers);
               entryLayout->addWidget(commandBox, 1);
               entryLayout->addWidget(run);

@@ -106,6 +106,13 @@ void check_alt_for_real(dict_entry* operand, dict_entry* array, const source_pos
     issue_message(rpgmsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
     own.extfmt = 0;
   }
+  // Objects exist only at run time: an object array alternates with none,
+  // and the operand stays free for another array.
+  if (own_class == CLASS_OBJECT) {
+    issue_message(rpgmsg::kObjectArrayKind, at.column, at.length, at.statement, 0, nullptr);
+    own.is_alternating = false;
+    return;
+  }
   def_info& ai = info_of(a);
   const def_info& oi = info_of(o);
   if (oi.dims[0] && ai.dims[0] != oi.dims[0]) {
@@ -286,6 +293,11 @@ void setup_array_keywords(dict_entry* e) {
   }
   if (keyword_given(k, kKwAscend)) r.sequence = 1;
   if (keyword_given(k, kKwDescend)) r.sequence = 2;
+  // An array over another array is in that one's order.
+  if (dict_entry* over = resolve_alias_entry(array->field().overlaid);
+      over != nullptr && over != array->field().owner && is_array(over)) {
+    if (auto found = as().arrays.find(over); found != as().arrays.end()) r.sequence = found->second.sequence;
+  }
   if (keyword_given(k, kKwPerrcd)) {
     dict_entry* operand = resolve_alias_entry(k.values[kKwPerrcd][0]);
     const source_position& at = k.value_positions[kKwPerrcd][0];
@@ -314,10 +326,11 @@ void setup_array_keywords(dict_entry* e) {
     r.is_alternating = false;
   }
   // Objects exist only at run time: an object array (LIKE an object field)
-  // cannot be loaded from data, nor alternate with another array.
+  // cannot be loaded from data, nor alternate with another array (which
+  // the ALT check reports).
   if (c == CLASS_OBJECT && (r.kind != 0 || r.is_alternating)) {
     const source_position at{e->ref_stmt, e->ref_col, e->ref_len};
-    issue_message(rpgmsg::kObjectArrayKind, at.column, at.length, at.statement, 0, nullptr);
+    if (r.kind != 0) issue_message(rpgmsg::kObjectArrayKind, at.column, at.length, at.statement, 0, nullptr);
     r.kind = 0;
     r.is_alternating = false;
     r.alternating = nullptr;

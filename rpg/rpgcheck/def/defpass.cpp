@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -1321,6 +1322,14 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
   def_info& si = info_of(sub);
   sub->field().overlaid = target;
   si.overlay_pos = 1;
+  // A subfield over an array is an array of that array's dimensions, its
+  // elements lying in the overlaid array's elements.
+  if (target != ds && target->field().shape == SHAPE_ARRAY && sub->field().shape == SHAPE_SCALAR) {
+    const def_info& ti = info_of(target);
+    sub->field().shape = SHAPE_ARRAY;
+    si.dim_count = ti.dim_count;
+    std::copy(std::begin(ti.dims), std::end(ti.dims), std::begin(si.dims));
+  }
   if (k.counts[kKwOverlay] >= 2 && k.values[kKwOverlay][1]) {
     dict_entry* pos = resolve_alias_entry(k.values[kKwOverlay][1]);
     long double value = 0;

@@ -94,7 +94,10 @@ bool place_overlay_subfield(dict_entry* ds, dict_entry* sub) {
   if (over->type != FIELD_NAME || over->field().owner != ds) return false;
   def_info& o = info_of(over);
   if (o.start == 0) return false;  // what it overlays is not placed yet
-  const std::uint32_t whole = entry_byte_size(sub, 1);
+  // An array over an array spans, as far as its overlaid subfield and the
+  // structure see, its first element: the others repeat in the overlaid
+  // array's later elements.
+  const std::uint32_t whole = entry_byte_size(sub, is_array_entry(sub) && is_array_entry(over) ? 0 : 1);
   if (i.start == 0) {
     if (i.overlay_pos < 0) {
       i.start = aligned_start(sub, o.start + o.overlay_high, info_of(ds));

@@ -444,6 +444,20 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
   }
 }
 
+// The step between an array's elements: an array over an array repeats in
+// the elements of the outermost array it lies over.
+std::uint32_t element_step(dict_entry* sub) {
+  dict_entry* e = sub;
+  for (int guard = 0; guard < 64; ++guard) {
+    dict_entry* over = resolve_alias_entry(e->field().overlaid);
+    if (over == nullptr || over == e || over == e->field().owner || over->type != FIELD_NAME ||
+        over->field().shape != SHAPE_ARRAY)
+      break;
+    e = over;
+  }
+  return entry_byte_size(e, 0);
+}
+
 void store_initial_value(dict_entry* ds, dict_entry* sub) {
   std::vector<unsigned char>& image = make_image(ds);
   const def_info* i = find_info(sub);
@@ -452,15 +466,16 @@ void store_initial_value(dict_entry* ds, dict_entry* sub) {
   initial_value_bytes(sub, v);
   const field_member& f = sub->field();
   const std::uint32_t element_size = entry_byte_size(sub, 0);
+  const std::uint32_t step = element_step(sub);
   std::uint32_t elements = 1;
   if (f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE)
     for (int d = 0; d < std::max(i->dim_count, 1) && d < kMaxDimensions; ++d) elements *= i->dims[d] ? i->dims[d] : 1;
   const bool varying = f.intfmt == FMT_VARYING;
   const bool wide = f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2;
   for (std::uint32_t e = 0; e < elements; ++e) {
-    std::size_t at = i->start - 1 + (elements > 1 ? static_cast<std::size_t>(e) * element_size : 0);
-    const std::size_t end =
-        std::min<std::size_t>(image.size(), i->start - 1 + static_cast<std::size_t>(e + 1) * element_size);
+    const std::size_t first = i->start - 1 + (elements > 1 ? static_cast<std::size_t>(e) * step : 0);
+    std::size_t at = first;
+    const std::size_t end = std::min<std::size_t>(image.size(), first + element_size);
     auto put = [&](const unsigned char* bytes, std::size_t n) {
       for (std::size_t k = 0; k < n && at < end; ++k) image[at++] = bytes[k];
     };

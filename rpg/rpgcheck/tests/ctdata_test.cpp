@@ -325,6 +325,32 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
   EXPECT_EQ(value(53, 8), 999999999999999999ull);
 }
 
+// A subfield over an array is an array whose elements lie in the overlaid
+// array's elements: its initial value goes into each of them, at the
+// overlaid array's element steps.
+TEST(CompileTimeData, StructureImagesPutAnArrayOverAnArrayIntoEachElement) {
+  std::map<std::string, std::vector<unsigned char>> images;
+  rpgcheck::set_ds_image_observer([&images](rpgcheck::dict_entry* ds, const std::vector<unsigned char>& image) {
+    images[std::string(ds->name, ds->namelen)] = image;
+  });
+  const lines source = {
+      cols({{6, "D"}, {7, "Table"}, {24, "DS"}}),
+      cols({{6, "D"}, {9, "Codes"}, {32, "1"}, {39, "6"}, {40, "A"}, {44, "DIM(2) CTDATA PERRCD(2)"}}),
+      cols({{6, "D"}, {9, "Arr"}, {39, "4"}, {40, "A"}, {44, "DIM(3) INZ('AB')"}}),
+      cols({{6, "D"}, {9, "Mark"}, {39, "1"}, {40, "A"}, {44, "OVERLAY(Arr:3) INZ('Z')"}}),
+      kEnd,
+      "**CTDATA Codes",
+      "ABCDEF",
+  };
+  const auto outcome = verify_lines(source);
+  rpgcheck::set_ds_image_observer(nullptr);
+  EXPECT_EQ(outcome.brief(), briefs{"RNF7226@1:7"});  // the two initial values share storage
+  ASSERT_EQ(images.count("TABLE"), 1u);
+  const std::vector<unsigned char>& image = images["TABLE"];
+  ASSERT_EQ(image.size(), 18u);
+  EXPECT_EQ(std::string(image.begin() + 6, image.end()), "ABZ ABZ ABZ ");
+}
+
 // Date, time and timestamp literals are written in the compilation's default
 // formats; the image holds the value in the subfield's own format. A value
 // of the run (*SYS) is not stored: the subfield takes its default value. A

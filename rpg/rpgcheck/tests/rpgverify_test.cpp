@@ -133,6 +133,14 @@ void expect_one_failure_line(const program_run& run, const std::string& says) {
   EXPECT_NE(lines[0].find(says), std::string::npos) << lines[0];
 }
 
+// A definition line: name, type of definition, length ending in column 39,
+// data type and decimals from column 40, keywords from column 44.
+std::string definition_line(const std::string& name, const std::string& type, const std::string& length,
+                            const std::string& data_type, const std::string& keywords) {
+  return cols({{6, "D"}, {7, name}, {24, type}, {40 - static_cast<int>(length.size()), length}, {40, data_type},
+               {44, keywords}});
+}
+
 // A program a user might verify: a few fields, a loop and an end.
 const std::vector<std::string> kProgram = {
     rpgtest::standalone("Count", "5", "P", "0"),
@@ -573,11 +581,7 @@ TEST(RpgverifyInputs, LikedsCirclesAreErrorsAndSubfieldNamesAreReadWithinTheirLe
 // element of a structure array, and integers over an array of 6-byte
 // elements lose their alignment.
 TEST(RpgverifyInputs, LikedsCopiesAndArraysOverArraysKeepTheirLayout) {
-  const auto d = [](const std::string& name, const std::string& type, const std::string& length,
-                    const std::string& data_type, const std::string& keywords) {
-    return cols({{6, "D"}, {7, name}, {24, type}, {40 - static_cast<int>(length.size()), length}, {40, data_type},
-                 {44, keywords}});
-  };
+  const auto d = definition_line;
   struct layout_case {
     const char* name;
     std::vector<std::string> lines;
@@ -614,6 +618,44 @@ TEST(RpgverifyInputs, LikedsCopiesAndArraysOverArraysKeepTheirLayout) {
     const program_run run = run_program({"P.rpgle"}, {dir.path()});
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), c.expected);
+  }
+}
+
+// A subfield over an array is an array of its dimensions whose elements lie
+// in the overlaid array's elements, so array built-ins take it and the
+// subfields placed after it still lie in the first element. An object
+// array with ALT is refused without being paired, so its partner keeps its
+// compile-time data and stays free for another alternating array.
+TEST(RpgverifyInputs, ArraysOverArraysAndObjectArraysWithAlternates) {
+  const auto d = definition_line;
+  const auto c = [](const std::string& operation, const std::string& factor2) {
+    return cols({{6, "C"}, {26, operation}, {36, factor2}});
+  };
+  struct array_case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;  // "ID@line" without the end-of-run notes
+  };
+  const array_case cases[] = {
+      {"subfields over an array and over such a subfield",
+       {d("N", "S", "5", "P 0", ""), d("Codes", "DS", "25", "", ""), d("  Arr", "", "5", "A", "DIM(5) ASCEND"),
+        d("  Head", "", "2", "A", "OVERLAY(Arr)"), d("  Tail", "", "3", "A", "OVERLAY(Arr:*NEXT)"),
+        d("  Last", "", "1", "A", "OVERLAY(Tail:3)"), c("EVAL", "N = %ELEM(Head) + %ELEM(Tail) + %ELEM(Last)"),
+        c("SORTA", "Head"), c("EVAL", "Tail(2) = 'XYZ'"), kProgram.back()},
+       {}},
+      {"an object array with ALT beside a character one",
+       {d("Str", "S", "", "O", "CLASS(*JAVA:'java.lang.String')"), d("Ct", "S", "3", "A", "DIM(3) CTDATA PERRCD(1)"),
+        d("Obj", "S", "", "", "LIKE(Str) DIM(5) ALT(Ct)"), d("Chr", "S", "2", "A", "DIM(3) ALT(Ct)"), kProgram.back(),
+        "**CTDATA Ct", "AAA11", "BBB22", "CCC33"},
+       {"RNF3828@3"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    testsupport::TempDir dir("rpgarrays");
+    write_lines(dir.path() / "P.rpgle", k.lines);
+    const program_run run = run_program({"P.rpgle"}, {dir.path()});
+    EXPECT_NE(run.status, -1) << run.err;
+    EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), k.expected);
   }
 }
 

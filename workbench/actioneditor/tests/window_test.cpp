@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,12 +14,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/actioneditor/importwin.h"
 #include "workbench/actioneditor/tests/editorfixture.h"
@@ -711,6 +714,80 @@ TEST_F(ActionsEditorWindow, HelpInEachDialogShowsItsOwnPanel) {
       {"action", 25100}, {"variables", 25300}, {"type lists", 25200}};
   EXPECT_EQ(shown, expected);
   for (unsigned long panel : {25100ul, 25200ul, 25300ul}) EXPECT_TRUE(help->hasPanel(panel)) << panel;
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// Every dialog of the editor has the same button row: grid 3011 holding OK
+// (11), Insert (3010) only in the variable dialog, Cancel (12) and Help
+// (3000), left to right with their texts, OK the default button. A command
+// the dialog has no operation for stays unhandled; OK and Cancel end the
+// dialog with 11 and 12.
+TEST_F(ActionsEditorWindow, EveryDialogHasTheSharedButtonRowAndEndsWithItsResult) {
+  struct row_case {
+    std::vector<std::pair<unsigned long, std::string>> buttons;
+    std::vector<unsigned long> unhandled;
+  };
+  const std::map<std::string, row_case> rows = {
+      // The project level has no types: their commands go unhandled.
+      {"create", {{{11, "Create"}, {12, "Cancel"}, {3000, "Help"}}, {3010, 3315, 3316, 3317, 9999}}},
+      {"change", {{{11, "Change"}, {12, "Cancel"}, {3000, "Help"}}, {3010, 9999}}},
+      {"variables",
+       {{{11, "OK"}, {3010, "Insert"}, {12, "Cancel"}, {3000, "Help"}}, {3001, 3005, 3009, 3315, 3316, 3317, 9999}}},
+      {"type lists", {{{11, "OK"}, {12, "Cancel"}, {3000, "Help"}}, {3001, 3005, 3009, 3010, 9999}}},
+  };
+  std::vector<std::string> checked;
+  auto check = [&](EditorDialog& dialog, const std::string& name) {
+    SCOPED_TRACE(name);
+    checked.push_back(name);
+    IApplication::current().dispatchEventsFor(50);  // the dialog is laid out and active
+    const row_case& row = rows.at(name);
+    long left = -1;
+    for (const auto& [id, text] : row.buttons) {
+      IPushButton& button = dialog.button(id);
+      ASSERT_NE(button.parent(), nullptr);
+      EXPECT_EQ(button.parent()->id(), aeid::kButtonRow) << id;
+      EXPECT_EQ(std::string(button.text().c_str()), text);
+      EXPECT_GT(button.rect().minX(), left) << id;
+      left = button.rect().minX();
+    }
+    auto* ok = qobject_cast<QPushButton*>(dialog.button(aeid::kOk).impl().widget.data());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
+    for (unsigned long id : row.unhandled) EXPECT_FALSE(dialog.dialogCommand(id)) << id;
+    EXPECT_EQ(dialog.result(), 0u);
+  };
+  auto end = [](EditorDialog& dialog, unsigned long command) {
+    EXPECT_TRUE(dialog.dialogCommand(command));
+    EXPECT_EQ(dialog.result(), command);
+    EXPECT_EQ(dialog.accepted(), command == aeid::kOk);
+  };
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* variables = dynamic_cast<VariableDialog*>(&frame)) {
+      check(*variables, "variables");
+      end(*variables, aeid::kOk);
+      return;
+    }
+    if (auto* lists = dynamic_cast<TypeListDialog*>(&frame)) {
+      check(*lists, "type lists");
+      end(*lists, aeid::kCancel);
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    const bool creates = std::string(dialog.button(aeid::kOk).text().c_str()) == "Create";
+    check(dialog, creates ? "create" : "change");
+    if (!creates) {
+      dialog.dialogCommand(aeid::kVariables);
+      dialog.dialogCommand(aeid::kEditTypes);
+    }
+    end(dialog, aeid::kCancel);
+  });
+  turnTo(1).pageCommand(aeid::kNew);
+  ActionsPage& members = turnTo(3);
+  ActionItem* display = find(members, "Display");
+  ASSERT_NE(display, nullptr);
+  members.container().setCursor(display);
+  members.pageCommand(aeid::kChange);
+  EXPECT_EQ(checked, (std::vector<std::string>{"create", "change", "variables", "type lists"}));
   EXPECT_TRUE(boxes_.empty());
 }
 

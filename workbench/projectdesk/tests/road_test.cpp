@@ -10,9 +10,14 @@
 
 #include "platform/testsupport/scriptrun.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -617,6 +622,37 @@ TEST_F(OrganizerRoad, ATypedCommandWithAQuestionMarkIsPromptedAndOkRunsItCancelR
   keep("prompt.png", "road-organizer-prompt.png");
   keep("prompted.png", "road-organizer-prompted.png");
   keep("cancelled.png", "road-organizer-prompt-cancelled.png");
+}
+
+// Both boxes of the command entry bar stand on the dialog background: the
+// command box's entry area shows the colour the window shows between the
+// boxes, not the white of an entry field.
+TEST_F(OrganizerRoad, TheEntryBarsBoxesStandOnTheDialogBackground) {
+  const testsupport::ScriptRun run = desk({}, "expect Project Organizer\n"
+                                              "dump\n"
+                                              "shot " + picture("entrybar.png") + "\n"
+                                              "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The place of a control in the dump: "x,y wxh" at the end of its line.
+  const auto place = [&run](const std::string& name) {
+    const size_t at = run.out.find("\"" + name + "\"");
+    int x = 0, y = 0, w = 0, h = 0;
+    if (at != std::string::npos) {
+      const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1) + 1, "%d,%d %dx%d", &x, &y, &w, &h);
+    }
+    return std::array<int, 4>{x, y, w, h};
+  };
+  const auto server = place("entryServer"), command = place("entryCommand");
+  ASSERT_GT(server[2], 0) << run.out;
+  ASSERT_GT(command[2], 0) << run.out;
+  const QImage shot(QString::fromStdString(picture("entrybar.png")));
+  ASSERT_FALSE(shot.isNull());
+  const QColor background = shot.pixelColor((server[0] + server[2] + command[0]) / 2, command[1] + command[3] / 2);
+  const QColor entryArea = shot.pixelColor(command[0] + command[2] / 2, command[1] + command[3] / 2);
+  EXPECT_EQ(entryArea.name(), background.name());
+  EXPECT_NE(entryArea, QColor(Qt::white));
+  keep("entrybar.png", "road-organizer-entry-bar.png");
 }
 
 // The window's keys act wherever the focus is but in the command box, whose

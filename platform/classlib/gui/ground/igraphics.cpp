@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPalette>
 
 #include "platform/classlib/gui/ground/fontdata.h"
 #include "platform/classlib/gui/ground/guiground.h"
@@ -16,6 +17,12 @@ IColor::IColor(Color c) {
   r_ = table[c][0];
   g_ = table[c][1];
   b_ = table[c][2];
+}
+
+IColor IColor::systemColor(SystemColor which) {
+  ensureApplication();
+  const QColor c = QApplication::palette().color(which == dialogBackground ? QPalette::Window : QPalette::Base);
+  return IColor(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
 }
 
 IFont::IFont() : data_(std::make_unique<Data>()) {

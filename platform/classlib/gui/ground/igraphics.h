@@ -78,8 +78,12 @@ class PLAT_EXPORT IColor {
 public:
   enum Color { white, black, blue, red, pink, green, cyan, yellow, darkGray, darkBlue,
                darkRed, darkPink, darkGreen, darkCyan, brown, paleGray };
+  // The system's colours of a role, by the library's numbers.
+  enum SystemColor { dialogBackground = 19, windowBackground = 33 };
   IColor(Color c);
   constexpr IColor(unsigned char r, unsigned char g, unsigned char b) : r_(r), g_(g), b_(b) {}
+  // The colour the system gives the role now: the application's palette.
+  static IColor systemColor(SystemColor which);
   constexpr unsigned char redMix() const { return r_; }
   constexpr unsigned char greenMix() const { return g_; }
   constexpr unsigned char blueMix() const { return b_; }

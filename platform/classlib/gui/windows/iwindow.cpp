@@ -460,13 +460,16 @@ IColor IWindow::backgroundColor() const {
                        : IColor(IColor::paleGray);
 }
 IWindow& IWindow::setBackgroundColor(const IColor& color) {
-  if (!impl_->widget) return *this;
-  QPalette p = impl_->widget->palette();
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-    p.setColor(role, colorToQ(color));
-  impl_->widget->setPalette(p);
-  impl_->widget->setAutoFillBackground(true);
+  setWidgetBackgroundColor(impl_->widget.data(), color);
   return *this;
+}
+
+void setWidgetBackgroundColor(QWidget* widget, const IColor& color) {
+  if (!widget) return;
+  QPalette p = widget->palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, colorToQ(color));
+  widget->setPalette(p);
+  widget->setAutoFillBackground(true);
 }
 
 IWindow& IWindow::resetColors() {

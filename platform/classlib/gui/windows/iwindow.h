@@ -294,3 +294,7 @@ private:
   friend struct WindowAccess;
   std::unique_ptr<Impl> impl_;
 };
+
+// The background of a widget a program builds itself, as a window's
+// setBackgroundColor gives it: its face, its entry area and its buttons.
+PLAT_EXPORT void setWidgetBackgroundColor(QWidget* widget, const IColor& color);
