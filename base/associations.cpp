@@ -47,8 +47,9 @@ const Association kLocalPatterns[] = {
     {"*.LXL", "REXX"},    {"*.LXU", "REXX"},     {"*.LXS", "REXX"},     {"*.WZN", "TOLQA"},
     {"*.TOLQA", "TOLQA"}, {"*.WPJ", "WPJ"},      {"*.WAC", "WAC"},
     // The extensions sources carry on this workstation: a member's type as
-    // its extension, and DDS sources by the DDS compiler's default ".DDS".
-    {"*.RPGLE", "RPGLE"}, {"*.SQLRPGLE", "SQLRPGLE"}, {"*.DDS", "DSPF"}, {"*.MNUDDS", "MNUDDS"},
+    // its extension. ".DDS" names no type: physical, logical, printer and
+    // display files all carry it.
+    {"*.RPGLE", "RPGLE"}, {"*.SQLRPGLE", "SQLRPGLE"}, {"*.MNUDDS", "MNUDDS"},
 };
 
 // Default source types of host members, library/file(member).

@@ -140,7 +140,7 @@ TEST_F(ProfileTest, SourceTypesOfNames) {
       {"/home/joe/src/ordinq.rpgle", "RPGLE"},
       {"EVX.RPGLE", "RPGLE"},
       {"orders.sqlrpgle", "SQLRPGLE"},
-      {"ORDERR.dds", "DSPF"},
+      {"CUSTMAST.dds", ""},  // ".dds" carries physical and logical files as well as display files
       {"main.mnudds", "MNUDDS"},
       {"x.rpgl", ""},
       {"readme", ""},

@@ -18,6 +18,8 @@ struct SMelement {
   std::string password;
   std::string text;
   uint32_t pwdMissing = 0;  // nonzero: the file keeps no password for the entry
+  // The reader takes an entry only with a location and a user ID.
+  bool isComplete() const { return !rmtLoc.empty() && !userName.empty(); }
 };
 
 class SecurityManager;

@@ -126,7 +126,7 @@ void SecurityManager::loadIfChanged() {
         DdmGlobal::errorLog().log(recordMessage(kMsgLogonPasswordRefused, {e.rmtLoc}));
       }
     }
-    if (e.rmtLoc.empty() || e.userName.empty()) {
+    if (!e.isComplete()) {
       DdmGlobal::errorLog().log(recordMessage(kMsgLogonIncomplete));
     } else if (std::any_of(entries_.begin(), entries_.end(), [&](const SMelement& o) { return o.rmtLoc == e.rmtLoc; })) {
       DdmGlobal::errorLog().log(recordMessage(kMsgLogonDuplicate, {e.rmtLoc}));

@@ -250,6 +250,54 @@ TEST_F(EditorRoad, TypingAContinuedEvalChecksTheStatementWithItsContinuation) {
   keep("eval-continued.png", "road-editor-eval-continued.png");
 }
 
+// The file patterns of the host menus' settings dialog decide the source
+// type of a file opened by its name alone: a new pattern given a type there
+// (the key typed, the type chosen from the known ones) makes the next start
+// check an ILE RPG source of that extension as the user types. The source
+// types dialog lists the types with their language profiles.
+TEST_F(EditorRoad, AFilePatternSetInItsDialogGivesTheNextOpenItsSourceType) {
+  const fs::path source = account_.work() / "EVX.zrp";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  const testsupport::ScriptRun set = edit(
+      {"EVX.zrp"},
+      "expect EVX.zrp\n" + typed("MERROW A") +
+          "expect File Patterns\n"
+          "click */QRPGSRC(*)\n"
+          "expect RPG\n"
+          "key Tab\n"
+          "type *.zrp\n"
+          "key Tab\n"
+          "select RPGLE\n"
+          "click Set\n"
+          "shot " + picture("filepatterns.png") + "\n"
+          "click OK\n" + typed("MERROW T") +
+          "expect Source Types\n"
+          "click SQLRPGLE\n"
+          "expect RPGLE400\n"
+          "shot " + picture("sourcetypes.png") + "\n"
+          "click Cancel\n" + typed("QUIT") + "wait 10000\n");
+  EXPECT_FALSE(set.timedOut);
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err.find("ui-script:"), std::string::npos) << set.err;
+  keep("filepatterns.png", "road-editor-filepatterns.png");
+  keep("sourcetypes.png", "road-editor-sourcetypes.png");
+
+  const testsupport::ScriptRun checked = edit(
+      {"EVX.zrp"},
+      "expect EVX.zrp\n"
+      "click AT 300 8 IN editarea\n"
+      "key End\n"
+      "key Enter\n"
+      "type      C                   EVAL      *INLR =\n"
+      "key Enter\n"
+      "expect RNF5358E The value of the assignment is missing.\n" +
+          typed("QQUIT") + "wait 10000\n");
+  EXPECT_FALSE(checked.timedOut);
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_EQ(checked.err.find("ui-script:"), std::string::npos) << checked.err;
+  EXPECT_EQ(testsupport::readFile(source), "     C                   EVAL      *INLR = *ON\n");
+}
+
 // Tab and Shift+Tab move the cursor and leave the line as it was: in an RPG
 // source from field to field of the line's layout (Tab from column 1 to the
 // specification type in column 6, then to 7; Shift+Tab from 8 back to 7),

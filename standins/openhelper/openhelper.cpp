@@ -1,10 +1,12 @@
 #include "workbench/listdialogs/openhelper.h"
 
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
 
@@ -668,67 +670,165 @@ PropDlgParms IPropertiesDialog::properties() const { return properties_; }
 
 // --- associations -----------------------------------------------------------
 
-BsurAssociationsDialog::BsurAssociationsDialog(IWindow* owner, const IString& title, const char* application,
+namespace {
+
+// A choice in the associations' list shows it in the fields.
+class AssociationChoice : public ISelectHandler {
+public:
+  explicit AssociationChoice(std::function<void()> chosen) : chosen_(std::move(chosen)) {}
+
+protected:
+  bool selected(IControlEvent&) override {
+    chosen_();
+    return false;
+  }
+
+private:
+  std::function<void()> chosen_;
+};
+
+}  // namespace
+
+BsurAssociationsDialog::BsurAssociationsDialog(IWindow* owner, const IString& title, bool filePatterns,
                                                const IString& keyLabel, const IString& valueLabel)
-    : BsurFormDialog(owner, title), application_(application) {
+    : BsurFormDialog(owner, title), filePatterns_(filePatterns) {
   const unsigned long row = nextRow();
   list_ = new IListBox(kList, canvas(), canvas());
   list_->setMinimumSize(ISize(300, 140));
+  owned_.emplace_back(list_);
   canvas()->addToCell(list_, 2, row, 5, 1);
+  key_ = addField(kKeyField, keyLabel, IString(), 64);
+  IComboBox* types = nullptr;
+  if (filePatterns_) {
+    const unsigned long valueRow = nextRow();
+    auto* caption = new IStaticText(kValueField + 1000, canvas(), canvas(), IRectangle(), valueLabel);
+    types = new IComboBox(kValueField, canvas(), canvas(), IRectangle(), IComboBox::dropDown);
+    types->setLimit(10);
+    types->setMinimumSize(ISize(120, types->minimumSize().height()));
+    owned_.emplace_back(caption);
+    owned_.emplace_back(types);
+    canvas()->addToCell(caption, 2, valueRow);
+    canvas()->addToCell(types, 4, valueRow, 3, 1);
+    value_ = types;
+  } else {
+    value_ = addField(kValueField, valueLabel, IString(), 10);
+  }
   try {
     MerrowProfile settings("Application settings");
-    IProfile::Cursor c(settings, application_);
-    for (c.setToFirst(); c.isValid(); c.setToNext()) {
-      const IString key = settings.applicationOrKeyAt(c);
-      list_->addAsLast(key + " = " + settings.elementWithKey(key, application_));
+    if (filePatterns_) {
+      settings.loadFilePatternsListBox(list_);
+      settings.loadSourceTypesComboBox(types);
+    } else {
+      settings.loadSourceTypesListBox(list_);
     }
   } catch (const IException&) {
-    // An unreadable store lists nothing; OK then writes what the list holds.
+    // An unreadable store lists nothing; OK stores only what was set here.
   }
-  key_ = addField(kKeyField, keyLabel, IString(), 64);
-  value_ = addField(kValueField, valueLabel, IString(), 10);
   const unsigned long buttonRow = nextRow();
   auto* set = new IPushButton(kSet, canvas(), canvas(), IRectangle(), "Set");
   auto* remove = new IPushButton(kRemove, canvas(), canvas(), IRectangle(), "Remove");
+  owned_.emplace_back(set);
+  owned_.emplace_back(remove);
   canvas()->addToCell(set, 2, buttonRow);
   canvas()->addToCell(remove, 4, buttonRow);
   finish();
-  // Owned here: deleted before the frame's own parts.
-  owned_.emplace_back(list_);
-  owned_.emplace_back(set);
-  owned_.emplace_back(remove);
+  choose_ = std::make_unique<AssociationChoice>([this] { showChosen(); });
+  choose_->handleEventsFor(list_);
 }
 
 BsurAssociationsDialog::~BsurAssociationsDialog() {
+  choose_->stopHandlingEventsFor(list_);
+  // Owned here: deleted before the frame's own parts.
   while (!owned_.empty()) owned_.pop_back();
 }
 
+BsurAssociationsDialog::Stored BsurAssociationsDialog::stored(MerrowProfile& settings,
+                                                              const std::string& shown) const {
+  if (!filePatterns_) {
+    const char* appl = MerrowProfile::applSourceTypeAssoc;
+    return {appl, shown, settings.containsKeyName(shown.c_str(), appl)};
+  }
+  for (const char* appl : {MerrowProfile::applCendrixPatternAssoc, MerrowProfile::applPLXPatternAssoc})
+    if (settings.containsKeyName(shown.c_str(), appl)) return {appl, shown, true};
+  // Local patterns are shown with "\" where they may be stored with "/".
+  const char* local = MerrowProfile::applLocalPatternAssoc;
+  if (settings.containsApplication(local)) {
+    IProfile::Cursor c(settings, local);
+    for (c.setToFirst(); c.isValid(); c.setToNext()) {
+      const std::string key = settings.applicationOrKeyAt(c).str();
+      if (toolbase::withBackslashes(key) == shown) return {local, key, true};
+    }
+  }
+  return {local, shown, false};
+}
+
+void BsurAssociationsDialog::showChosen() {
+  const unsigned long at = list_->selection();
+  if (at == IBaseListControl::notFound) return;
+  const std::string shown = list_->itemText(at).str();
+  key_->setText(IString(shown.c_str()));
+  for (auto c = changes_.rbegin(); c != changes_.rend(); ++c)
+    if (c->first == shown) {
+      value_->setText(IString(c->second.value_or("").c_str()));
+      return;
+    }
+  IString value;
+  try {
+    MerrowProfile settings("Application settings");
+    const Stored s = stored(settings, shown);
+    if (s.found) value = settings.elementWithKey(s.key.c_str(), s.application);
+  } catch (const IException&) {
+    // An unreadable store shows the key without a value.
+  }
+  value_->setText(value);
+}
+
 void BsurAssociationsDialog::otherCommand(unsigned long id) {
+  std::string shown;
+  std::optional<std::string> value;
   if (id == kSet) {
-    const IString key = IString(key_->text()).strip(), value = IString(value_->text()).strip().upperCase();
-    if (key.empty() || value.empty()) return;
-    const IString line = key + " = " + value;
-    for (unsigned long i = 0; i < list_->count(); ++i)
-      if (std::string(list_->itemText(i).c_str()).rfind(std::string(key.c_str()) + " = ", 0) == 0) {
-        list_->setItemText(i, line);
-        return;
+    shown = IString(key_->text()).strip().str();
+    value = IString(value_->text()).strip().upperCase().str();
+    if (shown.empty() || value->empty()) return;
+    // A new pattern is kept in upper case, as names are matched so, and a
+    // local one is shown as the list shows those.
+    if (filePatterns_ && list_->locateText(IString(shown.c_str())) == IBaseListControl::notFound) {
+      shown = IString::upperCase(IString(shown.c_str())).str();
+      try {
+        MerrowProfile settings("Application settings");
+        if (stored(settings, shown).application == MerrowProfile::applLocalPatternAssoc)
+          shown = toolbase::withBackslashes(shown);
+      } catch (const IException&) {
+        shown = toolbase::withBackslashes(shown);
       }
-    list_->addAsLast(line);
+    }
   } else if (id == kRemove) {
-    if (const unsigned long at = list_->selection(); at != IBaseListControl::notFound) list_->remove(at);
+    const unsigned long at = list_->selection();
+    if (at == IBaseListControl::notFound) return;
+    shown = list_->itemText(at).str();
+    list_->remove(at);
+    key_->setText(IString());
+    value_->setText(IString());
+  } else {
+    return;
+  }
+  std::erase_if(changes_, [&](const auto& c) { return c.first == shown; });
+  changes_.emplace_back(shown, value);
+  if (value) {
+    // The key set is the one chosen in the list, added at its end when new.
+    unsigned long at = list_->locateText(IString(shown.c_str()));
+    if (at == IBaseListControl::notFound) at = list_->addAsLast(IString(shown.c_str()));
+    list_->select(at);
   }
 }
 
 bool BsurAssociationsDialog::accept() {
   try {
     MerrowProfile settings("Application settings");
-    if (settings.containsApplication(application_)) settings.deleteElementWithApplication(application_);
-    for (unsigned long i = 0; i < list_->count(); ++i) {
-      const std::string line = list_->itemText(i).c_str();
-      const std::size_t at = line.find(" = ");
-      if (at == std::string::npos) continue;
-      settings.addOrReplaceElementWithKey(line.substr(0, at).c_str(), IString(line.substr(at + 3).c_str()),
-                                          application_);
+    for (const auto& [shown, value] : changes_) {
+      const Stored s = stored(settings, shown);
+      if (value) settings.addOrReplaceElementWithKey(s.key.c_str(), IString(value->c_str()), s.application);
+      else if (s.found) settings.deleteElementWithKey(s.key.c_str(), s.application);
     }
   } catch (const IException&) {
     return false;
@@ -737,12 +837,10 @@ bool BsurAssociationsDialog::accept() {
 }
 
 BsurFilePatternsDialog::BsurFilePatternsDialog(IWindow* owner, BsurDialogParms*)
-    : BsurAssociationsDialog(owner, "File Patterns", MerrowProfile::applLocalPatternAssoc, "File pattern:",
-                             "Source type:") {}
+    : BsurAssociationsDialog(owner, "File Patterns", true, "File pattern:", "Source type:") {}
 
 BsurSourceTypesDialog::BsurSourceTypesDialog(IWindow* owner, BsurDialogParms*)
-    : BsurAssociationsDialog(owner, "Source Types", MerrowProfile::applSourceTypeAssoc, "Source type:",
-                             "Language profile:") {}
+    : BsurAssociationsDialog(owner, "Source Types", false, "Source type:", "Language profile:") {}
 
 // --- the display-file designer's file selection, bound by name -------------
 

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
@@ -19,6 +22,8 @@
 
 class IResourceLibrary;
 class IFileTarsinDialog;
+class ISelectHandler;
+class MerrowProfile;
 
 // What a file dialog does when the user presses OK (the dialog closes
 // afterwards); the result is kept for the caller.
@@ -227,10 +232,11 @@ private:
   ICheckBox* sequence_ = nullptr;
 };
 
-// The associations of the settings: file patterns with their source types
-// (local files), or source types with their editor language profiles. The
-// list shows "key = value"; Set adds or replaces the pair in the fields,
-// Remove drops the selected one; OK stores the list.
+// The associations of the settings: file patterns with their source types,
+// or source types with their editor language profiles. The list holds the
+// keys as the settings' loaders give them; choosing one shows it with its
+// value in the fields. Set adds or replaces the pair in the fields, Remove
+// drops the chosen key; OK stores those changes, Cancel none.
 class BsurAssociationsDialog : public BsurFormDialog {
 public:
   static constexpr unsigned long kList = 401, kKeyField = 402, kValueField = 403, kSet = 404, kRemove = 405;
@@ -238,17 +244,34 @@ public:
   IListBox& list() const { return *list_; }
 
 protected:
-  BsurAssociationsDialog(IWindow* owner, const IString& title, const char* application, const IString& keyLabel,
+  // filePatterns: the patterns of members, parts and local files, each with
+  // a source type (chosen from the known ones, or typed); else the source
+  // types with their language profiles.
+  BsurAssociationsDialog(IWindow* owner, const IString& title, bool filePatterns, const IString& keyLabel,
                          const IString& valueLabel);
 
 private:
+  // Where a key as the list shows it is kept: its application and stored
+  // key (a local pattern may be stored with "/"), and whether it is there.
+  struct Stored {
+    const char* application;
+    std::string key;
+    bool found;
+  };
+  Stored stored(MerrowProfile& settings, const std::string& shown) const;
   bool accept() override;
   void otherCommand(unsigned long id) override;
-  const char* application_;
+  // The chosen key into the fields, with its value.
+  void showChosen();
+  bool filePatterns_;
+  // The changes not yet stored, by the key as shown, in the order made; no
+  // value: removed.
+  std::vector<std::pair<std::string, std::optional<std::string>>> changes_;
   std::vector<std::unique_ptr<IWindow>> owned_;
+  std::unique_ptr<ISelectHandler> choose_;
   IListBox* list_ = nullptr;
   IEntryField* key_ = nullptr;
-  IEntryField* value_ = nullptr;
+  IWindow* value_ = nullptr;  // an entry field, or the combination box of source types
 };
 
 class PLAT_EXPORT BsurFilePatternsDialog : public BsurAssociationsDialog {

@@ -56,7 +56,7 @@ protected:
 // ---- entry records ----------------------------------------------------------
 
 struct AmServElem {
-  std::string netProtocol = "*SNA", srvAlias, rmtLoc, text;
+  std::string netProtocol, srvAlias, rmtLoc, text;
   bool isComplete() const { return !srvAlias.empty() && !rmtLoc.empty(); }
 };
 struct AmFileElem {

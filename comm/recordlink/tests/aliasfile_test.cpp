@@ -81,6 +81,29 @@ TEST_F(AliasFile, ReadsWhatUsersWrite) {
   EXPECT_NE(logText().find("defined a second time"), std::string::npos);
 }
 
+// A record made empty stays empty (the reader gives a server its "*SNA");
+// completeness asks only for the fields an entry kind needs, a blank counting.
+TEST(EntryRecords, StartEmptyAndAreCompleteWithTheFieldsTheirKindNeeds) {
+  const AmServElem unset{};
+  EXPECT_EQ(unset.netProtocol + unset.srvAlias + unset.rmtLoc + unset.text, "");
+  EXPECT_FALSE(unset.isComplete());
+  const SMelement none{};
+  EXPECT_EQ(none.rmtLoc + none.userName + none.password + none.text, "");
+  EXPECT_EQ(none.pwdMissing, 0u);
+  const struct {
+    const char* name;
+    bool complete, expected;
+  } cases[] = {
+      {"server without protocol or text", AmServElem{"", "PROD", "SYS1", ""}.isComplete(), true},
+      {"server without location", AmServElem{"*TCP", "PROD", "", "text"}.isComplete(), false},
+      {"logon entry with a stored empty password", SMelement{"SYS1", "JOE", "", "", 0}.isComplete(), true},
+      {"logon entry of a blank user ID", SMelement{"SYS1", " ", "", "", 0}.isComplete(), true},
+      {"logon entry without user ID", SMelement{"SYS1", "", "pw", "text", 0}.isComplete(), false},
+      {"logon entry without location", SMelement{"", "JOE", "pw", "", 1}.isComplete(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.complete, c.expected) << c.name;
+}
+
 TEST_F(AliasFile, ResolvesAliasesToRemoteNamesAndLocations) {
   DdmRstFile f(write("APP.RST",
                      "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n"

@@ -174,36 +174,99 @@ TEST_F(HostMenusDialogs, PropertiesStoreTheDescriptionOrReloadUnderANewType) {
   EXPECT_EQ(ed().command("MERROW P"), 0);
 }
 
-TEST_F(HostMenusDialogs, TheAssociationDialogsKeepTheirPairsInTheSettings) {
+TEST_F(HostMenusDialogs, TheAssociationDialogsListTheSettingsKeysAndStoreOnlyTheChangesMade) {
+  using D = BsurAssociationsDialog;
+  constexpr unsigned long none = IBaseListControl::notFound;
+  const char* local = MerrowProfile::applLocalPatternAssoc;
+  const char* members = MerrowProfile::applCendrixPatternAssoc;
+  {
+    MerrowProfile settings("Application settings");
+    settings.addOrReplaceElementWithKey("SRC/*.OLD", IString("RPG"), local);
+    settings.addOrReplaceElementWithKey("*.lower", IString("CL"), local);
+  }
+  auto choose = [](IFrameWindow& f, const char* key) {
+    IListBox& list = control<IListBox>(f, D::kList);
+    const unsigned long at = list.locateText(key);
+    if (at == none) throw std::runtime_error(std::string("not listed: ") + key);
+    list.select(at);
+  };
+  auto set = [](IFrameWindow& f, const char* type) {
+    control<IComboBox>(f, D::kValueField).setText(type);
+    control<IPushButton>(f, D::kSet).click();
+  };
   answer({[&](IFrameWindow& f) {
     picture(f, "filepatterns-dialog.png");
-    type(f, BsurAssociationsDialog::kKeyField, "*.zrpg");
-    type(f, BsurAssociationsDialog::kValueField, "rpgle");
-    control<IPushButton>(f, BsurAssociationsDialog::kSet).click();
+    IListBox& list = control<IListBox>(f, D::kList);
+    // Member patterns, then part patterns, then local ones.
+    EXPECT_EQ(list.itemText(0).str(), "*/QRPGSRC(*)");
+    EXPECT_LT(list.locateText("*/QREXSRC(*)"), list.locateText("*/*/RPGSRC/*"));
+    EXPECT_LT(list.locateText("*/*/DDSSRC/*"), list.locateText("*.RPG"));
+    EXPECT_NE(control<IComboBox>(f, D::kValueField).locateText("SQLRPGLE"), none);
+    // A local pattern kept with "/" is shown with "\"; choosing it shows its type.
+    choose(f, "SRC\\*.OLD");
+    EXPECT_EQ(fieldText(f, D::kKeyField), "SRC\\*.OLD");
+    EXPECT_EQ(control<IComboBox>(f, D::kValueField).text().str(), "RPG");
+    set(f, "rpgle");
+    choose(f, "*/QDDSSRC(*)");
+    EXPECT_EQ(control<IComboBox>(f, D::kValueField).text().str(), "DSPF");
+    set(f, "pf");
+    type(f, D::kKeyField, "*.zrpg");
+    set(f, "sqlrpgle");
+    // A listed key is set as it is listed; a new one is upper-cased.
+    choose(f, "*.lower");
+    set(f, "clle");
+    choose(f, "*.SRG");
+    control<IPushButton>(f, D::kRemove).click();
+    EXPECT_EQ(list.locateText("*.SRG"), none);
+    // A change not yet stored is what choosing the key shows.
+    choose(f, "*.ZRPG");
+    EXPECT_EQ(control<IComboBox>(f, D::kValueField).text().str(), "SQLRPGLE");
     ok(f);
   }});
   EXPECT_EQ(ed().command("MERROW A"), 0);
   {
     MerrowProfile settings("Application settings");
-    EXPECT_EQ(settings.elementWithKey("*.zrpg", MerrowProfile::applLocalPatternAssoc).str(), "RPGLE");
+    EXPECT_EQ(settings.elementWithKey("SRC/*.OLD", local).str(), "RPGLE");  // under its own key
+    EXPECT_FALSE(settings.containsKeyName("SRC\\*.OLD", local));
+    EXPECT_EQ(settings.elementWithKey("*/QDDSSRC(*)", members).str(), "PF");  // in the members' table
+    EXPECT_FALSE(settings.containsKeyName("*/QDDSSRC(*)", local));
+    EXPECT_EQ(settings.elementWithKey("*.ZRPG", local).str(), "SQLRPGLE");  // names match in upper case
+    EXPECT_FALSE(settings.containsKeyName("*.SRG", local));
+    EXPECT_EQ(settings.elementWithKey("*.lower", local).str(), "CLLE");
+    EXPECT_EQ(settings.elementWithKey("*.RPG", local).str(), "RPG");  // untouched
+    EXPECT_EQ(settings.getSourceTypeForFilePattern("A.ZRPG").str(), "SQLRPGLE");
   }
-  // Removed again in the dialog; Cancel in the source types keeps them.
+
+  // Cancel stores none of the changes.
   answer({[&](IFrameWindow& f) {
-    IListBox& list = control<IListBox>(f, BsurAssociationsDialog::kList);
-    const unsigned long at = list.locateText("*.zrpg = RPGLE");
-    ASSERT_NE(at, IBaseListControl::notFound);
-    list.select(at);
-    control<IPushButton>(f, BsurAssociationsDialog::kRemove).click();
-    ok(f);
+    choose(f, "*.RPG");
+    control<IPushButton>(f, D::kRemove).click();
+    type(f, D::kKeyField, "*.NEW");
+    set(f, "RPG");
+    cancel(f);
   }});
   EXPECT_EQ(ed().command("MERROW A"), 0);
   {
     MerrowProfile settings("Application settings");
-    EXPECT_FALSE(settings.containsKeyName("*.zrpg", MerrowProfile::applLocalPatternAssoc));
+    EXPECT_TRUE(settings.containsKeyName("*.RPG", local));
+    EXPECT_FALSE(settings.containsKeyName("*.NEW", local));
   }
-  answer({[&](IFrameWindow& f) { cancel(f); }});
+
+  // The source types with their language profiles.
+  answer({[&](IFrameWindow& f) {
+    picture(f, "sourcetypes-dialog.png");
+    IListBox& list = control<IListBox>(f, D::kList);
+    EXPECT_EQ(list.itemText(0).str(), "RPG");
+    EXPECT_EQ(list.locateText("RPG = RPG400"), none);
+    choose(f, "RPGLE");
+    EXPECT_EQ(fieldText(f, D::kValueField), "RPGLE400");
+    type(f, D::kValueField, "rpgle5");
+    control<IPushButton>(f, D::kSet).click();
+    ok(f);
+  }});
   EXPECT_EQ(ed().command("MERROW T"), 0);
   EXPECT_EQ(titles.back(), "Source Types");
+  EXPECT_EQ(MerrowProfile("Application settings").getLangProfileForSourceType("RPGLE").str(), "RPGLE5");
 }
 
 TEST_F(HostMenusDialogs, TheOpenOptionsDialogSetsTheTypeOrCancelsTheOpen) {
