@@ -337,6 +337,7 @@ inline constexpr unsigned long kDesignerMetFailureCannotRecoverDesign = 16228;  
 inline constexpr unsigned long kVariableNotSetTemplatesCannotFound = 16232;  // "The variable %1 is not set; the templa"
 inline constexpr unsigned long kTutorialNotInstalled = 16243;  // "The tutorial is not installed."
 inline constexpr unsigned long kProgramNotInstalled = 16244;  // "The program %1 is not installed."
+inline constexpr unsigned long kServerDefinitionsFileThereAlready = 16246;  // "The server definitions file %1 is t"
 inline constexpr unsigned long kProjectHasChangesAreNotSaved = 16130;  // "The project has changes that are not saved. "
 inline constexpr unsigned long kNewProjectSavedUnderNameOwn = 16140;  // "A new project is saved under a name of its ow"
 inline constexpr unsigned long kBuildCannotStarted = 16250;  // "The build cannot be started: %1"

@@ -120,6 +120,7 @@ inline constexpr unsigned long kQueryOpen = 16238;
 inline constexpr unsigned long kRecover = 16239;
 inline constexpr unsigned long kNeedsJava = 16241;
 inline constexpr unsigned long kNameTooLong = 16242;
+inline constexpr unsigned long kReplaceServerDefinitions = kapetext::kServerDefinitionsFileThereAlready;
 inline constexpr unsigned long kNewProjectName = 23810;
 inline constexpr unsigned long kHelpTitle = kapetext::kGUIDesignerHelp;
 }  // namespace msgid

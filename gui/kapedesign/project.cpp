@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/base/beans.h"
@@ -527,6 +529,14 @@ int MainWindow::copyProjectFiles(const IString& oldBase, const IString& newBase)
   if (!(srcEditor && srcEditor->isHelpFileOpen())) copy(".wzf");
   for (const char* extension : {".ipm", ".txm", ".rc", ".ico", ".bmp", ".obj", ".lib"})
     if (!copy(extension)) return 0;
+  // Server definitions already under the new name may be another
+  // application's: they are replaced only when the user says so, and kept
+  // (the project then goes by them) otherwise.
+  const std::vector<std::string> theirs = kapedesign::sideFileExtensions(newBase.str(), ".rst");
+  if (!theirs.empty() && !kapedesign::sideFileExtensions(oldBase.str(), ".rst").empty() &&
+      messageBox->show(msgid::kReplaceServerDefinitions, NylMessageBox::kQuestion, 3, newBase.str() + theirs.front()) !=
+          NylMessageBox::kYes)
+    return 1;
   return copy(".rst");
 }
 

@@ -456,10 +456,16 @@ std::string ImportDialog::text(unsigned long id) const { return resourceText(id)
 void ImportDialog::showMessage(unsigned long id, const std::string& insert, int severity, bool error) {
   std::string message = text(id);
   if (message.empty()) message = "Message " + std::to_string(id);
+  const auto at = message.find("%1");
   if (!insert.empty()) {
-    const auto at = message.find("%1");
     if (at != std::string::npos) message.replace(at, 2, insert);
     else message += " " + insert;
+  } else if (at != std::string::npos) {
+    // Without a name the message stands alone: the place of the name goes
+    // with one of the blanks around it.
+    const bool blankAfter = at + 2 < message.size() && message[at + 2] == ' ';
+    const bool blankBefore = at > 0 && message[at - 1] == ' ';
+    message.erase(blankAfter || !blankBefore ? at : at - 1, blankAfter || blankBefore ? 3 : 2);
   }
   IMessageBox box(this);
   box.setTitle(text(kapetext::kImportDisplayFile));

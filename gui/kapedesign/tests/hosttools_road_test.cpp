@@ -82,6 +82,46 @@ TEST(KapedesignHostToolsRoad, TheHostAndHelpMenusReachTheDatabaseReferencesTheCo
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
 }
 
+// A new project saved under the name of server definitions another
+// application keeps in that folder: the designer asks before it replaces
+// them; No keeps the file as it was (the project goes by it), Yes gives
+// the new project's own.
+TEST(KapedesignHostToolsRoad, ServerDefinitionsAlreadyUnderTheNewNameAreReplacedOnlyWhenTheUserSaysSo) {
+  testsupport::FreshAccount account("kapedesign-theirdefinitions-road");
+  const std::string theirs = "DEFINE_SERVER SERVER_ALIAS_NAME( PAYROLL )\n  REMOTE_LOCATION_NAME( payhost )\n";
+  const struct {
+    const char* answer;
+    bool kept;
+  } cases[] = {{"No", true}, {"Yes", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const fs::path folder = account.work() / c.answer;
+    fs::create_directories(folder);
+    std::ofstream(folder / "SHOP.RST") << theirs;
+    testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
+    start.folder = account.path() / (std::string("run-") + c.answer);
+    fs::create_directories(start.folder);
+    start.workingDirectory = account.work();
+    start.timeoutSeconds = 120;
+    const std::string back = "click WIN000000B FrameWindowCanvas\n";
+    const testsupport::ScriptRun run = testsupport::runScript(
+        start, "expect Untitled\nwait 3500\n" + back + "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+                   (folder / "shop.ivg").string() + "\nkey Enter\nexpect The server definitions file " +
+                   (folder / "SHOP.RST").string() + " is there already.\nshot " +
+                   hostToolsPicture("kapedesign-replace-definitions.png") + "\nclick " + c.answer +
+                   "\nexpect shop.ivg\n" + back + "quit\n");
+    ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+    EXPECT_TRUE(fs::exists(folder / "SHOP.ODF"));
+    const std::string now = testsupport::readFile(folder / "SHOP.RST");
+    if (c.kept) {
+      EXPECT_EQ(now, theirs);
+    } else {
+      EXPECT_NE(now.find("// DEFINE_SERVER"), std::string::npos) << now;
+      EXPECT_EQ(now.find("PAYROLL"), std::string::npos) << now;
+    }
+  }
+}
+
 // The dialog background of the preferences: the design window of a new
 // project is white without it; ticked, the next start's new project shows
 // its window with the dialog background.

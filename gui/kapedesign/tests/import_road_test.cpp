@@ -92,4 +92,31 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
   EXPECT_NE(settings.find(icon.string() + " " + design.string()), std::string::npos) << settings;
 }
 
+// A host path the dialog refuses before it reaches any host: the message
+// names the server it refuses, and stands alone when there is none.
+TEST(KapedesignImportRoad, AServerNameThatIsNotValidIsToldWithTheNameOrAloneWhenEmpty) {
+  testsupport::FreshAccount account("kapedesign-import-badname-road");
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
+  start.folder = account.path() / "import";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 120;
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {{"", "The server name is not valid."}, {"ab!c>LIB", "The server name ab!c is not valid."}};
+  std::string script =
+      "wait 4500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\n"
+      "menu Project > Import display file...\nexpect Record formats\n";
+  for (const auto& c : cases) {
+    script += std::string("click AT 60 12 IN hostpath\nkey Ctrl+A\nkey Delete\n") + (*c.path ? "type " : "") + c.path +
+              (*c.path ? "\n" : "") + "click Go\nexpect " + c.message + "\n";
+    if (!*c.path) script += "shot " + picture("kapedesign-import-noserver.png") + "\n";
+    script += "click OK\nexpect-not " + std::string(c.message) + "\n";
+  }
+  const testsupport::ScriptRun run = testsupport::runScript(start, script + "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_EQ(run.out.find("%1"), std::string::npos) << run.out;
+}
+
 }  // namespace
