@@ -154,7 +154,8 @@ void IDesedit::createSticky(QPoint point) {
     IGlass* target = userPartTarget(*this, glassAt(point));
     setptargetGlass(target);
     const QPoint inTarget = point - target->clientRectInDesign().topLeft();
-    if (!pastePartsAt(classes, inTarget, 0)) showMessage(resid::kCannotCreateHere, classes);
+    // The part file's parts refused there: said alone, the file is the user's own choice.
+    if (!pastePartsAt(classes, inTarget, 0)) showMessage(resid::kPartFilePartsRefused, {});
     setptargetGlass(nullptr);
   } else {
     createWithPointer(point, classes);

@@ -284,6 +284,15 @@ TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindows
   EXPECT_NE(after.out.find("Left=120\n      Bottom=70\n"), std::string::npos) << after.out;
 }
 
+TEST_F(DesignWindow, AKeptPartFileWhosePartsCannotBeMadeSaysSoAndChangesNothing) {
+  const ScriptRun run = edit("sticky part NOSUCH.ODF\npress 200 150\nrelease 200 150\n", {"--save"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("The parts of the part file cannot be made on this window."), std::string::npos) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(dump.out),
+            (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton"}));
+}
+
 TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress) {
   plat::replaceFile(account.work() / "edit.txt", "sticky dbref E01 NAME E01 CITY\npress 30 120\nrelease 30 120\n"
                                                  "press 220 120\nrelease 220 120\n");
