@@ -97,6 +97,22 @@ bool conditionHolds(int cond, T a, T b) {
     default: ADD_FAILURE() << "condition " << cond; return false;
   }
 }
+// Java's three-way compare of p with q, nan for an unordered pair, and
+// whether a branch condition holds of its result.
+int javaCompare(double p, double q, int nan) {
+  return std::isnan(p) || std::isnan(q) ? nan : p < q ? -1 : p == q ? 0 : 1;
+}
+bool conditionHolds(int cond, int v) {
+  switch (cond) {
+    case JMP_EQ: return v == 0;
+    case JMP_NE: return v != 0;
+    case JMP_LT: return v < 0;
+    case JMP_LE: return v <= 0;
+    case JMP_GT: return v > 0;
+    default: return v >= 0;
+  }
+}
+
 bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bits(a) == bits(b); }
 
 // An emission state writing pass-2 code into executable memory, with the
@@ -2643,6 +2659,55 @@ TEST_F(GeneratorTest, LongCompareAndBranchWithZeroTestsTheWordsInTheScheduler) {
   st.BB_link = nullptr;
 }
 
+// A local compared with itself is loaded once and compared with ST(0),
+// which pops it: each condition jumps as Java's compare of the value with
+// itself decides (NaN unordered), with conditional moves and without; run.
+TEST_F(GeneratorTest, ALocalComparedWithItselfIsLoadedOnceAndComparedWithTheTop) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t taken;
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  const oprnd x{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr};
+  for (bool cmov : {true, false})
+    for (int nan : {1, -1})
+      for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
+        for (double v : {1.5, kNaN}) {
+          SCOPED_TRACE(::testing::Message() << "cmov " << cmov << " nan " << nan << " cond " << cond << " " << v);
+          gStart.hasCmov = cmov;
+          Lines lines;
+          buildOnLocals(words, result, [&] {
+            listed();
+            uint8_t* target = nullptr;
+            gen_fcmp2_branch(&st, nan, cond, x, x, [&](int c) {
+              _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+              target = st.cp - 4;
+            });
+            lines = listed();
+            _gen_jmp(&st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_NEAR);
+            uint8_t* const end = st.cp - 4;
+            ASSERT_NE(target, nullptr);
+            const int32_t toTarget = int32_t(st.cp - (target + 4));
+            memcpy(target, &toTarget, 4);
+            _gen_move_mm_i4(&st, int32_t(uintptr_t(&taken)), 0, 0, 0, 1, SZ_DWORD);
+            const int32_t toEnd = int32_t(st.cp - (end + 4));
+            memcpy(end, &toEnd, 4);
+          });
+          int loads = 0, selfCompares = 0;
+          for (const std::string& line : lines) {
+            loads += line.rfind("fld", 0) == 0;
+            selfCompares += line.rfind("fcom", 0) == 0 && line.find("ST(0)") != std::string::npos;
+          }
+          EXPECT_EQ(loads, 1) << ::testing::PrintToString(lines);
+          EXPECT_EQ(selfCompares, 1) << ::testing::PrintToString(lines);
+          const uint64_t b = bits(v);
+          words[1] = int32_t(b), words[0] = int32_t(b >> 32);
+          taken = 0;
+          run();
+          EXPECT_EQ(taken != 0, conditionHolds(cond, javaCompare(v, v, nan)));
+        }
+}
+
 // Floating-point compare and branch on constants in memory: one jump,
 // taken exactly when the Java compare (NaN as greater or less) meets the
 // condition; run.
@@ -2658,17 +2723,6 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
   };
   const oprnd a{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(x)), nullptr};
   const oprnd b{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(y)), nullptr};
-  auto javaCmp = [](double p, double q, int nan) { return std::isnan(p) || std::isnan(q) ? nan : p < q ? -1 : p == q ? 0 : 1; };
-  auto holds = [](int cond, int v) {
-    switch (cond) {
-      case JMP_EQ: return v == 0;
-      case JMP_NE: return v != 0;
-      case JMP_LT: return v < 0;
-      case JMP_LE: return v <= 0;
-      case JMP_GT: return v > 0;
-      default: return v >= 0;
-    }
-  };
   for (int nan : {1, -1})
     for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
       for (double p : {1.0, -0.0, kNaN})
@@ -2691,7 +2745,7 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
           _gen_ret(&st);
           gen_datatable(&st);
           EXPECT_EQ(jumps, 1);
-          EXPECT_EQ(run(), holds(cond, javaCmp(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
+          EXPECT_EQ(run(), conditionHolds(cond, javaCompare(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
         }
 }
 

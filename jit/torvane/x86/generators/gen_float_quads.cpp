@@ -690,30 +690,62 @@ void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s
   *below = a;
 }
 
-// Compares ST(0) with ST(1) into the processor's flags and pops both (CF:
-// the top below the other, ZF: equal, both when unordered): fcomip and a
-// pop, or fcompp and the status word through AH (EAX is the caller's).
-void compare_top_and_pop_both(instgenattribute* st) {
+// Whether a compare's two sources are one local: its value is pushed once
+// and compared with itself.
+bool same_local(const oprnd& s1, const oprnd& s2) {
+  return is_op_local(s1) && is_op_local(s2) && s1.op_offset == s2.op_offset;
+}
+
+// The x87 registers a compare reads: the two sources, or one register
+// holding the value both name.
+struct compared {
+  int top;
+  int below;
+  bool self() const { return top == below; }
+};
+
+// Compares ST(0) with ST(1), or with itself, into the processor's flags and
+// pops what it compared (CF: the top below the other, ZF: equal, both when
+// unordered): fcomip, or fcomp/fcompp and the status word through AH (EAX
+// is the caller's).
+void compare_top_and_pop(instgenattribute* st, const compared& c) {
+  const int other = c.self() ? FPR0 : FPR1;
+  const int pops = c.self() ? 1 : 2;
   if (IS_CMOV_SUPPORTED()) {
-    _gen_fcomi_fr(st, FPR1, FPR0, 2);
+    _gen_fcomi_fr(st, other, FPR0, pops);
   } else {
-    _gen_fcom_fr(st, FPR1, FPR0, 2);
+    _gen_fcom_fr(st, other, FPR0, pops);
     gen_fnstsw_ax(st);
     _gen_sahf(st);
   }
 }
 
+void free_compared(instgenattribute* st, const compared& c) {
+  _free_fp_reg(st, c.top, 0, 0, 1);
+  if (!c.self()) _free_fp_reg(st, c.below, 0, 0, 1);
+}
+
+// The registers of a compare's sources: one pushed value for the same
+// local on both sides, else compare_pair's.
+compared compared_sources(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+  compared c{};
+  if (same_local(s1, s2)) {
+    c.top = c.below = value_reg(st, s1, quad);
+    return c;
+  }
+  compare_pair(st, s1, s2, s2OnTop, quad, &c.top, &c.below);
+  return c;
+}
+
 // Compares the two sources into the processor's flags and pops both: s1
 // with s2, or s2 with s1 when s2OnTop.
 void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
-  int top, below;
-  compare_pair(st, s1, s2, s2OnTop, quad, &top, &below);
+  const compared c = compared_sources(st, s1, s2, s2OnTop, quad);
   const int eax = IS_CMOV_SUPPORTED() ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  compare_top_and_pop_both(st);
-  _free_fp_reg(st, top, 0, 0, 1);
-  _free_fp_reg(st, below, 0, 0, 1);
+  compare_top_and_pop(st, c);
+  free_compared(st, c);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
 }
@@ -721,18 +753,16 @@ void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool 
 // Sets ZF when s1 equals s2 and both are ordered (a NaN equals nothing)
 // and pops both: of the status word's C3, C2 and C0, equal is C3 alone.
 void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, codeattribute** quad) {
-  int top, below;
   // Either order answers equality.
-  compare_pair(st, s1, s2, true, quad, &top, &below);
+  const compared c = compared_sources(st, s1, s2, true, quad);
   const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  _gen_fcom_fr(st, FPR1, FPR0, 2);
+  _gen_fcom_fr(st, c.self() ? FPR0 : FPR1, FPR0, c.self() ? 1 : 2);
   gen_fnstsw_ax(st);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
   _gen_cmp_gr_i4(st, EAX, 0x4000);
-  _free_fp_reg(st, top, 0, 0, 1);
-  _free_fp_reg(st, below, 0, 0, 1);
+  free_compared(st, c);
   enter_cs_scope_after_barrier(st, reopen);
   _free_int_reg(st, eax, 0, 0, 1);
 }
@@ -743,8 +773,8 @@ void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, co
 // scheduling buffer.
 void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
                   codeattribute** quad) {
-  int top, below;
-  compare_pair(st, s1, s2, false, quad, &top, &below);
+  compared c{};
+  compare_pair(st, s1, s2, false, quad, &c.top, &c.below);
   const int eax = IS_CMOV_SUPPORTED() || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
@@ -754,9 +784,8 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
     // even) into 1. The pops leave the processor's flags alone.
     const int re = ireg_to_encoder(r);
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
-    compare_top_and_pop_both(st);
-    _free_fp_reg(st, top, 0, 0, 1);
-    _free_fp_reg(st, below, 0, 0, 1);
+    compare_top_and_pop(st, c);
+    free_compared(st, c);
     gen_cmov_datatable_const(st, JMP_BL, re, uint32_t(-1));
     gen_cmov_datatable_const(st, JMP_AB, re, 1u);
     if (nanResult > 0) gen_cmov_datatable_const(st, JMP_PE, re, 1u);
@@ -764,9 +793,8 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
     return;
   }
   // The pops leave the processor's flags alone.
-  compare_top_and_pop_both(st);
-  _free_fp_reg(st, top, 0, 0, 1);
-  _free_fp_reg(st, below, 0, 0, 1);
+  compare_top_and_pop(st, c);
+  free_compared(st, c);
   const int re = ireg_to_encoder(r);
   auto jump = [st](int cond) {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
@@ -810,7 +838,7 @@ const char* fcmpLetters(const oprnd& o, codeattribute** quad) {
 // fcmpg) and the jump.
 void trace_fcmp_operands(instgenattribute* st, int kind, int jmpOp, const oprnd& s1, const oprnd& s2,
                          codeattribute** quad) {
-  const bool same = is_op_local(s1) && is_op_local(s2) && s1.op_offset == s2.op_offset;
+  const bool same = same_local(s1, s2);
   jit_pass_code_printf(st, "(%s%c, %s%c%c, op == %d, jmp_op == %d)\n", fcmpLetters(s1, quad),
                        is_op_double(s1) ? 'D' : 'F', fcmpLetters(s2, quad), is_op_double(s2) ? 'D' : 'F',
                        same ? '*' : ' ', kind, jmpOp);
