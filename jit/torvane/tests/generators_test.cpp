@@ -207,6 +207,31 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     // The constants the body reads (a select's cmov operand) follow it.
     gen_datatable(&st);
   }
+  // Code over the four locals for a compare and branch that emit writes,
+  // handing its jump to the jumpTo it is given: the run sets *taken to 1
+  // when the jump is taken. Answers the compare's listing.
+  Lines buildBranch(int32_t* words, int32_t* result, int32_t* taken,
+                    const std::function<void(const std::function<void(int)>&)>& emit) {
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      uint8_t* target = nullptr;
+      emit([&](int c) {
+        _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+        target = st.cp - 4;
+      });
+      lines = listed();
+      _gen_jmp(&st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_NEAR);
+      uint8_t* const end = st.cp - 4;
+      ASSERT_NE(target, nullptr);
+      const int32_t toTarget = int32_t(st.cp - (target + 4));
+      memcpy(target, &toTarget, 4);
+      _gen_move_mm_i4(&st, int32_t(uintptr_t(taken)), 0, 0, 0, 1, SZ_DWORD);
+      const int32_t toEnd = int32_t(st.cp - (end + 4));
+      memcpy(end, &toEnd, 4);
+    });
+    return lines;
+  }
   // Code for the select t = list[0] cond list[1] ? list[2] : list[3] over
   // the four locals; answers the select's listing.
   Lines buildSelect(int32_t* words, int32_t* result, int cond, oprnd t, oprnd* list) {
@@ -2666,8 +2691,7 @@ TEST_F(GeneratorTest, ALocalComparedWithItselfIsLoadedOnceAndComparedWithTheTop)
   static int32_t words[4];
   static int32_t result[4];
   static int32_t taken;
-  mb.args_size = 4;
-  minfo.nlocals = 4;
+  useFourLocals();
   const oprnd x{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr};
   for (bool cmov : {true, false})
     for (int nan : {1, -1})
@@ -2675,23 +2699,8 @@ TEST_F(GeneratorTest, ALocalComparedWithItselfIsLoadedOnceAndComparedWithTheTop)
         for (double v : {1.5, kNaN}) {
           SCOPED_TRACE(::testing::Message() << "cmov " << cmov << " nan " << nan << " cond " << cond << " " << v);
           gStart.hasCmov = cmov;
-          Lines lines;
-          buildOnLocals(words, result, [&] {
-            listed();
-            uint8_t* target = nullptr;
-            gen_fcmp2_branch(&st, nan, cond, x, x, [&](int c) {
-              _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
-              target = st.cp - 4;
-            });
-            lines = listed();
-            _gen_jmp(&st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_NEAR);
-            uint8_t* const end = st.cp - 4;
-            ASSERT_NE(target, nullptr);
-            const int32_t toTarget = int32_t(st.cp - (target + 4));
-            memcpy(target, &toTarget, 4);
-            _gen_move_mm_i4(&st, int32_t(uintptr_t(&taken)), 0, 0, 0, 1, SZ_DWORD);
-            const int32_t toEnd = int32_t(st.cp - (end + 4));
-            memcpy(end, &toEnd, 4);
+          const Lines lines = buildBranch(words, result, &taken, [&](const std::function<void(int)>& jumpTo) {
+            gen_fcmp2_branch(&st, nan, cond, x, x, jumpTo);
           });
           int loads = 0, selfCompares = 0;
           for (const std::string& line : lines) {
@@ -2706,6 +2715,46 @@ TEST_F(GeneratorTest, ALocalComparedWithItselfIsLoadedOnceAndComparedWithTheTop)
           run();
           EXPECT_EQ(taken != 0, conditionHolds(cond, javaCompare(v, v, nan)));
         }
+}
+
+// A fused compare whose second source is a local or a literal reads it
+// where it lies (fcomp real8 ptr, the status word through AH) for equality
+// and for the compares that count NaN as less; the others load it. Each
+// jumps as Java's compare decides; run over ordered, equal and NaN pairs.
+TEST_F(GeneratorTest, AFusedCompareReadsALocalOrLiteralSecondSourceWhereItLies) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t taken;
+  static uint32_t pool[2];
+  useFourLocals();
+  const oprnd x{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr}, y{OP_LOCAL, DATA_DOUBLE, 0, 2, nullptr};
+  const oprnd literal{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(pool)), nullptr};
+  for (const oprnd& second : {y, literal})
+    for (int nan : {1, -1})
+      for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
+        for (double p : {1.0, 2.0, kNaN})
+          for (double q : {2.0, kNaN}) {
+            SCOPED_TRACE(::testing::Message() << "literal " << (&second == &literal) << " nan " << nan << " cond "
+                                              << cond << " " << p << " " << q);
+            const uint64_t qb = bits(q);
+            pool[0] = uint32_t(qb >> 32), pool[1] = uint32_t(qb);
+            const Lines lines = buildBranch(words, result, &taken, [&](const std::function<void(int)>& jumpTo) {
+              gen_fcmp2_branch(&st, nan, cond, x, second, jumpTo);
+            });
+            int loads = 0, fromMemory = 0;
+            for (const std::string& line : lines) {
+              loads += line.rfind("fld", 0) == 0;
+              fromMemory += line.rfind("fcomp real8 ptr", 0) == 0;
+            }
+            const bool inMemory = cond == JMP_EQ || cond == JMP_NE || nan < 0;
+            EXPECT_EQ(fromMemory, inMemory ? 1 : 0) << ::testing::PrintToString(lines);
+            EXPECT_EQ(loads, inMemory ? 1 : 2) << ::testing::PrintToString(lines);
+            const uint64_t pb = bits(p);
+            words[1] = int32_t(pb), words[0] = int32_t(pb >> 32), words[3] = int32_t(qb), words[2] = int32_t(qb >> 32);
+            taken = 0;
+            run();
+            EXPECT_EQ(taken != 0, conditionHolds(cond, javaCompare(p, q, nan)));
+          }
 }
 
 // Floating-point compare and branch on constants in memory: one jump,

@@ -767,6 +767,44 @@ void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, co
   _free_int_reg(st, eax, 0, 0, 1);
 }
 
+// A fused compare of s1, brought to the top, with s2 read where it lies
+// (a local's slot or a literal): fcomp real4/real8 ptr, the status word
+// through AH. For equality and for the orderings of a compare that counts
+// NaN as less (C0 set: below or unordered, C3: equal); answers the jump,
+// or -1 when s2 has no memory form.
+int compare_with_memory(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
+                        codeattribute** quad) {
+  const bool equality = cond == JMP_EQ || cond == JMP_NE;
+  if (!equality && nanResult > 0) return -1;
+  if (is_op_stack(s2) || same_local(s1, s2) || !(is_op_local(s2) || is_op_memimmediate(s2))) return -1;
+  if (quad && get_memoprnd_def(st, quad, s1) && get_memoprnd_def(st, quad, s2)) return -1;
+  memop_regs m;
+  get_memop_regs(st, &m, s2, quad);
+  if (m.opm_type != OPM_MEMORY) return -1;
+  if (keepsTop(s1, quad)) copy_top_entry(st, s1);
+  const int a = source_reg(st, s1, quad);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  gen_fcmp_fr_memop(st, a, &m, 1);
+  _free_fp_reg(st, a, 0, 0, 1);
+  gen_fnstsw_ax(st);
+  int jump = cond;
+  if (equality) {
+    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
+    _gen_cmp_gr_i4(st, EAX, 0x4000);
+  } else {
+    // lt: less or unordered; ge: neither; le: less, equal or unordered;
+    // gt: none of them.
+    const bool withEqual = cond == JMP_LE || cond == JMP_GT;
+    _gen_ARITHMETIC_gr_i4(st, ARITH_TEST, EAX, withEqual ? 0x41 : 0x01, SZ_BYTEH);
+    jump = cond == JMP_LT || cond == JMP_LE ? JMP_NE : JMP_EQ;
+  }
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, eax, 0, 0, 1);
+  return jump;
+}
+
 // The Java compare of s1 with s2 into the integer register r (manager
 // index): -1, 0 or 1, and nanResult for an unordered pair. The values are
 // brought onto the top (s1 on top), compared and popped; outside the
@@ -869,6 +907,15 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
                       const std::function<void(int)>& jumpToTarget, codeattribute** quad) {
   settle(st);
   trace_fcmp_operands(st, nanResult > 0 ? JMP_GT : JMP_LT, cond, s1, s2, quad);
+  // Equality with 0.0 or 1.0: the constant is pushed and the other source
+  // read where it lies.
+  const bool constantSecond = (cond == JMP_EQ || cond == JMP_NE) && is_op_rawimmediate(s2) && !is_op_stack(s1);
+  const int withMemory = constantSecond ? compare_with_memory(st, nanResult, cond, s2, s1, quad)
+                                        : compare_with_memory(st, nanResult, cond, s1, s2, quad);
+  if (withMemory >= 0) {
+    jumpToTarget(withMemory);
+    return;
+  }
   if (cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE) {
     // The compare's flags decide the jump itself. An unordered compare
     // sets CF and ZF, as "below and equal": with s1 on top, ja/jae skip a
