@@ -2772,30 +2772,37 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
   };
   const oprnd a{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(x)), nullptr};
   const oprnd b{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(y)), nullptr};
-  for (int nan : {1, -1})
-    for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
-      for (double p : {1.0, -0.0, kNaN})
-        for (double q : {2.0, 0.0, kNaN}) {
-          poolOrder(x, p);
-          poolOrder(y, q);
-          st.cp = code;
-          int jumps = 0;
-          uint8_t* site = nullptr;
-          gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
-            ++jumps;
-            _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
-            site = st.cp - 4;
-          });
-          _gen_move_gr_i4(&st, EAX, 0);
-          _gen_ret(&st);
-          const int32_t disp = int32_t(st.cp - (site + 4));
-          memcpy(site, &disp, 4);
-          _gen_move_gr_i4(&st, EAX, 1);
-          _gen_ret(&st);
-          gen_datatable(&st);
-          EXPECT_EQ(jumps, 1);
-          EXPECT_EQ(run(), conditionHolds(cond, javaCompare(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
-        }
+  for (bool cmov : {true, false})
+    for (int nan : {1, -1})
+      for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
+        for (double p : {1.0, -0.0, kNaN})
+          for (double q : {2.0, 0.0, kNaN}) {
+            gStart.hasCmov = cmov;
+            poolOrder(x, p);
+            poolOrder(y, q);
+            st.cp = code;
+            int jumps = 0;
+            uint8_t* site = nullptr;
+            listed();
+            gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
+              ++jumps;
+              _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+              site = st.cp - 4;
+            });
+            // Without conditional moves the jump tests the status word's
+            // bits in AH, never the flags sahf would make of them.
+            for (const std::string& line : listed()) EXPECT_NE(line.rfind("sahf", 0), 0u) << line;
+            _gen_move_gr_i4(&st, EAX, 0);
+            _gen_ret(&st);
+            const int32_t disp = int32_t(st.cp - (site + 4));
+            memcpy(site, &disp, 4);
+            _gen_move_gr_i4(&st, EAX, 1);
+            _gen_ret(&st);
+            gen_datatable(&st);
+            EXPECT_EQ(jumps, 1);
+            EXPECT_EQ(run(), conditionHolds(cond, javaCompare(p, q, nan)) ? 1u : 0u)
+                << p << " " << q << " cond " << cond << " nan " << nan << " cmov " << cmov;
+          }
 }
 
 // An invoke kind no call form serves ends the process with its message:

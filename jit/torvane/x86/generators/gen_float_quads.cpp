@@ -702,6 +702,9 @@ struct compared {
   int top;
   int below;
   bool self() const { return top == below; }
+  // The register compared with the top, and how many the compare pops.
+  int other() const { return self() ? FPR0 : FPR1; }
+  int pops() const { return self() ? 1 : 2; }
 };
 
 // Compares ST(0) with ST(1), or with itself, into the processor's flags and
@@ -709,14 +712,33 @@ struct compared {
 // unordered): fcomip, or fcomp/fcompp and the status word through AH (EAX
 // is the caller's).
 void compare_top_and_pop(instgenattribute* st, const compared& c) {
-  const int other = c.self() ? FPR0 : FPR1;
-  const int pops = c.self() ? 1 : 2;
   if (IS_CMOV_SUPPORTED()) {
-    _gen_fcomi_fr(st, other, FPR0, pops);
+    _gen_fcomi_fr(st, c.other(), FPR0, c.pops());
   } else {
-    _gen_fcom_fr(st, other, FPR0, pops);
+    _gen_fcom_fr(st, c.other(), FPR0, c.pops());
     gen_fnstsw_ax(st);
     _gen_sahf(st);
+  }
+}
+
+// After fnstsw ax, the test of the status word's C0 (and C3) in AH that
+// answers fcomi's unsigned condition x86 (ja, jae, jb or jbe; an unordered
+// pair sets both bits, as below and equal): the jump, je or jne.
+int status_jump(instgenattribute* st, int x86) {
+  const bool withEqual = x86 == JMP_AB || x86 == JMP_BE;
+  _gen_ARITHMETIC_gr_i4(st, ARITH_TEST, EAX, withEqual ? 0x41 : 0x01, SZ_BYTEH);
+  return x86 == JMP_AB || x86 == JMP_AE ? JMP_EQ : JMP_NE;
+}
+
+// The unsigned condition of fcomi's flags that answers the Java condition
+// cond of s1 against s2: s1 on top, or s2 on top when mirrored (NaN is
+// then greater, the condition mirrored).
+int ordering_jump(int cond, bool mirrored) {
+  switch (cond) {
+    case JMP_GT: return mirrored ? JMP_BL : JMP_AB;
+    case JMP_GE: return mirrored ? JMP_BE : JMP_AE;
+    case JMP_LT: return mirrored ? JMP_AB : JMP_BL;
+    default: return mirrored ? JMP_AE : JMP_BE;
   }
 }
 
@@ -737,17 +759,27 @@ compared compared_sources(instgenattribute* st, const oprnd& s1, const oprnd& s2
   return c;
 }
 
-// Compares the two sources into the processor's flags and pops both: s1
-// with s2, or s2 with s1 when s2OnTop.
-void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+// Compares the two sources and pops them: s1 with s2, or s2 with s1 when
+// s2OnTop. Answers the jump for fcomi's condition x86: x86 itself, or
+// without conditional moves the jump on the status word's bits in AH.
+int compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, int x86,
+                  codeattribute** quad) {
   const compared c = compared_sources(st, s1, s2, s2OnTop, quad);
   const int eax = IS_CMOV_SUPPORTED() ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  compare_top_and_pop(st, c);
+  int jump = x86;
+  if (IS_CMOV_SUPPORTED()) {
+    _gen_fcomi_fr(st, c.other(), FPR0, c.pops());
+  } else {
+    _gen_fcom_fr(st, c.other(), FPR0, c.pops());
+    gen_fnstsw_ax(st);
+    jump = status_jump(st, x86);
+  }
   free_compared(st, c);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
+  return jump;
 }
 
 // Sets ZF when s1 equals s2 and both are ordered (a NaN equals nothing)
@@ -794,11 +826,7 @@ int compare_with_memory(instgenattribute* st, int nanResult, int cond, const opr
     _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
     _gen_cmp_gr_i4(st, EAX, 0x4000);
   } else {
-    // lt: less or unordered; ge: neither; le: less, equal or unordered;
-    // gt: none of them.
-    const bool withEqual = cond == JMP_LE || cond == JMP_GT;
-    _gen_ARITHMETIC_gr_i4(st, ARITH_TEST, EAX, withEqual ? 0x41 : 0x01, SZ_BYTEH);
-    jump = cond == JMP_LT || cond == JMP_LE ? JMP_NE : JMP_EQ;
+    jump = status_jump(st, ordering_jump(cond, false));
   }
   enter_cs_scope_after_barrier(st, reopen);
   _free_int_reg(st, eax, 0, 0, 1);
@@ -924,15 +952,7 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
     // condition mirrored (s1 > s2 as s2 below s1).
     const bool mirrored = nanResult > 0;
     if (mirrored) trace_fcmp_operands(st, JMP_LT, mirroredJump(cond), s2, s1, quad);
-    int x86;
-    switch (cond) {
-      case JMP_GT: x86 = mirrored ? JMP_BL : JMP_AB; break;
-      case JMP_GE: x86 = mirrored ? JMP_BE : JMP_AE; break;
-      case JMP_LT: x86 = mirrored ? JMP_AB : JMP_BL; break;
-      default: x86 = mirrored ? JMP_AE : JMP_BE; break;
-    }
-    compare_flags(st, s1, s2, mirrored, quad);
-    jumpToTarget(x86);
+    jumpToTarget(compare_flags(st, s1, s2, mirrored, ordering_jump(cond, mirrored), quad));
     return;
   }
   // Equal or not: the same for either kind, NaN unequal to everything.
