@@ -1449,28 +1449,44 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
     EXPECT_EQ(firstLoad(lines), c == 0 ? "fldz" : c == 1 ? "fld1" : "fild qword") << ::testing::PrintToString(lines);
   }
   // Compares of doubles into int local 3, NaN as greater and as less, with
-  // and without fcomi; with conditional moves the result is picked without
-  // a branch.
+  // and without fcomi, both sources locals or one of them on the operand
+  // stack; with conditional moves the result is picked without a branch,
+  // without them two jumps at most are taken. The value an unordered pair
+  // gives decides which source goes on top (the first for NaN as less):
+  // an exchange only when the operand stack has the other there.
+  oprnd onTop{OP_STACK, DATA_DOUBLE, 0, 0, nullptr};
+  enum Sources { kLocals, kSecondOnStack, kFirstOnStack };
   for (bool cmov : {true, false}) {
     gStart.hasCmov = cmov;
-    for (int nanResult : {1, -1}) {
-      listed();
-      build([&] { gen_fcmp2(&st, nanResult, &li, &da, &db, nullptr); });
-      int jumps = 0, moves = 0;
-      for (const std::string& line : listed()) {
-        jumps += line[0] == 'j';
-        moves += line.compare(0, 4, "cmov") == 0;
-      }
-      EXPECT_EQ(jumps, cmov ? 0 : 6) << nanResult;
-      EXPECT_EQ(moves, cmov ? (nanResult > 0 ? 3 : 2) : 0) << nanResult;
-      for (double x : {1.0, -0.0, kNaN})
-        for (double y : {2.0, 0.0, kNaN, -kInf}) {
-          putDouble(0, 1, x), putDouble(2, 3, y);
-          run();
-          const int want = std::isnan(x) || std::isnan(y) ? nanResult : x < y ? -1 : x == y ? 0 : 1;
-          EXPECT_EQ(result[3], want) << x << " cmp " << y << " nan " << nanResult << (cmov ? " fcomi" : " fcom");
+    for (int nanResult : {1, -1})
+      for (Sources sources : {kLocals, kSecondOnStack, kFirstOnStack}) {
+        SCOPED_TRACE(::testing::Message() << "sources " << sources << " nan " << nanResult << " cmov " << cmov);
+        Lines lines;
+        build([&] {
+          if (sources != kLocals) gen_fmove(&st, &onTop, sources == kFirstOnStack ? &da : &db, nullptr);
+          listed();
+          gen_fcmp2(&st, nanResult, &li, sources == kFirstOnStack ? &onTop : &da,
+                    sources == kSecondOnStack ? &onTop : &db, nullptr);
+          lines = listed();
+        });
+        int jumps = 0, moves = 0, exchanges = 0;
+        for (const std::string& line : lines) {
+          jumps += line[0] == 'j';
+          moves += line.compare(0, 4, "cmov") == 0;
+          exchanges += line.compare(0, 4, "fxch") == 0;
         }
-    }
+        EXPECT_EQ(jumps, cmov ? 0 : 4) << ::testing::PrintToString(lines);
+        EXPECT_EQ(moves, cmov ? 2 : 0) << ::testing::PrintToString(lines);
+        // The source pushed above the entry is on top already when it is the one wanted there.
+        const bool pushedWanted = (sources == kSecondOnStack) == (nanResult < 0);
+        EXPECT_EQ(exchanges, sources != kLocals && !pushedWanted ? 1 : 0) << ::testing::PrintToString(lines);
+        for (double x : {1.0, -0.0, kNaN})
+          for (double y : {2.0, 0.0, kNaN, -kInf}) {
+            putDouble(0, 1, x), putDouble(2, 3, y);
+            run();
+            EXPECT_EQ(result[3], javaCompare(x, y, nanResult)) << x << " cmp " << y;
+          }
+      }
   }
   // (int) of a long: the low half only.
   oprnd i = local(DATA_INT, 3);

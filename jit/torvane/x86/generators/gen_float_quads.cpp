@@ -22,6 +22,7 @@
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace torvane {
@@ -680,14 +681,24 @@ void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s
     if (keepsTop(entry, quad)) copy_top_entry(st, entry);
   }
   int a, b;
-  source_pair(st, s1, s2, &a, &b, quad);
-  if (!s2OnTop) {
-    swap_freg_entries(st, slotOf(a), slotOf(b), 0);
-    gen_fxch_regs(st, b, a);
+  bool inOrder;
+  if (is_op_stack(s2) && !is_op_stack(s1)) {
+    // s1 is pushed above s2's entry: on top already unless s2 is wanted
+    // there.
+    b = take_top_entry(st);
+    a = value_reg(st, s1, quad);
+    inOrder = !s2OnTop;
+  } else {
+    source_pair(st, s1, s2, &a, &b, quad);
+    inOrder = s2OnTop;
   }
-  // The register positions stay; their values moved with the exchange.
-  *top = b;
-  *below = a;
+  // The register positions stay; their values move with the exchange.
+  *top = std::max(a, b);
+  *below = std::min(a, b);
+  if (!inOrder) {
+    swap_freg_entries(st, slotOf(*below), slotOf(*top), 0);
+    gen_fxch_regs(st, *top, *below);
+  }
 }
 
 // Whether a compare's two sources are one local: its value is pushed once
@@ -835,33 +846,35 @@ int compare_with_memory(instgenattribute* st, int nanResult, int cond, const opr
 
 // The Java compare of s1 with s2 into the integer register r (manager
 // index): -1, 0 or 1, and nanResult for an unordered pair. The values are
-// brought onto the top (s1 on top), compared and popped; outside the
-// scheduling buffer.
+// brought onto the top, compared and popped, outside the scheduling
+// buffer. An unordered pair reads as "the top below the other": s1 goes on
+// top when NaN counts as less, s2 when it counts as greater, so that one
+// test answers both cases.
 void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
                   codeattribute** quad) {
+  const bool s2OnTop = nanResult > 0;
   compared c{};
-  compare_pair(st, s1, s2, false, quad, &c.top, &c.below);
+  compare_pair(st, s1, s2, s2OnTop, quad, &c.top, &c.below);
+  // The results of the top below, and above, the other.
+  const int below = s2OnTop ? 1 : -1;
+  const int above = -below;
   const int eax = IS_CMOV_SUPPORTED() || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
+  const int re = ireg_to_encoder(r);
   if (IS_CMOV_SUPPORTED()) {
-    // Without a branch: 0, then fcomi's flags pick -1 (below, which an
-    // unordered pair also sets) or 1 (above); fcmpg turns unordered (parity
-    // even) into 1. The pops leave the processor's flags alone.
-    const int re = ireg_to_encoder(r);
+    // Without a branch: 0, then fcomi's flags pick the result. The pops
+    // leave the processor's flags alone.
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
     compare_top_and_pop(st, c);
     free_compared(st, c);
-    gen_cmov_datatable_const(st, JMP_BL, re, uint32_t(-1));
-    gen_cmov_datatable_const(st, JMP_AB, re, 1u);
-    if (nanResult > 0) gen_cmov_datatable_const(st, JMP_PE, re, 1u);
+    gen_cmov_datatable_const(st, JMP_BL, re, uint32_t(below));
+    gen_cmov_datatable_const(st, JMP_AB, re, uint32_t(above));
     enter_cs_scope_after_barrier(st, reopen);
     return;
   }
-  // The pops leave the processor's flags alone.
   compare_top_and_pop(st, c);
   free_compared(st, c);
-  const int re = ireg_to_encoder(r);
   auto jump = [st](int cond) {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
     return st->pass == 1 ? nullptr : st->cp - 1;
@@ -869,24 +882,18 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
   auto land = [st](uint8_t* place) {
     if (place) *place = uint8_t(code_position(st) - (place + 1));
   };
-  // Greater: CF and ZF clear; equal: ZF alone; less: CF alone; unordered:
-  // both.
-  uint8_t* const greater = jump(JMP_AB);
-  uint8_t* const equal = jump(JMP_AE);
-  uint8_t* const less = jump(JMP_NE);
-  _gen_move_gr_i4(st, re, nanResult);
+  // Below or unordered: CF; equal: ZF alone; above: neither.
+  uint8_t* const lower = jump(JMP_CARRY);
+  uint8_t* const equal = jump(JMP_EQ);
+  _gen_move_gr_i4(st, re, above);
   uint8_t* const end1 = jump(JMP_UNCOND);
-  land(greater);
-  _gen_move_gr_i4(st, re, 1);
+  land(lower);
+  _gen_move_gr_i4(st, re, below);
   uint8_t* const end2 = jump(JMP_UNCOND);
   land(equal);
   _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
-  uint8_t* const end3 = jump(JMP_UNCOND);
-  land(less);
-  _gen_move_gr_i4(st, re, -1);
   land(end1);
   land(end2);
-  land(end3);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
 }
