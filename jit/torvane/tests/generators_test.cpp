@@ -2735,7 +2735,8 @@ TEST_F(GeneratorTest, ALocalComparedWithItselfIsLoadedOnceAndComparedWithTheTop)
 
 // A fused compare whose second source is a local or a literal reads it
 // where it lies (fcomp real8 ptr, the status word through AH) for equality
-// and for the compares that count NaN as less; the others load it. Each
+// and for the compares that count NaN as less; the others load it. An
+// equality with 0.0 pushes the constant and reads the local there. Each
 // jumps as Java's compare decides; run over ordered, equal and NaN pairs.
 TEST_F(GeneratorTest, AFusedCompareReadsALocalOrLiteralSecondSourceWhereItLies) {
   static int32_t words[4];
@@ -2745,13 +2746,19 @@ TEST_F(GeneratorTest, AFusedCompareReadsALocalOrLiteralSecondSourceWhereItLies) 
   useFourLocals();
   const oprnd x{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr}, y{OP_LOCAL, DATA_DOUBLE, 0, 2, nullptr};
   const oprnd literal{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(pool)), nullptr};
-  for (const oprnd& second : {y, literal})
+  const oprnd zero{OP_RAWIMMEDIATE, DATA_DOUBLE, 0, 0, nullptr};
+  for (const oprnd& second : {y, literal, zero})
     for (int nan : {1, -1})
       for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
         for (double p : {1.0, 2.0, kNaN})
           for (double q : {2.0, kNaN}) {
-            SCOPED_TRACE(::testing::Message() << "literal " << (&second == &literal) << " nan " << nan << " cond "
-                                              << cond << " " << p << " " << q);
+            // 0.0 itself: for equality the constant is pushed and the
+            // local read where it lies.
+            const bool isZero = is_op_rawimmediate(second);
+            if (isZero && std::isnan(q)) continue;
+            if (isZero) q = 0.0;
+            SCOPED_TRACE(::testing::Message() << "second " << second.op_otype << " nan " << nan << " cond " << cond
+                                              << " " << p << " " << q);
             const uint64_t qb = bits(q);
             pool[0] = uint32_t(qb >> 32), pool[1] = uint32_t(qb);
             const Lines lines = buildBranch(words, result, &taken, [&](const std::function<void(int)>& jumpTo) {
@@ -2762,7 +2769,7 @@ TEST_F(GeneratorTest, AFusedCompareReadsALocalOrLiteralSecondSourceWhereItLies) 
               loads += line.rfind("fld", 0) == 0;
               fromMemory += line.rfind("fcomp real8 ptr", 0) == 0;
             }
-            const bool inMemory = cond == JMP_EQ || cond == JMP_NE || nan < 0;
+            const bool inMemory = cond == JMP_EQ || cond == JMP_NE || (nan < 0 && !isZero);
             EXPECT_EQ(fromMemory, inMemory ? 1 : 0) << ::testing::PrintToString(lines);
             EXPECT_EQ(loads, inMemory ? 1 : 2) << ::testing::PrintToString(lines);
             const uint64_t pb = bits(p);
