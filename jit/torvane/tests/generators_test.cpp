@@ -97,6 +97,22 @@ bool conditionHolds(int cond, T a, T b) {
     default: ADD_FAILURE() << "condition " << cond; return false;
   }
 }
+// Java's three-way compare of p with q, nan for an unordered pair, and
+// whether a branch condition holds of its result.
+int javaCompare(double p, double q, int nan) {
+  return std::isnan(p) || std::isnan(q) ? nan : p < q ? -1 : p == q ? 0 : 1;
+}
+bool conditionHolds(int cond, int v) {
+  switch (cond) {
+    case JMP_EQ: return v == 0;
+    case JMP_NE: return v != 0;
+    case JMP_LT: return v < 0;
+    case JMP_LE: return v <= 0;
+    case JMP_GT: return v > 0;
+    default: return v >= 0;
+  }
+}
+
 bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bits(a) == bits(b); }
 
 // An emission state writing pass-2 code into executable memory, with the
@@ -190,6 +206,31 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     gen_fop_recovery_section(&st);
     // The constants the body reads (a select's cmov operand) follow it.
     gen_datatable(&st);
+  }
+  // Code over the four locals for a compare and branch that emit writes,
+  // handing its jump to the jumpTo it is given: the run sets *taken to 1
+  // when the jump is taken. Answers the compare's listing.
+  Lines buildBranch(int32_t* words, int32_t* result, int32_t* taken,
+                    const std::function<void(const std::function<void(int)>&)>& emit) {
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      uint8_t* target = nullptr;
+      emit([&](int c) {
+        _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+        target = st.cp - 4;
+      });
+      lines = listed();
+      _gen_jmp(&st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_NEAR);
+      uint8_t* const end = st.cp - 4;
+      ASSERT_NE(target, nullptr);
+      const int32_t toTarget = int32_t(st.cp - (target + 4));
+      memcpy(target, &toTarget, 4);
+      _gen_move_mm_i4(&st, int32_t(uintptr_t(taken)), 0, 0, 0, 1, SZ_DWORD);
+      const int32_t toEnd = int32_t(st.cp - (end + 4));
+      memcpy(end, &toEnd, 4);
+    });
+    return lines;
   }
   // Code for the select t = list[0] cond list[1] ? list[2] : list[3] over
   // the four locals; answers the select's listing.
@@ -1408,28 +1449,44 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
     EXPECT_EQ(firstLoad(lines), c == 0 ? "fldz" : c == 1 ? "fld1" : "fild qword") << ::testing::PrintToString(lines);
   }
   // Compares of doubles into int local 3, NaN as greater and as less, with
-  // and without fcomi; with conditional moves the result is picked without
-  // a branch.
+  // and without fcomi, both sources locals or one of them on the operand
+  // stack; with conditional moves the result is picked without a branch,
+  // without them two jumps at most are taken. The value an unordered pair
+  // gives decides which source goes on top (the first for NaN as less):
+  // an exchange only when the operand stack has the other there.
+  oprnd onTop{OP_STACK, DATA_DOUBLE, 0, 0, nullptr};
+  enum Sources { kLocals, kSecondOnStack, kFirstOnStack };
   for (bool cmov : {true, false}) {
     gStart.hasCmov = cmov;
-    for (int nanResult : {1, -1}) {
-      listed();
-      build([&] { gen_fcmp2(&st, nanResult, &li, &da, &db, nullptr); });
-      int jumps = 0, moves = 0;
-      for (const std::string& line : listed()) {
-        jumps += line[0] == 'j';
-        moves += line.compare(0, 4, "cmov") == 0;
-      }
-      EXPECT_EQ(jumps, cmov ? 0 : 6) << nanResult;
-      EXPECT_EQ(moves, cmov ? (nanResult > 0 ? 3 : 2) : 0) << nanResult;
-      for (double x : {1.0, -0.0, kNaN})
-        for (double y : {2.0, 0.0, kNaN, -kInf}) {
-          putDouble(0, 1, x), putDouble(2, 3, y);
-          run();
-          const int want = std::isnan(x) || std::isnan(y) ? nanResult : x < y ? -1 : x == y ? 0 : 1;
-          EXPECT_EQ(result[3], want) << x << " cmp " << y << " nan " << nanResult << (cmov ? " fcomi" : " fcom");
+    for (int nanResult : {1, -1})
+      for (Sources sources : {kLocals, kSecondOnStack, kFirstOnStack}) {
+        SCOPED_TRACE(::testing::Message() << "sources " << sources << " nan " << nanResult << " cmov " << cmov);
+        Lines lines;
+        build([&] {
+          if (sources != kLocals) gen_fmove(&st, &onTop, sources == kFirstOnStack ? &da : &db, nullptr);
+          listed();
+          gen_fcmp2(&st, nanResult, &li, sources == kFirstOnStack ? &onTop : &da,
+                    sources == kSecondOnStack ? &onTop : &db, nullptr);
+          lines = listed();
+        });
+        int jumps = 0, moves = 0, exchanges = 0;
+        for (const std::string& line : lines) {
+          jumps += line[0] == 'j';
+          moves += line.compare(0, 4, "cmov") == 0;
+          exchanges += line.compare(0, 4, "fxch") == 0;
         }
-    }
+        EXPECT_EQ(jumps, cmov ? 0 : 4) << ::testing::PrintToString(lines);
+        EXPECT_EQ(moves, cmov ? 2 : 0) << ::testing::PrintToString(lines);
+        // The source pushed above the entry is on top already when it is the one wanted there.
+        const bool pushedWanted = (sources == kSecondOnStack) == (nanResult < 0);
+        EXPECT_EQ(exchanges, sources != kLocals && !pushedWanted ? 1 : 0) << ::testing::PrintToString(lines);
+        for (double x : {1.0, -0.0, kNaN})
+          for (double y : {2.0, 0.0, kNaN, -kInf}) {
+            putDouble(0, 1, x), putDouble(2, 3, y);
+            run();
+            EXPECT_EQ(result[3], javaCompare(x, y, nanResult)) << x << " cmp " << y;
+          }
+      }
   }
   // (int) of a long: the low half only.
   oprnd i = local(DATA_INT, 3);
@@ -2643,6 +2700,86 @@ TEST_F(GeneratorTest, LongCompareAndBranchWithZeroTestsTheWordsInTheScheduler) {
   st.BB_link = nullptr;
 }
 
+// A local compared with itself is loaded once and compared with ST(0),
+// which pops it: each condition jumps as Java's compare of the value with
+// itself decides (NaN unordered), with conditional moves and without; run.
+TEST_F(GeneratorTest, ALocalComparedWithItselfIsLoadedOnceAndComparedWithTheTop) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t taken;
+  useFourLocals();
+  const oprnd x{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr};
+  for (bool cmov : {true, false})
+    for (int nan : {1, -1})
+      for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
+        for (double v : {1.5, kNaN}) {
+          SCOPED_TRACE(::testing::Message() << "cmov " << cmov << " nan " << nan << " cond " << cond << " " << v);
+          gStart.hasCmov = cmov;
+          const Lines lines = buildBranch(words, result, &taken, [&](const std::function<void(int)>& jumpTo) {
+            gen_fcmp2_branch(&st, nan, cond, x, x, jumpTo);
+          });
+          int loads = 0, selfCompares = 0;
+          for (const std::string& line : lines) {
+            loads += line.rfind("fld", 0) == 0;
+            selfCompares += line.rfind("fcom", 0) == 0 && line.find("ST(0)") != std::string::npos;
+          }
+          EXPECT_EQ(loads, 1) << ::testing::PrintToString(lines);
+          EXPECT_EQ(selfCompares, 1) << ::testing::PrintToString(lines);
+          const uint64_t b = bits(v);
+          words[1] = int32_t(b), words[0] = int32_t(b >> 32);
+          taken = 0;
+          run();
+          EXPECT_EQ(taken != 0, conditionHolds(cond, javaCompare(v, v, nan)));
+        }
+}
+
+// A fused compare whose second source is a local or a literal reads it
+// where it lies (fcomp real8 ptr, the status word through AH) for equality
+// and for the compares that count NaN as less; the others load it. An
+// equality with 0.0 pushes the constant and reads the local there. Each
+// jumps as Java's compare decides; run over ordered, equal and NaN pairs.
+TEST_F(GeneratorTest, AFusedCompareReadsALocalOrLiteralSecondSourceWhereItLies) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t taken;
+  static uint32_t pool[2];
+  useFourLocals();
+  const oprnd x{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr}, y{OP_LOCAL, DATA_DOUBLE, 0, 2, nullptr};
+  const oprnd literal{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(pool)), nullptr};
+  const oprnd zero{OP_RAWIMMEDIATE, DATA_DOUBLE, 0, 0, nullptr};
+  for (const oprnd& second : {y, literal, zero})
+    for (int nan : {1, -1})
+      for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
+        for (double p : {1.0, 2.0, kNaN})
+          for (double q : {2.0, kNaN}) {
+            // 0.0 itself: for equality the constant is pushed and the
+            // local read where it lies.
+            const bool isZero = is_op_rawimmediate(second);
+            if (isZero && std::isnan(q)) continue;
+            if (isZero) q = 0.0;
+            SCOPED_TRACE(::testing::Message() << "second " << second.op_otype << " nan " << nan << " cond " << cond
+                                              << " " << p << " " << q);
+            const uint64_t qb = bits(q);
+            pool[0] = uint32_t(qb >> 32), pool[1] = uint32_t(qb);
+            const Lines lines = buildBranch(words, result, &taken, [&](const std::function<void(int)>& jumpTo) {
+              gen_fcmp2_branch(&st, nan, cond, x, second, jumpTo);
+            });
+            int loads = 0, fromMemory = 0;
+            for (const std::string& line : lines) {
+              loads += line.rfind("fld", 0) == 0;
+              fromMemory += line.rfind("fcomp real8 ptr", 0) == 0;
+            }
+            const bool inMemory = cond == JMP_EQ || cond == JMP_NE || (nan < 0 && !isZero);
+            EXPECT_EQ(fromMemory, inMemory ? 1 : 0) << ::testing::PrintToString(lines);
+            EXPECT_EQ(loads, inMemory ? 1 : 2) << ::testing::PrintToString(lines);
+            const uint64_t pb = bits(p);
+            words[1] = int32_t(pb), words[0] = int32_t(pb >> 32), words[3] = int32_t(qb), words[2] = int32_t(qb >> 32);
+            taken = 0;
+            run();
+            EXPECT_EQ(taken != 0, conditionHolds(cond, javaCompare(p, q, nan)));
+          }
+}
+
 // Floating-point compare and branch on constants in memory: one jump,
 // taken exactly when the Java compare (NaN as greater or less) meets the
 // condition; run.
@@ -2658,41 +2795,37 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
   };
   const oprnd a{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(x)), nullptr};
   const oprnd b{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(y)), nullptr};
-  auto javaCmp = [](double p, double q, int nan) { return std::isnan(p) || std::isnan(q) ? nan : p < q ? -1 : p == q ? 0 : 1; };
-  auto holds = [](int cond, int v) {
-    switch (cond) {
-      case JMP_EQ: return v == 0;
-      case JMP_NE: return v != 0;
-      case JMP_LT: return v < 0;
-      case JMP_LE: return v <= 0;
-      case JMP_GT: return v > 0;
-      default: return v >= 0;
-    }
-  };
-  for (int nan : {1, -1})
-    for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
-      for (double p : {1.0, -0.0, kNaN})
-        for (double q : {2.0, 0.0, kNaN}) {
-          poolOrder(x, p);
-          poolOrder(y, q);
-          st.cp = code;
-          int jumps = 0;
-          uint8_t* site = nullptr;
-          gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
-            ++jumps;
-            _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
-            site = st.cp - 4;
-          });
-          _gen_move_gr_i4(&st, EAX, 0);
-          _gen_ret(&st);
-          const int32_t disp = int32_t(st.cp - (site + 4));
-          memcpy(site, &disp, 4);
-          _gen_move_gr_i4(&st, EAX, 1);
-          _gen_ret(&st);
-          gen_datatable(&st);
-          EXPECT_EQ(jumps, 1);
-          EXPECT_EQ(run(), holds(cond, javaCmp(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
-        }
+  for (bool cmov : {true, false})
+    for (int nan : {1, -1})
+      for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
+        for (double p : {1.0, -0.0, kNaN})
+          for (double q : {2.0, 0.0, kNaN}) {
+            gStart.hasCmov = cmov;
+            poolOrder(x, p);
+            poolOrder(y, q);
+            st.cp = code;
+            int jumps = 0;
+            uint8_t* site = nullptr;
+            listed();
+            gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
+              ++jumps;
+              _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+              site = st.cp - 4;
+            });
+            // Without conditional moves the jump tests the status word's
+            // bits in AH, never the flags sahf would make of them.
+            for (const std::string& line : listed()) EXPECT_NE(line.rfind("sahf", 0), 0u) << line;
+            _gen_move_gr_i4(&st, EAX, 0);
+            _gen_ret(&st);
+            const int32_t disp = int32_t(st.cp - (site + 4));
+            memcpy(site, &disp, 4);
+            _gen_move_gr_i4(&st, EAX, 1);
+            _gen_ret(&st);
+            gen_datatable(&st);
+            EXPECT_EQ(jumps, 1);
+            EXPECT_EQ(run(), conditionHolds(cond, javaCompare(p, q, nan)) ? 1u : 0u)
+                << p << " " << q << " cond " << cond << " nan " << nan << " cmov " << cmov;
+          }
 }
 
 // An invoke kind no call form serves ends the process with its message:

@@ -508,6 +508,41 @@ TEST_F(OperandAccessTest, TheTraceShowsEachAccessAndAColourOutsideTheSetAskedFor
   }
 }
 
+// A work copy of a stack entry held outside the set asked for: the entry
+// itself moves into the set even from a hot register; with no room the
+// victim is exchanged with it unless the victim holds a local, which is
+// written back instead.
+TEST_F(OperandAccessTest, AWorkStackEntryOutsideTheSetMovesIntoIt) {
+  const oprnd s0 = entry(OP_STACK, DATA_INT, 0), s1 = entry(OP_STACK, DATA_INT, 1),
+               local = entry(OP_LOCAL, DATA_INT, 1);
+  const struct {
+    const char* name;
+    oprnd inEax;  // vacant: EAX free
+    bool othersFull;
+    oprnd esiAfter;
+  } cases[] = {
+      {"a free register of the set", vacant_oprnd(), false, vacant_oprnd()},
+      {"no refuge, a stack entry exchanged", s1, true, s1},
+      {"no refuge, a local written back", local, true, vacant_oprnd()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    init_reg_manager(&st, minfo.wsid);
+    st.int_stack_top = 2;
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+      if (c.othersFull && r != IREG_EAX && r != IREG_ESI) holdInt(r, entry(OP_LOCAL, DATA_INT, 2 + r), kHeld | RF_HOT);
+    if (c.inEax.op_otype != OP_VACANT) holdInt(IREG_EAX, c.inEax, kHeld);
+    holdInt(IREG_ESI, s0, kHeld | RF_HOT);
+    std::string trace = sizingPassTrace([&] {
+      EXPECT_EQ(set_wt_int_oprnd(&st, s0, 1u << IREG_EAX, 0, 0, 1), IREG_EAX);
+    });
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EAX], s0));
+    EXPECT_EQ(st.curr_int_reg[IREG_ESI].op_otype, c.esiAfter.op_otype);
+    EXPECT_EQ(st.curr_int_reg[IREG_ESI].op_offset, c.esiAfter.op_offset);
+    EXPECT_EQ(trace.find("REG: _set_rd_int_oprnd"), std::string::npos) << "no nested access lines\n" << trace;
+  }
+}
+
 // A work copy of a local not in a register: with two registers free the
 // local is loaded once, the register it was loaded into is handed out and
 // a clean copy stays cached, so the next read loads nothing; with one free

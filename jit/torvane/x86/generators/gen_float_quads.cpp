@@ -22,6 +22,7 @@
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace torvane {
@@ -680,94 +681,200 @@ void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s
     if (keepsTop(entry, quad)) copy_top_entry(st, entry);
   }
   int a, b;
-  source_pair(st, s1, s2, &a, &b, quad);
-  if (!s2OnTop) {
-    swap_freg_entries(st, slotOf(a), slotOf(b), 0);
-    gen_fxch_regs(st, b, a);
+  bool inOrder;
+  if (is_op_stack(s2) && !is_op_stack(s1)) {
+    // s1 is pushed above s2's entry: on top already unless s2 is wanted
+    // there.
+    b = take_top_entry(st);
+    a = value_reg(st, s1, quad);
+    inOrder = !s2OnTop;
+  } else {
+    source_pair(st, s1, s2, &a, &b, quad);
+    inOrder = s2OnTop;
   }
-  // The register positions stay; their values moved with the exchange.
-  *top = b;
-  *below = a;
+  // The register positions stay; their values move with the exchange.
+  *top = std::max(a, b);
+  *below = std::min(a, b);
+  if (!inOrder) {
+    swap_freg_entries(st, slotOf(*below), slotOf(*top), 0);
+    gen_fxch_regs(st, *top, *below);
+  }
 }
 
-// Compares ST(0) with ST(1) into the processor's flags and pops both (CF:
-// the top below the other, ZF: equal, both when unordered): fcomip and a
-// pop, or fcompp and the status word through AH (EAX is the caller's).
-void compare_top_and_pop_both(instgenattribute* st) {
+// Whether a compare's two sources are one local: its value is pushed once
+// and compared with itself.
+bool same_local(const oprnd& s1, const oprnd& s2) {
+  return is_op_local(s1) && is_op_local(s2) && s1.op_offset == s2.op_offset;
+}
+
+// The x87 registers a compare reads: the two sources, or one register
+// holding the value both name.
+struct compared {
+  int top;
+  int below;
+  bool self() const { return top == below; }
+  // The register compared with the top, and how many the compare pops.
+  int other() const { return self() ? FPR0 : FPR1; }
+  int pops() const { return self() ? 1 : 2; }
+};
+
+// Compares ST(0) with ST(1), or with itself, into the processor's flags and
+// pops what it compared (CF: the top below the other, ZF: equal, both when
+// unordered): fcomip, or fcomp/fcompp and the status word through AH (EAX
+// is the caller's).
+void compare_top_and_pop(instgenattribute* st, const compared& c) {
   if (IS_CMOV_SUPPORTED()) {
-    _gen_fcomi_fr(st, FPR1, FPR0, 2);
+    _gen_fcomi_fr(st, c.other(), FPR0, c.pops());
   } else {
-    _gen_fcom_fr(st, FPR1, FPR0, 2);
+    _gen_fcom_fr(st, c.other(), FPR0, c.pops());
     gen_fnstsw_ax(st);
     _gen_sahf(st);
   }
 }
 
-// Compares the two sources into the processor's flags and pops both: s1
-// with s2, or s2 with s1 when s2OnTop.
-void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
-  int top, below;
-  compare_pair(st, s1, s2, s2OnTop, quad, &top, &below);
+// After fnstsw ax, the test of the status word's C0 (and C3) in AH that
+// answers fcomi's unsigned condition x86 (ja, jae, jb or jbe; an unordered
+// pair sets both bits, as below and equal): the jump, je or jne.
+int status_jump(instgenattribute* st, int x86) {
+  const bool withEqual = x86 == JMP_AB || x86 == JMP_BE;
+  _gen_ARITHMETIC_gr_i4(st, ARITH_TEST, EAX, withEqual ? 0x41 : 0x01, SZ_BYTEH);
+  return x86 == JMP_AB || x86 == JMP_AE ? JMP_EQ : JMP_NE;
+}
+
+// The unsigned condition of fcomi's flags that answers the Java condition
+// cond of s1 against s2: s1 on top, or s2 on top when mirrored (NaN is
+// then greater, the condition mirrored).
+int ordering_jump(int cond, bool mirrored) {
+  switch (cond) {
+    case JMP_GT: return mirrored ? JMP_BL : JMP_AB;
+    case JMP_GE: return mirrored ? JMP_BE : JMP_AE;
+    case JMP_LT: return mirrored ? JMP_AB : JMP_BL;
+    default: return mirrored ? JMP_AE : JMP_BE;
+  }
+}
+
+void free_compared(instgenattribute* st, const compared& c) {
+  _free_fp_reg(st, c.top, 0, 0, 1);
+  if (!c.self()) _free_fp_reg(st, c.below, 0, 0, 1);
+}
+
+// The registers of a compare's sources: one pushed value for the same
+// local on both sides, else compare_pair's.
+compared compared_sources(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+  compared c{};
+  if (same_local(s1, s2)) {
+    c.top = c.below = value_reg(st, s1, quad);
+    return c;
+  }
+  compare_pair(st, s1, s2, s2OnTop, quad, &c.top, &c.below);
+  return c;
+}
+
+// Compares the two sources and pops them: s1 with s2, or s2 with s1 when
+// s2OnTop. Answers the jump for fcomi's condition x86: x86 itself, or
+// without conditional moves the jump on the status word's bits in AH.
+int compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, int x86,
+                  codeattribute** quad) {
+  const compared c = compared_sources(st, s1, s2, s2OnTop, quad);
   const int eax = IS_CMOV_SUPPORTED() ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  compare_top_and_pop_both(st);
-  _free_fp_reg(st, top, 0, 0, 1);
-  _free_fp_reg(st, below, 0, 0, 1);
+  int jump = x86;
+  if (IS_CMOV_SUPPORTED()) {
+    _gen_fcomi_fr(st, c.other(), FPR0, c.pops());
+  } else {
+    _gen_fcom_fr(st, c.other(), FPR0, c.pops());
+    gen_fnstsw_ax(st);
+    jump = status_jump(st, x86);
+  }
+  free_compared(st, c);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
+  return jump;
 }
 
 // Sets ZF when s1 equals s2 and both are ordered (a NaN equals nothing)
 // and pops both: of the status word's C3, C2 and C0, equal is C3 alone.
 void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, codeattribute** quad) {
-  int top, below;
   // Either order answers equality.
-  compare_pair(st, s1, s2, true, quad, &top, &below);
+  const compared c = compared_sources(st, s1, s2, true, quad);
   const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  _gen_fcom_fr(st, FPR1, FPR0, 2);
+  _gen_fcom_fr(st, c.self() ? FPR0 : FPR1, FPR0, c.self() ? 1 : 2);
   gen_fnstsw_ax(st);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
   _gen_cmp_gr_i4(st, EAX, 0x4000);
-  _free_fp_reg(st, top, 0, 0, 1);
-  _free_fp_reg(st, below, 0, 0, 1);
+  free_compared(st, c);
   enter_cs_scope_after_barrier(st, reopen);
   _free_int_reg(st, eax, 0, 0, 1);
 }
 
+// A fused compare of s1, brought to the top, with s2 read where it lies
+// (a local's slot or a literal): fcomp real4/real8 ptr, the status word
+// through AH. For equality and for the orderings of a compare that counts
+// NaN as less (C0 set: below or unordered, C3: equal); answers the jump,
+// or -1 when s2 has no memory form.
+int compare_with_memory(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
+                        codeattribute** quad) {
+  const bool equality = cond == JMP_EQ || cond == JMP_NE;
+  if (!equality && nanResult > 0) return -1;
+  if (is_op_stack(s2) || same_local(s1, s2) || !(is_op_local(s2) || is_op_memimmediate(s2))) return -1;
+  if (quad && get_memoprnd_def(st, quad, s1) && get_memoprnd_def(st, quad, s2)) return -1;
+  memop_regs m;
+  get_memop_regs(st, &m, s2, quad);
+  if (m.opm_type != OPM_MEMORY) return -1;
+  if (keepsTop(s1, quad)) copy_top_entry(st, s1);
+  const int a = source_reg(st, s1, quad);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  gen_fcmp_fr_memop(st, a, &m, 1);
+  _free_fp_reg(st, a, 0, 0, 1);
+  gen_fnstsw_ax(st);
+  int jump = cond;
+  if (equality) {
+    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
+    _gen_cmp_gr_i4(st, EAX, 0x4000);
+  } else {
+    jump = status_jump(st, ordering_jump(cond, false));
+  }
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, eax, 0, 0, 1);
+  return jump;
+}
+
 // The Java compare of s1 with s2 into the integer register r (manager
 // index): -1, 0 or 1, and nanResult for an unordered pair. The values are
-// brought onto the top (s1 on top), compared and popped; outside the
-// scheduling buffer.
+// brought onto the top, compared and popped, outside the scheduling
+// buffer. An unordered pair reads as "the top below the other": s1 goes on
+// top when NaN counts as less, s2 when it counts as greater, so that one
+// test answers both cases.
 void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
                   codeattribute** quad) {
-  int top, below;
-  compare_pair(st, s1, s2, false, quad, &top, &below);
+  const bool s2OnTop = nanResult > 0;
+  compared c{};
+  compare_pair(st, s1, s2, s2OnTop, quad, &c.top, &c.below);
+  // The results of the top below, and above, the other.
+  const int below = s2OnTop ? 1 : -1;
+  const int above = -below;
   const int eax = IS_CMOV_SUPPORTED() || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
+  const int re = ireg_to_encoder(r);
   if (IS_CMOV_SUPPORTED()) {
-    // Without a branch: 0, then fcomi's flags pick -1 (below, which an
-    // unordered pair also sets) or 1 (above); fcmpg turns unordered (parity
-    // even) into 1. The pops leave the processor's flags alone.
-    const int re = ireg_to_encoder(r);
+    // Without a branch: 0, then fcomi's flags pick the result. The pops
+    // leave the processor's flags alone.
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
-    compare_top_and_pop_both(st);
-    _free_fp_reg(st, top, 0, 0, 1);
-    _free_fp_reg(st, below, 0, 0, 1);
-    gen_cmov_datatable_const(st, JMP_BL, re, uint32_t(-1));
-    gen_cmov_datatable_const(st, JMP_AB, re, 1u);
-    if (nanResult > 0) gen_cmov_datatable_const(st, JMP_PE, re, 1u);
+    compare_top_and_pop(st, c);
+    free_compared(st, c);
+    gen_cmov_datatable_const(st, JMP_BL, re, uint32_t(below));
+    gen_cmov_datatable_const(st, JMP_AB, re, uint32_t(above));
     enter_cs_scope_after_barrier(st, reopen);
     return;
   }
-  // The pops leave the processor's flags alone.
-  compare_top_and_pop_both(st);
-  _free_fp_reg(st, top, 0, 0, 1);
-  _free_fp_reg(st, below, 0, 0, 1);
-  const int re = ireg_to_encoder(r);
+  compare_top_and_pop(st, c);
+  free_compared(st, c);
   auto jump = [st](int cond) {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
     return st->pass == 1 ? nullptr : st->cp - 1;
@@ -775,24 +882,18 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
   auto land = [st](uint8_t* place) {
     if (place) *place = uint8_t(code_position(st) - (place + 1));
   };
-  // Greater: CF and ZF clear; equal: ZF alone; less: CF alone; unordered:
-  // both.
-  uint8_t* const greater = jump(JMP_AB);
-  uint8_t* const equal = jump(JMP_AE);
-  uint8_t* const less = jump(JMP_NE);
-  _gen_move_gr_i4(st, re, nanResult);
+  // Below or unordered: CF; equal: ZF alone; above: neither.
+  uint8_t* const lower = jump(JMP_CARRY);
+  uint8_t* const equal = jump(JMP_EQ);
+  _gen_move_gr_i4(st, re, above);
   uint8_t* const end1 = jump(JMP_UNCOND);
-  land(greater);
-  _gen_move_gr_i4(st, re, 1);
+  land(lower);
+  _gen_move_gr_i4(st, re, below);
   uint8_t* const end2 = jump(JMP_UNCOND);
   land(equal);
   _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
-  uint8_t* const end3 = jump(JMP_UNCOND);
-  land(less);
-  _gen_move_gr_i4(st, re, -1);
   land(end1);
   land(end2);
-  land(end3);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
 }
@@ -810,7 +911,7 @@ const char* fcmpLetters(const oprnd& o, codeattribute** quad) {
 // fcmpg) and the jump.
 void trace_fcmp_operands(instgenattribute* st, int kind, int jmpOp, const oprnd& s1, const oprnd& s2,
                          codeattribute** quad) {
-  const bool same = is_op_local(s1) && is_op_local(s2) && s1.op_offset == s2.op_offset;
+  const bool same = same_local(s1, s2);
   jit_pass_code_printf(st, "(%s%c, %s%c%c, op == %d, jmp_op == %d)\n", fcmpLetters(s1, quad),
                        is_op_double(s1) ? 'D' : 'F', fcmpLetters(s2, quad), is_op_double(s2) ? 'D' : 'F',
                        same ? '*' : ' ', kind, jmpOp);
@@ -841,6 +942,15 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
                       const std::function<void(int)>& jumpToTarget, codeattribute** quad) {
   settle(st);
   trace_fcmp_operands(st, nanResult > 0 ? JMP_GT : JMP_LT, cond, s1, s2, quad);
+  // Equality with 0.0 or 1.0: the constant is pushed and the other source
+  // read where it lies.
+  const bool constantSecond = (cond == JMP_EQ || cond == JMP_NE) && is_op_rawimmediate(s2) && !is_op_stack(s1);
+  const int withMemory = constantSecond ? compare_with_memory(st, nanResult, cond, s2, s1, quad)
+                                        : compare_with_memory(st, nanResult, cond, s1, s2, quad);
+  if (withMemory >= 0) {
+    jumpToTarget(withMemory);
+    return;
+  }
   if (cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE) {
     // The compare's flags decide the jump itself. An unordered compare
     // sets CF and ZF, as "below and equal": with s1 on top, ja/jae skip a
@@ -849,15 +959,7 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
     // condition mirrored (s1 > s2 as s2 below s1).
     const bool mirrored = nanResult > 0;
     if (mirrored) trace_fcmp_operands(st, JMP_LT, mirroredJump(cond), s2, s1, quad);
-    int x86;
-    switch (cond) {
-      case JMP_GT: x86 = mirrored ? JMP_BL : JMP_AB; break;
-      case JMP_GE: x86 = mirrored ? JMP_BE : JMP_AE; break;
-      case JMP_LT: x86 = mirrored ? JMP_AB : JMP_BL; break;
-      default: x86 = mirrored ? JMP_AE : JMP_BE; break;
-    }
-    compare_flags(st, s1, s2, mirrored, quad);
-    jumpToTarget(x86);
+    jumpToTarget(compare_flags(st, s1, s2, mirrored, ordering_jump(cond, mirrored), quad));
     return;
   }
   // Equal or not: the same for either kind, NaN unequal to everything.

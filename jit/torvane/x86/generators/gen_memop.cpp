@@ -786,21 +786,27 @@ int gen_load_fp_memop(instgenattribute* st, memop_regs* m, bool asInteger) {
   return p;
 }
 
-void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m) {
+namespace {
+
+// Emits one x87 instruction on the record's value where it lies, through
+// emit(base, index, scale, disp): a folded record through its address
+// registers (given up after it), a local in its frame slot, an absolute
+// address, or a literal whose copy the data table places after the body.
+template <typename Emit>
+void emit_on_fp_memop(instgenattribute* st, memop_regs* m, Emit emit) {
   JIT_CHECK(m->opm_type == OPM_MEMORY);
   if (m->def_cattr) {
-    // A folded field, static or element, addressed through its registers.
-    gen_op_fr_mm(st, op, treg, m->breg, m->ireg, m->scale, m->offset, m->size, m->mem_class);
+    emit(m->breg, m->ireg, m->scale, m->offset);
     release_memop_regs(st, m);
     return;
   }
   if (m->breg == OPM_LOCAL_BASE) {
     fix_memop_local_offset(st, m, 1);
-    gen_op_fr_mm(st, op, treg, ESP, 0, 0, m->offset, m->size, m->mem_class);
+    emit(ESP, 0, 0, m->offset);
     return;
   }
   if (!isLiteral(*m)) {
-    gen_op_fr_mm(st, op, treg, 0, 0, 0, m->breg, m->size, m->mem_class);
+    emit(0, 0, 0, m->breg);
     return;
   }
   // The constant's address is patched in when the data table is placed:
@@ -808,12 +814,27 @@ void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m) {
   // placeholder's place is final.
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  gen_op_fr_mm(st, op, treg, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), m->size, m->mem_class);
+  emit(0, 0, 0, int32_t(TARGET_PLACEHOLDER));
   if (st->pass != 1) record_placeholder(st, st->cp - 4, 4);
   const bool isDouble = m->size == SZ_QWORD;
   add_datatable_entry(st, nullptr, st->cp - 4, isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4, m->literal_low,
                       m->literal_high, m->size);
   enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m) {
+  emit_on_fp_memop(st, m, [&](int base, int index, int scale, int32_t disp) {
+    gen_op_fr_mm(st, op, treg, base, index, scale, disp, m->size, m->mem_class);
+  });
+}
+
+void gen_fcmp_fr_memop(instgenattribute* st, int treg, memop_regs* m, int pop) {
+  JIT_CHECK(st_f86(st, treg) == FPR0);
+  emit_on_fp_memop(st, m, [&](int base, int index, int scale, int32_t disp) {
+    _gen_FARITH_mm(st, pop ? FARITH_COMP : FARITH_COM, base, index, scale, disp, m->size);
+  });
 }
 
 int encoder_to_ireg(int reg) {

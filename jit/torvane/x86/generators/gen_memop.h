@@ -206,6 +206,10 @@ int load_memop_return(instgenattribute* st, memop_regs* m);
 // top register treg with the record's value, which must be in memory (a
 // folded record's address registers are given up after it).
 void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m);
+// fcom (fcomp when pop) of the top register treg with the record's value
+// in memory, outside the scheduling window (the caller's); the status word
+// holds the result.
+void gen_fcmp_fr_memop(instgenattribute* st, int treg, memop_regs* m, int pop);
 // fld of a record's float (size 4) or double (size 8) into dst, the top;
 // fild of its int or long.
 int gen_fld_fr_memop(instgenattribute* st, int dst, const memop_regs* memop);

@@ -97,7 +97,7 @@ uint8_t* releaseSingleHold(instgenattribute* st, int object, int word, int env, 
   uint8_t* more = gen_short_jump_forward(st, JMP_AB);
   if (manyProcessors()) {
     _gen_lock(st);
-    _gen_ARITHMETIC_xmm_i4(st, ARITH_AND, object, 0, 0, kLockWord, 0xFF, SZ_DWORD);
+    _gen_ARITHMETIC_mm_i4(st, ARITH_AND, object, 0, 0, kLockWord, 0xFF);
   } else {
     _gen_move_mm_i4(st, object, 0, 0, kLockOwnerHalf, 0, SZ_WORD);
   }

@@ -125,6 +125,24 @@ void moveEntry(instgenattribute* st, int r, int r0, int is_dest) {
   copy_ireg_entry(st, r, r0, 0);
 }
 
+// Makes room in victim v for r0's content by moving v's own content to a
+// free register outside r0 and the non-escape set, then r0 into v; false
+// when no register can take v's content.
+bool moveThroughRefuge(instgenattribute* st, int r0, int v, uint32_t non_escape_regs, int is_dest) {
+  const int refuge = _search_free_ireg(st, ALL_INT_REGS & ~(1u << r0) & ~non_escape_regs, &st->curr_int_reg[v], 3);
+  if (refuge < 0) return false;
+  moveEntry(st, refuge, v, 0);
+  moveEntry(st, v, r0, is_dest);
+  makeVacant(st, r0);
+  return true;
+}
+
+// Writes v's content back to memory and moves r0's content into v.
+void writeBackAndMoveInto(instgenattribute* st, int v, int r0, int is_dest) {
+  _spillout_ireg(st, v, 0);
+  moveEntry(st, v, r0, is_dest);
+}
+
 }  // namespace
 
 int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pref_reg) {
@@ -186,19 +204,14 @@ int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, u
     } else {
       int v = preferable ? spillout_candidate_ireg(st, preferable, &op, 1) : -1;
       if (v < 0) v = spillout_candidate_ireg(st, reg_bit, &op, 0);
-      const int refuge = _search_free_ireg(st, ALL_INT_REGS & ~(1u << r0) & ~non_escape_regs, &st->curr_int_reg[v], 3);
       const bool r0Hot = is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r0);
-      if (refuge >= 0) {
-        moveEntry(st, refuge, v, 0);
-        moveEntry(st, v, r0, is_dest);
-        makeVacant(st, r0);
+      if (moveThroughRefuge(st, r0, v, non_escape_regs, is_dest)) {
         r = v;
       } else if (!r0Hot && !is_op_local(st->curr_int_reg[v]) && !((non_escape_regs >> r0) & 1)) {
         _swap_assoc_value_iregs(st, r0, 1u << v, &op);
         r = search_int_reg_of_oprnd(st, op, 0);
       } else {
-        _spillout_ireg(st, v, 0);
-        moveEntry(st, v, r0, is_dest);
+        writeBackAndMoveInto(st, v, r0, is_dest);
         if (!is_op_immediate(op) || !r0Hot) makeVacant(st, r0);
         r = v;
       }
@@ -278,7 +291,27 @@ int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, ui
   } else if (!((reg_bit >> r) & 1)) {
     const int r0 = r;
     if (is_op_stack(op)) {
-      r = _set_rd_int_oprnd(st, op, reg_bit, non_escape_regs, is_dest);
+      // The entry itself moves into the set, whatever r0's hot bit: a free
+      // register takes it, else a victim's register after the victim is
+      // moved aside, written back or exchanged with r0.
+      r = _search_free_ireg(st, reg_bit, &op, 0);
+      if (r >= 0) {
+        moveEntry(st, r, r0, is_dest);
+        makeVacant(st, r0);
+      } else {
+        const int v = spillout_candidate_ireg(st, reg_bit, &op, 0);
+        r = v;
+        if (moveThroughRefuge(st, r0, v, non_escape_regs, is_dest)) {
+          // v now holds the entry.
+        } else if (is_op_local(st->curr_int_reg[v]) || ((non_escape_regs >> r0) & 1)) {
+          writeBackAndMoveInto(st, v, r0, is_dest);
+          makeVacant(st, r0);
+        } else {
+          _swap_assoc_value_iregs(st, r0, 1u << v, &op);
+          r = search_int_reg_of_oprnd(st, op, 0);
+        }
+      }
+      raiseStackTop(st, op);
     } else {
       r = _alloc_free_ireg(st, reg_bit & ~(1u << r0), non_escape_regs, &op, 0);
       if (!is_dest && is_ireg_real(st, r0)) gen_move_ireg(st, r, r0);
