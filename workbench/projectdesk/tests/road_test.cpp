@@ -577,6 +577,45 @@ TEST_F(OrganizerRoad, TheListOfAnAddDialogListsTheHostsMembersAndThePickedOneFil
     EXPECT_NE(run.out.find(std::string("QLineEdit \"\" \"") + field + "\""), std::string::npos) << field << run.out;
 }
 
+// The list of an Add dialog starts on the server the dialog names: "List
+// host names" lists the file's members at once, without the server typed
+// again in the list.
+TEST_F(OrganizerRoad, TheListOfAnAddDialogStartsOnTheDialogsServer) {
+  const fs::path source = account_.work() / "prog.rpgle";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+  const testsupport::ScriptRun run = desk({},
+                                          "menu Project > New...\n"
+                                          "type LSS\n"
+                                          "click OK\n"
+                                          "expect Local directory\n"
+                                          "click OK\n"
+                                          "expect LSS - Project Organizer\n"
+                                          "menu Filters > Add members...\n"
+                                          "click <>\n"
+                                          "select <DEVHOST>\n"
+                                          "key Tab\n"
+                                          "type QRPGLESRC\n"
+                                          "key Tab\n"
+                                          "key Ctrl+A\n"
+                                          "type MYLIB\n"
+                                          "click List...\n"
+                                          "expect Choose from the Host\n"
+                                          "expect <DEVHOST>MYLIB/QRPGLESRC(*)\n"
+                                          "click List host names\n"
+                                          "expect <DEVHOST>MYLIB/QRPGLESRC(PROG1)\n"
+                                          "expect-not Type a host system as <SYSTEM> to list its names.\n"
+                                          "shot " + picture("started.png") + "\n"
+                                          "click Cancel\n"
+                                          "expect-not Choose from the Host\n"
+                                          "click Cancel\n"
+                                          "quit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("started.png", "road-organizer-list-on-server.png");
+}
+
 // A typed host command that starts with "?" shows its prompter over the
 // window while the run waits in the background: OK runs the prompted
 // command on the host, Cancel runs nothing and the run ends as failed, and
