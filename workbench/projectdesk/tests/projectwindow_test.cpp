@@ -213,6 +213,50 @@ TEST_F(ProjectWindowTest, AHostCommandToPromptShowsItsTextInHighlightColoursWhil
   EXPECT_TRUE(fs::is_directory(hostRoot_.path() / "PLAIN")) << window.monitorText();
 }
 
+// The status line's text as each paint shows it, with the colours (H:
+// highlighted, N: normal).
+class StatusPaints : public QObject {
+public:
+  explicit StatusPaints(QLabel* label) : label_(label) { label_->installEventFilter(this); }
+  ~StatusPaints() override { label_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const QPalette& p = label_->palette();
+      const bool highlighted = label_->autoFillBackground() && p.color(QPalette::Window) == p.color(QPalette::Highlight);
+      seen.push_back((highlighted ? "H:" : "N:") + label_->text().toStdString());
+    }
+    return false;
+  }
+  std::vector<std::string> seen;
+
+private:
+  QLabel* label_;
+};
+
+// Clear list is shown as a request of its own: its text in highlight
+// colours while the rows go, then the plain colours and an empty status.
+TEST_F(ProjectWindowTest, ClearListShowsItsOwnRequestAndEndsWithAnEmptyStatus) {
+  ProjectWindow window;
+  openLocalListing(window);
+  ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
+  QLabel* status = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "status" && w->window()->isVisible()) status = qobject_cast<QLabel*>(w);
+  ASSERT_NE(status, nullptr);
+  StatusColours colours(status);
+  StatusPaints paints(status);
+  ASSERT_TRUE(window.command(deskcmd::kClearList));
+  // The request's text is painted at once, in the highlight colours.
+  EXPECT_NE(std::find(paints.seen.begin(), paints.seen.end(), "H:" + std::string(deskText(kTextListing))),
+            paints.seen.end());
+  ASSERT_FALSE(colours.seen.empty());
+  EXPECT_EQ(colours.seen.front().substr(0, 2), "H:");
+  EXPECT_EQ(colours.seen.back(), "N: ");
+  EXPECT_EQ(window.statusText(), "");
+  EXPECT_TRUE(window.detailRows().empty());
+  EXPECT_EQ(window.detailsTitle(), "");
+}
+
 TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {
   library_.putMember("MYLIB", "QDDSSRC", "CUSTF", {"PF", "Customer master", 92},
                      {{"000100", "250101", "     A          R CUSTR"},
