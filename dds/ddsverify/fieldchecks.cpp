@@ -174,42 +174,6 @@ int VerField(const char* text, int position, int length, const char* values, int
   return 1;
 }
 
-namespace {
-
-// An OR line that starts the conditioning of a keyword line continues that
-// of the keyword line right before it: its entries are taken over, with the
-// counts of groups they make. False when there is no such statement.
-bool continueConditioning(const src_rec_info* line, char* entries, int& count, int& groupCount, int& closedGroups,
-                          bool& groupJustFilled) {
-  std::string before;
-  if (!ddsSource || !blankColumns(line, 16, 28) || !ddsSource->conditioningBefore(line->lineNumber, before))
-    return false;
-  const int taken = std::min(static_cast<int>(before.size() / 3), kMaxEntries);
-  if (taken == 0) return false;
-  std::memcpy(entries, before.data(), static_cast<size_t>(taken * 3));
-  count = taken;
-  int groups = 1, inGroup = 0;
-  for (int i = 0; i < taken; ++i) {
-    const char kind = entries[i * 3];
-    if (i > 0 && (kind == 2 || kind == 5)) {
-      ++groups;
-      inGroup = 0;
-    }
-    ++inGroup;
-  }
-  closedGroups = groups - 1;
-  groupCount = inGroup;
-  groupJustFilled = false;
-  if (groupCount == kMaxIndicatorsInGroup) {
-    closedGroups = groups;
-    groupCount = 0;
-    groupJustFilled = true;
-  }
-  return closedGroups + 1 < kMaxGroups || groupJustFilled;
-}
-
-}  // namespace
-
 ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
   if (orphan) *orphan = 0;
   char entries[kMaxEntries * 3];
@@ -233,15 +197,10 @@ ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
     int index = 0;
     if (VerField(text, 6, 1, kAndOr, 5, ddsmsg::kMsgBadCharacter, &index) == 0) andOr = at(line, 6);
     if (andOr == '*') andOr = ' ';
+    // An AND or OR before any indicator of the statement joins nothing.
     if (andOr != ' ' && groupCount == 0 && closedGroups == 0) {
-      if (andOr == 'O' && count == 0 && continueConditioning(line, entries, count, groupCount, closedGroups,
-                                                             groupJustFilled)) {
-        // An OR line right after a conditioned statement: its groups are
-        // the statement's, ORed with those of this line.
-      } else {
-        reportLine(ddsmsg::kMsgAndOrFirst, 6, 1, line);
-        andOr = ' ';
-      }
+      reportLine(ddsmsg::kMsgAndOrFirst, 6, 1, line);
+      andOr = ' ';
     }
     if (andOr != 'O' && groupCount == 0 && closedGroups != 0) {
       if (excessReporting) reportLine(ddsmsg::kMsgNotOrLine, 6, 1, line);
@@ -313,8 +272,6 @@ ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
     }
   }
 
-  // Only a keyword line's conditioning is continued by an OR line.
-  if (ddsSource && line) ddsSource->keepConditioning(entries, blankColumns(line, 16, 28) ? count : 0, line->lineNumber);
   if (count == 0) return nullptr;
   auto* node = static_cast<ND_Ind*>(nd_alloc(sizeof(ND_Ind), DLL_ALLOC_NODE));
   if (!node) return nullptr;

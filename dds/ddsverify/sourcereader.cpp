@@ -621,48 +621,6 @@ src_rec_info* ddsSourceInfo::getSourceLine(ND_Comment*** commentTail) {
   return nullptr;
 }
 
-namespace {
-unsigned lineNumberOf(const char* text) {
-  unsigned number = 0;
-  for (std::size_t i = 0; text && i < kMaxNumberText && text[i] >= '0' && text[i] <= '9'; ++i)
-    number = number * 10 + static_cast<unsigned>(text[i] - '0');
-  return number;
-}
-}  // namespace
-
-void ddsSourceInfo::keepConditioning(const char* entries, int count, const char* lineNumber) {
-  keptConditioning_.assign(entries, static_cast<std::size_t>(count > 0 ? count * 3 : 0));
-  keptConditioningLine_ = lineNumberOf(lineNumber);
-}
-
-bool ddsSourceInfo::conditioningBefore(const char* lineNumber, std::string& entries) const {
-  const unsigned line = lineNumberOf(lineNumber);
-  if (keptConditioning_.empty() || keptConditioningLine_ == 0 || line <= keptConditioningLine_ ||
-      line > lines_.size())
-    return false;
-  // Lines are numbered from 1: the lines between are at the indexes from
-  // the kept line's number to the line's number less 2. Each is a comment
-  // or continues the keywords of the statement line before it (columns 7 to
-  // 44 blank after a line that ends in "-" or "+").
-  auto columns = [](std::string_view text, std::size_t from, std::size_t to) {
-    return from < text.size() ? text.substr(from, std::min(to, text.size()) - from) : std::string_view();
-  };
-  auto continued = [&](std::string_view text) {
-    const std::string_view keywords = columns(text, 44, 80);
-    const std::size_t last = keywords.find_last_not_of(' ');
-    return last != std::string_view::npos && (keywords[last] == '-' || keywords[last] == '+');
-  };
-  bool continues = continued(viewOf(static_cast<long>(keptConditioningLine_) - 1).text);
-  for (unsigned index = keptConditioningLine_; index + 1 < line; ++index) {
-    const std::string_view text = viewOf(static_cast<long>(index)).text;
-    if (isBlankText(columns(text, 6, text.size())) || (text.size() > 6 && text[6] == '*')) continue;
-    if (!continues || !isBlankText(columns(text, 6, 44))) return false;
-    continues = continued(text);
-  }
-  entries = keptConditioning_;
-  return true;
-}
-
 int ddsSourceInfo::setCursorPosition(cursorPositionType position) {
   const long size = static_cast<long>(lines_.size());
   switch (position) {

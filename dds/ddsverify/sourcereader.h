@@ -127,13 +127,6 @@ public:
   int isPRTF() const;
   void setSourceDroppedOn();
 
-  // The conditioning of the last conditioned statement (its entries and
-  // its line), kept for an OR line right after it that continues it.
-  void keepConditioning(const char* entries, int count, const char* lineNumber);
-  // The kept conditioning when its statement is the last one before the
-  // line `lineNumber` (only comment or blank lines between); else false.
-  bool conditioningBefore(const char* lineNumber, std::string& entries) const;
-
   int isActive() const { return active_; }
   // Why the local source file could not be opened (empty when it was).
   const IString& openFailure() const { return openFailure_; }
@@ -284,8 +277,6 @@ private:
   unsigned numberOf_ = 0;
   char numberText_[kMaxNumberTextSize] = {};
   int numberLength_ = 0;  // of numberText_
-  std::string keptConditioning_;
-  unsigned keptConditioningLine_ = 0;
   long cursor_ = -1;  // index into lines_; -1 or past the end: invalid
   unsigned int currentLineNumber_ = 0;
   int linesRead_ = 0;

@@ -96,6 +96,21 @@ TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheE
   keep("messages-2.png", "road-editor-messages-2.png");
 }
 
+// The reference help of the display file editor ("H", "LR", "LC") is not
+// part of the system: asking for it names the help file that could not be
+// added on the message line, and nothing else opens.
+TEST_F(EditorRoad, ReferenceHelpThatIsNotThereIsNamedOnTheMessageLine) {
+  fs::copy_file(kStage / "samples" / "CUSTLIST.dds", account_.work() / "CUSTLIST.dds");
+  const testsupport::ScriptRun run = edit({"/ST", "DSPF", "CUSTLIST.dds"},
+                                          "expect SFLCTL(CUSTSFL)\n" + typed("ZOLSLX LC") +
+                                              "expect The help libraries ZOLSC400.IDM could not be added\n"
+                                              "shot " + picture("nohelp.png") + "\n" + typed("ZOLSLX LR") +
+                                              "expect The help libraries ZOLSR400.IDM could not be added\n"
+                                              "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("nohelp.png", "road-editor-no-reference-help.png");
+}
+
 // A prompted line's fields are checked as they are typed, in the form the
 // line takes them: "n1" in the first indicator field is the line's "N01"
 // and draws no message; "1x" in the next one is no indicator and says so

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <sstream>
+#include "base/utilitytexts.h"
 #include "comm/hostquery/hostquery.h"
 #include "workbench/hostmenus/hostmenus.h"
 #include "workbench/hostmenus/internal.h"
@@ -63,15 +64,18 @@ void productLogo(QuilletCONTEXT* ctx) {
 }
 
 // "{ NUMBER LIBRARY TOPIC": the topic (a panel number or a topic name) of
-// the help library in the help window of that number.
-int helpCommand(const std::string& text) {
+// the help library in the help window of that number. A library the window
+// cannot take is named on the message line.
+int helpCommand(QuilletCONTEXT* ctx, const std::string& text) {
   int slot = 0;
   for (const char c : word(text, 2)) {
     if (c < '0' || c > '9' || slot > 99) break;
     slot = slot * 10 + (c - '0');
   }
   const std::string library = word(text, 3), topic = word(text, 4);
-  IMerrowHelpWindow* help = helpWindow(slot, library);
+  bool added = true;
+  IMerrowHelpWindow* help = helpWindow(slot, library, &added);
+  if (help && !added) return showMessageById(ctx, utiltext::kHelpLibrariesFailed, {library});
   if (!help || topic.empty()) return 0;
   try {
     if (topic.find_first_not_of("0123456789") == std::string::npos)
@@ -157,7 +161,7 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
     case '"':
       if (FileData* data = fileDataOf(ctx)) invoke(ctx, "SET DOCVAR.DESCRIPTION", data->description);
       return 0;
-    case '{': return helpCommand(text);
+    case '{': return helpCommand(ctx, text);
     case '}': UtilStartProcess(IString("MERROWHELP"), IString(afterFirstWord(text).c_str())); return 0;
     case '>': return pageCommand(text);
     case '<': return chooseHostSystem(ctx, text);

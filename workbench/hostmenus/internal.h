@@ -195,8 +195,10 @@ void installOpenMenus(QuilletCONTEXT* ctx);
 // A menu text of the message library as an entry name: blanks become "_".
 std::string menuItemName(unsigned long text);
 // The help window of the slot (1 to 7), the library added to it once; made
-// on first use. Null for any other slot.
-IMerrowHelpWindow* helpWindow(int slot, const std::string& library);
+// on first use. Null for any other slot. `added` (when given) tells whether
+// the library is in the window; one that could not be added (not on the help
+// search path, or unreadable) is not remembered, so a later call tries again.
+IMerrowHelpWindow* helpWindow(int slot, const std::string& library, bool* added = nullptr);
 // Defines the entry path + "." + text name at the position (-1: none) running
 // the command, with its help panel (0: none).
 void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long text, const std::string& command,

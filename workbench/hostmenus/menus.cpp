@@ -48,7 +48,8 @@ void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long 
   if (help != 0) invoke(ctx, "SET", "HELP. " + std::to_string(help));
 }
 
-IMerrowHelpWindow* helpWindow(int slot, const std::string& library) {
+IMerrowHelpWindow* helpWindow(int slot, const std::string& library, bool* added) {
+  if (added) *added = true;
   if (slot < 1 || slot > 7) return nullptr;
   State& s = state();
   std::unique_ptr<IMerrowHelpWindow>& window = s.helpWindows[slot - 1];
@@ -60,7 +61,19 @@ IMerrowHelpWindow* helpWindow(int slot, const std::string& library) {
   std::istringstream held(libraries);
   for (std::string name; held >> name;)
     if (name == library) return window.get();
+  // A library the window takes is appended to its combined file, which
+  // grows by at least the line feed after it.
+  const auto sizeOf = [&window] {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(plat::toLinuxPath(window->combinedLibraryFile().str()), ec);
+    return ec ? std::uintmax_t(0) : size;
+  };
+  const std::uintmax_t before = sizeOf();
   window->addLibraries(library.c_str());
+  if (sizeOf() == before) {
+    if (added) *added = false;
+    return window.get();
+  }
   libraries += libraries.empty() ? library : " " + library;
   return window.get();
 }

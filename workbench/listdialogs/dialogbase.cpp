@@ -266,6 +266,13 @@ bool PLMDialogBase::handleList() {
   IFileTarsinDialog::Settings fallback;
   IFileTarsinDialog::Settings& settings = listSettings_ ? *listSettings_ : fallback;
   settings.setTitleOptions().titleText(kListTitle, dialogLibrary());
+  // The list starts on the host server the dialog names ("<S>" or
+  // "<S/PLX>"; not "<>", "</PLX>" or the workstation's "<LOCAL>"), so that
+  // the user does not name it again in the list.
+  const IString server = serverField_ ? serverField_->text() : IString();
+  const bool namesServer = server.size() > 2 && server[1] == '<' && server[server.size()] == '>' &&
+                           server[2] != '>' && server[2] != '/' && server != "<LOCAL>";
+  if (namesServer && (settings.start.empty() || settings.start[1] != '<')) settings.startName(server + settings.start);
   std::unique_ptr<IFileTarsinDialog> list;
   try {
     list = std::make_unique<IFileTarsinDialog>(this, &settings, IFileTarsinDialog::DialogStyle(),

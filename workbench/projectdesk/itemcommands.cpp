@@ -16,8 +16,6 @@ using namespace deskwin;
 
 namespace {
 
-constexpr unsigned long kTextListing = 1155;
-
 // The container part of an item key: the folder of a workstation file, the
 // library and file of a member, the whole key otherwise; upper case.
 std::string containerOfKey(const std::string& key, FilterType kind) {

@@ -29,8 +29,11 @@ bool ProjectWindow::claimFor(const IString& file) {
 }
 
 void ProjectWindow::clearDetails() {
-  // The clearing is a request of its own: it ends with an empty status text.
-  w_->status->setText(QString());
+  // The clearing is shown as a request of its own, which ends with an empty
+  // status text; within a request's display (a listing that replaces the
+  // rows) that request's display goes on.
+  const bool shown = !hostRequestShown_;
+  if (shown) beginHostRequest(IString(), programText(kTextListing));
   w_->details->clear();
   rows_.clear();
   listings_.clear();
@@ -40,6 +43,10 @@ void ProjectWindow::clearDetails() {
   applyColumnView();
   updateItemStates();
   updateDetailsTitle();
+  if (shown) {
+    w_->status->setText(" ");
+    endHostRequest(IString(), 0);
+  }
 }
 
 void ProjectWindow::readProject(const IString& file, bool asNew) {

@@ -725,6 +725,7 @@ void ProjectWindow::highlightStatus(bool on) {
 
 void ProjectWindow::beginHostRequest(const IString& requestText, const IString& ownText) {
   listStop_ = false;
+  hostRequestShown_ = true;
   // The information area stands out while the request runs.
   highlightStatus(true);
   if (!ownText.isEmpty()) w_->status->setText(toQ(ownText));
@@ -744,6 +745,7 @@ void ProjectWindow::endHostRequest(const IString& requestText, int count) {
   else w_->status->setText(QString());
   enableCommand(deskcmd::kStop, false);
   listStop_ = false;
+  hostRequestShown_ = false;
 }
 
 void ProjectWindow::updateDetailsTitle() {

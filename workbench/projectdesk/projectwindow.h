@@ -50,6 +50,7 @@ constexpr unsigned long kTextDeleted = 1133;
 constexpr unsigned long kTextCreated = 1135;
 constexpr unsigned long kTextNotWritten = 1136;
 constexpr unsigned long kTextListingSelected = 1139;
+constexpr unsigned long kTextListing = 1155;
 constexpr unsigned long kTextNotListed = 1141;
 constexpr unsigned long kTextListingRemoved = 1140;
 constexpr unsigned long kTextSelected = 1146;
@@ -576,6 +577,8 @@ private:
   bool cursorNamesOnly_ = false;
   // Stop for the host lists: set by the Stop command, read between records.
   std::atomic<bool> listStop_{false};
+  // Set from the beginning of a host request's display to its end.
+  std::atomic<bool> hostRequestShown_{false};
   std::vector<std::unique_ptr<projDetailsObject>> rows_;
   std::unique_ptr<Widgets> w_;
   IString projectName_;

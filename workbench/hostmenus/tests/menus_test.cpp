@@ -108,6 +108,18 @@ TEST_F(HostMenusEntry, TheHelpCommandShowsThePanelInItsNumberedWindowAndFShowsTh
   EXPECT_EQ(shownTexts().size(), before + 2);
   EXPECT_EQ(showing("RNF0257"), 1);
 
+  // A library that is not on the help search path shows nothing and says
+  // so on the message line, each time it is asked for.
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ed().commandLog.clear();
+    EXPECT_EQ(ed().command("MERROW { 1 NOSUCH40.IDM 25500"), 0);
+    EXPECT_EQ(shownTexts().size(), before + 2);
+    ASSERT_EQ(ed().commandLog.size(), 1u);
+    EXPECT_EQ(ed().commandLog[0].rfind("MSG The help libraries NOSUCH40.IDM could not be added", 0), 0u)
+        << ed().commandLog[0];
+  }
+
   boxes.clear();
   EXPECT_EQ(ed().command("MERROW F"), 0);
   ASSERT_EQ(boxes.size(), 1u);

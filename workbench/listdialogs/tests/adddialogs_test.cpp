@@ -416,6 +416,14 @@ TEST_F(AddDialogsTest, ListStartsWhereTheFieldsPoint) {
       {"group", make<AddGroupDialog>(), {{3162, "P"}, {3167, "G"}}, "P/G/*/*"},
       {"part list", make<AddPartListDialog>(), {{3181, "P"}, {3182, "G"}}, "P/G/PARTL/*"},
       {"project", make<AddProjectDialog>(), {{3162, "P"}}, ""},
+      // A server named in the dialog goes before the start name.
+      {"member on a server", make<AddMemberDialog>(), {{3020, "<SRV1>"}, {3126, "MYLIB"}, {3142, "QRPGSRC"}},
+       "<SRV1>MYLIB/QRPGSRC(*)"},
+      {"the workstation is no server", make<AddMemberDialog>(), {{3020, "<LOCAL>"}, {3126, "MYLIB"}, {3142, "F"}},
+       "MYLIB/F(*)"},
+      {"generic library on a server", make<AddObjectDialog>(), {{3020, "<SRV1>"}, {3126, "Q*"}}, "<SRV1>"},
+      {"part on a server", make<AddPartDialog>(), {{3020, "<SRV1/PLX>"}, {3162, "P"}, {3167, "G"}},
+       "<SRV1/PLX>P/G/*/*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,7 +435,7 @@ TEST_F(AddDialogsTest, ListStartsWhereTheFieldsPoint) {
     EXPECT_TRUE(listed_.listOptions);
     EXPECT_TRUE(d->listSelection().empty());
   }
-  EXPECT_EQ(lists_, 12);
+  EXPECT_EQ(lists_, 16);
 }
 
 TEST_F(AddDialogsTest, ListChoiceFillsTheValidPartsOnly) {

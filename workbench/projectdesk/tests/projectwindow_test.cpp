@@ -168,14 +168,17 @@ TEST_F(ProjectWindowTest, AStoppedListingSaysSoAndKeepsWhatItRead) {
   }
 }
 
-// Each palette change of the window's information area with the text it
-// shows then: "H:" in highlight colours, "N:" in its own.
+// Each palette change (or each event of the type given, such as a paint)
+// of the window's information area with the text it shows then: "H:" in
+// highlight colours, "N:" in its own.
 class StatusColours : public QObject {
 public:
-  explicit StatusColours(QLabel* label) : label_(label) { label_->installEventFilter(this); }
+  explicit StatusColours(QLabel* label, QEvent::Type type = QEvent::PaletteChange) : label_(label), type_(type) {
+    label_->installEventFilter(this);
+  }
   ~StatusColours() override { label_->removeEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::PaletteChange) {
+    if (event->type() == type_) {
       const QPalette& p = label_->palette();
       const bool highlighted = label_->autoFillBackground() && p.color(QPalette::Window) == p.color(QPalette::Highlight);
       seen.push_back((highlighted ? "H:" : "N:") + label_->text().toStdString());
@@ -186,6 +189,7 @@ public:
 
 private:
   QLabel* label_;
+  QEvent::Type type_;
 };
 
 TEST_F(ProjectWindowTest, AHostCommandToPromptShowsItsTextInHighlightColoursWhileItIsOpened) {
@@ -211,6 +215,30 @@ TEST_F(ProjectWindowTest, AHostCommandToPromptShowsItsTextInHighlightColoursWhil
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_TRUE(colours.seen.empty()) << colours.seen.front();
   EXPECT_TRUE(fs::is_directory(hostRoot_.path() / "PLAIN")) << window.monitorText();
+}
+
+// Clear list is shown as a request of its own: its text in highlight
+// colours while the rows go, then the plain colours and an empty status.
+TEST_F(ProjectWindowTest, ClearListShowsItsOwnRequestAndEndsWithAnEmptyStatus) {
+  ProjectWindow window;
+  openLocalListing(window);
+  ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
+  QLabel* status = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "status" && w->window()->isVisible()) status = qobject_cast<QLabel*>(w);
+  ASSERT_NE(status, nullptr);
+  StatusColours colours(status);
+  StatusColours paints(status, QEvent::Paint);
+  ASSERT_TRUE(window.command(deskcmd::kClearList));
+  // The request's text is painted at once, in the highlight colours.
+  EXPECT_NE(std::find(paints.seen.begin(), paints.seen.end(), "H:" + std::string(deskText(kTextListing))),
+            paints.seen.end());
+  ASSERT_FALSE(colours.seen.empty());
+  EXPECT_EQ(colours.seen.front().substr(0, 2), "H:");
+  EXPECT_EQ(colours.seen.back(), "N: ");
+  EXPECT_EQ(window.statusText(), "");
+  EXPECT_TRUE(window.detailRows().empty());
+  EXPECT_EQ(window.detailsTitle(), "");
 }
 
 TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {

@@ -40,14 +40,18 @@ protected:
     for (const char* name : names) std::ofstream(sources / name) << "     C                   EVAL      *INLR = *ON\n";
     return sources;
   }
-  // The script lines that make a new project and add a filter on the folder.
-  static std::string newProjectOnFolder(const std::string& name, const fs::path& folder) {
+  // The script lines that make a new project, its options left as they are.
+  static std::string newProject(const std::string& name) {
     return "menu Project > New...\n"
            "type " + name + "\n"
            "click OK\n"
            "expect Local directory\n"
            "click OK\n"
-           "expect " + name + " - Project Organizer\n"
+           "expect " + name + " - Project Organizer\n";
+  }
+  // The script lines that make a new project and add a filter on the folder.
+  static std::string newProjectOnFolder(const std::string& name, const fs::path& folder) {
+    return newProject(name) +
            "menu Filters > Add local files...\n"
            "expect Add Local Files to Project\n"
            "key Ctrl+A\n"
@@ -552,13 +556,7 @@ TEST_F(OrganizerRoad, TheListOfAnAddDialogListsTheHostsMembersAndThePickedOneFil
                                {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()},
                                 {"MYLIB/QRPGLESRC(PROG2)", "RPGLE", source.string()}});
   ASSERT_EQ(host.problems(), "");
-  const testsupport::ScriptRun run = desk({},
-                                          "menu Project > New...\n"
-                                          "type LST\n"
-                                          "click OK\n"
-                                          "expect Local directory\n"
-                                          "click OK\n"
-                                          "expect LST - Project Organizer\n"
+  const testsupport::ScriptRun run = desk({}, newProject("LST") +
                                           "menu Filters > Add members...\n"
                                           "click List...\n"
                                           "expect Choose from the Host\n"
@@ -575,6 +573,39 @@ TEST_F(OrganizerRoad, TheListOfAnAddDialogListsTheHostsMembersAndThePickedOneFil
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   for (const char* field : {"<DEVHOST>", "QRPGLESRC", "MYLIB", "PROG2"})
     EXPECT_NE(run.out.find(std::string("QLineEdit \"\" \"") + field + "\""), std::string::npos) << field << run.out;
+}
+
+// The list of an Add dialog starts on the server the dialog names: "List
+// host names" lists the file's members at once, without the server typed
+// again in the list.
+TEST_F(OrganizerRoad, TheListOfAnAddDialogStartsOnTheDialogsServer) {
+  const fs::path source = account_.work() / "prog.rpgle";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+  const testsupport::ScriptRun run = desk({}, newProject("LSS") +
+                                          "menu Filters > Add members...\n"
+                                          "click <>\n"
+                                          "select <DEVHOST>\n"
+                                          "key Tab\n"
+                                          "type QRPGLESRC\n"
+                                          "key Tab\n"
+                                          "key Ctrl+A\n"
+                                          "type MYLIB\n"
+                                          "click List...\n"
+                                          "expect Choose from the Host\n"
+                                          "expect <DEVHOST>MYLIB/QRPGLESRC(*)\n"
+                                          "click List host names\n"
+                                          "expect <DEVHOST>MYLIB/QRPGLESRC(PROG1)\n"
+                                          "expect-not Type a host system as <SYSTEM> to list its names.\n"
+                                          "shot " + picture("started.png") + "\n"
+                                          "click Cancel\n"
+                                          "expect-not Choose from the Host\n"
+                                          "click Cancel\n"
+                                          "quit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("started.png", "road-organizer-list-on-server.png");
 }
 
 // A typed host command that starts with "?" shows its prompter over the
