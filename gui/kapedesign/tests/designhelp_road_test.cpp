@@ -1,10 +1,12 @@
 // Help asked for in a design window, as a user does it in the staged
 // designer on a fresh account: the pop-up menu of the window opened with
 // Shift+F10, and F1 on an entry of its list of the project's main windows
-// shows the designer's panel for design windows in its help window.
+// shows the designer's panel for design windows in its help window; F1
+// during a drag that a design window refuses shows the reason's help.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
@@ -71,6 +73,32 @@ TEST(KapedesignDesignHelpRoad, F1OnTheReferencedFieldListShowsItsPanel) {
       "expect Referenced Fields\nclick AT 100 100 IN referencedfieldlist\nkey F1\n"
       "expect GUI Designer Help - Referenced fields\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
+// Parts another run of the designer drags onto the design window are
+// refused there: F1 during the drag shows why, and nothing is dropped (F1
+// on that place afterwards tells of the window's canvas). A part it takes
+// is dropped as before, F1 during that drag showing no help at all, and F1
+// on the dropped part afterwards shows its kind's.
+TEST(KapedesignDesignHelpRoad, F1DuringARefusedDragShowsTheHelpForTheRefusal) {
+  testsupport::FreshAccount account("kapedesign-drophelp-road");
+  const testsupport::ScriptStart start = helpRoadStart(account);
+  const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-drophelp.png").string();
+  // What another designer's drag of a push button carries.
+  const fs::path item = account.work() / "otherdesigner.item";
+  std::ofstream(item) << "process=1\noperation=0\nrenderings=V4R2_TransferPart\nname=PushButton\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "wait 3500\nexpect Untitled\ndrop " + item.string() + " on glasspane AT 100 100 key F1\n"
+             "expect GUI Designer Help - Dropping parts: another designer's parts\n"
+             "expect move by dragging only between the design windows of one designer\nwait 300\nshot " + shot +
+             "\nclick AT 105 105 IN glasspane\nkey F1\nexpect GUI Designer Help - Canvas\n"
+             "click AT 30 244 IN palette\ndrag palette to glasspane AT 40 300 key F1\nwait 300\n"
+             "expect-not Taken here\nexpect GUI Designer Help - Canvas\n"
+             "click AT 45 305 IN glasspane\nkey F1\nexpect GUI Designer Help - Push button\n"
+             "click WIN000000B FrameWindowCanvas\n"
+             "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(fs::exists(shot));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/ormelmanager.h"
+#include "platform/classlib/gui/itextdrag.h"
 
 namespace {
 
@@ -101,7 +103,16 @@ void GlassDropSupport::setDatabaseReferenceRule(ReferenceRule rule) { editorHook
 
 GlassDropSupport::GlassDropSupport(IGlass* glass) : glass_(glass) {}
 
-GlassDropSupport::~GlassDropSupport() = default;
+GlassDropSupport::~GlassDropSupport() { withdrawHelp(); }
+
+void GlassDropSupport::showHelp() const { NylGlobal::showHelpPanel(helpForReason()); }
+
+void GlassDropSupport::noteDecision(const DropDecision& decision) {
+  // The drag is over this glass now: its decision replaces any other's offer.
+  ITextDragDrop::offerDropHelp(this, decision.accepted() ? ITextDragDrop::DropHelp() : [this] { showHelp(); });
+}
+
+void GlassDropSupport::withdrawHelp() { ITextDragDrop::withdrawDropHelp(this); }
 
 std::string GlassDropSupport::browserClassNames(const std::string& itemName) {
   std::string out;
@@ -248,4 +259,5 @@ DropDecision GlassDropSupport::enterCheck(const IDMItem& item, QPoint point, boo
 void GlassDropSupport::leave() {
   proposedParent_ = nullptr;
   removeEmphasis();
+  withdrawHelp();
 }

@@ -84,6 +84,14 @@ public:
   static QWidget* emphasisWindow();
   // The help panel of the last decision's reason.
   unsigned long helpForReason() const { return dropHelpPanel(reason_); }
+  // Shows that panel in the designer's help window (nothing without one).
+  void showHelp() const;
+  // Tells the class library of a decision over this glass: for a refusal
+  // the help key during the drag shows the reason's help, an acceptance
+  // takes that offer back. withdrawHelp takes it back when the drag
+  // leaves or drops.
+  void noteDecision(const DropDecision& decision);
+  void withdrawHelp();
   int reason() const { return reason_; }
   PWindow* proposedParent() const { return proposedParent_; }
 

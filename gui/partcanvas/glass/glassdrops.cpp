@@ -58,11 +58,14 @@ protected:
     const QPoint at = design ? design->mapFromGlobal(window->mapToGlobal(local)) : local;
     bool accepted = false;
     if (type == QEvent::Drop) {
+      glass_->dropSupport()->withdrawHelp();
       accepted = glass_->editor()->drop(*item, at).accepted();
       GlassDropSupport::removeEmphasis();
     } else {
       const bool right = drop->buttons().testFlag(Qt::RightButton);
-      accepted = glass_->dropSupport()->enterCheck(*item, at, right).accepted();
+      const DropDecision decision = glass_->dropSupport()->enterCheck(*item, at, right);
+      glass_->dropSupport()->noteDecision(decision);
+      accepted = decision.accepted();
     }
     if (accepted)
       drop->acceptProposedAction();

@@ -282,7 +282,7 @@ void GlassPane::mouseMoveEvent(QMouseEvent* event) {
   data->setData(QString::fromLatin1(IDMItem::kMimeType), QByteArray::fromStdString(item->toText()));
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
-  drag->exec(Qt::CopyAction | Qt::MoveAction);
+  ITextDragDrop::execDrag(*drag, Qt::CopyAction | Qt::MoveAction);
   // The drag has ended; a drop took its source with it.
   IDesedit::setDEDragSource(nullptr);
   update();
@@ -312,18 +312,24 @@ void GlassPane::dragMoveEvent(QDragMoveEvent* event) {
   if (!item) return;
   const QPoint at = event->position().toPoint();
   const bool right = event->buttons().testFlag(Qt::RightButton);
-  const DropDecision d = editor_->glassAt(at)->dropSupport()->enterCheck(*item, at, right);
+  GlassDropSupport* rules = editor_->glassAt(at)->dropSupport();
+  const DropDecision d = rules->enterCheck(*item, at, right);
+  rules->noteDecision(d);
   if (d.accepted())
     event->acceptProposedAction();
   else
     event->ignore();
 }
 
-void GlassPane::dragLeaveEvent(QDragLeaveEvent*) { GlassDropSupport::removeEmphasis(); }
+void GlassPane::dragLeaveEvent(QDragLeaveEvent*) {
+  ITextDragDrop::offerDropHelp(this, {});
+  GlassDropSupport::removeEmphasis();
+}
 
 void GlassPane::dropEvent(QDropEvent* event) {
   const std::optional<IDMItem> item = itemOf(event->mimeData());
   if (!item) return;
+  ITextDragDrop::offerDropHelp(this, {});
   if (editor_->drop(*item, event->position().toPoint()).accepted()) event->acceptProposedAction();
   GlassDropSupport::removeEmphasis();
 }

@@ -10,6 +10,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -65,6 +67,42 @@ bool carriesLocalFile(const QMimeData* data) {
     if (url.isLocalFile()) return true;
   return false;
 }
+
+// The help on offer for the refusal of the drag under the pointer.
+struct OfferedDropHelp {
+  const void* target = nullptr;
+  ITextDragDrop::DropHelp help;
+};
+OfferedDropHelp& offeredDropHelp() {
+  static OfferedDropHelp offered;
+  return offered;
+}
+
+// Takes the help key from the application's events while a drag runs.
+class DragHelpKey : public QObject {
+public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_F1 || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    // The help may end the offer (or the drag): it runs on a copy.
+    if (e->type() == QEvent::KeyPress && !k->isAutoRepeat())
+      if (const ITextDragDrop::DropHelp help = offeredDropHelp().help) help();
+    return true;
+  }
+};
+
+// The help key taken from the application's events for as long as it lives.
+class HelpKeyDuringDrag {
+public:
+  HelpKeyDuringDrag() { qApp->installEventFilter(&filter_); }
+  ~HelpKeyDuringDrag() { qApp->removeEventFilter(&filter_); }
+  HelpKeyDuringDrag(const HelpKeyDuringDrag&) = delete;
+  HelpKeyDuringDrag& operator=(const HelpKeyDuringDrag&) = delete;
+
+private:
+  DragHelpKey filter_;
+};
 
 // True when a press at the point of the input widget may start a drag: on
 // an item of a list or tree, inside the selected text of an edit (anywhere
@@ -176,7 +214,7 @@ private:
     // The image's corner stands at the pointer.
     if (const QImage image = imageSource ? imageSource() : QImage(); !image.isNull())
       drag->setPixmap(QPixmap::fromImage(image));
-    drag->exec(Qt::CopyAction);
+    ITextDragDrop::execDrag(*drag, Qt::CopyAction);
     return true;
   }
 
@@ -270,7 +308,8 @@ private:
 
 // The window system's events of a drag that comes onto the target and is
 // let go there.
-bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, const QPoint* at) {
+bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, const QPoint* at,
+                 const ITextDragDrop::WhileOver& whileOver) {
   QWidget* input = inputWidgetOf(target);
   const QPointF point =
       at ? QPointF(input->mapFrom(target, *at)) : QPointF(input->width() / 2.0, input->height() / 2.0);
@@ -284,6 +323,20 @@ bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, 
   }
   QDragMoveEvent move(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &move);
+  if (whileOver) {
+    const QPointer<QWidget> stays(input);
+    {
+      const HelpKeyDuringDrag helpKey;
+      whileOver();
+    }
+    if (!stays) return true;
+    // Let go over a target that refuses the drag: nothing is dropped.
+    if (!move.isAccepted()) {
+      QDragLeaveEvent leave;
+      QApplication::sendEvent(input, &leave);
+      return true;
+    }
+  }
   if (item && !move.isAccepted()) {
     why = "'" + target->objectName().toStdString() + "' does not take the drop there";
     QDragLeaveEvent leave;
@@ -354,7 +407,26 @@ IString ITextDragDrop::dragText(const IWindow& window) {
   return f && f->source ? f->source() : IString();
 }
 
-bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at) {
+void ITextDragDrop::offerDropHelp(const void* target, DropHelp help) { offeredDropHelp() = {target, std::move(help)}; }
+
+void ITextDragDrop::withdrawDropHelp(const void* target) {
+  if (offeredDropHelp().target == target) offeredDropHelp() = {};
+}
+
+Qt::DropAction ITextDragDrop::execDrag(QDrag& drag, Qt::DropActions actions) {
+  // The window system's drag watches the application's events from within
+  // exec; a watcher set up once its loop runs comes before it.
+  std::unique_ptr<HelpKeyDuringDrag> helpKey;
+  QObject started;
+  QTimer::singleShot(0, &started, [&helpKey] { helpKey = std::make_unique<HelpKeyDuringDrag>(); });
+  const Qt::DropAction done = drag.exec(actions);
+  helpKey.reset();
+  offeredDropHelp() = {};
+  return done;
+}
+
+bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at,
+                             const WhileOver& whileOver) {
   source = controlOf(source);
   target = controlOf(target);
   auto from = filters().find(source);
@@ -374,12 +446,13 @@ bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why,
     why = "'" + source->objectName().toStdString() + "' has nothing to drag now";
     return false;
   }
-  return deliverDrag(data.get(), target, item, why, at);
+  return deliverDrag(data.get(), target, item, why, at, whileOver);
 }
 
-bool ITextDragDrop::playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at) {
+bool ITextDragDrop::playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at,
+                             const WhileOver& whileOver) {
   QMimeData data;
   data.setData(IDMItem::kMimeType, QByteArray::fromStdString(item.toText()));
-  return deliverDrag(&data, controlOf(target), true, why, at);
+  return deliverDrag(&data, controlOf(target), true, why, at, whileOver);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class QDrag;
 class QPoint;
 class QWidget;
 
@@ -55,14 +56,33 @@ public:
   static void setDragImage(IWindow& window, ImageSource image);
   static QImage dragImage(const IWindow& window);
 
+  // Help during a drag. A drop target that refuses the drag under the
+  // pointer offers the help for its refusal (`target` keys the offer; an
+  // empty help, as a target that accepts offers, leaves none on offer) and
+  // takes it back when the drag leaves it or it goes; the help key (F1)
+  // pressed while a drag runs shows the help on offer, and does nothing
+  // without one.
+  using DropHelp = std::function<void()>;
+  static void offerDropHelp(const void* target, DropHelp help);
+  static void withdrawDropHelp(const void* target);
+  // Runs a drag the window system carries out, the help key taken while it
+  // runs (the window system's drag keeps every other key to itself).
+  static Qt::DropAction execDrag(QDrag& drag, Qt::DropActions actions);
+
   // The script player's drag: the pointer pressed on `source`, moved onto
   // `target` and let go there (in its middle, or at `at` of the target
   // when given), the drag's events delivered to the target as the window
   // system delivers them. False with the reason when the source offers
-  // nothing or the target does not take it.
-  static bool playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at = nullptr);
+  // nothing or the target does not take it. With `whileOver`, that runs
+  // while the drag is over the point (the user's keys, which reach the
+  // drag as in execDrag), and the drag then ends as the user's letting go
+  // does: dropped where the target takes it, else not dropped (true).
+  using WhileOver = std::function<void()>;
+  static bool playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at = nullptr,
+                       const WhileOver& whileOver = {});
   // The script player's drop of a drag item that comes from outside the
   // program (another process's drag): its events delivered to `target` as
   // for playDrag. False with the reason when the target does not take it.
-  static bool playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at = nullptr);
+  static bool playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at = nullptr,
+                       const WhileOver& whileOver = {});
 };

@@ -226,14 +226,19 @@ Line parseLine(int number, const std::string& text) {
       l.kind += " AT";
     }
   } else if (l.kind == "drag" || l.kind == "drop") {
-    // drag NAME to NAME [AT X Y]: controls by their object names, the
-    // point in the second; drop FILE on NAME [AT X Y]: the drag item in
-    // the file, the control by its object name, the point in it.
+    // drag NAME to NAME [AT X Y] [key KEY]: controls by their object names,
+    // the point in the second, a key pressed while the drag is over it;
+    // drop FILE on NAME [AT X Y] [key KEY]: the drag item in the file, the
+    // control by its object name, the point in it.
     const bool drag = l.kind == "drag";
-    const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
+    QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
+    if (words.size() >= 2 && words[words.size() - 2] == "key") {
+      if (!parseKey(words.back(), l.key, l.modifiers)) fail(number, "unknown key '" + utf8(words.back()) + "'");
+      words.resize(words.size() - 2);
+    }
     if ((words.size() != 3 && words.size() != 6) || words[1] != (drag ? "to" : "on") ||
         (words.size() == 6 && words[3] != "AT"))
-      fail(number, drag ? "drag needs NAME to NAME [AT X Y]" : "drop needs FILE on NAME [AT X Y]");
+      fail(number, drag ? "drag needs NAME to NAME [AT X Y] [key KEY]" : "drop needs FILE on NAME [AT X Y] [key KEY]");
     l.control = words[drag ? 0 : 2];
     l.text = words[drag ? 2 : 0];
     if (words.size() == 6) {
@@ -639,6 +644,13 @@ QString keyText(int key, Qt::KeyboardModifiers modifiers) {
   return {};
 }
 
+// The key of a drag or drop line, pressed while the drag is over its
+// point; none without one.
+ITextDragDrop::WhileOver keyWhileOver(const Line& line) {
+  if (!line.key) return {};
+  return [key = line.key, m = line.modifiers] { pressKey(key, m, keyText(key, m)); };
+}
+
 void typeText(const QString& text) {
   for (const QChar c : text) {
     int key = c.toUpper().unicode();
@@ -845,8 +857,9 @@ private:
         return Outcome::retry;
       }
       const QPoint at(line.x, line.y);
-      return ITextDragDrop::playDrag(source, target, why, line.dragAt ? &at : nullptr) ? Outcome::done
-                                                                                      : Outcome::retry;
+      return ITextDragDrop::playDrag(source, target, why, line.dragAt ? &at : nullptr, keyWhileOver(line))
+                 ? Outcome::done
+                 : Outcome::retry;
     }
     if (k == "drop") {
       QFile file(line.text);
@@ -862,8 +875,9 @@ private:
         return Outcome::retry;
       }
       const QPoint at(line.x, line.y);
-      return ITextDragDrop::playDrop(*item, target, why, line.dragAt ? &at : nullptr) ? Outcome::done
-                                                                                     : Outcome::retry;
+      return ITextDragDrop::playDrop(*item, target, why, line.dragAt ? &at : nullptr, keyWhileOver(line))
+                 ? Outcome::done
+                 : Outcome::retry;
     }
     if (k == "type") {
       post([text = line.text] { typeText(text); });

@@ -139,7 +139,8 @@ TEST_F(UiScript, ALineThatCannotBeCarriedOutEndsTheProgramWithItsLineAndStatus3)
       {"click AT 1 1 IN nowhere\n", "ui-script: line 1: no control named 'nowhere' is shown\n", 9.5, 14},
       {"expect Nothing like it\n", "ui-script: line 1: no window shows 'Nothing like it'\n", 4.5, 9},
       {"expect-not Press\n", "ui-script: line 1: a window still shows 'Press'\n", 4.5, 9},
-      {"drop /tmp/x.item to cells\n", "ui-script: line 1: drop needs FILE on NAME [AT X Y]\n", 0, 5},
+      {"drop /tmp/x.item to cells\n", "ui-script: line 1: drop needs FILE on NAME [AT X Y] [key KEY]\n", 0, 5},
+      {"drag a to b AT 1 2 key Hyper+F1\n", "ui-script: line 1: unknown key 'Hyper+F1'\n", 0, 5},
       {"drop /nonexistent/x.item on cells\n", "ui-script: line 1: '/nonexistent/x.item' holds no drag item\n", 9.5,
        14},
   };
