@@ -908,6 +908,86 @@ TEST_F(Road, AFieldSavedWithoutDropsRefusesADraggedText) {
   EXPECT_EQ(r.out.find("VALUE NAME TEXT"), std::string::npos) << r.out;
 }
 
+// A drag takes out only what the user may see and chose: the edit offers
+// its selected text and nothing without a selection; the entry field offers
+// its text until it is masked, and then nothing, so typed secrets never
+// show in the part they would be dropped on.
+TEST_F(Road, ADragCarriesOnlyChosenAndVisibleText) {
+  useComponent("DRAGS", {".DUV"});
+  write("DRAGS.act",
+        "     D Value           S            256A\n"
+        "     C     FILLSR        BEGACT\n"
+        "     C     'NOTES'       SETATR    'ADDLINE'     'Order notes'\n"
+        "     C     'NOTES'       SETATR    'DRAGENABLE'  1\n"
+        "     C     'NAME'        SETATR    'DRAGENABLE'  1\n"
+        "     C                   ENDACT\n"
+        "     C     EDITSR        BEGACT\n"
+        "     C     'NOTES'       SETATR    'SELSTART'    1\n"
+        "     C     'NOTES'       SETATR    'SELEND'      6\n"
+        "     C                   ENDACT\n"
+        "     C     SHOWSR        BEGACT\n"
+        "     C     'NAME'        SETATR    'MASKED'      1\n"
+        "     C                   ENDACT\n"
+        "     C     NOTEDROP      BEGACT\n"
+        "     C     '*EVENT'      GETATR    'DATA'        Value\n"
+        "     C                   ENDACT\n"
+        "     C     COLORDROP     BEGACT\n"
+        "     C     '*EVENT'      GETATR    'DATA'        Value\n"
+        "     C                   ENDACT\n"
+        "     C     OPENED        BEGACT\n"
+        "     C                   ENDACT\n");
+  struct DragCase {
+    const char* script;
+    int status;
+    const char* refused;  // the line's failure, when it has one
+    const char* drops;    // the drops the subroutines saw
+  };
+  const DragCase cases[] = {
+      {"click FILL\ndrag NOTES to COLOR\nquit\n", 3, "ui-script: line 2: 'NOTES' has nothing to drag now", ""},
+      {"click FILL\nclick EDIT\ndrag NOTES to COLOR\nclick AT 20 10 IN NAME\ntype hunter2\n"
+       "drag NAME to NOTES\nclick SHOW\ndrag NAME to NOTES\nquit\n",
+       3, "ui-script: line 8: 'NAME' has nothing to drag now",
+       "EVENT COLOR DROP\nVALUE EVENT DATA 'Order'\nEVENT NOTES DROP\nVALUE EVENT DATA 'hunter2'\n"},
+  };
+  for (const DragCase& c : cases) {
+    const auto r = runScript(c.script);
+    EXPECT_EQ(r.status, c.status) << c.script << r.err;
+    EXPECT_NE(r.err.find(c.refused), std::string::npos) << c.script << r.err;
+    std::string drops;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(" DROP") != std::string::npos || line.rfind("VALUE EVENT", 0) == 0) drops += line + "\n";
+    EXPECT_EQ(drops, c.drops) << c.script;
+  }
+}
+
+// The pointer going from part to part over the window: each part it leaves
+// tells MOUSEEXIT and each it comes to MOUSEENTER, the list box and the
+// message subfile (saved with a subroutine for its entry) as the slider
+// does.
+TEST_F(Road, ThePointerEntersAndLeavesEachPartItCrosses) {
+  useComponent("VALUES", {});
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "VALUES.DUV");
+  const std::string messages = "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 0\n";
+  ASSERT_NE(definitions.find(messages), std::string::npos);
+  definitions.replace(definitions.find(messages), messages.size(),
+                      "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 1 MOUSEENTER 2 MSGIN -1\n");
+  write("VALUES.DUV", definitions);
+  write("VALUES.act", testsupport::readFile(fs::path(FIXTURES) / "VALUES.act") +
+                          "     C     MSGIN         BEGACT\n     C                   ENDACT\n");
+  const auto r = runScript("click FILL\nhover AT 20 20 IN LEVEL\nhover AT 20 20 IN CITIES\nhover AT 20 10 IN MSGS\n"
+                           "hover AT 30 20 IN LEVEL\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string crossings;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" MOUSEENTER") != std::string::npos || line.find(" MOUSEEXIT") != std::string::npos)
+      crossings += line + "\n";
+  EXPECT_EQ(crossings,
+            "EVENT FILL MOUSEENTER\nEVENT FILL MOUSEEXIT\nEVENT LEVEL MOUSEENTER\nEVENT LEVEL MOUSEEXIT\nEVENT CITIES MOUSEENTER\nEVENT CITIES MOUSEEXIT\n"
+            "EVENT MSGS MOUSEENTER\nEVENT MSGS MOUSEEXIT\nEVENT LEVEL MOUSEENTER\n");
+}
+
 // The form's check box linked to a check box defined after it: the link is
 // made once the window is built, so the later box follows the first one.
 TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {

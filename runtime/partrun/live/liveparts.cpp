@@ -708,9 +708,13 @@ EntryFieldDControl::~EntryFieldDControl() {
 }
 
 void EntryFieldDControl::enableDrag() {
-  // A drag carries the selected text, the whole text without a selection.
+  // A drag carries the selected text, the whole text without a selection;
+  // a masked field offers nothing, so its hidden text never leaves it.
   controlkit::AEntryField* field = field_.get();
-  dragDrop_->enableDrag([field] { return field->selectionStart() >= 0 ? field->selectedText() : field->text(); });
+  dragDrop_->enableDrag([field] {
+    if (field->isMasked()) return IString();
+    return field->selectionStart() >= 0 ? field->selectedText() : field->text();
+  });
 }
 
 void EntryFieldDControl::enableDrop() {
