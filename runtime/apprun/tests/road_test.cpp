@@ -703,6 +703,28 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-values.png");
 }
 
+// The same window's status bar saved to stand at the top: it takes its room
+// above the client area, so the parts stand below it, none under the bar.
+TEST_F(Road, AStatusBarAtTheTopStandsAboveTheParts) {
+  useComponent("VALUES", {".act"});
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "VALUES.DUV");
+  const std::string bar = "STATUS MAIN 7 0 393216 0 ";
+  ASSERT_NE(definitions.find(bar), std::string::npos);
+  definitions.replace(definitions.find(bar), bar.size(), "STATUS MAIN 7 0 393216 1 ");
+  write("VALUES.DUV", definitions);
+  const fs::path shot = account_.work() / "topbar.png";
+  const auto r = runScript("click FILL\ndump\nshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  for (const char* place : {"QWidget \"STATUS\" \"\" enabled 0,0 640x22\n",
+                            "QListWidget \"CITIES\" \"\" enabled 10,28 200x100\n",
+                            "QSlider \"LEVEL\" \"\" enabled 220,28 200x40\n",
+                            "QSpinBox \"COPIES\" \"0\" enabled 440,28 80x24\n"})
+    EXPECT_NE(r.out.find(place), std::string::npos) << place << r.out;
+  // "Ready" in the bar, a clear line below it, the cities below that.
+  expectLooks(shot, {{4, 3, 35, 12, Look::ink}, {4, 23, 630, 4, Look::noInk}, {14, 30, 45, 12, Look::ink}}, 640, 446);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-topbar.png");
+}
+
 // The tick texts saved with a slider stand under its ticks, where the user
 // reads them; an entry without a text writes nothing.
 TEST_F(Road, ASlidersSavedTickTextsStandUnderItsTicks) {

@@ -177,6 +177,8 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
       style_(frameStyleOf(style, contextHelp)),
       extendedStyle_(extendedStyle | (contextHelp ? kContextHelpExtended : 0)) {
   frame_->setObjectName(s.partName);
+  // A status bar or progress bar above the client takes room from the parts.
+  frame_->setWindowsInClientArea();
   // Without the dialog background style the frame shows the window colour,
   // as the designer shows the window; its parts keep their own colours.
   if (!(style_ & IFrameWindow::dialogBackground))
