@@ -56,6 +56,15 @@ protected:
     for (const std::string& extension : files)
       fs::copy_file(fs::path(FIXTURES) / (name + extension), account_.work() / (name + extension));
   }
+  // The fixtures' definitions of the component `name` with the text `from`
+  // changed to `to`, beside the program.
+  void writeChangedDefinitions(const std::string& name, const std::string& from, const std::string& to) {
+    std::string definitions = testsupport::readFile(fs::path(FIXTURES) / (name + ".DUV"));
+    const std::size_t at = definitions.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    definitions.replace(at, from.size(), to);
+    write(name + ".DUV", definitions);
+  }
   // Runs the program with the events script and, when a shot is named, a
   // picture of the window part `window` at the end.
   testsupport::ScriptRun runEvents(const std::string& events, const fs::path& shot = {},
@@ -707,11 +716,7 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
 // above the client area, so the parts stand below it, none under the bar.
 TEST_F(Road, AStatusBarAtTheTopStandsAboveTheParts) {
   useComponent("VALUES", {".act"});
-  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "VALUES.DUV");
-  const std::string bar = "STATUS MAIN 7 0 393216 0 ";
-  ASSERT_NE(definitions.find(bar), std::string::npos);
-  definitions.replace(definitions.find(bar), bar.size(), "STATUS MAIN 7 0 393216 1 ");
-  write("VALUES.DUV", definitions);
+  writeChangedDefinitions("VALUES", "STATUS MAIN 7 0 393216 0 ", "STATUS MAIN 7 0 393216 1 ");
   const fs::path shot = account_.work() / "topbar.png";
   const auto r = runScript("click FILL\ndump\nshot " + shot.string() + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
@@ -729,11 +734,7 @@ TEST_F(Road, AStatusBarAtTheTopStandsAboveTheParts) {
 // reads them; an entry without a text writes nothing.
 TEST_F(Road, ASlidersSavedTickTextsStandUnderItsTicks) {
   useComponent("VALUES", {".act"});
-  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "VALUES.DUV");
-  const std::string scale = " 100 11 5 0 1 CHANGE";
-  ASSERT_NE(definitions.find(scale), std::string::npos);
-  definitions.replace(definitions.find(scale), scale.size(), " 100 11 5 3 0 5 10 %&Quiet&% %&&% %&Loud&% 1 CHANGE");
-  write("VALUES.DUV", definitions);
+  writeChangedDefinitions("VALUES", " 100 11 5 0 1 CHANGE", " 100 11 5 3 0 5 10 %&Quiet&% %&&% %&Loud&% 1 CHANGE");
   const auto r = runScript("expect Quiet\nexpect Loud\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
 }
@@ -989,12 +990,8 @@ TEST_F(Road, ADragCarriesOnlyChosenAndVisibleText) {
 // does.
 TEST_F(Road, ThePointerEntersAndLeavesEachPartItCrosses) {
   useComponent("VALUES", {});
-  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "VALUES.DUV");
-  const std::string messages = "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 0\n";
-  ASSERT_NE(definitions.find(messages), std::string::npos);
-  definitions.replace(definitions.find(messages), messages.size(),
-                      "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 1 MOUSEENTER 2 MSGIN -1\n");
-  write("VALUES.DUV", definitions);
+  writeChangedDefinitions("VALUES", "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 0\n",
+                          "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 1 MOUSEENTER 2 MSGIN -1\n");
   write("VALUES.act", testsupport::readFile(fs::path(FIXTURES) / "VALUES.act") +
                           "     C     MSGIN         BEGACT\n     C                   ENDACT\n");
   const auto r = runScript("click FILL\nhover AT 20 20 IN LEVEL\nhover AT 20 20 IN CITIES\nhover AT 20 10 IN MSGS\n"
