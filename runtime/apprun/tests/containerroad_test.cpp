@@ -123,6 +123,27 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
   testsupport::keepPicture(tree, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container-tree.png");
 }
 
+// The same window's button saved to show view 1: the items stand as icons,
+// the top level alone, the branch office closed away under Carl Dunn.
+TEST(ContainerRoad, ViewOneShowsTheItemsAsIcons) {
+  std::string actions = kBoxActions;
+  const std::string tree = "'VIEW'        2\n";
+  ASSERT_NE(actions.find(tree), std::string::npos);
+  actions.replace(actions.find(tree), tree.size(), "'VIEW'        1\n");
+  apprun::testing::StagedApplication app("BOXES", kBoxDefinitions, actions);
+  const fs::path icons = app.work() / "icons.png";
+  const auto r = app.run("click Fill\nclick Tree\nshot " + icons.string() + "\nclick Done\nwait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Carl Dunn's branch, the one open, closes.
+  apprun::testing::expectInOutput(
+      r, {"EVENT TREE PRESS\nEVENT BOX COLLAPSED\n'BOX' SETATR 'EDITITEM' 0: 39\nVALUE BOX VIEW '1'\n"});
+  // Three names and nothing below them, no branch office and no columns.
+  expectLooks(icons, {{14, 22, 60, 12, Look::ink}, {14, 50, 60, 12, Look::ink}, {154, 22, 200, 60, Look::noInk},
+                      {14, 66, 390, 160, Look::noInk}},
+              440, 306);
+  testsupport::keepPicture(icons, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container-icons.png");
+}
+
 namespace {
 
 // A list box and a container whose pop-up requests run a subroutine that

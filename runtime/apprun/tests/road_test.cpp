@@ -56,6 +56,15 @@ protected:
     for (const std::string& extension : files)
       fs::copy_file(fs::path(FIXTURES) / (name + extension), account_.work() / (name + extension));
   }
+  // The fixtures' definitions of the component `name` with the text `from`
+  // changed to `to`, beside the program.
+  void writeChangedDefinitions(const std::string& name, const std::string& from, const std::string& to) {
+    std::string definitions = testsupport::readFile(fs::path(FIXTURES) / (name + ".DUV"));
+    const std::size_t at = definitions.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    definitions.replace(at, from.size(), to);
+    write(name + ".DUV", definitions);
+  }
   // Runs the program with the events script and, when a shot is named, a
   // picture of the window part `window` at the end.
   testsupport::ScriptRun runEvents(const std::string& events, const fs::path& shot = {},
@@ -703,15 +712,29 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-values.png");
 }
 
+// The same window's status bar saved to stand at the top: it takes its room
+// above the client area, so the parts stand below it, none under the bar.
+TEST_F(Road, AStatusBarAtTheTopStandsAboveTheParts) {
+  useComponent("VALUES", {".act"});
+  writeChangedDefinitions("VALUES", "STATUS MAIN 7 0 393216 0 ", "STATUS MAIN 7 0 393216 1 ");
+  const fs::path shot = account_.work() / "topbar.png";
+  const auto r = runScript("click FILL\ndump\nshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  for (const char* place : {"QWidget \"STATUS\" \"\" enabled 0,0 640x22\n",
+                            "QListWidget \"CITIES\" \"\" enabled 10,28 200x100\n",
+                            "QSlider \"LEVEL\" \"\" enabled 220,28 200x40\n",
+                            "QSpinBox \"COPIES\" \"0\" enabled 440,28 80x24\n"})
+    EXPECT_NE(r.out.find(place), std::string::npos) << place << r.out;
+  // "Ready" in the bar, a clear line below it, the cities below that.
+  expectLooks(shot, {{4, 3, 35, 12, Look::ink}, {4, 23, 630, 4, Look::noInk}, {14, 30, 45, 12, Look::ink}}, 640, 446);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-topbar.png");
+}
+
 // The tick texts saved with a slider stand under its ticks, where the user
 // reads them; an entry without a text writes nothing.
 TEST_F(Road, ASlidersSavedTickTextsStandUnderItsTicks) {
   useComponent("VALUES", {".act"});
-  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "VALUES.DUV");
-  const std::string scale = " 100 11 5 0 1 CHANGE";
-  ASSERT_NE(definitions.find(scale), std::string::npos);
-  definitions.replace(definitions.find(scale), scale.size(), " 100 11 5 3 0 5 10 %&Quiet&% %&&% %&Loud&% 1 CHANGE");
-  write("VALUES.DUV", definitions);
+  writeChangedDefinitions("VALUES", " 100 11 5 0 1 CHANGE", " 100 11 5 3 0 5 10 %&Quiet&% %&&% %&Loud&% 1 CHANGE");
   const auto r = runScript("expect Quiet\nexpect Loud\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
 }
@@ -906,6 +929,82 @@ TEST_F(Road, AFieldSavedWithoutDropsRefusesADraggedText) {
   EXPECT_NE(r.err.find("ui-script: line 3: 'NAME' takes no drops"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("EVENT NAME DROP"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("VALUE NAME TEXT"), std::string::npos) << r.out;
+}
+
+// A drag takes out only what the user may see and chose: the edit offers
+// its selected text and nothing without a selection; the entry field offers
+// its text until it is masked, and then nothing, so typed secrets never
+// show in the part they would be dropped on.
+TEST_F(Road, ADragCarriesOnlyChosenAndVisibleText) {
+  useComponent("DRAGS", {".DUV"});
+  write("DRAGS.act",
+        "     D Value           S            256A\n"
+        "     C     FILLSR        BEGACT\n"
+        "     C     'NOTES'       SETATR    'ADDLINE'     'Order notes'\n"
+        "     C     'NOTES'       SETATR    'DRAGENABLE'  1\n"
+        "     C     'NAME'        SETATR    'DRAGENABLE'  1\n"
+        "     C                   ENDACT\n"
+        "     C     EDITSR        BEGACT\n"
+        "     C     'NOTES'       SETATR    'SELSTART'    1\n"
+        "     C     'NOTES'       SETATR    'SELEND'      6\n"
+        "     C                   ENDACT\n"
+        "     C     SHOWSR        BEGACT\n"
+        "     C     'NAME'        SETATR    'MASKED'      1\n"
+        "     C                   ENDACT\n"
+        "     C     NOTEDROP      BEGACT\n"
+        "     C     '*EVENT'      GETATR    'DATA'        Value\n"
+        "     C                   ENDACT\n"
+        "     C     COLORDROP     BEGACT\n"
+        "     C     '*EVENT'      GETATR    'DATA'        Value\n"
+        "     C                   ENDACT\n"
+        "     C     OPENED        BEGACT\n"
+        "     C                   ENDACT\n");
+  struct DragCase {
+    const char* script;
+    int status;
+    const char* refused;  // the line's failure, when it has one
+    const char* drops;    // the drops the subroutines saw
+  };
+  const DragCase cases[] = {
+      {"click FILL\ndrag NOTES to COLOR\nquit\n", 3, "ui-script: line 2: 'NOTES' has nothing to drag now", ""},
+      {"click FILL\nclick EDIT\ndrag NOTES to COLOR\nclick AT 20 10 IN NAME\ntype hunter2\n"
+       "drag NAME to NOTES\nclick SHOW\ndrag NAME to NOTES\nquit\n",
+       3, "ui-script: line 8: 'NAME' has nothing to drag now",
+       "EVENT COLOR DROP\nVALUE EVENT DATA 'Order'\nEVENT NOTES DROP\nVALUE EVENT DATA 'hunter2'\n"},
+  };
+  for (const DragCase& c : cases) {
+    const auto r = runScript(c.script);
+    EXPECT_EQ(r.status, c.status) << c.script << r.err;
+    EXPECT_NE(r.err.find(c.refused), std::string::npos) << c.script << r.err;
+    std::string drops;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(" DROP") != std::string::npos || line.rfind("VALUE EVENT", 0) == 0) drops += line + "\n";
+    EXPECT_EQ(drops, c.drops) << c.script;
+  }
+}
+
+// The pointer going from part to part over the window: each part it leaves
+// tells MOUSEEXIT and each it comes to MOUSEENTER, the list box and the
+// message subfile (saved with a subroutine for its entry) as the slider
+// does.
+TEST_F(Road, ThePointerEntersAndLeavesEachPartItCrosses) {
+  useComponent("VALUES", {});
+  writeChangedDefinitions("VALUES", "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 0\n",
+                          "255 1 %&&% 0 0 9 0 0 0 0 0 1 0 1 MOUSEENTER 2 MSGIN -1\n");
+  write("VALUES.act", testsupport::readFile(fs::path(FIXTURES) / "VALUES.act") +
+                          "     C     MSGIN         BEGACT\n     C                   ENDACT\n");
+  const auto r = runScript("click FILL\nhover AT 20 20 IN LEVEL\nhover AT 20 20 IN CITIES\nhover AT 20 10 IN MSGS\n"
+                           "hover AT 30 20 IN LEVEL\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string crossings;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" MOUSEENTER") != std::string::npos || line.find(" MOUSEEXIT") != std::string::npos)
+      crossings += line + "\n";
+  EXPECT_EQ(crossings,
+            "EVENT FILL MOUSEENTER\nEVENT FILL MOUSEEXIT\nEVENT LEVEL MOUSEENTER\nEVENT LEVEL MOUSEEXIT\nEVENT CITIES MOUSEENTER\nEVENT CITIES MOUSEEXIT\n"
+            "EVENT MSGS MOUSEENTER\nEVENT MSGS MOUSEEXIT\nEVENT LEVEL MOUSEENTER\n");
 }
 
 // The form's check box linked to a check box defined after it: the link is

@@ -201,8 +201,10 @@ void ContainerControlDControl::setLabel(const IString& text) {
 void ContainerControlDControl::setView(std::uint32_t view) {
   if (view < 1 || view > 4) return;
   view_ = view;
-  if (view == 3) control_->showDetailsView();
-  else control_->showTreeView();
+  // Views 1 and 4 show the items as icons, 2 as a tree, 3 with columns.
+  if (view == 2) control_->showTreeView();
+  else if (view == 3) control_->showDetailsView();
+  else control_->showIconView();
 }
 
 void ContainerControlDControl::addColumn(std::uint32_t kind, const IString& heading, std::uint32_t width,
@@ -578,8 +580,8 @@ std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_T
   else if (isNamed(name, "ITEMDELIM")) {
     if (!stringAt(value).empty()) delimiter_ = stringAt(value).str()[0];
   }
-  // ARRANGE (1 to 3; other values do nothing): the tree and the details
-  // view keep their own order.
+  // ARRANGE (1 to 3; other values do nothing): every view, the icons too,
+  // keeps its items in their rows in order, so there is nothing to move.
   return 0;
 }
 

@@ -417,7 +417,7 @@ MediaPanelDControl::MediaPanelDControl(const PartSetting& s, const IRectangle& r
   setOwnWindow(panel_.get());
   handler_->handleEventsFor(panel_.get());
   for (IWindow* control : helpControls()) helpKey_->handleEventsFor(control);
-  attachEventHandler(kMoveEvents | kPopUpEvents);
+  attachEventHandler(kMoveEvents | kEnterExitEvents | kPopUpEvents);
   panel_->setModeStop();
 }
 
@@ -631,8 +631,10 @@ bool AnimationControlDControl::openAnimation(const IString& name) {
   closeClip();
   picture_->setPicture(QImage());
   const std::string given(IString::strip(IString(wanted.c_str())).c_str());
+  // Only a video is a clip: a sound file is refused as any file the
+  // control cannot open.
   const int type = controlkit::AAudio::mediaTypeOf(given);
-  if (type < 0) return false;
+  if (type < int(controlkit::MediaType::avi)) return false;
   const std::string path = controlkit::resolvePicturePath(given);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;

@@ -116,7 +116,7 @@ ListBoxDControl::~ListBoxDControl() {
 }
 
 void ListBoxDControl::attachOptionalHandlers() {
-  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents);
+  attachEventHandler(kFocusEvents | kKeyEvents | kMoveEvents | kEnterExitEvents);
   if (popUpHandler_) return;
   popUpHandler_ = std::make_unique<PopUpHandler>(*this);
   popUpHandler_->handleEventsFor(list_.get());

@@ -93,7 +93,9 @@ void MessageSubfileDControl::enableDrop() {
   dragDrop_->enableDrop([list](const IString& text) { list->addAsLast(text); });
 }
 
-void MessageSubfileDControl::attachOptionalHandlers() { attachEventHandler(kMoveEvents | kPopUpEvents); }
+void MessageSubfileDControl::attachOptionalHandlers() {
+  attachEventHandler(kMoveEvents | kEnterExitEvents | kPopUpEvents);
+}
 
 std::int32_t MessageSubfileDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);

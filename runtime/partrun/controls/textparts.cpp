@@ -124,9 +124,9 @@ MultiLineEditDControl::~MultiLineEditDControl() {
 }
 
 void MultiLineEditDControl::enableDrag() {
-  // A drag carries the selected text, the whole text without a selection.
+  // A drag carries the selected text; without a selection none starts.
   IMultiLineEdit* edit = edit_.get();
-  dragDrop_->enableDrag([edit] { return edit->hasSelection() ? edit->selectedText() : edit->text(); });
+  dragDrop_->enableDrag([edit] { return edit->hasSelection() ? edit->selectedText() : IString(); });
 }
 
 void MultiLineEditDControl::enableDrop() {

@@ -177,6 +177,8 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
       style_(frameStyleOf(style, contextHelp)),
       extendedStyle_(extendedStyle | (contextHelp ? kContextHelpExtended : 0)) {
   frame_->setObjectName(s.partName);
+  // A status bar or progress bar above the client takes room from the parts.
+  frame_->setWindowsInClientArea();
   // Without the dialog background style the frame shows the window colour,
   // as the designer shows the window; its parts keep their own colours.
   if (!(style_ & IFrameWindow::dialogBackground))
@@ -708,9 +710,13 @@ EntryFieldDControl::~EntryFieldDControl() {
 }
 
 void EntryFieldDControl::enableDrag() {
-  // A drag carries the selected text, the whole text without a selection.
+  // A drag carries the selected text, the whole text without a selection;
+  // a masked field offers nothing, so its hidden text never leaves it.
   controlkit::AEntryField* field = field_.get();
-  dragDrop_->enableDrag([field] { return field->selectionStart() >= 0 ? field->selectedText() : field->text(); });
+  dragDrop_->enableDrag([field] {
+    if (field->isMasked()) return IString();
+    return field->selectionStart() >= 0 ? field->selectedText() : field->text();
+  });
 }
 
 void EntryFieldDControl::enableDrop() {

@@ -338,6 +338,23 @@ TEST_F(ContainerPart, InUseIsTheControlsEmphasisOfTheCurrentItem) {
   EXPECT_EQ(number(*box, "INUSE"), 1);
 }
 
+// Views 1 and 4 show the items as icons, 2 as a tree, 3 with columns; VIEW
+// answers the view asked for.
+TEST_F(ContainerPart, EachViewShowsItsPresentation) {
+  struct Case {
+    std::int32_t view;
+    bool icons, tree, details;
+  };
+  for (const Case& c : {Case{1, true, false, false}, Case{2, false, true, false}, Case{3, false, false, true},
+                        Case{4, true, false, false}}) {
+    ASSERT_EQ(setNumber(*box, "VIEW", c.view), 0);
+    EXPECT_EQ(box->control().isIconView(), c.icons) << c.view;
+    EXPECT_EQ(box->control().isTreeView(), c.tree) << c.view;
+    EXPECT_EQ(box->control().isDetailsView(), c.details) << c.view;
+    EXPECT_EQ(number(*box, "VIEW"), c.view);
+  }
+}
+
 // The second creation switch lets several items be selected in the tree
 // too; off, the details view still selects a range.
 TEST_F(ContainerPart, TheSecondSwitchLetsTheTreeSelectSeveralItems) {

@@ -443,6 +443,17 @@ TEST_F(MediaParts, AnimationControlOpensPlaysAndKeepsTheNameOfAClipItCannotOpen)
   EXPECT_EQ(name.str(), file("clip.avi"));
   EXPECT_EQ(setNumber(*anim, "ANIMATE", 1), 0);
   EXPECT_EQ(clip->calls().back(), "close");
+  // A sound file that is there is no clip either: the name stays and no
+  // device plays it.
+  std::ofstream(file("tune.mid")) << "MThd";
+  for (const char* sound : {"tone.wav", "tune.mid"}) {
+    const std::size_t callsBefore = clip->calls().size();
+    EXPECT_EQ(setText(*anim, "FILENAME", file(sound)), 0) << sound;
+    ASSERT_EQ(anim->queryAttributeValue("FILENAME", &type, &name), 0);
+    EXPECT_EQ(name.str(), file("clip.avi")) << sound;
+    EXPECT_EQ(device(), clip) << sound;
+    EXPECT_EQ(clip->calls().size(), callsBefore) << sound;
+  }
   EXPECT_EQ(setNumber(*anim, "FILENAME", 1), 28);
   EXPECT_EQ(setNumber(*anim, "WIDTH", 10, controlkit::VUV_LONG), 2);
 }

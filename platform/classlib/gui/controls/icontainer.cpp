@@ -512,8 +512,10 @@ IContainerControl& IContainerControl::showDetailsView() {
 }
 
 IContainerControl& IContainerControl::showIconView() {
-  // The open branches close as the user closes them: the owners are told.
-  for (IContainerObject* o : allObjects()) collapse(o);
+  // The open branches close as the user closes them: the owners are told,
+  // of the open branches only.
+  for (IContainerObject* o : allObjects())
+    if (QTreeWidgetItem* item = d_->itemOf(o); item && item->childCount() > 0 && item->isExpanded()) collapse(o);
   d_->treeView = true;
   d_->iconView = true;
   d_->layoutColumns();

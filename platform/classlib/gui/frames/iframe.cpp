@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEventLoop>
@@ -80,7 +81,39 @@ struct IFrameWindow::FrameData {
   QHBoxLayout* left = nullptr;
   QHBoxLayout* right = nullptr;
   QVBoxLayout* clientSlot = nullptr;
+  // The client area of a frame without a client window once an extension
+  // stands above or left of it (when the frame asks for one): the frame's
+  // windows move into it, so that the extension takes room from them.
+  QWidget* clientArea = nullptr;
+  QVBoxLayout* clientLayout = nullptr;
+  bool windowsInClientArea = false;
   IWindow* client = nullptr;
+
+  bool inLayouts(QWidget* w) const {
+    for (QLayout* l : std::initializer_list<QLayout*>{above, below, left, right, clientSlot})
+      if (l->indexOf(w) >= 0) return true;
+    return false;
+  }
+  void makeClientArea(IWindow::Impl& impl) {
+    if (!windowsInClientArea || clientArea || client) return;
+    clientArea = new QWidget(area);
+    clientLayout = new QVBoxLayout(clientArea);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    const QObjectList children = area->children();  // a copy: the moves change the list
+    for (QObject* o : children) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w == clientArea || w->isWindow() || inLayouts(w)) continue;
+      const QRect at = w->geometry();
+      const bool shown = !w->isHidden();
+      w->setParent(clientArea);
+      w->setGeometry(at);
+      if (shown) w->show();
+    }
+    clientSlot->addWidget(clientArea);
+    clientArea->show();
+    impl.childContainer = clientArea;
+  }
   QEventLoop* modalLoop = nullptr;
   std::vector<std::unique_ptr<IWindow>> owned;  // client and controls of a dialog template
   unsigned long result = 0;
@@ -266,18 +299,23 @@ IWindow* IFrameWindow::setClient(IWindow* client) {
   IWindow* old = frame_->client;
   if (old == client) return old;
   if (old && old->impl().widget) {
-    frame_->clientSlot->removeWidget(old->impl().widget);
+    (frame_->clientLayout ? frame_->clientLayout : frame_->clientSlot)->removeWidget(old->impl().widget);
     old->impl().widget->hide();
   }
   frame_->client = client;
   if (client && client->impl().widget) {
-    frame_->clientSlot->addWidget(client->impl().widget);
+    (frame_->clientLayout ? frame_->clientLayout : frame_->clientSlot)->addWidget(client->impl().widget);
     client->impl().widget->show();
   }
   return old;
 }
 
 IWindow* IFrameWindow::client() const { return frame_->client; }
+
+IFrameWindow& IFrameWindow::setWindowsInClientArea(bool on) {
+  frame_->windowsInClientArea = on;
+  return *this;
+}
 
 IFrameWindow& IFrameWindow::setExtensionSize(IWindow* extension, unsigned long size) {
   QWidget* w = extension ? extension->impl().widget.data() : nullptr;
@@ -296,6 +334,7 @@ IFrameWindow& IFrameWindow::addExtension(IWindow* extension, Location location,
   // off the frame's edges as the client's controls do.
   if (auto* label = qobject_cast<QLabel*>(w); label && (location == aboveClient || location == belowClient))
     label->setContentsMargins(8, 2, 8, 2);
+  if (location == aboveClient || location == leftOfClient) frame_->makeClientArea(impl());
   switch (location) {
     case aboveClient: frame_->above->addWidget(w); break;
     case belowClient: frame_->below->addWidget(w); break;
@@ -449,12 +488,22 @@ IRectangle IFrameWindow::windowRectFor(const IRectangle& frameRect, Style style)
 }
 
 IRectangle IFrameWindow::clientRect() const {
-  if (frame_->client) return frame_->client->rect();
+  QWidget* clientArea = frame_->clientArea;
+  if (frame_->client) {
+    const IRectangle r = frame_->client->rect();
+    if (!clientArea) return r;
+    // In the frame's area, as a client without a client area has it.
+    const QPoint at = clientArea->pos();
+    return {r.minX() + at.x(), r.minY() + at.y(), r.maxX() + at.x(), r.maxY() + at.y()};
+  }
   // A frame not yet shown lays its area out first: the client area of its
   // size, not of the widget's first guess.
-  if (!frame_->window->isVisible())
+  if (!frame_->window->isVisible()) {
     if (QLayout* layout = frame_->window->layout()) layout->activate();
-  const QRect g = frame_->area->geometry();
+    if (clientArea) frame_->area->layout()->activate();
+  }
+  const QRect g = clientArea ? QRect(clientArea->mapTo(frame_->window, QPoint(0, 0)), clientArea->size())
+                             : frame_->area->geometry();
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 

@@ -75,6 +75,11 @@ public:
   // Sizes (and places) the frame so that its client area has the rect.
   IFrameWindow& moveSizeToClient(const IRectangle& clientRect);
   IRectangle clientRect() const;
+  // With it on, the windows of a frame without a client window move into a
+  // client area of their own once an extension is added above or left of
+  // the client, so that the extension takes room from them instead of
+  // lying over them; windows made later stand in that area too.
+  IFrameWindow& setWindowsInClientArea(bool on = true);
 
   // The height of the title bar that a frame rectangle holds: one line of
   // the system's font, whatever font the window itself shows.

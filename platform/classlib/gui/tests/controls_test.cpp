@@ -572,6 +572,41 @@ TEST(Controls, ASplitCanvasKeepsEachWindowsShare) {
   EXPECT_THROW(split.setSplitWindowPercentage(&left, 101), IInvalidParameter);
 }
 
+// A frame whose windows stand in a client area: an extension above or
+// left of it pushes the windows made before and after it away from the
+// edge, and the client rectangle starts beside the extension; a frame
+// without it keeps its windows where they were, under the extension.
+TEST(Frames, AnExtensionAboveOrLeftTakesRoomFromTheWindowsOfAClientArea) {
+  struct Case {
+    bool inClientArea;
+    IFrameWindow::Location location;
+    QPoint before, after, clientTopLeft;
+  };
+  for (const Case& c : {Case{true, IFrameWindow::aboveClient, {10, 28}, {40, 52}, {0, 22}},
+                        Case{true, IFrameWindow::leftOfClient, {40, 6}, {70, 30}, {30, 0}},
+                        Case{true, IFrameWindow::belowClient, {10, 6}, {40, 30}, {0, 0}},
+                        Case{false, IFrameWindow::aboveClient, {10, 6}, {40, 30}, {0, 0}}}) {
+    IFrameWindow frame(IString("parts"), 100);
+    frame.setWindowsInClientArea(c.inClientArea);
+    frame.moveSizeTo(IRectangle(IPoint(0, 0), ISize(300, 200)));
+    IPushButton first(1, &frame, &frame, IRectangle(IPoint(10, 6), ISize(60, 20)), IString("First"));
+    IStaticText bar(2, &frame, nullptr, IRectangle(), IString("Ready"));
+    frame.addExtension(&bar, c.location, c.location == IFrameWindow::leftOfClient ? 30 : 22);
+    IPushButton second(3, &frame, &frame, IRectangle(IPoint(40, 30), ISize(60, 20)), IString("Second"));
+    frame.show();
+    QApplication::processEvents();
+    QWidget* window = frame.impl().widget;
+    const auto inWindow = [window](IWindow& w) { return w.impl().widget->mapTo(window, QPoint(0, 0)); };
+    const std::string name = std::to_string(c.inClientArea) + " " + std::to_string(c.location);
+    EXPECT_EQ(inWindow(first), c.before) << name;
+    EXPECT_EQ(inWindow(second), c.after) << name;
+    // A window's own place stays the one it was given, in its client area.
+    EXPECT_EQ(first.position(), IPoint(10, 6)) << name;
+    EXPECT_EQ(QPoint(int(frame.clientRect().minX()), int(frame.clientRect().minY())), c.clientTopLeft) << name;
+    frame.removeExtension(&bar);
+  }
+}
+
 TEST(Frames, MenuCommandsMenuSelectAndInformationArea) {
   IFrameWindow frame(IString("menus"), 100);
   IMenuBar menu(&frame);
