@@ -364,7 +364,7 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
     std::int32_t answer = 0;
     if (controlkit::DControl* live = part->queryDControl(); live && live->window())
       (root_ ? root_ : this)->messageOwner_ = live->window()->handle();  // the root's, for every box
-    if (link->firstNumber() != 1)
+    if (link->firstNumber() != 1u)
       answer = library_->processActionSubroutine(link->secondNumber(), link->secondName(), part, &event);
     if (--routingDepth_ == 0 && destroyAfterRouting_) {
       postPartDestroy(destroyAfterRouting_);

@@ -172,23 +172,28 @@ public:
 
 // One named value of a persistent part: an action link is the event name,
 // the action kind (1: none), the subroutine name and its number (-1 until
-// the run time numbers it).
+// the run time numbers it). The first number is unsigned; the parts whose
+// records hold it signed keep its bits. Two entries are equal when all four
+// fields are.
 class PLAT_EXPORT NamedValueEntry {
 public:
-  NamedValueEntry(const char* firstName, std::int32_t firstNumber, const char* secondName, std::int32_t secondNumber)
+  NamedValueEntry(const char* firstName, std::uint32_t firstNumber, const char* secondName, std::int32_t secondNumber)
       : firstName_(firstName ? firstName : ""), secondName_(secondName ? secondName : ""),
         firstNumber_(firstNumber), secondNumber_(secondNumber) {}
+  NamedValueEntry(const NamedValueEntry&) = default;
+  NamedValueEntry& operator=(const NamedValueEntry&) = default;
   virtual ~NamedValueEntry() = default;
   const char* firstName() const { return firstName_.c_str(); }
-  std::int32_t firstNumber() const { return firstNumber_; }
+  std::uint32_t firstNumber() const { return firstNumber_; }
   const char* secondName() const { return secondName_.c_str(); }
   std::int32_t secondNumber() const { return secondNumber_; }
   void setSecondNumber(std::int32_t number) { secondNumber_ = number; }
+  bool operator==(const NamedValueEntry&) const = default;
 
 private:
   IString firstName_;
   IString secondName_;
-  std::int32_t firstNumber_;
+  std::uint32_t firstNumber_;
   std::int32_t secondNumber_;
 };
 

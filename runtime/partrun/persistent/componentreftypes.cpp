@@ -76,8 +76,7 @@ void ComponentReferencePControl::read(const char* record) {
   for (std::int32_t i = 0; i < count; ++i, next += 4) {
     // Each entry takes four words: a count beyond the record is bad data.
     if (next > words.size()) throw ExBadPersistentData();
-    addNamedValue(word(next).c_str(), static_cast<std::int32_t>(unsignedWord(next + 1)), word(next + 2).c_str(),
-                  signedWord(next + 3));
+    addNamedValue(word(next).c_str(), unsignedWord(next + 1), word(next + 2).c_str(), signedWord(next + 3));
   }
   a.namedValueCount = count > 0 ? static_cast<std::uint32_t>(count) : 0;
 }

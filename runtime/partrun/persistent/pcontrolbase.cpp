@@ -127,8 +127,7 @@ EventPiece readEvent(RecordReader& r, bool signedNumbers) {
 #undef PARTRUN_EITHER_READ
 
 void addEvent(PControlBase& part, const EventPiece& e) {
-  part.addNamedValue(e.firstName.c_str(), static_cast<std::int32_t>(e.firstNumber), e.secondName.c_str(),
-                     static_cast<std::int32_t>(e.secondNumber));
+  part.addNamedValue(e.firstName.c_str(), e.firstNumber, e.secondName.c_str(), static_cast<std::int32_t>(e.secondNumber));
 }
 
 // The common beginning read as blank-separated words: a missing word is
@@ -263,12 +262,13 @@ void PControlBase::namedValueFields(std::uint32_t position, const char** firstNa
   currentFirstName_ = IString(entry->firstName());
   currentSecondName_ = IString(entry->secondName());
   if (firstName) *firstName = currentFirstName_.c_str();
-  if (firstNumber) *firstNumber = entry->firstNumber();
+  // Programs take the first number signed: the same bits.
+  if (firstNumber) *firstNumber = static_cast<std::int32_t>(entry->firstNumber());
   if (secondName) *secondName = currentSecondName_.c_str();
   if (secondNumber) *secondNumber = entry->secondNumber();
 }
 
-void PControlBase::addNamedValue(const char* firstName, std::int32_t firstNumber, const char* secondName,
+void PControlBase::addNamedValue(const char* firstName, std::uint32_t firstNumber, const char* secondName,
                                  std::int32_t secondNumber) {
   entries_.push_back(std::make_unique<NamedValueEntry>(firstName, firstNumber, secondName, secondNumber));
 }

@@ -93,7 +93,7 @@ public:
   void restore(const char* record) override;
   void* invokeMethod(const char*, void*) override { throw ExUnknownMethod(); }
 
-  virtual void addNamedValue(const char* firstName, std::int32_t firstNumber, const char* secondName,
+  virtual void addNamedValue(const char* firstName, std::uint32_t firstNumber, const char* secondName,
                              std::int32_t secondNumber);
   // Readers of a "%&" text "&%" in a record held whole, addressed by the
   // number of its first word (from 1). On success `index` names the word

@@ -336,6 +336,62 @@ TEST(PersistentRecords, RestoresReadInPlaceAndMadeTextsStay) {
   EXPECT_STREQ(second, "SUBA");
 }
 
+// A named value's first number is unsigned: one above 2^31 reads back as
+// written, and programs are handed its bits as the signed number they take.
+// A list read signed keeps its first number's bits too. Entries are equal
+// when all four fields are.
+TEST(PersistentRecords, NamedValueFirstNumbersReadBackUnsignedAndEntriesCompareByAllFields) {
+  PartPtr canvas = made("KAPESCanvas");
+  canvas->restore("CV4 Win 48 0 65536 0 300 400 300 1 0 255 1 %&&% 0 0 9 0 0 2 CLICK 3000000000 SUBA 2 "
+                  "DBLCLICK 1 SUBB -1");
+  ASSERT_EQ(canvas->namedValueCount(), 2u);
+  const NamedValueEntry high("CLICK", 3000000000u, "SUBA", 2);
+  EXPECT_EQ(*canvas->namedValueEntry(1), high);
+  EXPECT_EQ(canvas->namedValueEntry(1)->firstNumber(), 3000000000u);
+  EXPECT_EQ(*canvas->namedValueEntry(2), NamedValueEntry("DBLCLICK", 1u, "SUBB", -1));
+
+  // The numbers programs are handed, from a list read unsigned and from
+  // the status bar's, read signed.
+  PartPtr status = made("KAPESStatusBar");
+  status->restore("ST2 Win 7 600 393216 1 0 0 0 0 0 1 CLICK -5 SUBA -1 ");
+  struct Handed {
+    PControl* part;
+    std::uint32_t position;
+    std::int32_t first, second;
+  };
+  const Handed handed[] = {
+      {canvas.get(), 1, static_cast<std::int32_t>(3000000000u), 2},
+      {canvas.get(), 2, 1, -1},
+      {status.get(), 1, -5, -1},
+  };
+  for (const Handed& h : handed) {
+    SCOPED_TRACE(std::string(h.part->partName()) + " " + std::to_string(h.position));
+    const char *first = nullptr, *second = nullptr;
+    std::int32_t n1 = 0, n2 = 0;
+    h.part->namedValueFields(h.position, &first, &n1, &second, &n2);
+    EXPECT_EQ(n1, h.first);
+    EXPECT_EQ(n2, h.second);
+  }
+
+  // Each field alone makes two entries unequal; a copy and an assignment
+  // are equal to their source.
+  const NamedValueEntry differing[] = {
+      {"CLICKX", 3000000000u, "SUBA", 2},
+      {"CLICK", 3000000001u, "SUBA", 2},
+      {"CLICK", 3000000000u, "SUBB", 2},
+      {"CLICK", 3000000000u, "SUBA", -1},
+  };
+  for (std::size_t i = 0; i < std::size(differing); ++i) {
+    SCOPED_TRACE(i);
+    const NamedValueEntry& other = differing[i];
+    EXPECT_FALSE(other == high);
+    NamedValueEntry assigned = other;
+    EXPECT_EQ(assigned, other);
+    assigned = high;
+    EXPECT_EQ(assigned, high);
+  }
+}
+
 // An unsigned field reads as a 32-bit converter reads it: beyond the range
 // it gives the largest value, a minus sign wraps.
 TEST(PersistentRecords, UnsignedFieldsTakeTheConvertersLimitAndWrapAMinus) {
