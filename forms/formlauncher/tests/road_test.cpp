@@ -1555,6 +1555,53 @@ TEST(DesignerRoad, SubfileValuesTypedOnThePaletteAreSavedAsTyped) {
   EXPECT_EQ(occurrences(saved, "SFLPAG("), 1u) << saved;
 }
 
+// The palette's subfile spins take their limits from what is shown: SFLLIN
+// up to 77 on the 24 x 80 size (a third digit of 100 not taken), up to 129
+// with the file's 27 x 132 size shown (the copy for that size saved), and
+// SFLPAG no larger than the subfile size the palette shows, 1 when the
+// control record has none (a larger page refused and not saved).
+TEST(DesignerRoad, ThePaletteLimitsFollowTheSizeAndSubfileShown) {
+  struct Limit {
+    const char* name;
+    bool withoutSize;     // the SFLSIZ line taken out of the sample
+    const char* showing;  // the script lines that show the size wanted
+    const char* spin;     // the lines that reach the spin from SFLPAG's "14"
+    const char* typed;
+    const char* kept;     // what the saved file holds
+    const char* absent;   // what it does not
+  };
+  const Limit limits[] = {
+      {"spacing on the wide size", false, "menu View > Secondary display size\nwait 300\n", "key Tab\n", "100",
+       "     A  *DS4                                SFLLIN(100)\n", "SFLLIN(10)"},
+      {"spacing on the usual size", false, "", "key Tab\n", "100", "SFLLIN(10)\n", "SFLLIN(100)"},
+      {"spacing at the usual limit", false, "", "key Tab\n", "77", "     A                                      SFLLIN(77)\n",
+       "*DS4                                SFLLIN"},
+      {"page without a subfile size", true, "", "", "5", "SFLPAG(14)", "SFLPAG(5)"},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(l.name);
+    testsupport::FreshAccount account("designer-palette-limits");
+    const fs::path source = account.work() / "CUSTLIST.dds";
+    std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+    if (l.withoutSize) {
+      const size_t at = sample.find("     A                                      SFLSIZ(50)\n");
+      ASSERT_NE(at, std::string::npos);
+      sample.erase(at, sample.find('\n', at) + 1 - at);
+    }
+    std::ofstream(source) << sample;
+    const testsupport::ScriptRun run =
+        runDesigner(account, source,
+                    std::string("expect CUSTLIST.dds - Display File Designer\ndouble CUSTSFL\nexpect SFLSIZ\n") +
+                        l.showing + "click 14\n" + l.spin + "key Ctrl+A\ntype " + l.typed +
+                        "\nkey Enter\nwait 300\nkey Ctrl+S\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_NE(saved.find(l.kept), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(l.absent), std::string::npos) << saved;
+    EXPECT_EQ(occurrences(saved, "SFLPAG("), 1u) << saved;
+  }
+}
+
 // Typed on the design page, a character comes whole: a double-byte one
 // goes between its shift markers, one only the workstation's single-byte
 // page has takes its byte there, and one neither page has is refused with
