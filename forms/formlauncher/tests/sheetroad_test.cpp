@@ -469,6 +469,36 @@ TEST(PropertiesRoad, TheSubfileSizesOwnWideCopyStartsAtTwentyAndTakesTheField) {
   }
 }
 
+// A command key's number typed beyond 24 on the Subfile page is put back to
+// 24 as it is typed, and saved so; one within the range is saved as typed.
+TEST(PropertiesRoad, ACommandKeyNumberBeyondItsRangeIsPutBackToTheHighest) {
+  const std::string source = subfileSource("     A                                      SFLDROP(CA05)\n");
+  const std::string toPage =
+      "expect DROP.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile\nwait 300\nclick 5\nkey Ctrl+A\n";
+  struct Case {
+    const char* typed;
+    const char* shown;  // the spin's text before it is left
+    const char* saved;
+  } const cases[] = {{"30", "24", "SFLDROP(CA24)"}, {"12", "12", "SFLDROP(CA12)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Opened opened =
+        openDesigner("sheet-droprange", "DROP.dds", source,
+                     toPage + "type " + c.typed + "\nwait 200\ndump\nkey Tab\nwait 300\nclick CTL1\n"
+                     "menu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const size_t box = opened.run.out.find("QCheckBox \"\" \"SFLDROP\"");
+    ASSERT_NE(box, std::string::npos) << opened.run.out;
+    EXPECT_NE(opened.run.out.find(std::string("QSpinBox \"\" \"") + c.shown + "\" enabled", box),
+              std::string::npos)
+        << opened.run.out;
+    EXPECT_EQ(savedLinesWith(opened, "SFLDROP"),
+              std::vector<std::string>{std::string("     A                                      ") + c.saved})
+        << opened.saved;
+  }
+}
+
 // On the Subfile control page a value typed for SFLEND that is none of the
 // list's items leaves the keyword as it was; the record-number field renamed
 // there shows its new name in its box and is saved under it.
