@@ -395,6 +395,40 @@ TEST(DesignerRoad, TheControlRecordsSubfileCategoriesListTheirKeywords) {
   EXPECT_NE(saved.substr(control, next - control).find("SFLDROP"), std::string::npos) << saved;
 }
 
+// The keyword list page: its category entry stands on the page's face
+// colour, the colour between its Insert button and its caption; the list
+// of keywords below keeps its own working colour.
+TEST(DesignerRoad, TheKeywordListsEntryStandsOnThePageColour) {
+  testsupport::FreshAccount account("designer-kwdcolours");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path picture = account.work() / "keywordlist.png";
+  const testsupport::ScriptRun run = runDesigner(
+      account, source,
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTLIST\nkey Right\nwait 200\nclick File keywords\n"
+      "wait 200\nclick Details\nwait 300\nclick Keyword list\nwait 300\ndump\nshot " + picture.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The places in the window of the widgets the dump lists as `line`.
+  auto placesOf = [&](const std::string& line) {
+    std::vector<QRect> places;
+    const std::regex placed(line + " enabled (\\d+),(\\d+) (\\d+)x(\\d+)");
+    for (auto m = std::sregex_iterator(run.out.begin(), run.out.end(), placed); m != std::sregex_iterator(); ++m)
+      places.emplace_back(std::stoi((*m)[1]), std::stoi((*m)[2]), std::stoi((*m)[3]), std::stoi((*m)[4]));
+    return places;
+  };
+  const std::vector<QRect> entries = placesOf("QLineEdit \"\" \"All keywords\""),
+                           buttons = placesOf("QPushButton \"\" \"Insert\""), trees = placesOf("QTreeWidget \"\" \"\"");
+  // The keyword list is the tree below the button, the outline the other.
+  ASSERT_TRUE(entries.size() == 1 && buttons.size() == 1 && trees.size() == 2) << run.out;
+  const QRect entry = entries[0], insert = buttons[0], list = trees[0].x() == insert.x() ? trees[0] : trees[1];
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  const QColor face = shot.pixelColor(insert.right() + 5, insert.center().y());
+  EXPECT_EQ(shot.pixelColor(entry.right() - 20, entry.center().y()), face);
+  EXPECT_NE(shot.pixelColor(list.right() - 60, list.center().y()), face);
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-keywordlist.png");
+}
+
 // Each file's elements stand where its source places them: by line and
 // position, a printed "+n" n positions behind the end of the field before
 // it, a field by reference without its host as a placeholder of its name.
