@@ -1675,6 +1675,41 @@ TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
   testsupport::keepPicture(account.work() / "typed.png", TEST_OUTPUT_DIR, "road-designer-typed.png");
 }
 
+// Quitting during an in-place edit on the design page: with nothing typed
+// the designer ends; with a text typed over part of a constant, the end of
+// the edit is a change, the save question comes, and the answer decides
+// what the file holds. Each run ends by itself with status 0.
+TEST(DesignerRoad, QuittingDuringAnInPlaceEditEndsOrAsksToSave) {
+  struct Quit {
+    const char* name;
+    const char* steps;   // after the click into the constant
+    bool changed;        // the saved file holds the typed text
+  } const quits[] = {
+      {"nothing typed", "quit\n", false},
+      {"typed, not saved", "type XY\nwait 200\nmenu File > Exit\nexpect The design has unsaved changes. Save them now?\nclick No\n",
+       false},
+      {"typed, saved", "type XY\nwait 200\nmenu File > Exit\nexpect The design has unsaved changes. Save them now?\nclick Yes\n",
+       true},
+  };
+  for (const Quit& q : quits) {
+    SCOPED_TRACE(q.name);
+    testsupport::FreshAccount account("designer-quitedit");
+    const fs::path source = account.work() / "ORDERR.dds";
+    copyForTheUser(kStage / "samples" / "ORDERR.dds", source);
+    const std::string before = testsupport::readFile(source);
+    // Row 1, column 31: inside 'Order Inquiry', which starts at column 30.
+    const testsupport::ScriptRun run = runDesignerOnCells(
+        account, source, "expect Some lines of the source\nclick OK\nwait 300\n" + clickCell(1, 31) + "wait 300\n" + q.steps);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(source);
+    if (q.changed) {
+      EXPECT_NE(saved.find("'OXYer Inquiry'"), std::string::npos) << saved;
+    } else {
+      EXPECT_EQ(saved, before);
+    }
+  }
+}
+
 // The design area follows its view port: the outline hidden, the port is
 // wider and the fitted cells grow, ending the entry being typed (its text a
 // constant in its cell); a zoom step keeps its cells when the outline shows
