@@ -886,28 +886,25 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
   }
 }
 
-// A help area's corner typed beyond its range is named and not taken: the
-// corner shows the stored value again and the save keeps it; a value in
-// range is saved.
-TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
+// A help area's corner typed beyond its range is put back to its highest as
+// it is typed, with no message, and saved so; a value in range is saved.
+TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsPutBackToItsHighest) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
   const std::string toArea = clickHelpAreaBottom(6, 73);
   struct Case {
     const char* typed;
-    const char* named;  // the message shown, or null
     const char* shown;  // what the right column shows after the Tab
     const char* saved;
   } const cases[] = {
-      {"200", "The value 200 is not within 1 to 80.", "80", "HLPARA(1 1 6 80)"},
-      {"79", nullptr, "79", "HLPARA(1 1 6 79)"},
+      {"200", "80", "HLPARA(1 1 6 80)"},
+      {"79", "79", "HLPARA(1 1 6 79)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    const std::string named = c.named ? std::string("expect ") + c.named + "\n" : std::string();
     const Opened opened = openDesigner(
         "sheet-cornerrange", "CUSTLIST.dds", sample,
-        toHelpAreaPage(toArea) + "click 80\nkey Ctrl+A\ntype " + c.typed + "\n" + named +
+        toHelpAreaPage(toArea) + "click 80\nkey Ctrl+A\ntype " + c.typed + "\nexpect-not is not within 1 to 80\n"
         "key Tab\nwait 300\ndump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
     EXPECT_TRUE(showsSpin(opened.run.out, "Right column", c.shown)) << opened.run.out;
