@@ -355,22 +355,17 @@ void DesignPalette::refresh() {
   const unsigned size = DesignModel::displaySize();
   const tokens keywords[] = {TK_SFLSIZ, TK_SFLPAG, TK_SFLLIN};
   const unsigned long ids[] = {sflsizField, sflpagField, sfllinField};
-  // The values in effect on the display size shown.
-  auto valueOf = [&](tokens token) {
-    return node ? designNumber(sizedkw::effectiveKeyword(*node, token, size, true)) : 0;
-  };
-  ND_Keyword* sizeKeyword = node ? sizedkw::effectiveKeyword(*node, TK_SFLSIZ, size, true) : nullptr;
-  const bool hasSubfileSize =
-      sizeKeyword && KeywordNode(sizeKeyword).findParameterOfKind(subfileValueKind(TK_SFLSIZ)) != nullptr;
   for (int i = 0; i < 3; ++i) {
     ISpinButton& field = *numbers[ids[i]];
     ND_Keyword* keyword = node ? sizedkw::effectiveKeyword(*node, keywords[i], size, true) : nullptr;
     if (ids[i] == sflsizField) field.setRange(1, 9999);
-    // SFLPAG up to the SFLSIZ shown; any page while the record has none.
-    if (ids[i] == sflpagField) field.setRange(1, hasSubfileSize ? std::max(1, valueOf(TK_SFLSIZ)) : 9999);
-    // SFLLIN can be added to any subfile: up to 77 columns between the
-    // copies when the record is laid out for 24 x 80 first, 129 for 27 x 132.
-    if (ids[i] == sfllinField) field.setRange(0, node && sizedkw::primarySize(*node) == 0 ? 77 : 129);
+    // SFLPAG up to the subfile size shown just before it (1 while that
+    // shows none); any page while the spin is off.
+    if (ids[i] == sflpagField)
+      field.setRange(1, node ? std::max(1L, numbers[sflsizField]->value()) : 9999);
+    // Up to 77 columns between the copies on the 24 x 80 size shown, 129 on
+    // the 27 x 132 one.
+    if (ids[i] == sfllinField) field.setRange(0, size == 0 ? 77 : 129);
     // A value no keyword serves yet can be given on the size shown.
     field.enable(node != nullptr);
     if (!loadValue(field, keyword)) field.spinTo(0);

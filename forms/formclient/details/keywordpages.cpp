@@ -118,6 +118,12 @@ KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ow
   caption.setText(RString(10158));
   insertButton.setText(RString(4256));
   categories.setLimit(80);
+  // The page and its category entry stand on the page colour; the keyword
+  // list inside, which would take the page's colour too, keeps a window's
+  // working colour.
+  for (IWindow* window : {static_cast<IWindow*>(this), static_cast<IWindow*>(&categories)})
+    window->setBackgroundColor(IColor::systemColor(IColor::pageBackground));
+  listPage.setBackgroundColor(IColor::systemColor(IColor::windowBackground));
   addToCell(&insertButton, 1, 1);
   addToCell(&caption, 3, 1);
   addToCell(&categories, 5, 1);

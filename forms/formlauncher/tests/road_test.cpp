@@ -395,6 +395,40 @@ TEST(DesignerRoad, TheControlRecordsSubfileCategoriesListTheirKeywords) {
   EXPECT_NE(saved.substr(control, next - control).find("SFLDROP"), std::string::npos) << saved;
 }
 
+// The keyword list page: its category entry stands on the page's face
+// colour, the colour between its Insert button and its caption; the list
+// of keywords below keeps its own working colour.
+TEST(DesignerRoad, TheKeywordListsEntryStandsOnThePageColour) {
+  testsupport::FreshAccount account("designer-kwdcolours");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path picture = account.work() / "keywordlist.png";
+  const testsupport::ScriptRun run = runDesigner(
+      account, source,
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTLIST\nkey Right\nwait 200\nclick File keywords\n"
+      "wait 200\nclick Details\nwait 300\nclick Keyword list\nwait 300\ndump\nshot " + picture.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The places in the window of the widgets the dump lists as `line`.
+  auto placesOf = [&](const std::string& line) {
+    std::vector<QRect> places;
+    const std::regex placed(line + " enabled (\\d+),(\\d+) (\\d+)x(\\d+)");
+    for (auto m = std::sregex_iterator(run.out.begin(), run.out.end(), placed); m != std::sregex_iterator(); ++m)
+      places.emplace_back(std::stoi((*m)[1]), std::stoi((*m)[2]), std::stoi((*m)[3]), std::stoi((*m)[4]));
+    return places;
+  };
+  const std::vector<QRect> entries = placesOf("QLineEdit \"\" \"All keywords\""),
+                           buttons = placesOf("QPushButton \"\" \"Insert\""), trees = placesOf("QTreeWidget \"\" \"\"");
+  // The keyword list is the tree below the button, the outline the other.
+  ASSERT_TRUE(entries.size() == 1 && buttons.size() == 1 && trees.size() == 2) << run.out;
+  const QRect entry = entries[0], insert = buttons[0], list = trees[0].x() == insert.x() ? trees[0] : trees[1];
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  const QColor face = shot.pixelColor(insert.right() + 5, insert.center().y());
+  EXPECT_EQ(shot.pixelColor(entry.right() - 20, entry.center().y()), face);
+  EXPECT_NE(shot.pixelColor(list.right() - 60, list.center().y()), face);
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-keywordlist.png");
+}
+
 // Each file's elements stand where its source places them: by line and
 // position, a printed "+n" n positions behind the end of the field before
 // it, a field by reference without its host as a placeholder of its name.
@@ -1555,6 +1589,53 @@ TEST(DesignerRoad, SubfileValuesTypedOnThePaletteAreSavedAsTyped) {
   EXPECT_EQ(occurrences(saved, "SFLPAG("), 1u) << saved;
 }
 
+// The palette's subfile spins take their limits from what is shown: SFLLIN
+// up to 77 on the 24 x 80 size (a third digit of 100 not taken), up to 129
+// with the file's 27 x 132 size shown (the copy for that size saved), and
+// SFLPAG no larger than the subfile size the palette shows, 1 when the
+// control record has none (a larger page refused and not saved).
+TEST(DesignerRoad, ThePaletteLimitsFollowTheSizeAndSubfileShown) {
+  struct Limit {
+    const char* name;
+    bool withoutSize;     // the SFLSIZ line taken out of the sample
+    const char* showing;  // the script lines that show the size wanted
+    const char* spin;     // the lines that reach the spin from SFLPAG's "14"
+    const char* typed;
+    const char* kept;     // what the saved file holds
+    const char* absent;   // what it does not
+  };
+  const Limit limits[] = {
+      {"spacing on the wide size", false, "menu View > Secondary display size\nwait 300\n", "key Tab\n", "100",
+       "     A  *DS4                                SFLLIN(100)\n", "SFLLIN(10)"},
+      {"spacing on the usual size", false, "", "key Tab\n", "100", "SFLLIN(10)\n", "SFLLIN(100)"},
+      {"spacing at the usual limit", false, "", "key Tab\n", "77", "     A                                      SFLLIN(77)\n",
+       "*DS4                                SFLLIN"},
+      {"page without a subfile size", true, "", "", "5", "SFLPAG(14)", "SFLPAG(5)"},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(l.name);
+    testsupport::FreshAccount account("designer-palette-limits");
+    const fs::path source = account.work() / "CUSTLIST.dds";
+    std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+    if (l.withoutSize) {
+      const size_t at = sample.find("     A                                      SFLSIZ(50)\n");
+      ASSERT_NE(at, std::string::npos);
+      sample.erase(at, sample.find('\n', at) + 1 - at);
+    }
+    std::ofstream(source) << sample;
+    const testsupport::ScriptRun run =
+        runDesigner(account, source,
+                    std::string("expect CUSTLIST.dds - Display File Designer\ndouble CUSTSFL\nexpect SFLSIZ\n") +
+                        l.showing + "click 14\n" + l.spin + "key Ctrl+A\ntype " + l.typed +
+                        "\nkey Enter\nwait 300\nkey Ctrl+S\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_NE(saved.find(l.kept), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(l.absent), std::string::npos) << saved;
+    EXPECT_EQ(occurrences(saved, "SFLPAG("), 1u) << saved;
+  }
+}
+
 // Typed on the design page, a character comes whole: a double-byte one
 // goes between its shift markers, one only the workstation's single-byte
 // page has takes its byte there, and one neither page has is refused with
@@ -1592,6 +1673,41 @@ TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
   EXPECT_EQ(saved.find("\xE0\xB8\x81"), std::string::npos);
   EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
   testsupport::keepPicture(account.work() / "typed.png", TEST_OUTPUT_DIR, "road-designer-typed.png");
+}
+
+// Quitting during an in-place edit on the design page: with nothing typed
+// the designer ends; with a text typed over part of a constant, the end of
+// the edit is a change, the save question comes, and the answer decides
+// what the file holds. Each run ends by itself with status 0.
+TEST(DesignerRoad, QuittingDuringAnInPlaceEditEndsOrAsksToSave) {
+  struct Quit {
+    const char* name;
+    const char* steps;   // after the click into the constant
+    bool changed;        // the saved file holds the typed text
+  } const quits[] = {
+      {"nothing typed", "quit\n", false},
+      {"typed, not saved", "type XY\nwait 200\nmenu File > Exit\nexpect The design has unsaved changes. Save them now?\nclick No\n",
+       false},
+      {"typed, saved", "type XY\nwait 200\nmenu File > Exit\nexpect The design has unsaved changes. Save them now?\nclick Yes\n",
+       true},
+  };
+  for (const Quit& q : quits) {
+    SCOPED_TRACE(q.name);
+    testsupport::FreshAccount account("designer-quitedit");
+    const fs::path source = account.work() / "ORDERR.dds";
+    copyForTheUser(kStage / "samples" / "ORDERR.dds", source);
+    const std::string before = testsupport::readFile(source);
+    // Row 1, column 31: inside 'Order Inquiry', which starts at column 30.
+    const testsupport::ScriptRun run = runDesignerOnCells(
+        account, source, "expect Some lines of the source\nclick OK\nwait 300\n" + clickCell(1, 31) + "wait 300\n" + q.steps);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(source);
+    if (q.changed) {
+      EXPECT_NE(saved.find("'OXYer Inquiry'"), std::string::npos) << saved;
+    } else {
+      EXPECT_EQ(saved, before);
+    }
+  }
 }
 
 // The design area follows its view port: the outline hidden, the port is

@@ -469,6 +469,36 @@ TEST(PropertiesRoad, TheSubfileSizesOwnWideCopyStartsAtTwentyAndTakesTheField) {
   }
 }
 
+// A command key's number typed beyond 24 on the Subfile page is put back to
+// 24 as it is typed, and saved so; one within the range is saved as typed.
+TEST(PropertiesRoad, ACommandKeyNumberBeyondItsRangeIsPutBackToTheHighest) {
+  const std::string source = subfileSource("     A                                      SFLDROP(CA05)\n");
+  const std::string toPage =
+      "expect DROP.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile\nwait 300\nclick 5\nkey Ctrl+A\n";
+  struct Case {
+    const char* typed;
+    const char* shown;  // the spin's text before it is left
+    const char* saved;
+  } const cases[] = {{"30", "24", "SFLDROP(CA24)"}, {"12", "12", "SFLDROP(CA12)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Opened opened =
+        openDesigner("sheet-droprange", "DROP.dds", source,
+                     toPage + "type " + c.typed + "\nwait 200\ndump\nkey Tab\nwait 300\nclick CTL1\n"
+                     "menu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const size_t box = opened.run.out.find("QCheckBox \"\" \"SFLDROP\"");
+    ASSERT_NE(box, std::string::npos) << opened.run.out;
+    EXPECT_NE(opened.run.out.find(std::string("QSpinBox \"\" \"") + c.shown + "\" enabled", box),
+              std::string::npos)
+        << opened.run.out;
+    EXPECT_EQ(savedLinesWith(opened, "SFLDROP"),
+              std::vector<std::string>{std::string("     A                                      ") + c.saved})
+        << opened.saved;
+  }
+}
+
 // On the Subfile control page a value typed for SFLEND that is none of the
 // list's items leaves the keyword as it was; the record-number field renamed
 // there shows its new name in its box and is saved under it.
@@ -856,28 +886,25 @@ TEST(PropertiesRoad, ACornerArrowedPastTheOtherWraps) {
   }
 }
 
-// A help area's corner typed beyond its range is named and not taken: the
-// corner shows the stored value again and the save keeps it; a value in
-// range is saved.
-TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsNotSaved) {
+// A help area's corner typed beyond its range is put back to its highest as
+// it is typed, with no message, and saved so; a value in range is saved.
+TEST(PropertiesRoad, AHelpAreaCornerTypedBeyondItsRangeIsPutBackToItsHighest) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_NE(sample.find("HLPARA(1 1 6 80)"), std::string::npos);
   const std::string toArea = clickHelpAreaBottom(6, 73);
   struct Case {
     const char* typed;
-    const char* named;  // the message shown, or null
     const char* shown;  // what the right column shows after the Tab
     const char* saved;
   } const cases[] = {
-      {"200", "The value 200 is not within 1 to 80.", "80", "HLPARA(1 1 6 80)"},
-      {"79", nullptr, "79", "HLPARA(1 1 6 79)"},
+      {"200", "80", "HLPARA(1 1 6 80)"},
+      {"79", "79", "HLPARA(1 1 6 79)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    const std::string named = c.named ? std::string("expect ") + c.named + "\n" : std::string();
     const Opened opened = openDesigner(
         "sheet-cornerrange", "CUSTLIST.dds", sample,
-        toHelpAreaPage(toArea) + "click 80\nkey Ctrl+A\ntype " + c.typed + "\n" + named +
+        toHelpAreaPage(toArea) + "click 80\nkey Ctrl+A\ntype " + c.typed + "\nexpect-not is not within 1 to 80\n"
         "key Tab\nwait 300\ndump\n" + toArea + "wait 300\nmenu File > Save\nwait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
     EXPECT_TRUE(showsSpin(opened.run.out, "Right column", c.shown)) << opened.run.out;

@@ -32,7 +32,7 @@ SLNO_KeywordPage::SLNO_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : KeywordInputPage(parent, keyword),
       variable(std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this)),
       number(std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this)),
-      spin(std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), this, 2, 1, kHighestLine, 1)),
+      spin(std::make_unique<RangeSpinButton>(kwWidget::nextWindowId(), this, 2, 1, kHighestLine, 1)),
       varToken(kwpages::valueToken(TK_SLNO, "*VAR")) {
   // A window record starts its lines within the window.
   if (ND_Record* r = record()) {

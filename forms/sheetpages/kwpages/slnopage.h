@@ -9,7 +9,7 @@
 #include "forms/sheetpages/kwpages/inputpage.h"
 #include "platform/win/exports.h"
 
-class PageSpinButton;
+class RangeSpinButton;
 
 namespace kwpagemsg {
 // A field or help area would lie outside lines 1 to the limit: %1 the line
@@ -45,6 +45,6 @@ class PLAT_TEST_EXPORT SLNO_KeywordPage : public KeywordInputPage {
   void startRecordAt(int line);
   ND_Record* record() const;
   std::unique_ptr<IRadioButton> variable, number;
-  std::unique_ptr<PageSpinButton> spin;
+  std::unique_ptr<RangeSpinButton> spin;
   tokens varToken;
 };

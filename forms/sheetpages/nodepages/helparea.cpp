@@ -85,8 +85,8 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
   for (int k = 0; k < 4; ++k) {
     cornerLabels[k] = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                     pageText(kCornerTexts[k]));
-    // Three digits each, out of range named as it is typed.
-    corners[k] = std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), this, 3, 1,
+    // Three digits each, kept within the display size.
+    corners[k] = std::make_unique<RangeSpinButton>(kwWidget::nextWindowId(), this, 3, 1,
                                                    k == top || k == bottom ? 27 : 132, 1);
     sizeAreaSpin(*corners[k], 3);
     const unsigned long column = k == top || k == bottom ? 6 : 10, row = k < 2 ? 2 : 3;

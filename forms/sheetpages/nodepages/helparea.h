@@ -78,7 +78,7 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   std::unique_ptr<ISpinButton> corners[4];
   IComboBox fields, constants;
   ICheckBox choice;
-  PageSpinButton choiceSpin;
+  RangeSpinButton choiceSpin;
   ICheckBox bothSizes;
   IComboBox sizes;
   kwFieldNameValidation nameCheck{0, nullptr};

@@ -1,5 +1,6 @@
 #include "forms/sheetpages/paramguis/pagespin.h"
 
+#include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -10,6 +11,22 @@ void kwShowErrorLook(IWindow* control, int valid) {
   if (!valid && control->isEnabled()) kwShowMarkColours(control, 1);
   else control->resetColors();
 }
+
+namespace {
+
+// Room for a spin button's digits and its arrows, in its font.
+void sizeForDigits(ISpinButton& spin, int digits) {
+  const IFont shown = spin.font();
+  spin.setMinimumSize(ISize(shown.textWidth(IString("0")) * static_cast<unsigned long>(digits) + 28,
+                            shown.maxCharHeight() + 8));
+}
+
+// Follows a spin button's keys; the events pass on.
+struct KeyWatch : IKeyboardHandler {
+  bool key(IKeyboardEvent&) override { return false; }
+};
+
+}  // namespace
 
 // The spin button's checks: every change of the value, the loss of the
 // focus, and (when asked) the keys.
@@ -25,10 +42,7 @@ struct PageSpinButtonHandler {
       return false;
     }
   } focus;
-  // Follows the keys; the events pass on.
-  struct Watch : IKeyboardHandler {
-    bool key(IKeyboardEvent&) override { return false; }
-  } watch;
+  KeyWatch watch;
 };
 
 PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
@@ -37,10 +51,7 @@ PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, lo
   setRange(lower, upper);
   kwTypeBeyondRange(*this, digits);
   spinTo(value);
-  // Room for its digits and the arrows.
-  const IFont shown = font();
-  setMinimumSize(ISize(shown.textWidth(IString("0")) * static_cast<unsigned long>(digits) + 28,
-                       shown.maxCharHeight() + 8));
+  sizeForDigits(*this, digits);
   handlers->edit.spin = this;
   handlers->focus.spin = this;
   handlers->edit.handleEventsFor(this);
@@ -63,6 +74,43 @@ int PageSpinButton::checkRange() {
     kwShowErrorLook(this, valid);
   }
   return valid ? 0 : 1;
+}
+
+// The range spin button's parts: a change beyond the range is put back
+// within it, and (when asked) the keys are followed.
+struct RangeSpinButton::Handlers {
+  struct Keep : IEditHandler {
+    RangeSpinButton* spin;
+    bool edit(IControlEvent&) override {
+      // Putting it back is a change of its own, then within the range.
+      if (spin->value() > spin->upper())
+        spin->spinTo(spin->upper());
+      else if (spin->value() < spin->lower())
+        spin->spinTo(spin->lower());
+      return false;
+    }
+  } keep;
+  KeyWatch watch;
+};
+
+RangeSpinButton::RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
+                                 int watch)
+    : ISpinButton(id, parent, parent), handlers(new Handlers), watching(watch) {
+  setFont(CommonView::defaultFont());
+  setRange(lower, upper);
+  // Any value of its digits can be typed, to be put back within the range.
+  kwTypeBeyondRange(*this, digits);
+  handlers->keep.spin = this;
+  handlers->keep.handleEventsFor(this);
+  if (watching) handlers->watch.handleEventsFor(this);
+  spinTo(value);
+  sizeForDigits(*this, digits);
+}
+
+RangeSpinButton::~RangeSpinButton() {
+  handlers->keep.stopHandlingEventsFor(this);
+  if (watching) handlers->watch.stopHandlingEventsFor(this);
+  delete handlers;
 }
 
 struct KeywordSpinButton::Check : IEditHandler {

@@ -2,7 +2,8 @@
 // class-library controls: they take any value of their digits when typed
 // and name a value beyond their range in the properties window's
 // information area (24025 with the value and the limits), cleared again as
-// soon as the value is good.
+// soon as the value is good; or, the range spin button, put it back within
+// the range.
 #pragma once
 
 #include "platform/classlib/gui/icontrols.h"
@@ -33,6 +34,23 @@ class PageSpinButton : public ISpinButton {
  private:
   PageSpinButtonHandler* handlers;
   int lastValid = 1;
+  int watching;
+};
+
+// A spin button that keeps its value in its range: a value typed or set
+// beyond the highest is put back to the highest, one below the lowest to
+// the lowest. With `watch` a third handler part follows the box's keys
+// without changing anything.
+class RangeSpinButton : public ISpinButton {
+ public:
+  RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value, int watch = 0);
+  ~RangeSpinButton() override;
+  RangeSpinButton(const RangeSpinButton&) = delete;
+  RangeSpinButton& operator=(const RangeSpinButton&) = delete;
+
+ private:
+  struct Handlers;
+  Handlers* handlers;
   int watching;
 };
 

@@ -111,7 +111,7 @@ class PLAT_TEST_EXPORT MessageConstantPage : public ConstantFieldPage {
   MSGCONSettings settings;
   IMultiCellCanvas messageIdCanvas, fileCanvas;
   MessageIdEntryField messageIdField;
-  PageSpinButton length;
+  RangeSpinButton length;
   IComboBox library;
   // The message file's name, checked as a name after every change.
   ValidatedEntryField file;

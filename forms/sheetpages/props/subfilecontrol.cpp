@@ -52,7 +52,7 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     const Place at = keyPlaces[n];
     KeyRow row{token, std::make_unique<ICheckBox>(id, &keyGroup, this, IRectangle(), pageText(text)),
                std::make_unique<IComboBox>(id + 1, &keyGroup, this, IRectangle(), IComboBox::readOnlyDropDown),
-               std::make_unique<PageSpinButton>(928 + (id - dropId) / 2, &keyGroup, 2, 1, 24, 1)};
+               std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, &keyGroup, 2, 1, 24, 1)};
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
     row.kind->select(0);

@@ -1614,8 +1614,8 @@ TEST_F(PaletteSubfileTest, APaletteNumberIsTakenWhenTheUserIsDoneWithIt) {
   }
 }
 
-// SFLPAG ranges up to the subfile's size when the record gives one, and
-// over every page size when it gives none (a record being edited).
+// SFLPAG ranges up to the subfile size the palette shows, and up to 1 when
+// that is 0 or the record gives none (a record being edited).
 TEST_F(PaletteSubfileTest, TheSubfilePageRangesUpToTheSubfileSize) {
   const struct {
     const char* what;
@@ -1629,7 +1629,7 @@ TEST_F(PaletteSubfileTest, TheSubfilePageRangesUpToTheSubfileSize) {
        50},
       {"no SFLSIZ",
        [](ND_Record* control) { RecordNode(control).deleteKeyword(designKeyword(control->recKeywords, TK_SFLSIZ), nullptr); },
-       9999}};
+       1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     this->page.reset();
@@ -1703,7 +1703,7 @@ TEST_F(PaletteSubfileTest, ThePalettesNumberFieldsTakeTheDefaultFont) {
 // A size without a keyword of its own can be given one from the palette:
 // SFLPAG written for the first size alone gets its copy on the second. One
 // SFLLIN for both sizes stays one when changed on the second, and its range
-// is that of the size the record is laid out for first.
+// is that of the size shown.
 TEST_F(PaletteSubfileTest, ThePaletteGivesTheSecondSizeItsOwnPageAndKeepsASharedSpacing) {
   DesignPage& p = showPair("24 80 *DS3 27 132 *DS4",
                            "     A                                      SFLSIZ(0050)\n"
@@ -1718,7 +1718,7 @@ TEST_F(PaletteSubfileTest, ThePaletteGivesTheSecondSizeItsOwnPageAndKeepsAShared
   palette.refresh();
   // The wide screen has no SFLPAG: the field is there to give it one.
   EXPECT_TRUE(pageSize->isEnabled());
-  EXPECT_EQ(spacing->upper(), 77) << "the record is laid out for 24 x 80 first";
+  EXPECT_EQ(spacing->upper(), 129) << "27 x 132 shown";
   enterNumber(*pageSize, 20);
   enterNumber(*spacing, 5);
   pump();
@@ -1730,6 +1730,7 @@ TEST_F(PaletteSubfileTest, ThePaletteGivesTheSecondSizeItsOwnPageAndKeepsAShared
   palette.refresh();
   EXPECT_EQ(pageSize->value(), 14);
   EXPECT_EQ(spacing->value(), 5);
+  EXPECT_EQ(spacing->upper(), 77);
 }
 
 // A click on a window's border or in a help area selects it; the tool

@@ -1,6 +1,7 @@
 // Spin buttons of the node and keyword pages: a value typed beyond the
 // range is named with its limits (the box keeps it), sounds on a node page
-// and turns the box to the error look only when the result changes.
+// and turns the box to the error look only when the result changes; the
+// range spin puts it back within the range.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,24 @@ TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLoo
   spin.disable();
   spin.spinTo(40);
   EXPECT_EQ(spin.backgroundColor(), normal);
+}
+
+// A range spin button puts a value beyond its range back within it, with
+// neither a message nor a sound, and takes any value within it as it is.
+TEST_F(PageSpinTest, ARangeSpinPutsAValueBeyondItsRangeBackWithinIt) {
+  RangeSpinButton spin(0x1593, &canvas, 3, 1, 99, 1);
+  const unsigned long before = IApplication::beepCount();
+  shown.clear();
+  struct Row { long set, shown; } rows[] = {{150, 99}, {99, 99}, {100, 99}, {0, 1}, {42, 42}, {1, 1}};
+  for (const Row& r : rows) {
+    spin.spinTo(r.set);
+    EXPECT_EQ(spin.value(), r.shown) << r.set;
+  }
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(IApplication::beepCount(), before);
+  // Made with a value beyond its range, it starts at the highest.
+  RangeSpinButton high(0x1594, &canvas, 2, 1, 24, 30);
+  EXPECT_EQ(high.value(), 24);
 }
 
 TEST_F(PageSpinTest, AKeywordPageSpinNamesTheValueButNeitherSoundsNorChangesItsLook) {

@@ -192,9 +192,8 @@ TEST_F(HelpAreaTest, TypedKeysAreCheckedAsTheyGoIn) {
 }
 
 // The corners' spin buttons (within the display size shown, 24 x 80 here)
-// name a value beyond their range as it is typed; the choice number takes
-// two digits.
-TEST_F(HelpAreaTest, TheSpinButtonsNameAValueBeyondTheirRange) {
+// and the choice number put a value beyond their range back to its highest.
+TEST_F(HelpAreaTest, TheSpinButtonsKeepTheirValuesInTheirRange) {
   open("dspf/EMPINQ.dds", "EMPSCR", 3);
   struct Spin {
     ISpinButton& spin;
@@ -203,14 +202,12 @@ TEST_F(HelpAreaTest, TheSpinButtonsNameAValueBeyondTheirRange) {
                {page->corner(HelpAreaPage::bottom), 24}, {page->corner(HelpAreaPage::right), 80},
                {page->choiceNumber(), 99}};
   for (const Spin& s : spins) {
-    auto* checked = static_cast<PageSpinButton*>(&s.spin);
-    EXPECT_EQ(checked->lower(), 1);
-    EXPECT_EQ(checked->upper(), s.upper);
-    const long before = checked->value();
-    checked->spinTo(s.upper + 1);
-    EXPECT_EQ(checked->isLastValid(), s.upper == 99 ? 1 : 0) << s.upper;
-    checked->spinTo(before);
-    EXPECT_EQ(checked->isLastValid(), 1) << s.upper;
+    EXPECT_EQ(s.spin.lower(), 1);
+    EXPECT_EQ(s.spin.upper(), s.upper);
+    s.spin.spinTo(s.upper + 1);
+    EXPECT_EQ(s.spin.value(), s.upper);
+    s.spin.spinTo(0);
+    EXPECT_EQ(s.spin.value(), 1) << s.upper;
   }
 }
 

@@ -21,7 +21,9 @@ IColor::IColor(Color c) {
 
 IColor IColor::systemColor(SystemColor which) {
   ensureApplication();
-  const QColor c = QApplication::palette().color(which == dialogBackground ? QPalette::Window : QPalette::Base);
+  // A dialog's and a page's face are the window colour, a window's working
+  // area (lists, entries) the base colour.
+  const QColor c = QApplication::palette().color(which == windowBackground ? QPalette::Base : QPalette::Window);
   return IColor(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
 }
 

@@ -79,7 +79,7 @@ public:
   enum Color { white, black, blue, red, pink, green, cyan, yellow, darkGray, darkBlue,
                darkRed, darkPink, darkGreen, darkCyan, brown, paleGray };
   // The system's colours of a role, by the library's numbers.
-  enum SystemColor { dialogBackground = 19, windowBackground = 33 };
+  enum SystemColor { dialogBackground = 19, pageBackground = 32, windowBackground = 33 };
   IColor(Color c);
   constexpr IColor(unsigned char r, unsigned char g, unsigned char b) : r_(r), g_(g), b_(b) {}
   // The colour the system gives the role now: the application's palette.
