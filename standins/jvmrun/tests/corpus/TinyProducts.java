@@ -64,6 +64,11 @@ public class TinyProducts {
     return a * b / c;
   }
 
+  // Products and quotients nested deep enough to fill the x87 registers.
+  static double deep(double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+    return a / (b * (c / (d * (e / (f * (g / (h * i * a) * b) / c) * d) / e) * f) / g) * h;
+  }
+
   static void line(String what, double v) {
     System.out.println(what + " " + Long.toHexString(Double.doubleToRawLongBits(v)));
   }
@@ -125,5 +130,13 @@ public class TinyProducts {
       mix(a * b * pow2(-600));
     }
     System.out.println("overflow " + Long.toHexString(hash));
+    hash = 0;
+    double[] v = new double[9];
+    for (int i = 0; i < 500; i++) {
+      for (int j = 0; j < 9; j++) v[j] = (1 + r.nextDouble()) * pow2(r.nextInt(300) - 150);
+      v[i % 9] *= pow2(-900);
+      mix(deep(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]));
+    }
+    System.out.println("deep " + Long.toHexString(hash));
   }
 }
