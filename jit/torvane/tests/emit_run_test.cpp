@@ -312,7 +312,10 @@ TEST(EmitRun, DoubleResultsConvertedAtOnceAreNotRoundedFirst) {
       ASSERT_NE(to, std::string::npos) << code.substr(0, 3000);
       const std::string between = code.substr(from, to - from);
       EXPECT_EQ(between.find("  fstp "), std::string::npos) << between;
-      EXPECT_EQ(between.find("  fld "), std::string::npos) << between;
+      // The scale factors of a product or quotient are no loads back.
+      std::string loads = between;
+      for (size_t at; (at = loads.find("  fld tbyte ")) != std::string::npos;) loads.erase(at, 12);
+      EXPECT_EQ(loads.find("  fld "), std::string::npos) << between;
     }
   }
 }

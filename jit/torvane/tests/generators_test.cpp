@@ -1645,6 +1645,16 @@ TEST_F(GeneratorTest, FloatOperationsReadLocalsAndConstantsWhereTheyLie) {
   char doubleOne[32], floatTwo[32];
   snprintf(doubleOne, sizeof doubleOne, "fmul real8 ptr [%08xh]", unsigned(uintptr_t(get_fp_constants()) + 12 + 8));
   snprintf(floatTwo, sizeof floatTwo, "fdiv real4 ptr [%08xh]", unsigned(uintptr_t(get_fp_constants()) + 8));
+  auto fromBits = [](uint64_t b) {
+    double d;
+    memcpy(&d, &b, 8);
+    return d;
+  };
+  // Exact results half a subnormal step and a little more above an even
+  // step: rounded to 53 bits first they would end on the tie and round
+  // down to the even step.
+  const double justAboveHalf = fromBits(0x1FF0000000000001);  // (1 + 2^-52) * 2^-512
+  const double minNormal = fromBits(0x0010000000000000), nearHalf = 1 / fromBits(0x3FE0000000000001);
   struct Case {
     int op;
     const oprnd *s1, *s2;
@@ -1660,6 +1670,10 @@ TEST_F(GeneratorTest, FloatOperationsReadLocalsAndConstantsWhereTheyLie) {
       {OPB_ADD, &da, &literal, 0.2, 0, 0.2 + 0.1, "fadd real8 ptr ["},
       {OPB_SUB, &fa, &fb, 0.1, 0.3, double(0.1f - 0.3f), "fsub real4 ptr [esp+"},
       {OPB_DIV, &fa, &two, 5.0, 0, 2.5, floatTwo},
+      {OPB_MUL, &da, &db, justAboveHalf, justAboveHalf, fromBits(0x0004000000000001), "fmul real8 ptr [esp+"},
+      {OPB_MUL, &da, &da, justAboveHalf, 0, fromBits(0x0004000000000001), "fmul ST, ST(0)"},
+      {OPB_DIV, &da, &db, minNormal, nearHalf, fromBits(0x0008000000000001), "fdiv real8 ptr [esp+"},
+      {OPB_DIV, &da, &onTop, minNormal, nearHalf, fromBits(0x0008000000000001), "fdivr real8 ptr [esp+"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listedAs);
@@ -1673,10 +1687,16 @@ TEST_F(GeneratorTest, FloatOperationsReadLocalsAndConstantsWhereTheyLie) {
       bool found = false;
       for (const std::string& line : lines) found = found || line.rfind(c.listedAs, 0) == 0;
       EXPECT_TRUE(found) << ::testing::PrintToString(lines);
-      // Only a first source that is not on the stack is loaded.
-      int loads = 0;
-      for (const std::string& line : lines) loads += line.rfind("fld", 0) == 0;
+      // Only a first source that is not on the stack is loaded; a double
+      // product or quotient also loads its two scale factors.
+      int loads = 0, factors = 0;
+      for (const std::string& line : lines) {
+        const bool factor = line.rfind("fld tbyte ptr", 0) == 0;
+        factors += factor;
+        loads += !factor && line.rfind("fld", 0) == 0;
+      }
       EXPECT_EQ(loads, is_op_stack(*c.s2) ? 0 : 1) << ::testing::PrintToString(lines);
+      EXPECT_EQ(factors, !isFloat && (c.op == OPB_MUL || c.op == OPB_DIV) ? 2 : 0) << ::testing::PrintToString(lines);
     });
     gen_datatable(&st);
     if (isFloat) {

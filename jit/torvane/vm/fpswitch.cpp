@@ -1,11 +1,29 @@
 // Floating-point control words and the math and switch helpers.
 #include "jit/torvane/vm/fpswitch.h"
 
+#include <cstddef>
+
 namespace {
-const uint16_t kControlWords[4] = {0x027F, 0x0E7F, 0x007F, 0x0C7F};
+// The control words, then the two 80-bit scale factors (64-bit significand
+// 1.0, then the biased exponent) at their offsets.
+struct alignas(16) constant_area {
+  uint16_t words[8];
+  uint8_t scaleDown[16];
+  uint8_t scaleUp[16];
+  uint8_t scaleSquare[16];
+};
+constexpr constant_area kConstants = {
+    {0x027F, 0x0E7F, 0x007F, 0x0C7F, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x03},  // 2^-15360: exponent 16383 - 15360
+    {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7B},  // 2^+15360: exponent 16383 + 15360
+    {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x21},  // 2^-7680: exponent 16383 - 7680
+};
+static_assert(offsetof(constant_area, scaleDown) == JIT_FP_SCALE_DOWN_OFFSET);
+static_assert(offsetof(constant_area, scaleUp) == JIT_FP_SCALE_UP_OFFSET);
+static_assert(offsetof(constant_area, scaleSquare) == JIT_FP_SCALE_SQUARE_OFFSET);
 }  // namespace
 
-const uint16_t* jit_fp_control_words() { return kControlWords; }
+const uint16_t* jit_fp_control_words() { return kConstants.words; }
 
 asm(R"(
     .text

@@ -5,10 +5,20 @@
 
 #include <cstdint>
 
+// Byte offsets in the constant area of the 80-bit scale factors 2^-15360
+// and 2^+15360 (the exponent bias of the x87's registers less the
+// double's), and 2^-7680 for a square: a double product or quotient
+// computed with one operand scaled down rounds where the double's own
+// range ends, subnormals included.
+constexpr int JIT_FP_SCALE_DOWN_OFFSET = 16;
+constexpr int JIT_FP_SCALE_UP_OFFSET = 32;
+constexpr int JIT_FP_SCALE_SQUARE_OFFSET = 48;
+
 extern "C" {
-// The four control words: 0x027F (double, nearest; what compiled code runs
-// with), 0x0E7F (double, toward zero), 0x007F (single, nearest), 0x0C7F
-// (single, toward zero).
+// The constant area compiled code reads: the four control words 0x027F
+// (double, nearest; what compiled code runs with), 0x0E7F (double, toward
+// zero), 0x007F (single, nearest), 0x0C7F (single, toward zero), then the
+// scale factors.
 const uint16_t* jit_fp_control_words();
 
 // EAX the match-offset pairs (big-endian, 8 bytes each), EDX the number of

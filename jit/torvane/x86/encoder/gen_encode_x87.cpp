@@ -202,14 +202,22 @@ int _gen_FARITH_mm(instgenattribute* st, int kind, int base, int index, int scal
   return in.finish();
 }
 
-int _gen_fldcw(instgenattribute* st, int offset) {
+namespace {
+
+// An x87 instruction opcode /5 on the constant area's entry at offset.
+int onConstantArea(instgenattribute* st, uint8_t opcode, int offset, const char* mnemonic) {
   Insn in(st);
-  in.byte(0xD9);
+  in.byte(opcode);
   const int32_t address = int32_t(uintptr_t(get_rt_constant_area())) + offset;
   in.mem(digit_reg(5), 0, 0, 0, address);
-  in.text("  fldcw word ptr %s", in.operand());
+  in.text("  %s ptr %s", mnemonic, in.operand());
   return in.finish();
 }
+
+}  // namespace
+
+int _gen_fldcw(instgenattribute* st, int offset) { return onConstantArea(st, 0xD9, offset, "fldcw word"); }
+int _gen_fld_real10_const(instgenattribute* st, int offset) { return onConstantArea(st, 0xDB, offset, "fld tbyte"); }
 
 int _gen_fld_real4_mm(instgenattribute* st, int base, int index, int scale, int32_t disp) {
   return _gen_fld_mm(st, base, index, scale, disp, 1);

@@ -133,6 +133,8 @@ int _gen_fild_mm(instgenattribute* st, int base, int index, int scale, int32_t d
 int _gen_fist_mm(instgenattribute* st, int base, int32_t disp, int pop, int real4);
 int _gen_FARITH_mm(instgenattribute* st, int kind, int base, int index, int scale, int32_t disp, int size);
 int _gen_fldcw(instgenattribute* st, int offset);
+// fld of the 80-bit value at offset in the constant area.
+int _gen_fld_real10_const(instgenattribute* st, int offset);
 int _gen_fld_real4_mm(instgenattribute* st, int base, int index, int scale, int32_t disp);
 int _gen_fld_real8_mm(instgenattribute* st, int base, int index, int scale, int32_t disp);
 int _gen_fst_real4_mm(instgenattribute* st, int base, int index, int scale, int32_t disp, int pop);

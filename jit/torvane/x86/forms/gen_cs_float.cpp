@@ -176,6 +176,15 @@ int gen_fldcw_mm(instgenattribute* st, int offset, uint32_t memClass) {
   return scheduled(st, a, [&] { return _gen_fldcw(st, offset); });
 }
 
+int gen_fld_fr_real10_const(instgenattribute* st, int dst, int offset) {
+  require_loaded_top(st, dst);
+  x87_attr a{3, 3, 0};
+  a.memory = true;
+  a.mem_class = MEMCLASS_FIXED;
+  a.disp = offset;
+  return scheduled(st, a, [&] { return _gen_fld_real10_const(st, offset); });
+}
+
 // ---------------------------------------------------------------- registers
 
 int gen_move_fr_fr(instgenattribute* st, int dst, int src, int pop) {

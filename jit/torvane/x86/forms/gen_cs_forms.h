@@ -79,6 +79,8 @@ int gen_fprem1_fr(instgenattribute* st, int reg);
 int gen_fninit(instgenattribute* st);
 // fldcw of the control-word table entry at offset (0, 2, 4, 6).
 int gen_fldcw_mm(instgenattribute* st, int offset, uint32_t memClass);
+// fld of the 80-bit constant at offset of the control-word table's area.
+int gen_fld_fr_real10_const(instgenattribute* st, int dst, int offset);
 // Element stores: a constant index (kind 'C') folds index * scale into the
 // displacement.
 int gen_fst_elem4_fr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, uint32_t memClass,

@@ -3,6 +3,7 @@
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 
 #include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/vm/fpswitch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -398,6 +399,16 @@ int gen_op_fr(instgenattribute* st, int op, int treg) {
     default:
       unsupported("gen_op_fr", op);
   }
+}
+
+bool is_scaled_double_op(int op) { return op == OPB_MUL || op == OPB_DIV || op == OPB_RDIV; }
+
+void scale_freg(instgenattribute* st, int reg, fp_scale factor) {
+  static constexpr int offsets[] = {JIT_FP_SCALE_DOWN_OFFSET, JIT_FP_SCALE_UP_OFFSET, JIT_FP_SCALE_SQUARE_OFFSET};
+  const int f = _alloc_fp_reg(st, ~0u, 0);
+  gen_fld_fr_real10_const(st, f, offsets[factor]);
+  gen_fmul_fr_fr(st, reg, f, WITH_POP);
+  _free_fp_reg(st, f, 0, 0, 1);
 }
 
 }  // namespace torvane

@@ -76,6 +76,17 @@ int gen_op_fr_mm(instgenattribute* st, int op, int treg, int base, int index, in
                  uint32_t attrib);
 // A one-operand operation on the top.
 int gen_op_fr(instgenattribute* st, int op, int treg);
+// Multiplies reg by 2^-15360 (FP_SCALE_DOWN), 2^+15360 (FP_SCALE_UP) or
+// 2^-7680 (FP_SCALE_SQUARE) through one more x87 register. A double
+// product or quotient computed with its register operand scaled (down as a
+// factor or dividend, up as a divisor; a register squared by the square's
+// factor) and its result scaled up rounds once, to the double's precision
+// also where the result is subnormal: the registers' wider exponent range
+// would otherwise round it to 53 bits first and again when it is stored.
+enum fp_scale { FP_SCALE_DOWN, FP_SCALE_UP, FP_SCALE_SQUARE };
+void scale_freg(instgenattribute* st, int reg, fp_scale factor);
+// Whether op on doubles is computed with scale_freg around it.
+bool is_scaled_double_op(int op);
 // sreg on top, treg anywhere below it, or treg on top and sreg below (a
 // copy of sreg is then pushed and dropped); the Java maximum or minimum
 // ends in treg's position.

@@ -441,7 +441,13 @@ bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
   get_memop_regs(st, &m, inMemory, quad);
   if (m.opm_type != OPM_MEMORY) return false;
   const int a = source_reg(st, secondInMemory ? *s1 : *s2);
-  gen_op_fr_memop(st, secondInMemory ? op : reversed(op), a, &m);
+  const int applied = secondInMemory ? op : reversed(op);
+  const bool scaled = is_op_double(*t) && is_scaled_double_op(applied);
+  // The register operand is a factor or the dividend, or (reversed) the
+  // divisor.
+  if (scaled) scale_freg(st, a, applied == OPB_RDIV ? FP_SCALE_UP : FP_SCALE_DOWN);
+  gen_op_fr_memop(st, applied, a, &m);
+  if (scaled) scale_freg(st, a, FP_SCALE_UP);
   finish(st, *t, a, true, quad);
   return true;
 }
@@ -481,7 +487,12 @@ bool fop2_same_local(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
     if (!same_oprnd(*s1, *s2) || get_memoprnd_def(st, quad, *s1)) return false;
     a = push_value(st, *s1);
   }
+  // A double square scaled by 2^-7680 before is scaled down by 2^-15360;
+  // x / x is 1 or NaN, exact.
+  const bool scaled = op == OPB_MUL && is_op_double(*t);
+  if (scaled) scale_freg(st, a, FP_SCALE_SQUARE);
   gen_op_fr_fr(st, op, a, a, NO_POP);
+  if (scaled) scale_freg(st, a, FP_SCALE_UP);
   finish(st, *t, a, true, quad);
   return true;
 }
@@ -509,9 +520,13 @@ void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, code
   if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
   int a, b;
   source_pair(st, *s1, *s2, &a, &b, quad);
-  // a op b into a's position; the second operand is popped.
+  // a op b into a's position; the second operand is popped. a is a
+  // factor, the dividend or (reversed) the divisor.
+  const bool scaled = is_op_double(*t) && is_scaled_double_op(op);
+  if (scaled) scale_freg(st, a, op == OPB_RDIV ? FP_SCALE_UP : FP_SCALE_DOWN);
   gen_op_fr_fr(st, op, a, b, WITH_POP);
   _free_fp_reg(st, b, 0, 0, 1);
+  if (scaled) scale_freg(st, a, FP_SCALE_UP);
   // The larger or smaller of two values of the type is one of them.
   finish(st, *t, a, op != OPB_MAX && op != OPB_MIN, quad);
 }
