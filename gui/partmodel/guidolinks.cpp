@@ -62,8 +62,10 @@ int GUIDOManager::isPartNameValid_E(PWindow* part, const char* name) {
   int result = kPartNameValid;
   if (!nameSyntaxValid(name))
     result = kPartNameSyntax;
-  else if (part != nullptr && !isNameUniqueForRPG_E(part, name, nullptr, 0))
+  else if (part != nullptr && !isPartNameFree(environment(), part, name, nullptr, false))
     result = kPartNameUsed;
+  // A failure recorded while testing is this check's own, not the
+  // uniqueness operation's.
   checkOrmelError(MgrErrNum(kMgrNameCheck));
   return result;
 }

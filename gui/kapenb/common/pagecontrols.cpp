@@ -244,6 +244,8 @@ void FileField::browse() {
 BitBoxes::BitBoxes(PageDialog& page, std::vector<BitBox> boxes, Read read, Write write)
     : page_(page), boxes_(std::move(boxes)), read_(std::move(read)), write_(std::move(write)),
       clicks_([this](unsigned long id) { return clicked(id); }) {
+  for (const BitBox& b : boxes_)
+    if (auto* radio = dynamic_cast<IRadioButton*>(box(b.controlId)); radio && b.group != 0) radio->setGroup(b.group);
   start_ = read_();
   show(start_);
   for (const BitBox& b : boxes_)
@@ -309,7 +311,7 @@ bool BitBoxes::clicked(unsigned long controlId) {
     const unsigned long word = read_();
     if (b.choices) {
       if (const unsigned long next = (word & ~b.choices) | b.mask; isOn(w) && next != word) write_(next);
-      show(read_());  // a choice shown as a check box cannot be cleared
+      show(read_());  // the boxes show the word as stored
     } else if (const unsigned long next = isOn(w) != b.inverted ? (word | b.mask) : (word & ~b.mask);
                next != word || storeOnEveryClick_) {
       write_(next);

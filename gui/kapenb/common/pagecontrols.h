@@ -173,12 +173,14 @@ private:
 // One check box on the bits of `mask` of a word; `inverted`: checked means
 // the bits are clear. A radio button names the bits of its choice
 // (`choices`): it is selected when those bits hold `mask`, and selecting
-// it writes `mask` there.
+// it writes `mask` there; a `group` other than 0 makes it one of that
+// exclusive group of radio buttons, apart from the page's others.
 struct BitBox {
   unsigned long controlId;
   unsigned long mask;
   bool inverted = false;
   unsigned long choices = 0;
+  unsigned long group = 0;
 };
 
 // Check boxes on one word of the part. A click stores the word at once

@@ -274,12 +274,19 @@ TEST_F(ContainerPages, GeneralChoicesAreWrittenAtOnceAndViewSpacingOnApply) {
   EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kDetails)->isSelected());
   controlOf<IRadioButton>(general, nbid::containerOptions::kIcons)->click();
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x20u | 0x100u | 0x1u) << "icons in place of details";
-  controlOf<ICheckBox>(general, nbid::containerOptions::kExtended)->click();
+  controlOf<IRadioButton>(general, nbid::containerOptions::kExtended)->click();
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x20u | 0x400u | 0x1u);
-  EXPECT_FALSE(controlOf<ICheckBox>(general, nbid::containerOptions::kSingle)->isSelected())
+  EXPECT_FALSE(controlOf<IRadioButton>(general, nbid::containerOptions::kSingle)->isSelected())
       << "one selection kind at a time";
-  controlOf<ICheckBox>(general, nbid::containerOptions::kExtended)->click();
-  EXPECT_TRUE(controlOf<ICheckBox>(general, nbid::containerOptions::kExtended)->isSelected())
+  EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kIcons)->isSelected())
+      << "the view's group is another";
+  controlOf<IRadioButton>(general, nbid::containerOptions::kDetails)->click();
+  EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kExtended)->isSelected())
+      << "and the selection's group stays";
+  EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x10u | 0x400u | 0x1u);
+  controlOf<IRadioButton>(general, nbid::containerOptions::kIcons)->click();
+  controlOf<IRadioButton>(general, nbid::containerOptions::kExtended)->click();
+  EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kExtended)->isSelected())
       << "the chosen kind cannot be cleared";
   controlOf<ICheckBox>(general, nbid::containerOptions::kReadOnly)->click();
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x20u | 0x400u | 0x1u | 0x4u);
@@ -308,6 +315,7 @@ TEST_F(ContainerPages, GeneralChoicesAreWrittenAtOnceAndViewSpacingOnApply) {
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x10u | 0x100u | 0x1u);
   EXPECT_EQ(container_->_get_ul_HSpacing(env()), 8u);
   EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kDetails)->isSelected());
+  EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kSingle)->isSelected());
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ unsigned long choiceOf(unsigned long style, const std::array<unsigned long, 3>& 
 constexpr unsigned long kViews = partstyle::kContainerChoice1 | partstyle::kContainerChoice2 |
                                  partstyle::kContainerChoice3;
 constexpr unsigned long kSelections = 0x0100 | 0x0200 | 0x0400;
+// The selection's radio buttons are a group apart from the view's.
+constexpr unsigned long kSelectionGroup = 1;
 
 BitBoxes::Read attributesOf(KAPESContainerControl* c, ormel::Environment* ev) {
   return [c, ev] { return c->_get_ul_Attributes(ev); };
@@ -76,9 +78,9 @@ public:
                     {{nbid::containerOptions::kDetails, partstyle::kContainerChoice1, false, kViews},
                      {nbid::containerOptions::kIcons, partstyle::kContainerChoice2, false, kViews},
                      {nbid::containerOptions::kTree, partstyle::kContainerChoice3, false, kViews},
-                     {nbid::containerOptions::kSingle, 0x0100, false, kSelections},
-                     {nbid::containerOptions::kMultiple, 0x0200, false, kSelections},
-                     {nbid::containerOptions::kExtended, 0x0400, false, kSelections},
+                     {nbid::containerOptions::kSingle, 0x0100, false, kSelections, kSelectionGroup},
+                     {nbid::containerOptions::kMultiple, 0x0200, false, kSelections, kSelectionGroup},
+                     {nbid::containerOptions::kExtended, 0x0400, false, kSelections, kSelectionGroup},
                      {nbid::containerOptions::kColumnHeadings, partstyle::kContainerFlagA},
                      {nbid::containerOptions::kTitle, partstyle::kContainerFlagB},
                      {nbid::containerOptions::kReadOnly, 0x0004}},

@@ -162,7 +162,7 @@ void GlassPane::syncFrames() {
   const SelectionList& selection = editor_->selection();
   std::erase_if(frames_, [&selection](const auto& frame) { return !selection.contains(frame->glass()); });
   for (IGlass* glass : selection.glasses()) {
-    if (drawnFrameAllowed(*glass) || !glass->window() || glass->isMenuType()) {
+    if (drawnFrameAllowed(*glass) || !framedWindow(*glass)) {
       forgetGlass(glass);
       continue;
     }

@@ -11,6 +11,7 @@
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/menuparts.h"
 #include "gui/partmodel/parts/room.h"
 
 bool drawnFrameAllowed(const IGlass& glass) {
@@ -25,6 +26,20 @@ bool drawnFrameAllowed(const IGlass& glass) {
   constexpr std::uint32_t kStripKinds =
       controlkit::kNotebookPage | controlkit::kNotebook | controlkit::kPopUpMenu | controlkit::kSubmenu;
   return !row || (row->kinds & kStripKinds) == 0;
+}
+
+QWidget* framedWindow(const IGlass& glass) {
+  if (QWidget* w = glass.window()) return w;
+  PWindow* part = glass.part();
+  if (!part) return nullptr;
+  ormel::Environment* ev = glass.editor()->environment();
+  const controlkit::PartType* row = controlkit::partType(part->queryControlType(ev));
+  if (!row || (row->kinds & (controlkit::kPopUpMenu | controlkit::kSubmenu)) == 0) return nullptr;
+  // A pop-up menu is shown as a small frame, a submenu as its own menu.
+  QWidget* own = part->queryControlType(ev) == controlkit::ClassEnum::PopUpMenu
+                     ? static_cast<KAPESPopUpMenu*>(part)->get_pIFrameWindow(ev)
+                     : part->get_pIWindow(ev);
+  return own && own->isWindow() ? own : nullptr;
 }
 
 std::array<QRect, 4> stripRects(const QRect& part, QSize handle) {
@@ -267,7 +282,16 @@ private:
 }  // namespace
 
 WindowSelectionFrame::WindowSelectionFrame(IGlass* glass, QWidget* container) : glass_(glass) {
-  for (QWidget*& strip : strips_) strip = new SelectionStrip(this, container);
+  const QWidget* framed = framedWindow(*glass);
+  onDesktop_ = framed && framed->isWindow() && framed != glass->editor()->getDesWin();
+  for (QWidget*& strip : strips_) {
+    strip = new SelectionStrip(this, onDesktop_ ? nullptr : container);
+    if (onDesktop_) {
+      // Small windows of their own that never take the activation or focus.
+      strip->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+      strip->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+  }
 }
 
 WindowSelectionFrame::~WindowSelectionFrame() {
@@ -276,7 +300,13 @@ WindowSelectionFrame::~WindowSelectionFrame() {
 
 void WindowSelectionFrame::place(bool filled, bool outline, const QColor& handleColour,
                                  const QColor& outlineColour) {
-  const QRect part = glass_->rectInDesign();
+  QRect part = glass_->rectInDesign();
+  bool shown = true;
+  if (onDesktop_) {
+    const QWidget* framed = framedWindow(*glass_);
+    shown = framed && framed->isVisible();
+    part = framed ? QRect(framed->mapToGlobal(QPoint(0, 0)), framed->size()) : QRect();
+  }
   const bool changed = part != partRect_ || filled != filled_ || outline != outline_ ||
                        handleColour != handleColour_ || outlineColour != outlineColour_;
   partRect_ = part;
@@ -290,7 +320,7 @@ void WindowSelectionFrame::place(bool filled, bool outline, const QColor& handle
     // Placed only when something changed: the pane places the strips from
     // its paint, and a strip moved or shown has the pane painted again.
     if (strip->geometry() != rects[i]) strip->setGeometry(rects[i]);
-    if (strip->isHidden() != rects[i].isEmpty()) strip->setVisible(!rects[i].isEmpty());
+    if (const bool visible = shown && !rects[i].isEmpty(); strip->isHidden() == visible) strip->setVisible(visible);
     if (changed) strip->update();
   }
 }

@@ -1,13 +1,15 @@
 // Selection frames. A part the editor draws on in place gets its eight
 // handles inside its own rectangle, drawn by the glass pane over it. The
 // parts the editor cannot draw on (notebooks, notebook pages, drop-down and
-// read-only combination boxes) get a WindowSelectionFrame: four thin strip
-// windows of its own around the part,
-// outside its rectangle, that carry the handles. In outline mode (a part
-// that is not the only one selected, or that cannot be sized) a frame shows
-// two rings instead of handles. Both kinds answer which handle lies under a
-// point as an edge mask, and the pointer shape that goes with it. Menus
-// (menu bars, pop-up menus, submenus, menu items) get no frame at all.
+// read-only combination boxes, pop-up menus and submenus) get a
+// WindowSelectionFrame: four thin strip windows of its own around the part,
+// outside its rectangle, that carry the handles; a pop-up menu or an open
+// submenu, which stand on the desktop in windows of their own, get strips
+// on the desktop. In outline mode (a part that is not the only one
+// selected, or that cannot be sized) a frame shows two rings instead of
+// handles. Both kinds answer which handle lies under a point as an edge
+// mask, and the pointer shape that goes with it. Menu bars and menu items
+// show no marks.
 #pragma once
 
 #include <QColor>
@@ -59,6 +61,9 @@ PLAT_EXPORT int frameGrey(int own, std::optional<int> parent);
 // True when the part's handles may be drawn over it in place; false for
 // the kinds that get a strip frame.
 PLAT_EXPORT bool drawnFrameAllowed(const IGlass& glass);
+// The window a strip frame surrounds: the glass's window in the design, or
+// the desktop window of a pop-up menu or of a submenu; null for none.
+PLAT_EXPORT QWidget* framedWindow(const IGlass& glass);
 
 // The strips around `part`, in the order left, bottom, right, top: the
 // part's rectangle grown by the handle size on every side, tiled so that
@@ -134,7 +139,8 @@ public:
   const QColor& handleColour() const { return handleColour_; }
   const QColor& outlineColour() const { return outlineColour_; }
   const std::array<QWidget*, 4>& strips() const { return strips_; }
-  // The part's rectangle in the design window.
+  // The part's rectangle in the design window (on the desktop for a part
+  // in a window of its own).
   QRect partRect() const { return partRect_; }
   unsigned long hitTest(QPoint point) const;
 
@@ -144,5 +150,7 @@ private:
   bool outline_ = false;
   QColor handleColour_, outlineColour_;
   QRect partRect_;
+  // The strips stand on the desktop around a window of its own.
+  bool onDesktop_ = false;
   std::array<QWidget*, 4> strips_{};
 };

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QEvent>
 #include <QImage>
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -406,8 +408,10 @@ TEST(DrawnFrame, TheMarkColourTakesTheOtherBackgroundInOutlineMode) {
 
 // A menu bar, a menu item and a pop-up menu, selected and cursored, leave the
 // design window as it is without marks: no dotted frame, no handles or
-// rings, no strips; a push button gets its marks.
-TEST(MenuMarks, MenusShowNeitherSelectionNorCursor) {
+// rings; a push button gets its marks. The pop-up menu, which stands on the
+// desktop in a window of its own, is surrounded there by strips of its
+// frame; the menu bar and the menu item get none.
+TEST(MenuMarks, MenusShowNoMarksInTheDesignAndAPopUpMenuGetsStripsOnTheDesktop) {
   canvastest::EditorFixture f("RULES.ODF", "Rules");
   IDesedit& editor = f.editor();
   PWindow* menuBar = f.glass("Menus")->part();
@@ -423,30 +427,76 @@ TEST(MenuMarks, MenusShowNeitherSelectionNorCursor) {
     editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 0);
     return editor.pane()->grab().toImage();
   };
+  const auto shownStrips = [] {
+    std::vector<QWidget*> out;
+    for (QWidget* strip : QApplication::allWidgets())
+      if (strip->objectName() == "selectionstrip" && strip->isVisible()) out.push_back(strip);
+    return out;
+  };
   const struct {
     const char* what;
     PWindow* part;
-    bool marked;
-  } cases[] = {{"menu bar", menuBar, false},
-               {"menu item", item, false},
-               {"pop-up menu", popUp, false},
-               {"push button", f.glass("OKButton")->part(), true}};
+    bool marked, strips;
+  } cases[] = {{"menu bar", menuBar, false, false},
+               {"menu item", item, false, false},
+               {"pop-up menu", popUp, false, true},
+               {"push button", f.glass("OKButton")->part(), true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QImage before = unmarked();
+    EXPECT_TRUE(shownStrips().empty());
     IGlass* glass = editor.glassOf(c.part);
     ASSERT_NE(glass, nullptr);
     EXPECT_EQ(glass->isMenuType(), !c.marked);
+    // The pop-up menu's window shown beside the design window.
+    QWidget* framed = c.strips ? framedWindow(*glass) : nullptr;
+    if (c.strips) {
+      ASSERT_NE(framed, nullptr);
+      EXPECT_TRUE(framed->isWindow());
+      framed->show();
+    }
     editor.selectGlass(glass, 1);
     editor.setcursoredGlass(glass, 0);
     const QImage after = editor.pane()->grab().toImage();
     EXPECT_EQ(after != before, c.marked);
-    EXPECT_EQ(editor.pane()->frameOf(glass), nullptr);
-    for (QWidget* strip : QApplication::allWidgets()) {
-      if (strip->objectName() == "selectionstrip") {
-        EXPECT_FALSE(strip->isVisible());
-      }
+    EXPECT_EQ(editor.pane()->frameOf(glass) != nullptr, c.strips);
+    const std::vector<QWidget*> strips = shownStrips();
+    if (!c.strips) {
+      EXPECT_TRUE(strips.empty());
+      continue;
     }
+    // Four windows on the desktop tile the border around the menu's window.
+    ASSERT_NE(framed, nullptr);
+    const QRect menu(framed->mapToGlobal(QPoint(0, 0)), framed->size());
+    ASSERT_EQ(strips.size(), 4u);
+    QRegion around;
+    for (QWidget* strip : strips) {
+      EXPECT_TRUE(strip->isWindow());
+      around += strip->geometry();
+    }
+    EXPECT_EQ(around, QRegion(menu.adjusted(-6, -6, 6, 6)) - QRegion(menu));
+    // The desktop around the menu as it shows: the menu's window and the strips.
+    const QRect area = menu.adjusted(-20, -20, 20, 20);
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(QColor(0, 128, 128));
+    QPainter painter(&picture);
+    painter.drawPixmap(menu.topLeft() - area.topLeft(), framed->grab());
+    for (QWidget* strip : strips) painter.drawPixmap(strip->pos() - area.topLeft(), strip->grab());
+    painter.end();
+    picture.scaled(area.size() * 3).save(
+        QString::fromStdString((std::filesystem::path(PICTURES_DIR) / "selected-popup-menu.png").string()));
+    // Hidden with its window, and the selection of another part takes
+    // them away.
+    framed->hide();
+    editor.pane()->update();
+    editor.pane()->grab();
+    EXPECT_TRUE(shownStrips().empty());
+    framed->show();
+    editor.pane()->grab();
+    EXPECT_EQ(shownStrips().size(), 4u);
+    editor.selectGlass(f.glass("OKButton"), 1);
+    editor.pane()->grab();
+    EXPECT_TRUE(shownStrips().empty());
   }
 }
 

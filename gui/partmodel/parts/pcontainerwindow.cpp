@@ -92,6 +92,16 @@ void PContainerWindow::deleteLiveWindows(Environment* ev, bool withChildren) {
   PTextWindow::deleteIWindow(ev);
 }
 
+void PContainerWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what, long alone) {
+  PTextWindow::copyAttributesPM2Ormel(ev, what, alone);
+  if (alone != 0) return;
+  constexpr unsigned long kChildNoObject = 15;
+  for (PWindow* child : children_) {
+    if (!ormel::ormelIsObj(child)) return setNylException(this, kContainerGroup, kChildNoObject);
+    child->copyAttributesPM2Ormel(ev, what, alone);
+  }
+}
+
 PWindow* PContainerWindow::getNextShallowPWindow(Environment*, bool next, unsigned long) {
   shallowCursor_ = next ? shallowCursor_ + 1 : 0;
   return shallowCursor_ >= 0 && shallowCursor_ < static_cast<long>(children_.size()) ? children_[shallowCursor_]

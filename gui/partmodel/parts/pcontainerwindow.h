@@ -44,6 +44,9 @@ public:
   long getIndexOfPWindowWithClassEnum(Environment* ev, ClassEnum type);
   // The first child of the type, or the last child when none is of it.
   PWindow* getFirstChildPWindow(Environment* ev, ClassEnum type);
+  // Its own place and size; with `alone` 0 each child's too, down the tree
+  // (reason 15 for a child that is no part object).
+  void copyAttributesPM2Ormel(Environment* ev, unsigned long what, long alone = 1) override;
   // Orders the children by their tab order indexes and numbers them anew.
   void sortWithTabOrderIndex(Environment* ev) override;
   // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.

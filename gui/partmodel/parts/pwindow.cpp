@@ -939,7 +939,7 @@ void PWindow::parentFrameResized(Environment* ev) {
     setNylException(this, kPWindowGroup, static_cast<unsigned long>(refused));
 }
 
-void PWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what) {
+void PWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what, long) {
   if (!iWindow_) return;
   OmnuiControls* builder = OmnuiControls::instance();
   bool changed = false;

@@ -398,7 +398,8 @@ public:
   void parentFrameResized(Environment* ev);
   // After the user moved (bit 2) or sized (bit 1) the live window: its
   // place and size back into the attributes; the document is marked changed.
-  void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
+  // With `alone` 0 a container copies its children's as well.
+  virtual void copyAttributesPM2Ormel(Environment* ev, unsigned long what, long alone = 1);
 
   // --- operations the text, format and style classes answer (nothing, 0
   // or "" here): the text stored and shown, the fonts of the live control

@@ -2,6 +2,7 @@
 // and the walks and name rules they share with the document.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -105,6 +106,32 @@ TEST(PartNames, UniqueInTheirWindowAndMainWindowsInTheDocument) {
   pb1->_set_s_Name(env(), "PB9");
   EXPECT_EQ(d.manager.isPartNameValid_E(win1->children()[1], "PB1"), kPartNameValid);
   EXPECT_EQ(d.manager.isPartNameValid_E(win1->children()[1], "PB9"), kPartNameUsed);
+}
+
+// A failure recorded while a name is checked is reported as the name
+// check's own (1009), whether or not the uniqueness test ran; the
+// uniqueness operation called on its own reports its own number.
+TEST(PartNames, AFailureRecordedDuringTheCheckIsTheChecksOwn) {
+  LinkedDesign d;
+  PContainerWindow* win = d.window("WIN1");
+  PWindow* pb1 = d.part(win, "KAPESPushButton", "PB1");
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    int number;
+  };
+  const Case cases[] = {
+      {"part, unique name", [&] { d.manager.isPartNameValid_E(pb1, "PB2"); }, kMgrNameCheck},
+      {"part, used name", [&] { d.manager.isPartNameValid_E(pb1, "WIN1"); }, kMgrNameCheck},
+      {"no part", [&] { d.manager.isPartNameValid_E(nullptr, "PB2"); }, kMgrNameCheck},
+      {"uniqueness alone", [&] { d.manager.isNameUniqueForRPG_E(pb1, "PB2", nullptr, 0); }, kMgrNameUnique},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setNylException(nullptr, 7000, 3);
+    EXPECT_EQ(thrown(c.call), c.number);
+    EXPECT_EQ(env()->_major, ormel::NO_EXCEPTION);  // taken over by the exception
+  }
 }
 
 // A new part's name is one the user could have given: a valid part name,

@@ -1143,6 +1143,47 @@ std::vector<std::string> subtreeDumps(PContainerWindow* part) {
   return out;
 }
 
+// A container copies its own live place and size alone, or with `alone` 0
+// its children's as well, down the tree; a child that is no part object
+// stops the walk with reason 15.
+TEST_F(Parts, AContainerCopiesItsChildrensLiveGeometryOnlyWhenAsked) {
+  ensureApplication();
+  TestDocument* doc = newDocument();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 4, frame.get());  // the client area
+  PWindow* button = newPart("KAPESPushButton", 2, canvas);
+  button->setPosition(env(), 10, 20);
+  frame->restorePWindow(env(), nullptr, -1);
+  QWidget* liveButton = button->get_pIWindow(env());
+  QWidget* liveCanvas = canvas->get_pIWindow(env());
+  ASSERT_NE(liveButton, nullptr);
+  ASSERT_NE(liveCanvas, nullptr);
+  const long canvasWidth = canvas->_get_l_Width(env());
+
+  // The canvas grows with its frame and the button is dragged up by 30.
+  liveCanvas->resize(liveCanvas->width() + 40, liveCanvas->height());
+  liveButton->move(liveButton->x(), liveButton->y() - 30);
+  frame->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(canvas->_get_l_Width(env()), canvasWidth) << "the container alone";
+  EXPECT_EQ(button->_get_l_Bottom(env()), 20);
+  const int marked = doc->dirty;
+  frame->copyAttributesPM2Ormel(env(), 3, 0);
+  EXPECT_EQ(canvas->_get_l_Width(env()), liveCanvas->width());
+  EXPECT_EQ(button->_get_l_Bottom(env()), 50) << "the grandchild too";
+  EXPECT_GT(doc->dirty, marked);
+  EXPECT_EQ(env()->_major, ormel::NO_EXCEPTION);
+
+  const std::vector<PWindow*> held = canvas->_get_controls(env());
+  canvas->_set_controls(env(), {nullptr});
+  frame->copyAttributesPM2Ormel(env(), 3, 0);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, kContainerGroup);
+  EXPECT_EQ(pendingNylException(env())->reason, 15u);
+  ormel::ormelExceptionFree(env());
+  canvas->_set_controls(env(), held);
+}
+
 TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   unsigned long id = 2;
