@@ -1,5 +1,6 @@
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/aliases/aliasfile.h"
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
@@ -336,10 +337,10 @@ void SecurityManager::setCurrPwd(const std::string& server, const std::string& p
 }
 
 namespace DdmGlobal {
-// Never destroyed, as the connection managers: a conversation that ends
-// late (and records the last user) still finds it.
+// Deleted after the connection managers: a conversation that ends late (and
+// records the last user) still finds it.
 SecurityManager& securMgr() {
-  static auto* manager = new SecurityManager;
+  static SecurityManager* const manager = adopted(Singleton::securMgr, new SecurityManager);
   manager->loadIfChanged();
   return *manager;
 }

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
@@ -551,6 +552,6 @@ DdmRstFile& AliasManager::file(std::string name) {
 }
 
 AliasManager& DdmGlobal::aliasMgr() {
-  static auto* manager = new AliasManager;
+  static AliasManager* const manager = adopted(Singleton::aliasMgr, new AliasManager);
   return *manager;
 }

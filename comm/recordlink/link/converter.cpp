@@ -1,5 +1,6 @@
 #include "comm/recordlink/link/converter.h"
 
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
@@ -245,7 +246,7 @@ void DdmCodePageConverter::packedSignToHost(unsigned char* field, U4 length) {
 
 namespace DdmGlobal {
 DdmCodePageConverter& converter() {
-  static DdmCodePageConverter instance;
-  return instance;
+  static DdmCodePageConverter* const instance = adopted(Singleton::converter, new DdmCodePageConverter);
+  return *instance;
 }
 }  // namespace DdmGlobal

@@ -2,6 +2,7 @@
 
 #include "comm/recordlink/items/connectionops.h"
 #include "comm/recordlink/link/converter.h"
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/hostsystem.h"
@@ -422,12 +423,17 @@ DdmConnection& DdmConnectionManager::connection(const std::string& serverName) {
   if (found != connections_.end()) return *found->second;
   auto connection = std::make_unique<DdmConnection>(serverName.c_str());
   connection->signOn();
-  return *connections_.emplace(serverName, std::move(connection)).first->second;
+  DdmConnection& made = *connections_.emplace(serverName, std::move(connection)).first->second;
+  if (!exitRoutineRegistered_) {
+    exitRoutineRegistered_ = true;
+    DdmGlobal::endConversationsAtExit();
+  }
+  return made;
 }
 
 namespace DdmGlobal {
 DdmConnectionManager& connMgr() {
-  static DdmConnectionManager manager;
-  return manager;
+  static DdmConnectionManager* const manager = adopted(Singleton::connMgr, new DdmConnectionManager);
+  return *manager;
 }
 }  // namespace DdmGlobal

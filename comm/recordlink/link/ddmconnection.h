@@ -130,6 +130,7 @@ class PLAT_TEST_EXPORT DdmConnectionManager {
 public:
   // The connection of the server, made and signed on at the first request;
   // when that throws, nothing is kept and the next request tries again.
+  // Connections still open when the process ends are ended on its way out.
   DdmConnection& connection(const std::string& serverName);
   // Ends every connection.
   void deleteAllConnections() {
@@ -143,6 +144,7 @@ public:
 private:
   std::map<std::string, std::unique_ptr<DdmConnection>> connections_;
   unsigned generation_ = 0;
+  bool exitRoutineRegistered_ = false;
 };
 
 namespace DdmGlobal {

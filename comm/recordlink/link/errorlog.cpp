@@ -1,5 +1,6 @@
 #include "comm/recordlink/link/errorlog.h"
 
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/messagetext.h"
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/iexception.h"
@@ -130,16 +131,15 @@ int DdmErrorLog::callMessageHandler(const char* messageId) {
 
 namespace DdmGlobal {
 DdmErrorLog& errorLog() {
-  static DdmErrorLog log;
-  return log;
+  static DdmErrorLog* const log = adopted(Singleton::errorLog, new DdmErrorLog);
+  return *log;
 }
 }  // namespace DdmGlobal
 
 void reportError(const std::string& text) { DdmGlobal::errorLog().log(text); }
 
 void registerExitRoutine(void (*routine)()) {
-  // The log is made first, so that it outlasts the routine (the run time
-  // ends them in the reverse order): a conversation that ends then may
+  // The log outlasts every exit routine: a conversation that ends then may
   // still log its failure.
   DdmErrorLog& log = DdmGlobal::errorLog();
   if (const int rc = std::atexit(routine); rc != 0)

@@ -1,5 +1,6 @@
 #include "comm/recordlink/link/hostsystem.h"
 
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/hostserver.h"
@@ -192,25 +193,12 @@ HostSystem& HostSystemManager::hostSystem(const std::string& serverName, const s
   return *it->second;
 }
 
-namespace {
-// The table whose host systems the exit routine ends; the table is never
-// destroyed, so it still exists then.
-HostSystemManager* tableAtExit = nullptr;
-
-void endHostSystemsAtExit() {
-  if (tableAtExit) tableAtExit->deleteAll();
-}
-}  // namespace
-
-// Registered once the first host system stands: the routine then runs
-// before the conversation library's own objects of the process (the
-// TCP/IP library among them) are destroyed, so each host system can still
-// send its end request.
+// Registered once the first host system stands, so that each host system
+// can still send its end request at process exit.
 void HostSystemManager::registerExitRoutine() {
   if (exitRoutineRegistered_) return;
   exitRoutineRegistered_ = true;
-  tableAtExit = this;
-  ::registerExitRoutine(endHostSystemsAtExit);
+  DdmGlobal::endConversationsAtExit();
 }
 
 bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password) {
@@ -345,11 +333,10 @@ int getServerCcsidTcp(const char* server, U2* ccsid) {
 }
 
 namespace DdmGlobal {
-// Never destroyed: a host system still signed on at process end says
-// goodbye from the table's exit routine, while the conversation state it
-// needs is still there, not from a static destructor after it is gone.
+// A host system still signed on at process end says goodbye from the exit
+// routine, while the conversation state it needs is still there.
 HostSystemManager& systemMgr() {
-  static HostSystemManager* manager = new HostSystemManager;
+  static HostSystemManager* const manager = adopted(Singleton::systemMgr, new HostSystemManager);
   return *manager;
 }
 }  // namespace DdmGlobal

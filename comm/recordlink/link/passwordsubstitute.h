@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include "platform/win/exports.h"
 
 class PLAT_EXPORT PasswordSubstitute {
@@ -53,3 +54,8 @@ private:
   Block protectedOld_{};
   Block protectedNew_{};
 };
+
+// One of the 8-byte values above as the bytes of a request field.
+inline std::string substituteBlock(const unsigned char* bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes), 8);
+}

@@ -1,5 +1,6 @@
 #include "comm/recordlink/link/protocolmanager.h"
 
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/recordlink.h"
 
@@ -37,8 +38,8 @@ int ServerProtocolManager::lastNetworkType() const {
 
 namespace DdmGlobal {
 ServerProtocolManager& protocolMgr() {
-  static ServerProtocolManager manager;
-  return manager;
+  static ServerProtocolManager* const manager = adopted(Singleton::protocolMgr, new ServerProtocolManager);
+  return *manager;
 }
 }  // namespace DdmGlobal
 

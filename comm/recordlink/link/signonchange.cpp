@@ -83,7 +83,6 @@ void reportTransportFailure(Conversation& conversation, const std::string& serve
 
 namespace {
 
-std::string block(const unsigned char* bytes) { return std::string(reinterpret_cast<const char*>(bytes), 8); }
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 }  // namespace
@@ -138,8 +137,8 @@ int HostSystem::changePassword(const std::string& serverName, const std::string&
     substitute.computeChangeValues();
     wipeInPlace(oldField);
     wipeInPlace(newField);
-    ChangePasswordRequest change(user, block(substitute.oldSubstitute()), block(substitute.protectedOldPassword()),
-                                 block(substitute.protectedNewPassword()));
+    ChangePasswordRequest change(user, substituteBlock(substitute.oldSubstitute()), substituteBlock(substitute.protectedOldPassword()),
+                                 substituteBlock(substitute.protectedNewPassword()));
     if ((rc = conversation.sendTcp(change)) != 0) {
       wipeInPlace(candidate);
       reportTransportFailure(conversation, serverName, rc, where("sending Change Password request to", rc));

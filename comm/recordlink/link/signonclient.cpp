@@ -46,8 +46,6 @@ unsigned long transportTextId(int code) {
 
 std::string hostField(const std::string& text, bool upper) { return signonField(text, upper, kSignonCcsid); }
 
-std::string block(const unsigned char* b) { return std::string(reinterpret_cast<const char*>(b), 8); }
-
 }  // namespace
 
 std::string signonField(std::string text, bool upper, U2 ccsid) {
@@ -130,11 +128,11 @@ int SignonClient::run(bool change) {
       std::unique_ptr<HostServerRequest> request;
       if (change) {
         substitute->computeChangeValues();
-        request = std::make_unique<ChangePasswordRequest>(user, block(substitute->oldSubstitute()),
-                                                          block(substitute->protectedOldPassword()),
-                                                          block(substitute->protectedNewPassword()));
+        request = std::make_unique<ChangePasswordRequest>(user, substituteBlock(substitute->oldSubstitute()),
+                                                          substituteBlock(substitute->protectedOldPassword()),
+                                                          substituteBlock(substitute->protectedNewPassword()));
       } else {
-        request = std::make_unique<SignonInfoRequest>(user, block(substitute->substitute()));
+        request = std::make_unique<SignonInfoRequest>(user, substituteBlock(substitute->substitute()));
       }
       rc = sendTcp(*request);
       if (rc == 0) rc = receiveTcp(reply, kLength4);

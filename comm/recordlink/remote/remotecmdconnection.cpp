@@ -1,6 +1,7 @@
 #include "comm/recordlink/remote/remotecmdconnection.h"
 
 #include "comm/recordlink/link/converter.h"
+#include "comm/recordlink/link/ddmglobal.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
@@ -120,16 +121,6 @@ int RemoteCmdConnection::queryJobCcsid(U2& ccsid) {
   }
 }
 
-namespace {
-// The manager whose connections the exit routine deletes; the manager is
-// never destroyed, so it still exists then.
-RemoteCmdConnectionManager* managerAtExit = nullptr;
-
-void endConnectionsAtExit() {
-  if (managerAtExit) managerAtExit->deleteAll();
-}
-}  // namespace
-
 RemoteCmdConnection& RemoteCmdConnectionManager::connection(const std::string& serverName) {
   const auto found = connections_.find(serverName);
   if (found != connections_.end()) return *found->second;
@@ -144,22 +135,20 @@ RemoteCmdConnection& RemoteCmdConnectionManager::connection(const std::string& s
 void RemoteCmdConnectionManager::registerExitRoutine() {
   if (exitRoutineRegistered_) return;
   exitRoutineRegistered_ = true;
-  managerAtExit = this;
-  ::registerExitRoutine(endConnectionsAtExit);
+  DdmGlobal::endConversationsAtExit();
 }
 
 namespace DdmGlobal {
-// Never destroyed, as the host system table; its exit routine ends the
-// conversations at process end.
-RemoteCmdConnectionManager& remoteCmdMgr() {
-  static RemoteCmdConnectionManager* manager = new RemoteCmdConnectionManager;
+// The exit routine ends the conversations at process end.
+RemoteCmdConnectionManager& cmdConnMgr() {
+  static RemoteCmdConnectionManager* const manager = adopted(Singleton::cmdConnMgr, new RemoteCmdConnectionManager);
   return *manager;
 }
 }  // namespace DdmGlobal
 
 int runHostCmdSna(const char* server, const char* command, HostMessageBuffer* buffer) {
   return guardedRoutine([&] {
-    RemoteCmdConnection& connection = DdmGlobal::remoteCmdMgr().connection(server ? server : "");
+    RemoteCmdConnection& connection = DdmGlobal::cmdConnMgr().connection(server ? server : "");
     U2 ccsid = 0;
     if (const int rc = connection.jobCcsid(ccsid); rc != 0) return rc;
     std::string text = command ? command : "";
@@ -182,7 +171,7 @@ int runServerPgmSna(const char* program, const char* server, const ProgramParame
   // A request of a multiple of 512 bytes takes the byte after the data too.
   if ((6u * count + 54u + dataLength) % 512 == 0) ++dataLength;
   return guardedRoutine([&] {
-    RemoteCmdConnection& connection = DdmGlobal::remoteCmdMgr().connection(server ? server : "");
+    RemoteCmdConnection& connection = DdmGlobal::cmdConnMgr().connection(server ? server : "");
     U2 ccsid = 0;
     if (const int rc = connection.jobCcsid(ccsid); rc != 0) return rc;
     std::string name = program ? program : "";
@@ -210,7 +199,7 @@ int runServerPgmSna(const char* program, const char* server, const ProgramParame
 int getServerCcsidSna(const char* server, U2* ccsid) {
   return guardedRoutine([&] {
     U2 value = 0;
-    const int rc = DdmGlobal::remoteCmdMgr().connection(server ? server : "").jobCcsid(value);
+    const int rc = DdmGlobal::cmdConnMgr().connection(server ? server : "").jobCcsid(value);
     if (rc == 0 && ccsid) *ccsid = value;
     return rc;
   });

@@ -54,7 +54,7 @@ private:
 };
 
 namespace DdmGlobal {
-PLAT_TEST_EXPORT RemoteCmdConnectionManager& remoteCmdMgr();
+PLAT_TEST_EXPORT RemoteCmdConnectionManager& cmdConnMgr();
 }
 
 // The exports' bodies for servers of the SNA type.

@@ -414,7 +414,8 @@ TEST_F(AliasFile, EnvironmentSettingsComeFromTheProfileThenTheEnvironment) {
 
 // The other libraries of the tool set reach the process's alias manager and
 // security manager through the shipped library: the accessors and what the
-// alias manager's own calls need are exported from it.
+// alias manager's own calls need are exported from it, and so is the
+// library's settings reader that the saving of server definitions uses.
 TEST(ShippedRecordLink, ExportsTheAliasAndSecurityManagers) {
   // Read from the library's dynamic symbol table: loading a second copy of
   // the library into this process would define its classes twice.
@@ -435,6 +436,7 @@ TEST(ShippedRecordLink, ExportsTheAliasAndSecurityManagers) {
       "_ZN12AliasManager4fileENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
       "_ZNK10DdmRstFile13requestRemLocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
       "_ZNK10DdmRstFile24requestCommitControlInfoERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_",
+      "_Z11HVNR_getEnvB5cxx11PKc",
   };
   for (const char* symbol : symbols) EXPECT_NE(defined.find(std::string(" ") + symbol + "\n"), std::string::npos) << symbol;
 }

@@ -81,7 +81,7 @@ protected:
   }
   void TearDown() override {
     DdmGlobal::connMgr().deleteAllConnections();
-    DdmGlobal::remoteCmdMgr().deleteAll();
+    DdmGlobal::cmdConnMgr().deleteAll();
   }
 };
 
@@ -255,7 +255,7 @@ protected:
     HVNC_Set_Network_Type(kRocServer, "*SNA");
     HVNC_Set_UserID_and_Password(kRocServer, "usera", "secret");
   }
-  void TearDown() override { DdmGlobal::remoteCmdMgr().deleteAll(); }
+  void TearDown() override { DdmGlobal::cmdConnMgr().deleteAll(); }
   void writeTable(const char* password) {
     std::ofstream(dirs_.configDir() / "appctp.conf")
         << "KAPCROCW " << APPC_DDM_TP << " ROCWMAIN usera " << password << " 273\n";

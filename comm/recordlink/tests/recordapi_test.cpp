@@ -3,7 +3,10 @@
 // its buffers and block controls, and the return codes of what goes wrong.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "comm/recordlink/link/lowmemory.h"
 #include "comm/recordlink/tests/standinhost.h"
 #include "platform/codepage/codepage.h"
+#include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 
 using namespace rltest;
@@ -448,6 +452,31 @@ TEST(LowMemory, BlocksComeZeroedBelowFourGigabytesAlsoWhenGivenBackBefore) {
       lowFree(block);
     }
   }
+}
+
+// A program that ends with a connection open ends it on its way out, and
+// what that end logs (here: the last user cannot be recorded, the logon
+// file being on a read-only file system) comes before the log's closing
+// line, which is the program's last.
+TEST_F(RecordApi, AProgramThatEndsWithAConnectionOpenLogsItsEndBeforeTheLogCloses) {
+  const std::filesystem::path logonFile = sharedFilePath("KAPCSEC.TXT");
+  std::filesystem::remove(logonFile);
+  std::filesystem::create_symlink("/proc/version", logonFile);
+  plat::Process child = plat::Process::start(RECORDEXIT_PROGRAM, {kServer, "*TCP", "usera", "secret", "CUSTOMER", "USERB"});
+  const std::optional<int> code = child.wait(plat::Timeout(30000));
+  if (!code) child.kill();
+  EXPECT_EQ(code, std::optional<int>(0)) << logText();
+
+  // The child's lines of the log (the file is shared by the processes).
+  std::vector<std::string> lines;
+  std::istringstream log(logText());
+  for (std::string line; std::getline(log, line);)
+    if (line.rfind("recordexit ", 0) == 0) lines.push_back(line);
+  ASSERT_GE(lines.size(), 2u) << logText();
+  const auto has = [](const std::string& line, const char* text) { return line.find(text) != std::string::npos; };
+  EXPECT_TRUE(has(lines.back(), "*** Error logging ends ***")) << logText();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return has(line, "ends ***"); }), 1);
+  EXPECT_TRUE(has(lines[lines.size() - 2], "IAccessError")) << logText();
 }
 
 }  // namespace
