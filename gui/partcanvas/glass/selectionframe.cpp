@@ -33,10 +33,11 @@ QWidget* framedWindow(const IGlass& glass) {
   PWindow* part = glass.part();
   if (!part) return nullptr;
   ormel::Environment* ev = glass.editor()->environment();
-  const controlkit::PartType* row = controlkit::partType(part->queryControlType(ev));
+  const auto type = part->queryControlType(ev);
+  const controlkit::PartType* row = controlkit::partType(type);
   if (!row || (row->kinds & (controlkit::kPopUpMenu | controlkit::kSubmenu)) == 0) return nullptr;
   // A pop-up menu is shown as a small frame, a submenu as its own menu.
-  QWidget* own = part->queryControlType(ev) == controlkit::ClassEnum::PopUpMenu
+  QWidget* own = type == controlkit::ClassEnum::PopUpMenu
                      ? static_cast<KAPESPopUpMenu*>(part)->get_pIFrameWindow(ev)
                      : part->get_pIWindow(ev);
   return own && own->isWindow() ? own : nullptr;
