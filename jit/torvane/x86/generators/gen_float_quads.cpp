@@ -816,7 +816,7 @@ void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, co
   const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  _gen_fcom_fr(st, c.self() ? FPR0 : FPR1, FPR0, c.self() ? 1 : 2);
+  _gen_fcom_fr(st, c.other(), FPR0, c.pops());
   gen_fnstsw_ax(st);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
   _gen_cmp_gr_i4(st, EAX, 0x4000);

@@ -515,7 +515,7 @@ IContainerControl& IContainerControl::showIconView() {
   // The open branches close as the user closes them: the owners are told,
   // of the open branches only.
   for (IContainerObject* o : allObjects())
-    if (QTreeWidgetItem* item = d_->itemOf(o); item && item->childCount() > 0 && item->isExpanded()) collapse(o);
+    if (isOpen(o) && d_->itemOf(o)->childCount() > 0) collapse(o);
   d_->treeView = true;
   d_->iconView = true;
   d_->layoutColumns();
