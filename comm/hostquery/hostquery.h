@@ -300,20 +300,20 @@ PLAT_TEST_EXPORT int QNYLFIRST(unsigned long flags, char* name);
 // Flags 0x80: the host name (17 bytes) of `serverName`; 0x40: the active
 // server whose host name's first 17 bytes equal `hostName`'s. 133 no
 // direction or empty input, 7 LOCAL, 32752 no such server.
-PLAT_TEST_EXPORT int16_t QreMapServerName(char* serverName, uint32_t flags, char* hostName);
+PLAT_EXPORT int16_t QreMapServerName(char* serverName, uint32_t flags, char* hostName);
 // "LIB/FILE(MEMBER)" -> "MEMBER.EXT" (the member cut to 8, the extension
 // from the source file); "LIB/FILE" -> "FILE". 385 for a "(" without member
 // or ")". The server is not used.
-PLAT_TEST_EXPORT int16_t QreMapRemoteName(const char* server, const char* remoteName, char* localName);
+PLAT_EXPORT int16_t QreMapRemoteName(const char* server, const char* remoteName, char* localName);
 // "C:\DIR\NAME.EXT" -> "*CURLIB/FILE(NAME)", "NAME" -> "*CURLIB/NAME". 0.
-PLAT_TEST_EXPORT int16_t QreMapLocalName(const char* server, const char* localName, char* remoteName);
+PLAT_EXPORT int16_t QreMapLocalName(const char* server, const char* localName, char* remoteName);
 // The message box of a return code (owner: a window handle, 0 for none),
 // "%1" and "%2" replaced by the inserts. 0 OK, 3 Yes, 5 No, -300 otherwise.
 PLAT_EXPORT int16_t QrePutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
 PLAT_EXPORT int16_t NylPutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
 // One line in the server's command window (flags 0x2000: nothing; 0x80:
 // the window is not shown). 0.
-PLAT_TEST_EXPORT int16_t QreLog(const char* server, uint32_t flags, const char* text);
+PLAT_EXPORT int16_t QreLog(const char* server, uint32_t flags, const char* text);
 
 // File information: the date and the time are 32-bit units of bit fields
 // (fib:: masks); the texts point into the packed buffer they came from.
@@ -334,10 +334,10 @@ constexpr uint32_t kDateMask = 0x1FFFFF, kTimeMask = 0x1FFFF;
 // 0x40000000 block size, 0x20000000 record length, 0x10000000 record format,
 // 0x08000000 source type, 0x04000000 text (skipped), 0x02000000 description,
 // 0x00100000 name); the bytes of `packed` read.
-PLAT_TEST_EXPORT int32_t QreGetFIB(uint32_t flags, const char* packed, FIB* block);
+PLAT_EXPORT int32_t QreGetFIB(uint32_t flags, const char* packed, FIB* block);
 // Packs them for the host (no name, no text); the bytes written, 0 when a
 // selected field does not fit into `size`.
-PLAT_TEST_EXPORT int32_t QrePutFIB(uint32_t flags, const FIB* block, char* buffer, uint16_t size);
+PLAT_EXPORT int32_t QrePutFIB(uint32_t flags, const FIB* block, char* buffer, uint16_t size);
 
 // A member's description as the host answers it, 132 bytes.
 struct MBRDESC {
@@ -353,8 +353,8 @@ constexpr std::size_t kThirdNumber = 128, kFourthNumber = 130;  // u16, workstat
 }  // namespace mbrdesc
 // 0 and the description; 328 when the member text could not be translated
 // (the rest delivered); the host's code.
-PLAT_TEST_EXPORT int16_t QreMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
-PLAT_TEST_EXPORT int16_t NylMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
+PLAT_EXPORT int16_t QreMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
+PLAT_EXPORT int16_t NylMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
 
 // ---- focus switch and batch start -----------------------------------------------------
 // Starts a thread that brings the server's emulator session forward (one

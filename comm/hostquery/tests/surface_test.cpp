@@ -1,12 +1,15 @@
 // What the shipped host-request library offers the programs that load it by
-// name: the command window. The program links no copy of the library, so
+// name: the command window, the name mapping, the packed file information
+// and the member description. The program links no copy of the library, so
 // the load finds the staged one.
 #include "comm/hostquery/commands/cmdwindow.h"
+#include "comm/hostquery/hostquery.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/library.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -15,9 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HostQuerySurface, TheCommandWindowIsExported) {
-  // Kept loaded to the end of the program, as the programs that load it keep it.
+// Kept loaded to the end of the program, as the programs that load it keep it.
+plat::Library& shippedLibrary() {
   static plat::Library& library = *new plat::Library("hostquery");
+  return library;
+}
+
+TEST(HostQuerySurface, TheCommandWindowIsExported) {
+  plat::Library& library = shippedLibrary();
   EXPECT_NE(library.fileName().find("/stage/"), std::string::npos) << library.fileName();
 #ifdef TOOLSET_EXPORT_LISTS
   // The sanitizer and fuzz builds link no list: only the shipped link is asked.
@@ -47,6 +55,58 @@ TEST(HostQuerySurface, TheCommandWindowIsExported) {
   EXPECT_TRUE(fs::exists(name));
   destroy(storage);
   EXPECT_FALSE(fs::exists(name));
+#endif
+}
+
+// The small services, bound by their names as a tool binds them, answer
+// without a host: the names mapped both ways, the codes of a server name
+// that cannot be mapped, the packed file information read and written, and
+// a member description refused for the local pseudo-server.
+TEST(HostQuerySurface, TheNameFileInformationAndMemberDescriptionServicesAreExported) {
+  plat::Library& library = shippedLibrary();
+#ifdef TOOLSET_EXPORT_LISTS
+  const auto mapServer = library.proc<decltype(&QreMapServerName)>("QreMapServerName");
+  const auto mapRemote = library.proc<decltype(&QreMapRemoteName)>("QreMapRemoteName");
+  const auto mapLocal = library.proc<decltype(&QreMapLocalName)>("QreMapLocalName");
+  const auto log = library.proc<decltype(&QreLog)>("QreLog");
+  const auto getFib = library.proc<decltype(&QreGetFIB)>("QreGetFIB");
+  const auto putFib = library.proc<decltype(&QrePutFIB)>("QrePutFIB");
+  const auto memberInfo = library.proc<decltype(&QreMbrInfo)>("QreMbrInfo");
+  const auto daemonMemberInfo = library.proc<decltype(&NylMbrInfo)>("NylMbrInfo");
+  for (const void* entry : {reinterpret_cast<const void*>(mapServer), reinterpret_cast<const void*>(mapRemote),
+                            reinterpret_cast<const void*>(mapLocal), reinterpret_cast<const void*>(log),
+                            reinterpret_cast<const void*>(getFib), reinterpret_cast<const void*>(putFib),
+                            reinterpret_cast<const void*>(memberInfo),
+                            reinterpret_cast<const void*>(daemonMemberInfo)})
+    ASSERT_NE(entry, nullptr);
+
+  char local[32] = {}, remote[64] = {};
+  EXPECT_EQ(mapRemote("ANY", "MYLIB/QRPGSRC(PAYROLL)", local), 0);
+  EXPECT_STREQ(local, "PAYROLL.RPG");
+  EXPECT_EQ(mapLocal("ANY", "C:\\WORK\\PAYROLL.RPG", remote), 0);
+  EXPECT_STREQ(remote, "*CURLIB/QRPGSRC(PAYROLL)");
+  EXPECT_EQ(mapRemote("ANY", "MYLIB/QRPGSRC(", local), QRERC_FILE_NAME);
+
+  char server[9] = "LOCAL", unknown[9] = "NOSUCHSV", host[17] = {};
+  EXPECT_EQ(mapServer(server, 0, host), QRERC_PROG_ERR);
+  EXPECT_EQ(mapServer(server, 0x80, host), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(mapServer(unknown, 0x80, host), QRERC_INACT);
+  EXPECT_EQ(log("ANY", 0x2000, "nothing"), 0);
+
+  FIB block{};
+  EXPECT_EQ(getFib(0x18000000, "VQRPGSRC", &block), 9);
+  EXPECT_EQ(block.recordFormat, 1);
+  EXPECT_STREQ(block.sourceType, "QRPGSRC");
+  block.blockSize = 4096;
+  char out[16];
+  std::memset(out, 'x', sizeof out);
+  ASSERT_EQ(putFib(0x40000000 | 0x08000000, &block, out, sizeof out), 12);
+  EXPECT_EQ(std::string(out, 12), std::string("\0\0\x10\0QRPGSRC\0", 12));
+  EXPECT_EQ(putFib(0x80000000, &block, out, 7), 0);
+
+  MBRDESC description{};
+  EXPECT_EQ(memberInfo("LOCAL", "MYLIB/QRPGSRC(PAYROLL)", &description, 0), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(daemonMemberInfo("LOCAL", "MYLIB/QRPGSRC(PAYROLL)", &description, 0), QRERC_NOT_SUPPORTED);
 #endif
 }
 
