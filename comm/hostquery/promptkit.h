@@ -209,8 +209,14 @@ public:
   void moveSecondLabel(int row, int column, int columnSpan);
   // Places a window of the class library on the control's grid.
   void addToGrid(IWindow* window, int row, int column, int rowSpan = 1, int columnSpan = 1);
+  // The size (pixels) a window placed there takes at least: it stands at
+  // the left of its cell, as wide as that or as its text needs, however
+  // wide the control is.
+  void sizeWindow(IWindow* window, const ISize& size);
   // The sizes (pixels) the control's labels (in creation order), value
-  // windows and list box take at least; the control's own minimum follows.
+  // windows and list box take at least (the text area and the list box take
+  // theirs); a value window so sized stands at the left of its cell, not
+  // stretched by a wide control. The control's own minimum follows.
   void sizeLabel(int label, const ISize& size);
   void sizeField(int field, const ISize& size);
   void sizeList(const ISize& size);

@@ -2,6 +2,8 @@
 // third state, lists of such check items.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,10 +72,43 @@ QWidget* labelAt(QWidget* root, int index) {
 void sizeWidget(QWidget* widget, const ISize& size) {
   if (!widget) return;
   widget->setMinimumSize(int(size.width()), int(size.height()));
-  // A text area asks for far more room than its lines: it takes its size.
-  if (qobject_cast<QPlainTextEdit*>(widget)) widget->setMaximumSize(int(size.width()), int(size.height()));
+  // A text area and a list box ask for far more room than their lines: they
+  // take their size.
+  if (qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QListWidget*>(widget))
+    widget->setMaximumSize(int(size.width()), int(size.height()));
+  // A combination box shows as many characters as the width holds (beside
+  // its arrow), or its longest choice, not the kit's default count.
+  if (auto* box = qobject_cast<QComboBox*>(widget)) {
+    const int average = std::max(1, box->fontMetrics().averageCharWidth());
+    box->setMinimumContentsLength((int(size.width()) + average - 1) / average);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The box keeps the sizes it worked out before; a style change makes it
+    // work them out again.
+    QEvent restyled(QEvent::StyleChange);
+    QCoreApplication::sendEvent(box, &restyled);
+  }
   if (widget->maximumHeight() < size.height()) widget->setMaximumHeight(int(size.height()));
 }
+
+}  // namespace
+
+// A value window given a size stands at the left of its cell at that width
+// or the width its text needs, however wide the control's line is: the room
+// to spare goes behind the control's windows.
+void promptkit::keepWidth(QGridLayout* grid, QWidget* widget) {
+  const int index = grid->indexOf(widget);
+  if (index < 0) return;
+  grid->setAlignment(widget, Qt::AlignLeft | (grid->itemAt(index)->alignment() & Qt::AlignVertical_Mask));
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  bool spare = false;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (c != column && grid->columnStretch(c) > 0) spare = true;
+  grid->setColumnStretch(column, 0);
+  if (!spare) grid->setColumnStretch(grid->columnCount(), 1);
+}
+
+namespace {
 
 ISize minimumOf(const QWidget* widget) {
   return widget ? ISize(widget->minimumWidth(), widget->minimumHeight()) : ISize();
@@ -87,12 +122,18 @@ void UIparm::sizeLabel(int label, const ISize& size) {
 }
 
 void UIparm::sizeField(int field, const ISize& size) {
-  if (field >= 0 && field < int(w_->fields.size())) sizeWidget(w_->fields[size_t(field)], size);
+  if (field >= 0 && field < int(w_->fields.size())) {
+    sizeWidget(w_->fields[size_t(field)], size);
+    promptkit::keepWidth(w_->grid, w_->fields[size_t(field)]);
+  }
   fitToContents();
 }
 
 void UIparm::sizeList(const ISize& size) {
-  sizeWidget(w_->list, size);
+  if (w_->list) {
+    sizeWidget(w_->list, size);
+    promptkit::keepWidth(w_->grid, w_->list);
+  }
   fitToContents();
 }
 

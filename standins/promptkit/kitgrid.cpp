@@ -8,6 +8,14 @@ void UIparm::addToGrid(IWindow* window, int row, int column, int rowSpan, int co
   fitToContents();
 }
 
+void UIparm::sizeWindow(IWindow* window, const ISize& size) {
+  if (QWidget* widget = window->impl().widget.data()) {
+    widget->setMinimumSize(int(size.width()), int(size.height()));
+    promptkit::keepWidth(w_->grid, widget);
+  }
+  fitToContents();
+}
+
 // The box spans the three columns from its title's row (the row above the
 // first control) to the last control's row, behind the controls it frames.
 // The title's row is as high as the title's text; a box without a title

@@ -44,6 +44,10 @@ inline QComboBox* makeCombo(QWidget* parent, MrwValueList values, uint32_t maxLe
   return box;
 }
 
+// The value window stands at the left of its cell of the grid, at its own
+// width; the grid's spare room goes behind the control's windows.
+void keepWidth(QGridLayout* grid, QWidget* widget);
+
 // A box starts at the command's default when its list offers it, else at
 // its first value.
 inline void selectDefault(QComboBox* box) {

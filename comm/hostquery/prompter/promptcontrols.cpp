@@ -615,9 +615,6 @@ PromptSizeParm::PromptSizeParm(const SizeParmDesc* d, MrwPageNotebook* page, Mrw
   records = new IEntryField(0, this, this);
   records->setLimit(d->recordsWidth);
   records->setText(IString(std::to_string(d->recordsFirst)));
-  const Cells c(font);
-  specialBox->setMinimumSize(ISize(c.chars(8), c.line()));
-  records->setMinimumSize(ISize(c.chars(d->recordsWidth), c.line()));
   auto* hint = new IStaticText(0, this, this, IRectangle(),
                                "   " + IString(std::to_string(d->recordsFirst)) + " - " +
                                    IString(std::to_string(d->recordsMax)));
@@ -627,9 +624,6 @@ PromptSizeParm::PromptSizeParm(const SizeParmDesc* d, MrwPageNotebook* page, Mrw
   countBox = new ICheckBox(0, this, this, IRectangle(), label(d->countTextId));
   countSpin = new ISpinButton(0, this, this);
   countSpin->setRange(d->countMin, long(d->countMax + 0.5L));
-  // A spin button: its digits and 10 pixels for the arrows.
-  incrementSpin->setMinimumSize(ISize(c.chars(d->incrementWidth) + 10, c.line()));
-  countSpin->setMinimumSize(ISize(c.chars(d->countWidth) + 10, c.line()));
   addToGrid(heading, 0, 0);
   addToGrid(specialButton, 0, 1);
   addToGrid(specialBox, 0, 2);
@@ -640,6 +634,12 @@ PromptSizeParm::PromptSizeParm(const SizeParmDesc* d, MrwPageNotebook* page, Mrw
   addToGrid(incrementSpin, 2, 3);
   addToGrid(countBox, 3, 2);
   addToGrid(countSpin, 3, 3);
+  const Cells c(font);
+  sizeWindow(specialBox, ISize(c.chars(8), c.line()));
+  sizeWindow(records, ISize(c.chars(d->recordsWidth), c.line()));
+  // A spin button: its digits and 10 pixels for the arrows.
+  sizeWindow(incrementSpin, ISize(c.chars(d->incrementWidth) + 10, c.line()));
+  sizeWindow(countSpin, ISize(c.chars(d->countWidth) + 10, c.line()));
   for (IWindow* w : std::initializer_list<IWindow*>{heading, specialButton, specialBox, numberButton,
                                                     records, hint, incrementBox, incrementSpin,
                                                     countBox, countSpin})

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -255,6 +261,54 @@ TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFontAndShowTheirFly
                                                          size->countBox, size->specialBox, size->records,
                                                          size->incrementSpin, size->countSpin})
     EXPECT_EQ(n->flyOverHelp()->flyText(*window), text);
+}
+
+// A value window keeps the width its characters give it, however wide the
+// notebook is made: the page's room to spare goes behind the windows.
+TEST_F(PrompterTest, ValueWindowsKeepTheirWidthsWhenTheNotebookWidens) {
+  using Widths = std::vector<std::pair<std::string, int>>;
+  const auto valueWidths = [](PromptNotebook& n) {
+    Widths widths;
+    for (UIparm* u : n.controls()) {
+      if (!u->isVisible()) continue;
+      for (QWidget* w : u->impl().widget->findChildren<QWidget*>())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QListWidget*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w))
+          if (!w->parentWidget() || !qobject_cast<QComboBox*>(w->parentWidget()))  // not a box's own line
+            widths.emplace_back(std::string(u->keyword()) + " " + w->metaObject()->className(), w->width());
+    }
+    return widths;
+  };
+  const long w = long(font_.avgCharWidth());
+  for (const char* command : {"CRTLIB LIB(PAYROLL)", "CALL PGM(QGPL/PAY) PARM('A B' X)",
+                              "CRTSRCPF FILE(MYLIB/QDDSSRC) SIZE(10000 1000 3)"}) {
+    SCOPED_TRACE(command);
+    std::unique_ptr<PromptNotebook> n = open(command);
+    ASSERT_NE(n, nullptr);
+    setModalAnswer([&](IFrameWindow&) {
+      if (std::string(command).starts_with("CRTSRCPF")) n->pageArea()->turnToPage(1);
+      QCoreApplication::processEvents();
+      const Widths shown = valueWidths(*n);
+      ASSERT_FALSE(shown.empty());
+      // A width-10 box of CRTLIB beside its width-10 entry: both about ten
+      // characters, not the page's width.
+      for (const auto& [name, width] : shown) {
+        if (name.starts_with("AUT ") || name.starts_with("CRTAUT ") || name.starts_with("PGM ")) {
+          EXPECT_LT(width, 20 * w) << name;
+        }
+      }
+      UIparm* first = nullptr;
+      for (UIparm* u : n->controls())
+        if (!first && u->isVisible()) first = u;
+      const long controlWidth = first->rect().width();
+      n->sizeTo(ISize(n->size().width() + 400, n->size().height()));
+      QCoreApplication::processEvents();
+      EXPECT_GT(first->rect().width(), controlWidth) << "the controls widen with the notebook";
+      EXPECT_EQ(valueWidths(*n), shown);
+      press(*n, 2);
+    });
+    guiPrompt(n.get(), nullptr);
+  }
 }
 
 TEST(PromptNotebookSize, FollowsTheFontButNeverExceeds512By450) {

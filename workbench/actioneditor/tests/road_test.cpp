@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,7 +78,8 @@ TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
 
 // A command with a prompter of its own, prompted from the edit dialog on a
 // served host: the notebook shows the command's values (the text in its text
-// area), and pointing at a control shows the parameter's fly-over text.
+// area), pointing at a control shows the parameter's fly-over text, and its
+// boxes are as wide as their characters.
 TEST(ActionsEditorRoad, TheCommandsPrompterShowsItsValuesAndFlyOverTexts) {
   testsupport::FreshAccount account("actioneditor-prompt-road");
   testsupport::ServedHost host(account, fs::path(STAGE_DIR) / "bin", {});
@@ -97,6 +99,7 @@ TEST(ActionsEditorRoad, TheCommandsPrompterShowsItsValuesAndFlyOverTexts) {
       "expect Production library (TYPE)\n"
       "hover Team sources\n"
       "expect Text 'description' (TEXT)\n"
+      "dump\n"
       "shot " + shot + "\n"
       "click Cancel\n"
       "expect Create Host Member Action\n"
@@ -104,6 +107,20 @@ TEST(ActionsEditorRoad, TheCommandsPrompterShowsItsValuesAndFlyOverTexts) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-actioneditor-prompter.png");
   host.stop();
+  // The three ten-character boxes of authorities and auditing are no wider
+  // than the ten-character name above them: the page's width does not
+  // stretch them.
+  std::smatch name;
+  ASSERT_TRUE(std::regex_search(run.out, name, std::regex("QLineEdit \"\" \"TEAMLIB\" enabled \\d+,\\d+ (\\d+)x")))
+      << run.out;
+  const int nameWidth = std::stoi(name[1]);
+  const std::regex box("QComboBox \"\" \"\\*CMDDFT\" enabled \\d+,\\d+ (\\d+)x");
+  int boxes = 0;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), box); it != std::sregex_iterator(); ++it) {
+    ++boxes;
+    EXPECT_LE(std::stoi((*it)[1]), nameWidth) << it->str();
+  }
+  EXPECT_EQ(boxes, 3) << run.out;
 }
 
 // In the edit dialog the user puts a variable into the command where the
