@@ -1052,6 +1052,34 @@ TEST_F(Road, ACheckBoxTakesAClickAnywhereInItsRectangle) {
   expectLooks(shot, {{25, 26, 5, 5, Look::ink}, {195, 26, 5, 5, Look::ink}}, 360, 246);
 }
 
+// A push button saved with the default-button style starts with the focus,
+// and Enter presses it; without the style Enter stays with the first field.
+TEST_F(Road, EnterPressesTheDefaultButton) {
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.act", account_.work() / "ORDERS.act");
+  const std::string button =
+      "OK MAIN 4 0 0 100 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&OK&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 OKPRESS -1";
+  const struct {
+    const char* what;
+    const char* extendedStyle;
+    bool pressed;
+  } cases[] = {{"default button", "8388608", true}, {"ordinary button", "0", false}};
+  for (const auto& c : cases) {
+    writeChangedDefinitions("ORDERS", button,
+                            "OK MAIN 4 0 393216 %&&% 100 150 80 30 0 0 131072 " + std::string(c.extendedStyle) +
+                                " 1 1 1 0 1 0 %&&% 0 %&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0 1 PRESS 2 OKPRESS -1");
+    const fs::path shot = account_.work() / "enter.png";
+    const auto r = runScript(std::string("expect Order entry\n"
+                                         "key Enter\n") +
+                             (c.pressed ? "expect Saved\n" : "expect-not Saved\n") + "shot " + shot.string() +
+                             "\nquit\n");
+    ASSERT_EQ(testsupport::scriptProblems(r, 0), "") << c.what;
+    EXPECT_EQ(r.out.find("EVENT OK GOTFOCUS\nEVENT OK PRESS\n") != std::string::npos, c.pressed) << c.what << r.out;
+    EXPECT_EQ(r.out.find("pressed\n") != std::string::npos, c.pressed) << c.what << r.out;
+    testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(),
+                             std::string("apprun-road-enter-") + (c.pressed ? "default" : "ordinary") + ".png");
+  }
+}
+
 // The frame's help road: a fly-over tip over the button, the status area and
 // the progress bar switched on by the button's subroutine, the help of the
 // focused field and of a highlighted menu item in the platform's help window.

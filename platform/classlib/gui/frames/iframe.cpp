@@ -508,11 +508,7 @@ IRectangle IFrameWindow::clientRect() const {
 }
 
 IFrameWindow& IFrameWindow::setDefaultButton(IWindow* button) {
-  if (button && button->impl().kind == WindowKind::pushButton)
-    if (auto* b = qobject_cast<QPushButton*>(button->impl().widget.data())) {
-      b->setDefault(true);
-      b->setAutoDefault(true);
-    }
+  if (auto* pushButton = dynamic_cast<IPushButton*>(button)) pushButton->setDefault();
   return *this;
 }
 
