@@ -608,6 +608,32 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
 }
 
+// A subfile heading set by the program is shown through the component: a
+// message reference ("*MSG0041") and a display text ("^NAMEHDG", a message
+// reference of the definitions) as their message, any other text as written.
+TEST_F(Road, ASubfileHeadingShowsTheComponentsTextForIt) {
+  useComponent("SFLORDERS", {});
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "SFLORDERS.DUV");
+  const std::string version = "VersionNumber 300 0 0\n";
+  ASSERT_NE(definitions.find(version), std::string::npos);
+  definitions.replace(definitions.find(version), version.size(), version + "MessageReference 1 41 8 %&^NAMEHDG&%\n");
+  write("SFLORDERS.DUV", definitions);
+  write("SFLORDERS.txm", "41 \"Client\"\n");
+  std::string fill = "     C     'ORDERS'      SETATR    'HDGINDEX'    1\n";
+  for (const char* heading : {"^NAMEHDG", "*MSG0041", "Town"})
+    fill += std::string("     C     'ORDERS'      SETATR    'COLNUMBER'   ") + (heading[0] == 'T' ? "3" : "2") +
+            "\n     C     'ORDERS'      SETATR    'HEADING'     '" + heading +
+            "'\n     C     'ORDERS'      GETATR    'HEADING'     Value\n";
+  writeSubfileFill(fill);
+  const fs::path shot = account_.work() / "headings.png";
+  const auto r = runEvents("click FILL\n", shot);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("VALUE ORDERS HEADING 'Client'\nVALUE ORDERS HEADING 'Client'\nVALUE ORDERS HEADING 'Town'\n"),
+            std::string::npos)
+      << r.out;
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile-headings.png");
+}
+
 // The user's mouse and keys on a filled subfile: the pointer comes in, the
 // click on a cell brings the focus and selects, Down selects the next
 // record, Enter is the enter action, a letter a key press; the program
