@@ -56,6 +56,18 @@ protected:
     for (const std::string& extension : files)
       fs::copy_file(fs::path(FIXTURES) / (name + extension), account_.work() / (name + extension));
   }
+  // The resource script NAME.rc beside the program (the fixtures' when
+  // there is none) compiled by the staged compiler into the component's
+  // resource library NAME.res there.
+  void compileResources(const std::string& name) {
+    if (!fs::exists(account_.work() / (name + ".rc")))
+      fs::copy_file(fs::path(FIXTURES) / (name + ".rc"), account_.work() / (name + ".rc"));
+    auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "rescomp").string(),
+                                {(account_.work() / (name + ".rc")).string(), "-o",
+                                 (account_.work() / (name + ".res")).string()});
+    const auto r = testsupport::runScript(start, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
   // The fixtures' definitions of the component `name` with the text `from`
   // changed to `to`, beside the program.
   void writeChangedDefinitions(const std::string& name, const std::string& from, const std::string& to) {
@@ -1111,6 +1123,7 @@ TEST_F(Road, EnterPressesTheDefaultButton) {
 // focused field and of a highlighted menu item in the platform's help window.
 TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
   useComponent("HELPS", {".DUV", ".act", ".HLP"});
+  compileResources("HELPS");
   auto start = account_.start(program_.string());
   start.timeoutSeconds = 90;
   const fs::path tip = account_.work() / "tip.png", help = account_.work() / "help.png",
@@ -1145,6 +1158,21 @@ TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
     testsupport::keepPicture(shot, beside, "apprun-road-" + stem + ".png");
     testsupport::keepPicture(shot.parent_path() / (stem + "-2.png"), beside, "apprun-road-" + stem + "-2.png");
   }
+}
+
+// With a resource library beside it, F1 shows help only for the numbers
+// its string resource 1 lists: one that lists the menu item alone shows
+// nothing for the field, though the help has the field's panel (without
+// the library the help's panels are listed, as the context-help road shows).
+TEST_F(Road, HelpShowsOnlyForTheNumbersTheResourceLibraryLists) {
+  useComponent("HELPS", {".DUV", ".act", ".HLP"});
+  write("HELPS.rc", "STRINGTABLE {\n  1 \"7\"\n}\n");
+  compileResources("HELPS");
+  const auto r = runScript("click Smith\n"
+                           "key F1\n"
+                           "expect-not Type the name of the customer who orders.\n"
+                           "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
 }
 
 // Help panel 0 of the component part is the help's contents: the title of
