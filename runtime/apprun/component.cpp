@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <set>
+#include <sstream>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/trace.h"
 #include "runtime/apprun/componentpart.h"
 #include "runtime/apprun/eventtrace.h"
@@ -122,6 +125,7 @@ std::int32_t Component::open(LanguageLibrary* library, const std::vector<std::fi
   if (const std::int32_t rc = reader.readHeader(file->string())) return rc;
   if (!definitions_.messageFile.empty()) componentPart_->setMessageFile(definitions_.messageFile);
   openHelp();
+  readListedNumbers();
   componentPart_->setShowMessageId(definitions_.showMessageId);
   if (definitions_.languageVersion != 0) {
     std::int32_t first = 0;
@@ -396,7 +400,28 @@ void Component::openHelp() {
   }
 }
 
-bool Component::isListedNumber(std::uint32_t number) { return helpWindow_ && helpWindow_->hasPanel(number); }
+// The blank-separated numbers of string resource 1 of the component's
+// resource library. A component without that string (the builder makes no
+// resource library) lists the panels of its help instead.
+void Component::readListedNumbers() {
+  if (const auto file = findApplicationFile(name_ + ".res", folders_)) resourceLibrary_ = file->string();
+  listedNumbers_.reset();
+  try {
+    const IResourceLibrary library(resourceLibrary().c_str());
+    std::istringstream words(library.loadString(1).str());
+    std::set<std::uint32_t> listed;
+    for (std::string word; words >> word;)
+      listed.insert(static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10)));
+    listedNumbers_ = std::move(listed);
+  } catch (const IException&) {
+    listedNumbers_.reset();
+  }
+}
+
+bool Component::isListedNumber(std::uint32_t number) {
+  if (listedNumbers_) return listedNumbers_->count(number) != 0;
+  return helpWindow_ && helpWindow_->hasPanel(number);
+}
 
 IString Component::helpFileName() { return IString(helpFile_.c_str()); }
 

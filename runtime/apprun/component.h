@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ public:
                        const partrun::MessageInserts& inserts) override;
   void setMessageHeader(const IString& header) override { messageHeader_ = header.str(); }
   bool selectionBoxShown() override;
-  // Help from NAME.HLP beside the definitions, in the platform's help window.
+  // The numbers string resource 1 of the component's resource library
+  // lists (without that string, the panels of the help); help from NAME.HLP
+  // beside the definitions, in the platform's help window.
   bool isListedNumber(std::uint32_t number) override;
   IString helpFileName() override;
   void showHelp(std::uint32_t panel) override;
@@ -98,6 +101,10 @@ public:
   bool closeWindowPart(controlkit::PartObject* window, bool endApplication) override;
   // The help window (null without help).
   IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
+  // The component's resource library: NAME.res found as the definitions
+  // are, else the library of the component's name wherever the platform
+  // keeps resource libraries.
+  const std::string& resourceLibrary() const { return resourceLibrary_.empty() ? name_ : resourceLibrary_; }
   // The owner of a message box: the frame above the window with the focus,
   // else above the window of the part whose action subroutine runs.
   PLAT_TEST_EXPORT IWindow* activeFrame();
@@ -144,6 +151,7 @@ protected:
 private:
   void deleteChild(Component* child);
   void openHelp();
+  void readListedNumbers();
   std::int32_t buildParts();
   std::int32_t definedMessageBox(std::uint32_t boxId, char iconKind, std::uint32_t buttons,
                                  const std::vector<std::string>& inserts, std::uint32_t* result,
@@ -176,6 +184,8 @@ private:
   bool modalDialogShowing_ = false;
   std::unique_ptr<IHTMLHelpWindow> helpWindow_;
   std::string helpFile_;
+  std::string resourceLibrary_;  // empty: the library of the component's name
+  std::optional<std::set<std::uint32_t>> listedNumbers_;  // none: the library has no string 1
   IWindowHandle messageOwner_;
   partrun::SourceEventTable sourceEvents_;  // the root's serves the application
 };

@@ -82,7 +82,7 @@ std::int32_t PartObject::createDynamicPart() {
   controlkit::DControl* parentPart = isWindow_ ? nullptr : parent_->dynamic_;
   // A window's resources (icon, accelerators) come from its component's
   // resource library.
-  if (isWindow_ && component_) IApplication::current().setUserResourceLibrary(component_->name().c_str());
+  if (isWindow_ && component_) IApplication::current().setUserResourceLibrary(component_->resourceLibrary().c_str());
   controlkit::DControl* made = nullptr;
   const std::int32_t rc = factory_->createDynamic(className_, windowName_.c_str(), this, parentPart, parentPart,
                                                   component_, &options, &made);

@@ -324,6 +324,12 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   part->setAttributeValue("BORDER", &ulong, &border);
   controlStyle(*a, "KAPESPushButton", part->window());
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESPushButton", style, extended);
+  if (auto* button = dynamic_cast<IPushButton*>(part->window()); button && (extended & kButtonDefaultStyle)) {
+    button->setDefault();
+    button->setFocus();
+  }
   // The caption takes the font the button ended with.
   if (auto* button = dynamic_cast<controlkit::ColourPushButton*>(part->window())) button->updateTextFont();
   *result = part.release();

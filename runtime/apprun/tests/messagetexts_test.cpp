@@ -19,6 +19,8 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/resourcefile.h"
+#include "platform/win/resourcescript.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/context.h"
 #include "runtime/apprun/vuvrt.h"
@@ -215,20 +217,26 @@ TEST_F(MessageTexts, PluginCallsAnswerThroughTheComponentPart) {
   EXPECT_EQ(answers(), "7 id7|run||");
 }
 
-// A component's help is NAME.HLP beside its definitions: the panels it
-// holds are listed, "HELPWINDOW" shows one in the help window, 0 the
-// contents, whose links show their panels; without the file there is no
-// help and nothing is shown.
+// A component's help is NAME.HLP beside its definitions: "HELPWINDOW"
+// shows a panel in the help window, 0 the contents, whose links show their
+// panels; without the file there is no help and nothing is shown. The
+// numbers that have help are those string resource 1 of the component's
+// resource library (NAME.res beside the definitions) lists, whatever panels
+// the help holds.
 TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
-  // The same component opened again, now with its help library beside it.
+  // The same component opened again, now with its help and resource
+  // libraries beside it.
   write("ORDERS.HLP", ".panel 2 Names\n<p>Type a name.</p>\n.panel 5 Cities\n<p>Pick a city.</p>\n");
+  plat::writeResourceFile((dir_.path() / "ORDERS.res").string(),
+                          plat::compileResourceScript("STRINGTABLE {\n  1 \"3 17 5\"\n}\n", "ORDERS.rc", dir_.path()));
   void* handle = nullptr;
   ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "B", &handle, nullptr, 0), 0);
   auto* helped = static_cast<apprun::Component*>(handle);
   ASSERT_NE(helped->helpWindow(), nullptr);
   EXPECT_EQ(std::string(helped->helpFileName()), (dir_.path() / "ORDERS.HLP").string());
-  EXPECT_TRUE(helped->isListedNumber(5));
-  EXPECT_FALSE(helped->isListedNumber(3));
+  EXPECT_EQ(helped->resourceLibrary(), (dir_.path() / "ORDERS.res").string());
+  for (std::uint32_t listed : {3u, 5u, 17u}) EXPECT_TRUE(helped->isListedNumber(listed)) << listed;
+  for (std::uint32_t unlisted : {0u, 2u, 4u}) EXPECT_FALSE(helped->isListedNumber(unlisted)) << unlisted;
   void* part = nullptr;
   ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle, nullptr, "*COMPONENT", &part), 0);
   IHTMLHelpWindow& help = *helped->helpWindow();

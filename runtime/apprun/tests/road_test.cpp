@@ -56,6 +56,18 @@ protected:
     for (const std::string& extension : files)
       fs::copy_file(fs::path(FIXTURES) / (name + extension), account_.work() / (name + extension));
   }
+  // The resource script NAME.rc beside the program (the fixtures' when
+  // there is none) compiled by the staged compiler into the component's
+  // resource library NAME.res there.
+  void compileResources(const std::string& name) {
+    if (!fs::exists(account_.work() / (name + ".rc")))
+      fs::copy_file(fs::path(FIXTURES) / (name + ".rc"), account_.work() / (name + ".rc"));
+    auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "rescomp").string(),
+                                {(account_.work() / (name + ".rc")).string(), "-o",
+                                 (account_.work() / (name + ".res")).string()});
+    const auto r = testsupport::runScript(start, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
   // The fixtures' definitions of the component `name` with the text `from`
   // changed to `to`, beside the program.
   void writeChangedDefinitions(const std::string& name, const std::string& from, const std::string& to) {
@@ -608,6 +620,32 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
 }
 
+// A subfile heading set by the program is shown through the component: a
+// message reference ("*MSG0041") and a display text ("^NAMEHDG", a message
+// reference of the definitions) as their message, any other text as written.
+TEST_F(Road, ASubfileHeadingShowsTheComponentsTextForIt) {
+  useComponent("SFLORDERS", {});
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "SFLORDERS.DUV");
+  const std::string version = "VersionNumber 300 0 0\n";
+  ASSERT_NE(definitions.find(version), std::string::npos);
+  definitions.replace(definitions.find(version), version.size(), version + "MessageReference 1 41 8 %&^NAMEHDG&%\n");
+  write("SFLORDERS.DUV", definitions);
+  write("SFLORDERS.txm", "41 \"Client\"\n");
+  std::string fill = "     C     'ORDERS'      SETATR    'HDGINDEX'    1\n";
+  for (const char* heading : {"^NAMEHDG", "*MSG0041", "Town"})
+    fill += std::string("     C     'ORDERS'      SETATR    'COLNUMBER'   ") + (heading[0] == 'T' ? "3" : "2") +
+            "\n     C     'ORDERS'      SETATR    'HEADING'     '" + heading +
+            "'\n     C     'ORDERS'      GETATR    'HEADING'     Value\n";
+  writeSubfileFill(fill);
+  const fs::path shot = account_.work() / "headings.png";
+  const auto r = runEvents("click FILL\n", shot);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("VALUE ORDERS HEADING 'Client'\nVALUE ORDERS HEADING 'Client'\nVALUE ORDERS HEADING 'Town'\n"),
+            std::string::npos)
+      << r.out;
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile-headings.png");
+}
+
 // The user's mouse and keys on a filled subfile: the pointer comes in, the
 // click on a cell brings the focus and selects, Down selects the next
 // record, Enter is the enter action, a letter a key press; the program
@@ -1052,11 +1090,40 @@ TEST_F(Road, ACheckBoxTakesAClickAnywhereInItsRectangle) {
   expectLooks(shot, {{25, 26, 5, 5, Look::ink}, {195, 26, 5, 5, Look::ink}}, 360, 246);
 }
 
+// A push button saved with the default-button style starts with the focus,
+// and Enter presses it; without the style Enter stays with the first field.
+TEST_F(Road, EnterPressesTheDefaultButton) {
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.act", account_.work() / "ORDERS.act");
+  const std::string button =
+      "OK MAIN 4 0 0 100 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&OK&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 OKPRESS -1";
+  const struct {
+    const char* what;
+    const char* extendedStyle;
+    bool pressed;
+  } cases[] = {{"default button", "8388608", true}, {"ordinary button", "0", false}};
+  for (const auto& c : cases) {
+    writeChangedDefinitions("ORDERS", button,
+                            "OK MAIN 4 0 393216 %&&% 100 150 80 30 0 0 131072 " + std::string(c.extendedStyle) +
+                                " 1 1 1 0 1 0 %&&% 0 %&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0 1 PRESS 2 OKPRESS -1");
+    const fs::path shot = account_.work() / "enter.png";
+    const auto r = runScript(std::string("expect Order entry\n"
+                                         "key Enter\n") +
+                             (c.pressed ? "expect Saved\n" : "expect-not Saved\n") + "shot " + shot.string() +
+                             "\nquit\n");
+    ASSERT_EQ(testsupport::scriptProblems(r, 0), "") << c.what;
+    EXPECT_EQ(r.out.find("EVENT OK GOTFOCUS\nEVENT OK PRESS\n") != std::string::npos, c.pressed) << c.what << r.out;
+    EXPECT_EQ(r.out.find("pressed\n") != std::string::npos, c.pressed) << c.what << r.out;
+    testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(),
+                             std::string("apprun-road-enter-") + (c.pressed ? "default" : "ordinary") + ".png");
+  }
+}
+
 // The frame's help road: a fly-over tip over the button, the status area and
 // the progress bar switched on by the button's subroutine, the help of the
 // focused field and of a highlighted menu item in the platform's help window.
 TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
   useComponent("HELPS", {".DUV", ".act", ".HLP"});
+  compileResources("HELPS");
   auto start = account_.start(program_.string());
   start.timeoutSeconds = 90;
   const fs::path tip = account_.work() / "tip.png", help = account_.work() / "help.png",
@@ -1091,6 +1158,21 @@ TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
     testsupport::keepPicture(shot, beside, "apprun-road-" + stem + ".png");
     testsupport::keepPicture(shot.parent_path() / (stem + "-2.png"), beside, "apprun-road-" + stem + "-2.png");
   }
+}
+
+// With a resource library beside it, F1 shows help only for the numbers
+// its string resource 1 lists: one that lists the menu item alone shows
+// nothing for the field, though the help has the field's panel (without
+// the library the help's panels are listed, as the context-help road shows).
+TEST_F(Road, HelpShowsOnlyForTheNumbersTheResourceLibraryLists) {
+  useComponent("HELPS", {".DUV", ".act", ".HLP"});
+  write("HELPS.rc", "STRINGTABLE {\n  1 \"7\"\n}\n");
+  compileResources("HELPS");
+  const auto r = runScript("click Smith\n"
+                           "key F1\n"
+                           "expect-not Type the name of the customer who orders.\n"
+                           "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
 }
 
 // Help panel 0 of the component part is the help's contents: the title of

@@ -562,7 +562,10 @@ std::int32_t VSubfile::setAttribute(const char* name, VUV_ATTR_TYPE* type, void*
   } else if (n == "HDGINDEX") setHeadingIndex(u);
   else if (n == "HEADING") {
     IString heading = stringAt(value);
-    if (component() && isMessageReference(heading)) heading = component()->resolveText(heading);
+    // A message reference ("*...") or a display text ("^NAME") of the component.
+    if (component())
+      heading = isMessageReference(heading) ? component()->resolveText(heading)
+                                            : component()->symbolicMessageText(heading);
     setHeadingText(heading);
   } else if (n == "VRULE") g.showVerticalSeparator(v);
   else if (n == "HRULE") g.showItemHSeparator(v);

@@ -44,6 +44,9 @@ inline constexpr std::uint32_t kEditScrollBarStyle = 0x0002, kEditScrollAsNeeded
 // The graphic push button's style of the extended word: the button takes
 // the size of its picture.
 inline constexpr std::uint32_t kGraphicAutoSizeStyle = 0x10000;
+// The push button's style of the extended word: the default button of its
+// window, which starts with the focus.
+inline constexpr std::uint32_t kButtonDefaultStyle = 0x00800000;
 
 // The designer's style bits of a frame (the older encoding): each bit takes
 // something away from the default frame or adds a resource of the frame's id.

@@ -864,6 +864,13 @@ IPushButton& IPushButton::enableBorder(bool border) {
   return *this;
 }
 bool IPushButton::hasBorder() const { return !widgetOf<QPushButton>(this)->isFlat(); }
+IPushButton& IPushButton::setDefault(bool isDefault) {
+  auto* button = widgetOf<QPushButton>(this);
+  button->setDefault(isDefault);
+  button->setAutoDefault(isDefault);
+  return *this;
+}
+bool IPushButton::isDefault() const { return widgetOf<QPushButton>(this)->isDefault(); }
 IPushButton& IPushButton::setBitmap(const IResourceId& bitmapId) {
   auto* button = widgetOf<QPushButton>(this);
   const QPixmap picture = bitmapPicture(bitmapId);

@@ -293,6 +293,10 @@ public:
   // help window of its frame.
   IPushButton& setHelpButton(bool help = true);
   bool isHelpButton() const { return helpButton_; }
+  // The default button of its frame: Enter presses it while it has the
+  // focus, and in a dialog also when no other control takes the key.
+  IPushButton& setDefault(bool isDefault = true);
+  bool isDefault() const;
   // A button without its border draws its face flat.
   IPushButton& enableBorder(bool border = true);
   bool hasBorder() const;

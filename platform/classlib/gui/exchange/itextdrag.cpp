@@ -306,6 +306,12 @@ private:
   bool ownDrag_;
 };
 
+// The drag leaving the window it came onto.
+void leaveDrag(QWidget* input) {
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(input, &leave);
+}
+
 // The window system's events of a drag that comes onto the target and is
 // let go there.
 bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, const QPoint* at,
@@ -317,8 +323,7 @@ bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, 
   QApplication::sendEvent(input, &enter);
   if (!enter.isAccepted()) {
     why = "'" + target->objectName().toStdString() + "' does not take the drop";
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(input, &leave);
+    leaveDrag(input);
     return false;
   }
   QDragMoveEvent move(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -332,15 +337,13 @@ bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, 
     if (!stays) return true;
     // Let go over a target that refuses the drag: nothing is dropped.
     if (!move.isAccepted()) {
-      QDragLeaveEvent leave;
-      QApplication::sendEvent(input, &leave);
+      leaveDrag(input);
       return true;
     }
   }
   if (item && !move.isAccepted()) {
     why = "'" + target->objectName().toStdString() + "' does not take the drop there";
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(input, &leave);
+    leaveDrag(input);
     return false;
   }
   QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);

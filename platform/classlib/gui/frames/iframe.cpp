@@ -334,13 +334,14 @@ IFrameWindow& IFrameWindow::addExtension(IWindow* extension, Location location,
   // off the frame's edges as the client's controls do.
   if (auto* label = qobject_cast<QLabel*>(w); label && (location == aboveClient || location == belowClient))
     label->setContentsMargins(8, 2, 8, 2);
-  if (location == aboveClient || location == leftOfClient) frame_->makeClientArea(impl());
   switch (location) {
     case aboveClient: frame_->above->addWidget(w); break;
     case belowClient: frame_->below->addWidget(w); break;
     case leftOfClient: frame_->left->addWidget(w); break;
     case rightOfClient: frame_->right->addWidget(w); break;
   }
+  // In its place first, so that the client area leaves it where it stands.
+  if (location == aboveClient || location == leftOfClient) frame_->makeClientArea(impl());
   if (size > 0) {
     if (location == aboveClient || location == belowClient)
       w->setFixedHeight(int(size));
@@ -508,11 +509,7 @@ IRectangle IFrameWindow::clientRect() const {
 }
 
 IFrameWindow& IFrameWindow::setDefaultButton(IWindow* button) {
-  if (button && button->impl().kind == WindowKind::pushButton)
-    if (auto* b = qobject_cast<QPushButton*>(button->impl().widget.data())) {
-      b->setDefault(true);
-      b->setAutoDefault(true);
-    }
+  if (auto* pushButton = dynamic_cast<IPushButton*>(button)) pushButton->setDefault();
   return *this;
 }
 
