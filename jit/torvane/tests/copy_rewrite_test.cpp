@@ -20,6 +20,17 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
+// The method's listing after copy propagation over its quadruples as
+// generated.
+std::string propagatedListing(FrontEndRun& run, const std::string& file) {
+  EXPECT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
+  return run.listing(file);
+}
+
 class CopyRewriteTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
@@ -32,12 +43,7 @@ TEST_F(CopyRewriteTest, ANarrowedLongCopyReadsTheLowWord) {
   for (const char* name : {"narrowed", "both", "compared"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(run.toQuadruples(), 0);
-    run.minfo.method_attrib |= MATTR_QUADRUPLE;
-    dfa_attr dfa{};
-    dfa.flags = DFA_OPTIMISED;
-    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
-    const std::string after = run.listing(dir.file("after.txt"));
+    const std::string after = propagatedListing(run, dir.file("after.txt"));
     compareGolden(std::string("copyrewrite_") + name, after);
     EXPECT_EQ(after.find("l2i"), std::string::npos) << after;
   }
@@ -63,12 +69,7 @@ class SelectedConstantsTest : public FrontEndFixtureTest {
     resetOptions();
     parseCompileOpt("NINLINING;NDATAFLOW;NBBDFSSORT;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
     FrontEndRun run(method(name));
-    EXPECT_EQ(run.toQuadruples(), 0);
-    run.minfo.method_attrib |= MATTR_QUADRUPLE;
-    dfa_attr dfa{};
-    dfa.flags = DFA_OPTIMISED;
-    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
-    return run.listing(dir.file(std::string(name) + ".txt"));
+    return propagatedListing(run, dir.file(std::string(name) + ".txt"));
   }
 };
 
