@@ -265,6 +265,12 @@ void CopyPropa::forget(int local, int b) {
 }
 
 bool CopyPropa::immediateFree(const codeattribute* c) const {
+  if (operandForm(c) == OPERANDS_LIST) {
+    if (c->q.imm != 0 || (c->q.flags2 & QUAD_CONSTANT) || usesImmediate(c->q.destination)) return false;
+    for (const unit* u = c->q.list; u; u = u->next)
+      if (usesImmediate(*u)) return false;
+    return true;
+  }
   return c->q.imm == 0 && !usesImmediate(c->q.destination) && !usesImmediate(c->q.first) &&
          ((c->q.flags & 3) != OPERANDS_TWO || !usesImmediate(c->q.second));
 }
@@ -502,13 +508,23 @@ void CopyPropa::quadruple(int b, int k) {
   // included, only while it knows a copy.
   const bool rewrite = !classvar_ || copiesLive_;
   if (rewrite && operandForm(c) == OPERANDS_LIST) {
-    // Copies only: a list's units share one immediate.
+    // Copies; and in the global rewrite constants too, in the integer and
+    // reference selections, whose emitter takes immediate elements (the
+    // list's units share one immediate), so that a selection on known
+    // values folds.
+    const bool constants = final_ && (opc == OPC_ICMOVE_I || opc == OPC_ACMOVE_I);
+    int position = 0;
     for (unit* u = c->q.list; u; u = u->next) {
+      ++position;
       if (unitClass(*u) != MC_LOCAL || u->data >= nlocal_) continue;
       const local_record& r = tbl_[u->data];
-      if (r.kind == tag_local && r.type == unitType(*u)) {
+      if (r.kind == tag_none || r.type != unitType(*u)) continue;
+      if (r.kind == tag_local) {
         u->data = uint16_t(r.value);
         changed_ = true;
+      } else if (constants) {
+        bool seen = false;
+        source(position, c, *u, true, &seen);
       }
     }
     if (attrs & QATTR_COMPUTE) fold_cmove_const(minfo_, b, k);

@@ -98,7 +98,6 @@ class NullCheckElimination {
   // The blocks of the iterations: every list entry after block 0 but the
   // exit block, whose successor list holds its predecessors.
   bool iterated(int b) const { return b > 0 && b < minfo_->n_bb - 1; }
-  int successor(const bbattribute* bb, int k) const { return abs(bb->fwd_entry[k]); }
   bool receiverKnown() const {
     return !(minfo_->mb_back_chain->fb.access & jvm::ACC_STATIC) && !(minfo_->method_attrib & kNoReceiverNonNull);
   }
@@ -353,7 +352,7 @@ bool NullCheckElimination::anticipate() {
       if (!iterated(b) || exits_[b]) continue;
       const bbattribute* bb = minfo_->bb_table[b];
       bool out = bb->n_fwd_entry == 0;
-      for (int k = 0; k < bb->n_fwd_entry && !out; ++k) out = exits_[successor(bb, k)];
+      for (int k = 0; k < bb->n_fwd_entry && !out; ++k) out = exits_[bb_successor(bb, k)];
       if (out) exits_[b] = changed = true;
     }
   }
@@ -371,7 +370,7 @@ bool NullCheckElimination::anticipate() {
       if (bb->n_fwd_entry > 0) {
         fill(out);
         for (int k = 0; k < bb->n_fwd_entry; ++k) {
-          const uint64_t* in = set(successor(bb, k), kIn);
+          const uint64_t* in = set(bb_successor(bb, k), kIn);
           for (int w = 0; w < words_; ++w) out[w] &= in[w];
         }
       }
@@ -381,7 +380,7 @@ bool NullCheckElimination::anticipate() {
         uint64_t* xout = explicitSet(b, kOutExplicit);
         clear(xout);
         for (int k = 0; k < bb->n_fwd_entry; ++k) {
-          const uint64_t* xin = explicitSet(successor(bb, k), kInExplicit);
+          const uint64_t* xin = explicitSet(bb_successor(bb, k), kInExplicit);
           for (int w = 0; w < words_; ++w) xout[w] |= xin[w];
         }
         const uint64_t* xgen = explicitSet(b, kGenExplicit);
@@ -399,7 +398,7 @@ bool NullCheckElimination::anticipate() {
     const bbattribute* bb = minfo_->bb_table[b];
     const uint64_t* out = set(b, kOut);
     for (int k = 0; k < bb->n_fwd_entry; ++k) {
-      uint64_t* e = set(successor(bb, k), kEarliest);
+      uint64_t* e = set(bb_successor(bb, k), kEarliest);
       for (int w = 0; w < words_; ++w) e[w] |= ~out[w];
     }
   }
@@ -452,10 +451,10 @@ void NullCheckElimination::solve() {
   // or of a subroutine, but the receiver at the first block's.
   const bbattribute* entry = minfo_->bb_table[0];
   for (int k = 0; k < entry->n_fwd_entry; ++k) {
-    const int s = successor(entry, k);
+    const int s = bb_successor(entry, k);
     if (s > 0 && s < minfo_->n_bb) clear(set(s, kIn));
   }
-  if (entry->n_fwd_entry > 0 && receiverKnown()) add(set(successor(entry, 0), kIn), 0);
+  if (entry->n_fwd_entry > 0 && receiverKnown()) add(set(bb_successor(entry, 0), kIn), 0);
   for (bool changed = true; changed;) {
     changed = false;
     for (int p = 1; p < ndfs_; ++p) {
@@ -465,7 +464,7 @@ void NullCheckElimination::solve() {
       uint64_t* out = set(b, kOut);
       if (transfer(out, set(b, kGenDelay), set(b, kIn), set(b, kKillDelay))) changed = true;
       for (int k = 0; k < bb->n_fwd_entry; ++k) {
-        const int s = successor(bb, k);
+        const int s = bb_successor(bb, k);
         uint64_t* sin = set(s, kIn);
         const bool edge = edgeTarget_ && edgeTarget_[b] != 0 && edgeTarget_[b] == s;
         for (int w = 0; w < words_; ++w) {
@@ -488,7 +487,7 @@ void NullCheckElimination::solve() {
     const uint64_t* killDelay = set(b, kKillDelay);
     for (int w = 0; w < words_; ++w) {
       uint64_t any = 0;
-      for (int k = 0; k < bb->n_fwd_entry; ++k) any |= set(successor(bb, k), kIn)[w];
+      for (int k = 0; k < bb->n_fwd_entry; ++k) any |= set(bb_successor(bb, k), kIn)[w];
       e[w] &= any & (~in[w] | killDelay[w]);
     }
   }

@@ -561,9 +561,8 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
     return 0;
   }
   const int32_t n_bb = minfo->n_bb;
-  df_flow local[64];
-  df_flow* flow = n_bb <= 64 ? local : static_cast<df_flow*>(wmem_alloc(minfo->wsid_local, uint32_t(n_bb) * sizeof(df_flow)));
-  memset(flow, 0, size_t(n_bb) * sizeof(df_flow));
+  df_flow local[kDfLocalBlocks];
+  df_flow* flow = df_flow_records(minfo, n_bb, local);
   df_ops ops{};
   ops.nbits = int32_t(minfo->nlocals);
   ops.init_B = ops.init_V = initDataflow;

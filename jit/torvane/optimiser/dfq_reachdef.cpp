@@ -293,10 +293,8 @@ void clearChains(methodinformation* minfo) {
 int ReachingDefinitions::run() {
   clearChains(minfo_);
   const int32_t nbb = minfo_->n_bb;
-  df_flow local[64];
-  df_flow* flow = nbb <= 64 ? local : static_cast<df_flow*>(wmem_alloc(minfo_->wsid_local, uint32_t(nbb) * sizeof(df_flow)));
-  if (!flow) return 1;
-  memset(flow, 0, size_t(nbb) * sizeof(df_flow));
+  df_flow local[kDfLocalBlocks];
+  df_flow* flow = df_flow_records(minfo_, nbb, local);
   df_problem problem{};
   problem.nbits = n_;
   problem.init = initOp;
@@ -307,7 +305,7 @@ int ReachingDefinitions::run() {
   df_claim_big_room(dfa_);
   if (!df_alloc_flow_R(minfo_, dfa_, flow, nbb, &problem)) {
     jit_method_debug_printf(minfo_, "ReachDef_Q_DataFlow: %llu bytes of sets, too many\n",
-                            static_cast<unsigned long long>(uint64_t(nbb) * 4 * (4 * uint64_t(n_))));
+                            static_cast<unsigned long long>(df_flow_bytes_R(nbb, n_)));
     df_release_big_room(dfa_);
     return 1;
   }

@@ -1,7 +1,6 @@
 // The dataflow framework (see jit_dataflow.h).
 #include "jit/torvane/optimiser/jit_dataflow.h"
 
-#include "jit/torvane/optimiser/df_ref_dump.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
@@ -18,6 +17,10 @@ namespace torvane {
 namespace {
 
 constexpr uint32_t kVectorLimit = 0x40000;
+
+// A block's four sets, in the order of every table of them.
+constexpr uint64_t df_flow::*kSets[] = {&df_flow::in, &df_flow::out, &df_flow::gen, &df_flow::kill};
+constexpr size_t kNSets = sizeof(kSets) / sizeof(kSets[0]);
 
 bool wordForm(const df_ops* ops) { return ops->nbits <= 64; }
 
@@ -64,9 +67,6 @@ bool endsInJsr(const methodinformation* minfo, const bbattribute* bb) {
   return j >= 0 && Get_OPC(bb->code[j]->op) == OPC_JSR;
 }
 
-// A successor's block number; the quadruple phase marks some edges by
-// negating it.
-int32_t successor(const bbattribute* bb, int32_t k) { return std::abs(bb->fwd_entry[k]); }
 
 }  // namespace
 
@@ -99,12 +99,20 @@ void* df_perm_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size)
   return static_cast<char*>(dfa->rooms[1]) + dfa->left_perm_big_room;
 }
 
+df_flow* df_flow_records(methodinformation* minfo, int32_t n_bb, df_flow (&local)[kDfLocalBlocks]) {
+  df_flow* flow =
+      n_bb <= kDfLocalBlocks ? local : static_cast<df_flow*>(wmem_alloc(minfo->wsid_local, uint32_t(n_bb) * sizeof(df_flow)));
+  memset(flow, 0, size_t(n_bb) * sizeof(df_flow));
+  return flow;
+}
+
 int df_alloc_flow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
   if (wordForm(ops)) return 1;
   const uint32_t nb = uint32_t(NBASES_NBITS(ops->nbits));
-  if (uint64_t(4) * uint32_t(n_bb) * (8 * nb) > kVectorLimit) return 0;
+  if (uint64_t(kNSets) * uint32_t(n_bb) * (8 * nb) > kVectorLimit) return 0;
   for (int32_t b = 0; b < n_bb; ++b) {
-    for (uint64_t* set : {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill}) {
+    for (uint64_t df_flow::*member : kSets) {
+      uint64_t* set = &(flow[b].*member);
       auto* v = static_cast<uint64_t*>(df_room_alloc(minfo, dfa, 8 * nb));
       memset(v, 0, 8 * nb);
       df_set_vec(*set, v);
@@ -168,13 +176,12 @@ std::vector<df_flow> blockSetsFlow(methodinformation* minfo, int bits, uint64_t*
   const size_t words = blockSetWords(bits);
   std::vector<df_flow> flow(size_t(minfo->n_bb));
   for (size_t b = 0; b < flow.size(); ++b) {
-    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
-    for (size_t k = 0; k < 4; ++k) {
-      uint64_t* set = sets + (b * 4 + k) * words;
+    for (size_t k = 0; k < kNSets; ++k) {
+      uint64_t* set = sets + (b * kNSets + k) * words;
       if (words == 1)
-        *records[k] = set[0];
+        flow[b].*kSets[k] = set[0];
       else
-        df_set_vec(*records[k], set);
+        df_set_vec(flow[b].*kSets[k], set);
     }
   }
   return flow;
@@ -195,11 +202,10 @@ void df_solve_block_sets_backward(methodinformation* minfo, dfa_attr* dfa, int b
   const size_t words = blockSetWords(bits);
   // Block 0 is the solver's scratch place: it gets sets of its own, so the
   // pass's sets of block 0 stay as they are.
-  std::vector<uint64_t> scratch(4 * words);
+  std::vector<uint64_t> scratch(kNSets * words);
   flow[0] = df_flow{};
-  uint64_t* records[4] = {&flow[0].in, &flow[0].out, &flow[0].gen, &flow[0].kill};
   if (words > 1)
-    for (size_t k = 0; k < 4; ++k) df_set_vec(*records[k], scratch.data() + k * words);
+    for (size_t k = 0; k < kNSets; ++k) df_set_vec(flow[0].*kSets[k], scratch.data() + k * words);
   df_ops ops{};
   ops.nbits = bits;
   ops.iterate_B = df_solve_backward_B;
@@ -209,8 +215,8 @@ void df_solve_block_sets_backward(methodinformation* minfo, dfa_attr* dfa, int b
   df_iterate(minfo, dfa, flow.data(), minfo->n_bb, &ops);
   if (words > 1) return;
   for (size_t b = 1; b < flow.size(); ++b) {
-    sets[b * 4] = flow[b].in;
-    sets[b * 4 + 1] = flow[b].out;
+    sets[b * kNSets] = flow[b].in;
+    sets[b * kNSets + 1] = flow[b].out;
   }
 }
 
@@ -239,7 +245,7 @@ int df_transfer_fwd_and_B(methodinformation* minfo, dfa_attr*, df_flow* flow, in
   f.out = f.gen | (f.in & ~f.kill);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-    df_flow& t = flow[successor(bb, k)];
+    df_flow& t = flow[bb_successor(bb, k)];
     if (!t.reached) {
       t.in = f.out;
       t.reached = 1;
@@ -262,7 +268,7 @@ int df_transfer_fwd_and_V(methodinformation* minfo, dfa_attr*, df_flow* flow, in
   for (int32_t w = 0; w < nb; ++w) out[w] = gen[w] | (in[w] & ~kill[w]);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-    df_flow& t = flow[successor(bb, k)];
+    df_flow& t = flow[bb_successor(bb, k)];
     uint64_t* tin = df_vec(t.in);
     if (!t.reached) {
       memcpy(tin, out, size_t(nb) * 8);
@@ -287,7 +293,7 @@ int transferBackwardB(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   } else if (bb->n_fwd_entry > 0) {
     uint64_t out = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const uint64_t s = flow[successor(bb, k)].in;
+      const uint64_t s = flow[bb_successor(bb, k)].in;
       out = unite ? (out | s) : (out & s);
     }
     f.out = out;
@@ -315,7 +321,7 @@ int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   } else if (bb->n_fwd_entry > 0) {
     for (int32_t w = 0; w < nb; ++w) out[w] = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const uint64_t* s = df_vec(flow[successor(bb, k)].in);
+      const uint64_t* s = df_vec(flow[bb_successor(bb, k)].in);
       for (int32_t w = 0; w < nb; ++w) out[w] = unite ? (out[w] | s[w]) : (out[w] & s[w]);
     }
   }
@@ -399,7 +405,8 @@ namespace {
 template <typename Fill>
 void allocateSets(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, uint32_t bytes, Fill fill) {
   for (int32_t b = 0; b < n_bb; ++b)
-    for (uint64_t* set : {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill}) {
+    for (uint64_t df_flow::*member : kSets) {
+      uint64_t* set = &(flow[b].*member);
       void* piece = df_room_alloc(minfo, dfa, bytes);
       fill(piece);
       *set = uint32_t(uintptr_t(piece));
@@ -439,9 +446,11 @@ void dumpHead(methodinformation* minfo, FILE* s) {
 
 }  // namespace
 
+uint64_t df_flow_bytes_R(int32_t n_bb, int32_t nbits) { return uint64_t(kNSets) * uint32_t(n_bb) * 4 * uint32_t(nbits); }
+
 int df_alloc_flow_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
   const uint32_t bytes = 4 * uint32_t(ops->nbits);
-  if (uint64_t(4) * uint32_t(n_bb) * bytes > 0x100000) return 0;
+  if (df_flow_bytes_R(n_bb, ops->nbits) > 0x100000) return 0;
   allocateSets(minfo, dfa, flow, n_bb, bytes, [&](void* piece) { memset(piece, 0, bytes); });
   return 1;
 }
@@ -459,36 +468,27 @@ int df_solve_forward_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, i
   return solve(minfo, dfa, flow, n_bb, ops, false, ops->transfer);
 }
 
-void df_dump_ref_sets(methodinformation* minfo, int32_t n_bb, int32_t nbits,
-                      const std::function<void(int32_t, int32_t, int32_t, const std::function<void(uint32_t)>&)>& refs) {
+// The list form's dump: per block and set, each element's references in
+// ascending order; written only while the dataflow dumps are on.
+void df_dump_R(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb, df_problem* ops) {
   FILE* s = dumpStream(minfo);
   if (!s) return;
   dumpHead(minfo, s);
   static const char* const kLabels[] = {"      in[%2d]: ", "     out[%2d]: ", "     gen[%2d]: ", "    kill[%2d]: "};
-  std::vector<uint32_t> values;
   for (int32_t b = 0; b < n_bb; ++b) {
     jit_fprintf(s, "Flow[%3d]:\n", b);
-    for (int32_t set = 0; set < 4; ++set)
-      for (int32_t k = 0; k < nbits; ++k) {
-        values.clear();
-        refs(b, set, k, [&](uint32_t v) { values.push_back(v); });
-        if (values.empty()) continue;
+    for (size_t set = 0; set < kNSets; ++set)
+      for (int32_t k = 0; k < ops->nbits; ++k) {
+        const df_ref* r = df_heads(flow[b].*kSets[set])[k];
+        if (!r) continue;
         jit_fprintf(s, kLabels[set], k);
         jit_fprintf(s, "(");
-        for (size_t i = 0; i < values.size(); ++i)
-          jit_fprintf(s, "%s(%u,%u)", i == 0 ? "" : ",", values[i] & 0xFFFF, values[i] >> 16);
+        for (bool first = true; r; r = r->next, first = false)
+          jit_fprintf(s, "%s(%u,%u)", first ? "" : ",", r->value & 0xFFFF, r->value >> 16);
         jit_fprintf(s, ")\n");
       }
   }
   fflush(s);
-}
-
-void df_dump_R(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb, df_problem* ops) {
-  static uint64_t df_flow::*const kSets[] = {&df_flow::in, &df_flow::out, &df_flow::gen, &df_flow::kill};
-  df_dump_ref_sets(minfo, n_bb, ops->nbits,
-                   [&](int32_t b, int32_t set, int32_t k, const std::function<void(uint32_t)>& emit) {
-                     for (const df_ref* r = df_heads(flow[b].*kSets[set])[k]; r; r = r->next) emit(r->value);
-                   });
 }
 
 int df_alloc_flow_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops,
@@ -570,8 +570,7 @@ int valuesFinal(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem* op
 std::vector<df_flow> valuesFlow(methodinformation* minfo, int16_t** sets) {
   std::vector<df_flow> flow(size_t(minfo->n_bb));
   for (size_t b = 0; b < flow.size(); ++b) {
-    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
-    for (size_t k = 0; k < 4; ++k) *records[k] = uint32_t(uintptr_t(sets[4 * b + k]));
+    for (size_t k = 0; k < kNSets; ++k) flow[b].*kSets[k] = uint32_t(uintptr_t(sets[kNSets * b + k]));
   }
   return flow;
 }
@@ -582,10 +581,9 @@ int16_t** df_alloc_values(methodinformation* minfo, dfa_attr* dfa, int n, int16_
   df_problem problem{};
   problem.nbits = n;
   df_alloc_flow_I(minfo, dfa, flow.data(), minfo->n_bb, &problem, fill);
-  auto* sets = static_cast<int16_t**>(wmem_alloc(minfo->wsid_local, uint32_t(flow.size()) * 4 * sizeof(int16_t*)));
+  auto* sets = static_cast<int16_t**>(wmem_alloc(minfo->wsid_local, uint32_t(flow.size() * kNSets * sizeof(int16_t*))));
   for (size_t b = 0; b < flow.size(); ++b) {
-    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
-    for (size_t k = 0; k < 4; ++k) sets[4 * b + k] = df_values(*records[k]);
+    for (size_t k = 0; k < kNSets; ++k) sets[kNSets * b + k] = df_values(flow[b].*kSets[k]);
   }
   return sets;
 }

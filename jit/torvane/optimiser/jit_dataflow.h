@@ -71,6 +71,12 @@ void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
 // analysis; a fresh room of the same size when the request does not fit.
 void* df_perm_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
 
+// The per-block records of one run, zeroed: the caller's buffer of
+// kDfLocalBlocks records when the method has no more blocks, else from the
+// method's local pool.
+constexpr int32_t kDfLocalBlocks = 64;
+df_flow* df_flow_records(methodinformation* minfo, int32_t n_bb, df_flow (&local)[kDfLocalBlocks]);
+
 // 1 ready, 0 when the vectors would exceed 256 KB (nothing allocated).
 int df_alloc_flow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops);
 void df_init(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops);
@@ -111,6 +117,8 @@ int df_environment_switch(const char* name, int* cache);
 
 // The list form: four arrays of nbits heads per block (0 over 1 MB), the
 // operations of the problem, the forward solver, the list dump.
+// df_flow_bytes_R: the bytes of those arrays.
+uint64_t df_flow_bytes_R(int32_t n_bb, int32_t nbits);
 int df_alloc_flow_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
 void df_init_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
 void df_iterate_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);

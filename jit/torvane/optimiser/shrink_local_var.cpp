@@ -2,6 +2,7 @@
 #include "jit/torvane/optimiser/shrink_local_var.h"
 
 #include "jit/torvane/optimiser/jit_dataflow.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
@@ -305,13 +306,11 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa) {
   // the alias set must outlive the pass in.
   uint64_t *used, *wide, *alias;
   if (nlocals > 64 && dfa) {
-    JIT_CHECK(!(dfa->flags & DFA_BIG_ROOM_USED));
-    dfa->flags |= DFA_BIG_ROOM_USED;
-    dfa->left_big_room = int32_t(dfa->room_size);
+    df_claim_big_room(dfa);
     used = newSet(minfo, nlocals + 1, dfa);
     wide = newSet(minfo, nlocals + 1, dfa);
     alias = newSet(minfo, nlocals + 1, dfa);
-    dfa->flags &= ~DFA_BIG_ROOM_USED;
+    df_release_big_room(dfa);
   } else {
     used = newSet(minfo, nlocals + 1);
     wide = newSet(minfo, nlocals + 1);

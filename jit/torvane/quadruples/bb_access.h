@@ -357,6 +357,11 @@ struct bbattribute {
 constexpr int32_t UNKNOWN_TARGET_BB = 0;
 constexpr int32_t SEARCHING_TARGET_BB = -2;
 
+// Successor k of bb as a block number: the quadruple phase marks some
+// edges by negating the entry.
+inline int32_t bb_successor(const bbattribute* bb, int32_t k) {
+  return bb->fwd_entry[k] < 0 ? -bb->fwd_entry[k] : bb->fwd_entry[k];
+}
 // Whether p names b as its first or second successor (its fall-through or
 // its branch target): the walks in depth-first order carry what they know
 // at p's end into such a b when b has no other way in.

@@ -141,6 +141,36 @@ TEST_F(RegAllocTest, FrameOffsetsOfArgumentsLocalsAndStackSlots) {
   EXPECT_EQ(getFrameSizeWithoutLocals(&st), 36);
 }
 
+// An inlined synchronized region's held-monitor node is a two-word local
+// after the kept locals, not a fixed slot: the fixed area stays the
+// method's own, the nodes never overlap a kept local, and the operand stack
+// starts below them, in both passes.
+TEST_F(RegAllocTest, InlinedRegionsNodesAreTwoWordLocalsAfterTheKeptOnes) {
+  minfo.n_syncpairs = 2;
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 4, 0);
+  EXPECT_EQ(getFrameSizeWithoutLocals(&st), 0);
+  // Sizing pass: locals 0 to 4, then the regions' locals 5-6 and 7-8, each
+  // addressed by its lower word.
+  EXPECT_EQ(frame_local_words(&st), 9);
+  EXPECT_EQ(sync_region_node_c_ofst(&st, 0), -20);
+  EXPECT_EQ(sync_region_node_c_ofst(&st, 1), -28);
+  EXPECT_EQ(stack_slot_c_ofst(&st, 0, 0), -32);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  // Only local 4 is kept (at -4): the nodes follow it.
+  EXPECT_EQ(vindex_to_c_ofst(&st, 4, 0), -4);
+  EXPECT_EQ(frame_local_words(&st), 7);
+  EXPECT_EQ(sync_region_node_c_ofst(&st, 0), -12);
+  EXPECT_EQ(sync_region_node_c_ofst(&st, 1), -20);
+  EXPECT_EQ(stack_slot_c_ofst(&st, 0, 0), -24);
+  // A handler table and saved registers widen the fixed area only.
+  mb.exception_table_length = 1;
+  md.n_callee_saved = 1;
+  EXPECT_EQ(getFrameSizeWithoutLocals(&st), 24);
+  EXPECT_EQ(sync_region_node_c_ofst(&st, 0), -36);
+}
+
 TEST_F(RegAllocTest, AUseCountNeverWrapsToUnused) {
   // 256 uses in a loop weigh 65536: a 16-bit count would read 0 and the
   // local would lose its slot.

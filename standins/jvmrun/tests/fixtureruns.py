@@ -122,6 +122,7 @@ PROGRAMS = [
     ("torvane", "RacingTransfers", None),
     ("torvane", "Reflective", None),
     ("torvane", "RegWebs", None),
+    ("torvane", "SelectedConstants", None),
     ("torvane", "Selects", None),
     ("torvane", "Shrinking", None),
     ("torvane", "Specialize", None),

@@ -390,10 +390,7 @@ void gen_intf_invocation_jumps(instgenattribute*) {}
 int32_t frame_fixed_part_size(instgenattribute* st) { return getFrameSizeWithoutLocals(st); }
 
 int16_t frame_base_sp_offset(instgenattribute* st) {
-  const methodinformation* minfo = st->minfo;
-  const int args = st->mb->args_size;
-  int32_t base = frame_fixed_part_size(st) + (minfo->nlocals - args) * 4;
-  if (st->pass != 1) base -= (minfo->nlocals - st->n_spilled_locals) * 4;
+  const int32_t base = frame_fixed_part_size(st) + (frame_local_words(st) - st->mb->args_size) * 4;
   JIT_CHECK(-base >= INT16_MIN && -base <= INT16_MAX);
   return int16_t(-base);
 }

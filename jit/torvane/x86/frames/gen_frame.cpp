@@ -82,9 +82,7 @@ void countArguments(instgenattribute* st, int* intWords, int* fpArgs) {
 }
 
 int32_t frameSize(instgenattribute* st) {
-  const int args = st->mb->args_size;
-  const int L = st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals;
-  return getFrameSizeWithoutLocals(st) + 4 * (L - args);
+  return getFrameSizeWithoutLocals(st) + 4 * (frame_local_words(st) - st->mb->args_size);
 }
 
 // The registration record's address as a frame offset.

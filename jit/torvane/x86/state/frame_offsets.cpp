@@ -38,15 +38,20 @@ int32_t getFrameSizeWithoutLocals(const instgenattribute* st) {
     size += 8;
   else if (st->flags & IATTR_FRAME_ONE_WORD)
     size += 4;
-  size += 8 * syncRegions(st);
   return size + 4 * (st->md ? st->md->n_callee_saved : 0);
+}
+
+int32_t frame_local_words(const instgenattribute* st) {
+  const int kept = st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals;
+  return kept + 2 * syncRegions(st);
 }
 
 int32_t sync_region_node_c_ofst(const instgenattribute* st, int id) {
   JIT_CHECK(id >= 0 && id < syncRegions(st));
-  // Above the floating-point spill words, which take the lowest fixed slots.
-  const int32_t spill = (st->flags & IATTR_FRAME_TWO_WORDS) ? 8 : (st->flags & IATTR_FRAME_ONE_WORD) ? 4 : 0;
-  return 4 * (st->md ? st->md->n_callee_saved : 0) - getFrameSizeWithoutLocals(st) + spill + 8 * id;
+  // The region's two-word local follows the kept locals; a two-word value
+  // is addressed by its second, lower word.
+  const int slot = (st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals) + 2 * id;
+  return 4 * argsSize(st) - getFrameSizeWithoutLocals(st) - 4 * slot - 8;
 }
 
 int map_local_spill_offset(instgenattribute* st, int vindex, int second) {
@@ -73,8 +78,7 @@ int32_t vindex_to_c_ofst(instgenattribute* st, int vindex, int second) {
 int32_t stack_slot_c_ofst(instgenattribute* st, int slot, int second) {
   JIT_CHECK(0 <= slot);
   const int args = argsSize(st);
-  const int kept = st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals;
-  const int32_t localsArea = 4 * (kept - args);
+  const int32_t localsArea = 4 * (frame_local_words(st) - args);
   return -(getFrameSizeWithoutLocals(st) + localsArea) - 4 * slot - 4 - (second ? 4 : 0);
 }
 
