@@ -991,23 +991,7 @@ TEST_F(LayoutTest, KeywordListOffersWhatFitsAndIsNotThereYet) {
 // A message subfile's key and program-queue fields are hidden whatever
 // usage they were written with: their list is a hidden field's.
 TEST_F(LayoutTest, AMessageFieldsListIsAHiddenFields) {
-  const char* source =
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A          R MSGSFL                    SFL\n"
-      "     A                                      SFLMSGRCD(24)\n"
-      "     A            MSGKEY                    SFLMSGKEY\n"
-      "     A            PGMQ                      SFLPGMQ(10)\n"
-      "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
-      "     A                                      SFLDSP\n"
-      "     A                                      SFLDSPCTL\n"
-      "     A                                      SFLINZ\n"
-      "     A                                      SFLSIZ(0010)\n"
-      "     A                                      SFLPAG(0001)\n"
-      "     A            PGMQ                      SFLPGMQ(10)\n"
-      "     A          R PANEL\n"
-      "     A            SECRET        10A  H\n"
-      "     A            SHOWN         10A  B  3  2\n";
-  loadText(source, 0);
+  loadCorpus("dspf/VNDMNT.dds", 0);
   auto listOf = [this](const char* recordName, const char* fieldName) {
     KeywordListContext context;
     context.file = file;
@@ -1015,14 +999,21 @@ TEST_F(LayoutTest, AMessageFieldsListIsAHiddenFields) {
     context.field = field(recordName, fieldName);
     return offered(context);
   };
-  const std::string hidden = listOf("PANEL", "SECRET");
-  ASSERT_NE(hidden, listOf("PANEL", "SHOWN"));
-  for (const char* usage : {" ", "B"})
-    for (const auto& [recordName, fieldName] : {std::pair{"MSGSFL", "MSGKEY"}, std::pair{"MSGCTL", "PGMQ"}}) {
+  // The usage tells a field's lists apart.
+  ND_Field* terms = field("VNDDTL", "VNDTRM");
+  const std::string both = listOf("VNDDTL", "VNDTRM");
+  terms->fieldUse = 'H';
+  ASSERT_NE(listOf("VNDDTL", "VNDTRM"), both);
+  for (const auto& [recordName, fieldName] : {std::pair{"MSGSFL", "MSGKEY"}, std::pair{"MSGCTL", "PGMQ"}}) {
+    ND_Field* f = field(recordName, fieldName);
+    f->fieldUse = 'H';
+    const std::string hidden = listOf(recordName, fieldName);
+    for (char usage : {' ', 'B'}) {
       SCOPED_TRACE(std::string(fieldName) + " written with usage '" + usage + "'");
-      field(recordName, fieldName)->fieldUse = usage[0];
+      f->fieldUse = usage;
       EXPECT_EQ(listOf(recordName, fieldName), hidden);
     }
+  }
 }
 
 // The rules of single keywords across the file kinds, on designs of the
