@@ -104,6 +104,19 @@ void FieldNode::refreshDisplayLength() {
     f->dspLength = static_cast<int16_t>(f->length);
 }
 
+void FieldNode::remakeSamples() {
+  ND_Field* f = field();
+  if (!f) return;
+  ND_File* file = designFile();
+  // A character sample is made as wide as the field shows, which is its
+  // length (a graphic character takes two columns).
+  const unsigned kind = fieldType();
+  if (f->fieldText && (kind == FT_CHARACTER || kind == FT_DBCS_CAPABLE))
+    f->dspLength = static_cast<int16_t>(fieldShift() == 'G' ? 2 * f->length : f->length);
+  refreshDisplayLength();
+  if (f->fieldText) UpdFldTextChain(file, f);
+}
+
 void FieldNode::checkPlacement(ND_Record* r) {
   if (!r || RecordNode(r).canHaveFields()) return;
   unsigned message = 0;
@@ -271,7 +284,7 @@ void FieldNode::setLength(unsigned n) {
   if (fieldkind::date(f->fieldKind)) f->dspLength = static_cast<int16_t>(n);
   f->lenMark[0] = f->lenMark[1] = fieldkind::date(f->fieldKind) ? ' ' : '=';
   f->miscMarks |= FMM_CHANGED;
-  refreshDisplayLength();
+  remakeSamples();
   notifyWithData(kLengthChanged, f, 1);
   if (lowered) notifyWithData(kDecimalsChanged, f, 1);
   setChanged();
@@ -289,7 +302,7 @@ void FieldNode::setDecimals(unsigned n, int notify) {
   f->miscMarks |= FMM_CHANGED;
   setChanged();
   if (notify) {
-    refreshDisplayLength();
+    remakeSamples();
     notifyWithData(kDecimalsChanged, f, 1);
   }
 }
@@ -351,7 +364,7 @@ void FieldNode::setUsage(char usage) {
       f->posMarks[size].rowMark = f->posMarks[size].colMark = ' ';
       f->row[size] = f->col[size] = 0;
     }
-  refreshDisplayLength();
+  remakeSamples();
   notifyWithData(kUsageChanged, f, 1);
   if (isContinuedField() && !isValidContinuedField()) deleteKeywords(TK_CNTFLD);
   if (isVisible() != wasVisible) {
@@ -504,7 +517,7 @@ void FieldNode::setEDTCDE(char code, char extra) {
     p->next = nullptr;
   }
   zonedEditedShift(*this, f, true);
-  refreshDisplayLength();
+  remakeSamples();
   KeywordNode(k).notifyWithData(changeid::kKeywordChanged, k, 1);
   notifyWithData(changeid::kKeywordChanged, k, 1);
   setChanged();
@@ -515,7 +528,7 @@ void FieldNode::setEDTWRD(const char* text) {
   if (!k) k = createKeyword(TK_EDTWRD, 0, nullptr, 1);
   setQuotedParameter(k, kEditWordKind, text);
   zonedEditedShift(*this, field(), false);
-  refreshDisplayLength();
+  remakeSamples();
   KeywordNode(k).notifyWithData(changeid::kKeywordChanged, k, 1);
   notifyWithData(changeid::kKeywordChanged, k, 1);
   setChanged();
@@ -525,7 +538,7 @@ void FieldNode::setEDTMSK(const char* text) {
   ND_Keyword* k = findKeyword(TK_EDTMSK, nullptr, 0);
   if (!k) k = createKeyword(TK_EDTMSK, 0, nullptr, 1);
   setQuotedParameter(k, kEditMaskKind, text);
-  refreshDisplayLength();
+  remakeSamples();
   KeywordNode(k).notifyWithData(changeid::kKeywordChanged, k, 1);
   notifyWithData(changeid::kKeywordChanged, k, 1);
   setChanged();
@@ -540,7 +553,7 @@ void FieldNode::deleteEditKeywords() {
     auto* following = static_cast<ND_Keyword*>(QryNxt(k));
     if (k->token == code || k->token == word || k->token == mask) {
       AnyNode(reinterpret_cast<anynode*>(k)).destroy(pnode());
-      refreshDisplayLength();
+      remakeSamples();
       setChanged();
       notifyWithData(changeid::kKeywordDeleted, nullptr, 1);
     }

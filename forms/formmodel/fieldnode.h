@@ -136,6 +136,9 @@ class PLAT_EXPORT FieldNode : public AnyNodeWithDescription {
  protected:
   ND_Field* field() const { return reinterpret_cast<ND_Field*>(pnode()); }
   void refreshDisplayLength();
+  // The display length and the samples (all but the user's own) made again
+  // for the field's length, decimals, usage and edit keywords.
+  void remakeSamples();
   // The quoted text as a parameter of the keyword, created or replaced.
   void setQuotedParameter(ND_Keyword* keyword, par_type kind, const char* text);
   // The field's sample text made when it has none, or made anew from the

@@ -439,26 +439,32 @@ int DesignArea::commitConstant() {
 namespace {
 
 // An edit word and an unchanged edit mask follow a field whose length
-// changes by `delta` characters at `position`.
-void adjustEditWord(ND_Field* field, short delta, short position) {
+// changes by `delta` characters at `position` to `newLength`.
+void adjustEditWord(ND_Field* field, short delta, unsigned newLength, short position) {
   ND_File* file = DDSModel::filePtr();
   ND_Keyword* edtwrd = nullptr;
   ND_Keyword* edtcde = nullptr;
   QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
-  if (!edtwrd || !edtwrd->firstParm || !delta) return;
   FieldNode node(field);
-  const std::string before = fieldlayout::unquoted(parameterText(edtwrd->firstParm));
-  std::string after = before;
-  const size_t at = std::min(after.size(), static_cast<size_t>(std::max<short>(0, position)));
-  if (delta > 0) after.insert(at, static_cast<size_t>(delta), ' ');
-  else after.erase(at, std::min(after.size() - at, static_cast<size_t>(-delta)));
-  // A mask the user never changed is the one the old word gave.
+  // A mask the user never changed is the one the field's editing gives now.
   ND_Keyword* mask = findKeyword(field->fieldKeywords, TK_EDTMSK);
   char* given = CrtEdtMsk(file, field);
   const bool maskFollows = mask && mask->firstParm && given && fieldlayout::unquoted(parameterText(mask->firstParm)) == given;
   ND_Dlt(file, given);
-  node.setEDTWRD(after.c_str());
-  if (char* follows = maskFollows ? CrtEdtMsk(file, field) : nullptr) {
+  if (edtwrd && edtwrd->firstParm && delta) {
+    std::string after = fieldlayout::unquoted(parameterText(edtwrd->firstParm));
+    const size_t at = std::min(after.size(), static_cast<size_t>(std::max<short>(0, position)));
+    if (delta > 0) after.insert(at, static_cast<size_t>(delta), ' ');
+    else after.erase(at, std::min(after.size() - at, static_cast<size_t>(-delta)));
+    node.setEDTWRD(after.c_str());
+  }
+  if (!maskFollows) return;
+  // The mask the field gives with its new length.
+  const int32_t length = field->length;
+  field->length = static_cast<int32_t>(newLength);
+  char* follows = CrtEdtMsk(file, field);
+  field->length = length;
+  if (follows) {
     node.setEDTMSK(follows);
     ND_Dlt(file, follows);
   }
@@ -595,7 +601,7 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
         std::max<short>(0, node.validateDecimalPos(static_cast<short>(decimals), static_cast<short>(valid))));
     if (valid != node.length() || decimals != node.decimals()) {
       if (edited)
-        adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), position);
+        adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), valid, position);
       if (valid != node.length()) node.setLength(valid);
       if (decimals != node.decimals()) node.setDecimals(std::min(decimals, valid), 1);
       UpdFldTextChain(file, field);

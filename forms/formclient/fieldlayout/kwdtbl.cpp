@@ -7,6 +7,7 @@
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 
 namespace {
@@ -654,7 +655,8 @@ std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
   const bool named = fieldContext && c.field->fieldName[0] && c.field->fieldName[0] != '*';
   const unsigned code = fieldContext ? typeCode(c.field, kind) : 0;
   if (named) {
-    p.usage = usageBit(c.field->fieldUse, kind);
+    // A message subfile's key and program-queue fields count as hidden.
+    p.usage = usageBit(FieldNode(c.field).fieldUsage(), kind);
     p.shifts = kwdShiftBit(c.field->fieldShiftChar, code);
   }
   if (fieldContext) p.types = kwdKindBit(code);

@@ -1675,6 +1675,43 @@ TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
   testsupport::keepPicture(account.work() / "typed.png", TEST_OUTPUT_DIR, "road-designer-typed.png");
 }
 
+// Digits typed over a field with an edit code give it their length: the
+// edit mask the code gave is made for that length, a mask the user wrote
+// is saved as written.
+TEST(DesignerRoad, DigitsTypedOverAnEditCodeFieldTakeTheCodesMaskAlong) {
+  const struct {
+    const char* what;
+    const char* mask;
+    const char* saved;
+  } cases[] = {
+      {"the code's mask", "' &   &   '", "EDTMSK(' &   ')"},
+      {"the user's mask", "'&    &   '", "EDTMSK('&    &   ')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshAccount account("designer-editmask");
+    const fs::path source = account.work() / "MSK.dds";
+    std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                             "     A          R ENTRY\n"
+                             "     A            QTY            7Y 0B  5  2EDTCDE(1)\n"
+                             "     A                                      EDTMSK(" << c.mask << ")\n";
+    const std::string picture = (account.work() / "typed.png").string();
+    const testsupport::ScriptRun run = runDesignerOnCells(
+        account, source,
+        "expect MSK.dds\nwait 300\n" + clickCell(5, 2) +
+            "type 1234\nkey Delete\nkey Delete\nkey Delete\nkey Delete\nkey Delete\nkey Enter\nwait 300\ndump\n"
+            "shot " + picture + "\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_NE(run.out.find(elementLine("field", "1,234", 5, 2)), std::string::npos) << run.out;
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_NE(saved.find("     A            QTY            4Y 0B  5  2EDTCDE(1)\n"
+                         "     A                                      " + std::string(c.saved) + "\n"),
+              std::string::npos)
+        << saved;
+    if (c.saved == cases[0].saved) testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-editmask.png");
+  }
+}
+
 // Quitting during an in-place edit on the design page: with nothing typed
 // the designer ends; with a text typed over part of a constant, the end of
 // the edit is a change, the save question comes, and the answer decides

@@ -1334,6 +1334,37 @@ TEST(PropertiesRoad, TheBasicsPageShowsTheDateOfTheRecordsTimeStamp) {
   }
 }
 
+// A field made on the design page and given another length on its Basics
+// page is drawn at that length on the design page, its sample made again,
+// and saved so.
+TEST(PropertiesRoad, ALengthChangedOnTheBasicsPageRedrawsTheFieldsSample) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  5  2\n";
+  struct Case {
+    const char* length;
+    const char* saved;
+  } const cases[] = {{"20", "     A            FIELD1        20   B  8  2\n"},
+                     {"4", "     A            FIELD1         4   B  8  2\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    testsupport::FreshAccount shots("sheet-length-shot");
+    const std::string picture = (shots.work() / "length.png").string();
+    const Opened opened = openDesigner(
+        "sheet-length", "LEN.dds", source,
+        "expect LEN.dds\nwait 500\n" + clickCell(8, 2) + "menu Insert > Named field\nwait 500\n" + clickCell(8, 3) +
+            "wait 300\nkey F4\nexpect Field properties\nwait 500\nclick 10\nkey Ctrl+A\ntype " + c.length +
+            "\nkey Tab\nwait 500\n" + clickCell(14, 40) + "wait 500\ndump\nshot " + picture +
+            "\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const std::string drawn = "- element field \"" + std::string(std::stoul(c.length), 'X') + "\" row 8 column 2 ";
+    EXPECT_NE(opened.run.out.find(drawn), std::string::npos) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-length-") + c.length + ".png");
+  }
+}
+
 // A window record whose WINDOW is written for the wide screen alone: on the
 // first size its window page shows that window with nothing to change;
 // the size chosen from the page's list, the start position typed is saved

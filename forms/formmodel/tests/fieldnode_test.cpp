@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/fieldposition.h"
@@ -60,6 +61,38 @@ TEST_F(Fields, ShorterThanItsDecimalsLowersThemFirst) {
   EXPECT_EQ(amount.decimals(), 3u);
   EXPECT_EQ(log.ids(), (std::vector<unsigned>{1061, 1054}));
   EXPECT_EQ(record("PANEL")->recChanged, 1);
+}
+
+// A field with samples (as one made on the design page has) shows its new
+// definition: the display length and the sample follow each change.
+TEST_F(Fields, ALengthDecimalsOrEditChangeRemakesTheSamples) {
+  struct Case {
+    const char* what;
+    const char* field;
+    void (*change)(FieldNode&);
+    int shown;           // the display length after the change
+    const char* sample;  // the first sample after it
+  };
+  const Case cases[] = {
+      {"longer", "NAME", [](FieldNode& n) { n.setLength(30); }, 30, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+      {"shorter", "NAME", [](FieldNode& n) { n.setLength(4); }, 4, "XXXX"},
+      {"edited longer", "PRICE", [](FieldNode& n) { n.setLength(9); }, 12, "999999999"},
+      {"edited, fewer decimals", "PRICE", [](FieldNode& n) { n.setDecimals(0, 1); }, 9, "9999999"},
+      {"edit code taken away", "PRICE", [](FieldNode& n) { n.deleteEditKeywords(); }, 7, "9999999"},
+      {"edit code given", "AMOUNT", [](FieldNode& n) { n.setEDTCDE('1', ' '); }, 11, "999999999"},
+      {"edit word given", "AMOUNT", [](FieldNode& n) { n.setEDTWRD("   ,   .   "); }, 11, "999999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(std::string(kFieldScreen) + "     A            PRICE          7Y 2O  7  2EDTCDE(1)\n", kDisplay);
+    ND_Field* f = field("PANEL", c.field);
+    ASSERT_NE(CrtFldTextChain(file, f), nullptr);
+    FieldNode node(f);
+    c.change(node);
+    EXPECT_EQ(f->dspLength, c.shown);
+    ASSERT_NE(f->fieldText, nullptr);
+    EXPECT_STREQ(f->fieldText->text, c.sample);
+  }
 }
 
 TEST_F(Fields, HiddenUsageTakesTheFieldOffTheScreen) {

@@ -2667,6 +2667,38 @@ TEST_F(TypingTest, ShorteningAnEditWordFieldCutsItsWordAndTheMaskItGave) {
   loadText(text, kDisplay);  // verifies with no error
 }
 
+// A field with an edit code shortened by typing over its sample: the edit
+// mask the code gave follows the new length, one the user wrote stays.
+TEST_F(TypingTest, ShorteningAnEditCodeFieldRemakesTheMaskTheCodeGave) {
+  const struct {
+    const char* what;
+    const char* mask;   // written with the field
+    const char* after;  // the line that holds the mask afterwards
+  } cases[] = {
+      {"the code's mask", "' &   &   '", "     A                                      EDTMSK(' &   ')\n"},
+      {"the user's mask", "'&    &   '", "     A                                      EDTMSK('&    &   ')\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(std::string("     A                                      DSPSIZ(24 80 *DS3)\n"
+                         "     A          R ENTRY\n"
+                         "     A            QTY            7Y 0B  5  2EDTCDE(1)\n"
+                         "     A                                      EDTMSK(") +
+                 c.mask + ")\n",
+             kDisplay);
+    showLoaded(kDisplay, "ENTRY");
+    area().moveCaret(5, 2);
+    type("1234");
+    for (int i = 0; i < 5; ++i) key(IKeyboardEvent::deleteKey);  // the rest of the old sample
+    key(IKeyboardEvent::newLine);
+    EXPECT_EQ(field("ENTRY", "QTY")->length, 4);
+    const std::string text = source();
+    EXPECT_NE(text.find("     A            QTY            4Y 0B  5  2EDTCDE(1)\n" + std::string(c.after)), std::string::npos)
+        << text;
+    if (c.after == cases[0].after) reloadWritten(text, kDisplay);  // the mask made fits the field
+  }
+}
+
 // Typing goes to the editor's own edit graphic, a text of the file's kind
 // drawn in the typed-over graphic's place; the object's graphic keeps its
 // text until the edit is taken over, and Esc leaves it as it was.

@@ -988,6 +988,34 @@ TEST_F(LayoutTest, KeywordListOffersWhatFitsAndIsNotThereYet) {
   for (uint32_t i = 0; i < NKWDS; ++i) EXPECT_EQ(kwdtbl[i].flags, flags[i]) << i;
 }
 
+// A message subfile's key and program-queue fields are hidden whatever
+// usage they were written with: their list is a hidden field's.
+TEST_F(LayoutTest, AMessageFieldsListIsAHiddenFields) {
+  loadCorpus("dspf/VNDMNT.dds", 0);
+  auto listOf = [this](const char* recordName, const char* fieldName) {
+    KeywordListContext context;
+    context.file = file;
+    context.record = record(recordName);
+    context.field = field(recordName, fieldName);
+    return offered(context);
+  };
+  // The usage tells a field's lists apart.
+  ND_Field* terms = field("VNDDTL", "VNDTRM");
+  const std::string both = listOf("VNDDTL", "VNDTRM");
+  terms->fieldUse = 'H';
+  ASSERT_NE(listOf("VNDDTL", "VNDTRM"), both);
+  for (const auto& [recordName, fieldName] : {std::pair{"MSGSFL", "MSGKEY"}, std::pair{"MSGCTL", "PGMQ"}}) {
+    ND_Field* f = field(recordName, fieldName);
+    f->fieldUse = 'H';
+    const std::string hidden = listOf(recordName, fieldName);
+    for (char usage : {' ', 'B'}) {
+      SCOPED_TRACE(std::string(fieldName) + " written with usage '" + usage + "'");
+      f->fieldUse = usage;
+      EXPECT_EQ(listOf(recordName, fieldName), hidden);
+    }
+  }
+}
+
 // The rules of single keywords across the file kinds, on designs of the
 // corpus: each case names a file, a record, a field (or none) and a row text.
 TEST_F(LayoutTest, KeywordListFollowsTheRulesOfEachFileKind) {
