@@ -250,6 +250,7 @@ IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
     if (CombinedFiles::instance().hold(str(combinedFile_)) && appendLibrary(full, str(combinedFile_)))
       added = true;
   }
+  added_ = added;
   if (added) IHTMLHelpWindow::addLibraries(quotedLibrary(str(combinedFile_)).c_str());
   return *this;
 }

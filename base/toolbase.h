@@ -553,6 +553,8 @@ public:
   ~IMerrowHelpWindow() override;
 
   IHTMLHelpWindow& addLibraries(const char* names) override;
+  // Whether the last addLibraries call added a library to the combined file.
+  bool addedLibraries() const { return added_; }
   // Hands the name to the window as it is, without search or combined file.
   void addLibrary(const char* name) override;
 
@@ -561,6 +563,7 @@ public:
 private:
   void start();
   IString combinedFile_;
+  bool added_ = false;
 };
 
 // A program's help asked for on its command line: the panel of the libraries

@@ -46,8 +46,10 @@ TEST_F(HelpWindowTest, LibrariesAreGatheredIntoOneCombinedFile) {
 
   help.addLibraries("  nowhere.idm  ");
   EXPECT_EQ(readFile(combined), before);
+  EXPECT_FALSE(help.addedLibraries());  // the window says what it took
 
   help.addLibraries("MINE.IDM empty.idm");
+  EXPECT_TRUE(help.addedLibraries());
   EXPECT_TRUE(help.hasPanel(500));
   EXPECT_EQ(readFile(combined), before + ".panel 500 Mine\n<p>My panel.</p>\n\n" + "\n");
   EXPECT_TRUE(help.hasPanel(100));

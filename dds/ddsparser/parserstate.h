@@ -188,6 +188,9 @@ std::uint32_t tokenAtCursor(QuilletCONTEXT* context, tele* element, DocumentStat
 int helpOnToken(QuilletCONTEXT* context, tele* element, DocumentState* state);
 void showHelp(QuilletCONTEXT* context, const char* helpFile, unsigned long panelId);
 int setRuler(Ruler* ruler, QuilletCONTEXT* context, tele* element, int kind, DocumentState* state);
+// The window colour of an editor style parameter ("[REVERSE ]nn/nn"): the
+// number after or before the slash. Throws an int for a value without a
+// slash, an unsigned for a number outside 1 to 16.
 PLAT_TEST_EXPORT int styleColorAfterSlash(QuilletCONTEXT* context, const char* parameter);
 PLAT_TEST_EXPORT int styleColorBeforeSlash(QuilletCONTEXT* context, const char* parameter);
 

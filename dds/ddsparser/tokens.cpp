@@ -1,5 +1,6 @@
 // The DDS token file: the token table behind help on the token at the
 // cursor, the help display, the ruler and the style colours of the editor.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -7,7 +8,6 @@
 #include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/ihelpwin.h"
 #include "dds/ddsparser/parserstate.h"
-#include "platform/classlib/iexception.h"
 
 namespace ddsparser {
 
@@ -208,8 +208,9 @@ int setRuler(Ruler* ruler, QuilletCONTEXT* context, tele* element, int kind, Doc
   if (kind < 0 || kind >= kRulerTexts) kind = kFieldRuler;
   std::string text = "RULERTEXT " + ruler->texts[kind];
   const std::string limit = queryParameter(context, nullptr, "TEXTLIMIT");
-  const long textLimit = std::strtol(limit.c_str(), nullptr, 10);
-  if (textLimit > 0 && text.size() > static_cast<std::size_t>(10 + textLimit)) text.resize(10 + textLimit);
+  // The limit counts the ruler text behind the ten characters of "RULERTEXT ".
+  const long textLimit = std::max(0L, std::strtol(limit.c_str(), nullptr, 10));
+  if (text.size() > static_cast<std::size_t>(10 + textLimit)) text.resize(static_cast<std::size_t>(10 + textLimit));
   EditInvokeCommand(context, nullptr, "SET", text.c_str());
   EditInvokeCommand(context, nullptr, "SET", "RULER ON");
   ruler->shownKind = static_cast<std::int16_t>(kind);
@@ -224,13 +225,15 @@ constexpr int kStyleColors[16] = {7, 7, 9, 12, 13, 10, 11, 14, 15, 8, 1, 4, 5, 2
 int styleColor(QuilletCONTEXT* context, const char* parameter, bool afterSlash) {
   const std::string value = queryParameter(context, nullptr, parameter);
   const auto slash = value.find('/');
-  if (slash == std::string::npos) ITHROW(IInvalidParameter("the style has no colour pair", 0));
+  // The two faults are told apart by what is thrown: an int for a value
+  // without a colour pair, an unsigned for a colour number outside 1 to 16.
+  if (slash == std::string::npos) throw 0;
   const bool reverse = value.rfind("REVERSE", 0) == 0;
   const bool after = afterSlash != reverse;
   const std::string digits =
       after ? value.substr(slash + 1, 2) : (slash >= 2 ? value.substr(slash - 2, 2) : value.substr(0, slash));
   const long number = std::strtol(digits.c_str(), nullptr, 10);
-  if (number <= 0 || number > 16) ITHROW(IInvalidParameter("the style colour is not 1 to 16", 0));
+  if (number <= 0 || number > 16) throw 0u;
   return kStyleColors[number - 1];
 }
 

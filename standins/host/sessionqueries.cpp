@@ -348,6 +348,7 @@ void HostSession::State::checkObject(std::string_view message, std::size_t at) {
   std::string found, attribute;
   bool fileSeen = false;  // the file exists, its member does not
   std::optional<std::uint32_t> describedBits;  // a described file, not a source file
+  std::string fileAttribute;                   // the file's, as a file list gives it
   auto has = [&](const std::string& l) {
     if (type == "*LIB") return fs::is_directory(library.root() / l);
     if (type == "*MSGF") return fs::exists(library.root() / l / (object + ".MSGF"));
@@ -355,10 +356,13 @@ void HostSession::State::checkObject(std::string_view message, std::size_t at) {
     if (!fs::is_directory(library.root() / l / object)) {
       if (type != "*FILE" || !(member.empty() || member == "*") || l == "QSYS") return false;
       const auto d = describedFile(l, object);
-      if (d) describedBits = describedFileBits(*d);
-      return d.has_value();
+      if (!d) return false;
+      describedBits = describedFileBits(*d);
+      fileAttribute = d->type == "PF" ? "PF-DTA" : d->type;
+      return true;
     }
     fileSeen = true;
+    fileAttribute = library.isDataFile(l, object) ? "PF-DTA" : "PF-SRC";
     return member.empty() || member == "*" || fs::exists(library.memberPath(l, object, member));
   };
   if ((!lib.empty() && !validName(lib)) || !validName(object) ||
@@ -381,8 +385,13 @@ void HostSession::State::checkObject(std::string_view message, std::size_t at) {
   }
   if (code == kOk && found.empty())
     code = fileSeen ? kMemberNotFound : kObjectNotFound;
-  if (code == kOk && !member.empty() && member != "*")
+  // The last name is the member's type for a member, the file's attribute
+  // for a file.
+  if (code == kOk && !member.empty() && member != "*") {
     if (const auto d = library.describe(found, object, member)) attribute = d->type;
+  } else if (code == kOk && type == "*FILE") {
+    attribute = fileAttribute;
+  }
   std::string answer = replyHeader(code);
   // Every file this host keeps as a folder of members is a source file
   // whose members carry sequence numbers and dates; the answer marks it so

@@ -278,10 +278,9 @@ private:
 // buttons and controls it has.
 class EditorDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IEditHandler {
 public:
-  // mode 0 when the dialog creates something, 1 when it changes something
-  // (the OK text); a title text of 0 leaves the title empty.
-  EditorDialog(unsigned long dialogId, IWindow* owner, ActionsWindow* window, ActionsPage* page, int mode,
-               unsigned long titleText, const IRectangle& rect = IRectangle());
+  // A title text of 0 leaves the title empty.
+  EditorDialog(unsigned long dialogId, IWindow* owner, ActionsPage* page, unsigned long titleText,
+               const IRectangle& rect = IRectangle());
   ~EditorDialog() override;
 
   // Whether OK ended the dialog: its result is 11 then, 12 after Cancel.
@@ -295,15 +294,14 @@ public:
   void showStatus(unsigned long text, const IString (&inserts)[4] = {});
 
 protected:
-  ActionsWindow* actionsWindow() const { return window_; }
   ActionsPage* page() const { return page_; }
   IMultiCellCanvas& clientGrid() { return *client_; }
   // A push button with text N in a grid of the dialog; button() finds it.
   IPushButton& addButton(unsigned long id, IMultiCellCanvas& grid, unsigned long textId);
-  // After the dialog's own controls: the row of OK, Insert (withInsert),
-  // Cancel and Help, OK the default button and the focus. The dialog
-  // places the row in its client grid.
-  IMultiCellCanvas& buildButtonRow(bool withInsert);
+  // After the dialog's own controls: the row of OK (with text okText),
+  // Insert (withInsert), Cancel and Help, OK the default button and the
+  // focus. The dialog places the row in its client grid.
+  IMultiCellCanvas& buildButtonRow(unsigned long okText, bool withInsert);
   // Once the dialog's controls are filled, its handlers take its events;
   // they stop before the dialog's own controls go.
   void handleDialogEvents();
@@ -330,9 +328,7 @@ protected:
   bool edit(IControlEvent& event) final;
 
 private:
-  ActionsWindow* window_;
   ActionsPage* page_;
-  int mode_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<myInfoArea> info_;
   std::unique_ptr<IMultiCellCanvas> client_, buttonRow_;

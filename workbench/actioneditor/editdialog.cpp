@@ -22,6 +22,8 @@ constexpr uint32_t kPromptFlags = 0x70703301;
 // NylAlias: only hosts of the host's kind, no workstation.
 constexpr uint32_t kAliasHostsOnly = 0x100;
 constexpr unsigned long kTextPrompting = 1157, kTextProgress = 1107, kTextNotPrompted = 1540, kTextBrowse = 1217;
+// The OK button of a dialog that creates an action, and of one that changes it.
+constexpr unsigned long kTextCreate = 1214, kTextChange = 1215;
 constexpr unsigned long kMsgNoDefaultHost = 1159;
 constexpr unsigned long kNameLimit = 256, kCommandLimit = 2000;
 
@@ -121,8 +123,7 @@ private:
 }  // namespace
 
 ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode)
-    : EditorDialog(aeid::kDialog, &page->window(), &page->window(), page, mode,
-                   1271 + 2 * (page->level() - 1) + (mode ? 1 : 0)),
+    : EditorDialog(aeid::kDialog, &page->window(), page, 1271 + 2 * (page->level() - 1) + (mode ? 1 : 0)),
       item_(item),
       level_(page->level()),
       typesApply_(level_ == 2 || level_ == 3 || level_ == 4 || level_ == 7) {
@@ -183,7 +184,7 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   } else {
     client.setColumnWidth(3, 200);
   }
-  client.addToCell(&buildButtonRow(false), 2, 17, 6, 1);
+  client.addToCell(&buildButtonRow(mode ? kTextChange : kTextCreate, false), 2, 17, 6, 1);
   // The dialog opens on the action's name.
   name_->setFocus();
   client.setColumnWidth(3, 160, true);

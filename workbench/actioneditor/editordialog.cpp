@@ -6,17 +6,13 @@
 namespace {
 
 constexpr unsigned long kClientGrid = 0x8008, kInsert = 3010;
-constexpr unsigned long kTextCreate = 1214, kTextChange = 1215, kTextInsert = 3010, kTextCancel = 1212,
-                        kTextHelp = 1213;
+constexpr unsigned long kTextInsert = 3010, kTextCancel = 1212, kTextHelp = 1213;
 
 }  // namespace
 
-EditorDialog::EditorDialog(unsigned long dialogId, IWindow* owner, ActionsWindow* window, ActionsPage* page,
-                           int mode, unsigned long titleText, const IRectangle& rect)
-    : IFrameWindow(dialogId, nullptr, owner, rect, dialogStyle | sizingBorder),
-      window_(window),
-      page_(page),
-      mode_(mode) {
+EditorDialog::EditorDialog(unsigned long dialogId, IWindow* owner, ActionsPage* page, unsigned long titleText,
+                           const IRectangle& rect)
+    : IFrameWindow(dialogId, nullptr, owner, rect, dialogStyle | sizingBorder), page_(page) {
   title_ = std::make_unique<ITitle>(this, titleText ? editorText(titleText) : IString());
   info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
   info_->setInactiveText(IString(" "));
@@ -40,13 +36,13 @@ IPushButton& EditorDialog::button(unsigned long id) {
   throw IInvalidParameter("no such button");
 }
 
-IMultiCellCanvas& EditorDialog::buildButtonRow(bool withInsert) {
+IMultiCellCanvas& EditorDialog::buildButtonRow(unsigned long okText, bool withInsert) {
   buttonRow_ = std::make_unique<IMultiCellCanvas>(aeid::kButtonRow, client_.get(), this);
   struct Button {
     unsigned long id, textId;
   };
   unsigned long column = 1;
-  for (const Button& b : {Button{aeid::kOk, mode_ ? kTextChange : kTextCreate}, Button{kInsert, kTextInsert},
+  for (const Button& b : {Button{aeid::kOk, okText}, Button{kInsert, kTextInsert},
                           Button{aeid::kCancel, kTextCancel}, Button{aeid::kHelp, kTextHelp}}) {
     if (b.id == kInsert && !withInsert) continue;
     IPushButton& button = addButton(b.id, *buttonRow_, b.textId);

@@ -22,7 +22,7 @@ std::string upperText(std::string text) {
 
 TypeListDialog::TypeListDialog(IWindow* owner, ActionsPage* page, LinkedListOfPtrsToStringKeys* lists, int level,
                                const IString& start)
-    : EditorDialog(kTypeDialog, owner, page ? &page->window() : nullptr, page, 0, kTextTypeListsTitle),
+    : EditorDialog(kTypeDialog, owner, page, kTextTypeListsTitle),
       levelLists_(lists),
       level_(level) {
   auto label = [&](unsigned long id, unsigned long textId, unsigned long column, unsigned long row) {
@@ -49,8 +49,7 @@ TypeListDialog::TypeListDialog(IWindow* owner, ActionsPage* page, LinkedListOfPt
     button.disable();
     clientGrid().addToCell(&button, b.column, b.row);
   }
-  clientGrid().addToCell(&buildButtonRow(false), 2, 9, 5, 1);
-  button(aeid::kOk).setText(editorText(aeid::kTextOk));
+  clientGrid().addToCell(&buildButtonRow(aeid::kTextOk, false), 2, 9, 5, 1);
   clientGrid().setColumnWidth(2, 160, true);
   clientGrid().setColumnWidth(4, 260, true);
   clientGrid().setRowHeight(7, 120, true);

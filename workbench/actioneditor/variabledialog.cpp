@@ -10,7 +10,7 @@ constexpr char kLevelLetters[] = "JFMORGP";
 }  // namespace
 
 VariableDialog::VariableDialog(IWindow* owner, ActionsPage* page, IMultiLineEdit* command, int level)
-    : EditorDialog(kVariableDialog, owner, page ? &page->window() : nullptr, page, 0, kVariableDialog),
+    : EditorDialog(kVariableDialog, owner, page, kVariableDialog),
       command_(command) {
   label_ = std::make_unique<IStaticText>(kLabel, &clientGrid(), this);
   const bool known = level >= 1 && level <= 7;
@@ -20,8 +20,7 @@ VariableDialog::VariableDialog(IWindow* owner, ActionsPage* page, IMultiLineEdit
   clientGrid().addToCell(list_.get(), 2, 3);
   clientGrid().setColumnWidth(2, 420, true);
   clientGrid().setRowHeight(3, 240, true);
-  clientGrid().addToCell(&buildButtonRow(true), 2, 5);
-  button(aeid::kOk).setText(editorText(aeid::kTextOk));
+  clientGrid().addToCell(&buildButtonRow(aeid::kTextOk, true), 2, 5);
   clientGrid().setRowHeight(6, 10);
 
   // Each text: the letters of the levels it applies to, then the variable

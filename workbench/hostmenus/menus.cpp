@@ -61,16 +61,8 @@ IMerrowHelpWindow* helpWindow(int slot, const std::string& library, bool* added)
   std::istringstream held(libraries);
   for (std::string name; held >> name;)
     if (name == library) return window.get();
-  // A library the window takes is appended to its combined file, which
-  // grows by at least the line feed after it.
-  const auto sizeOf = [&window] {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(plat::toLinuxPath(window->combinedLibraryFile().str()), ec);
-    return ec ? std::uintmax_t(0) : size;
-  };
-  const std::uintmax_t before = sizeOf();
   window->addLibraries(library.c_str());
-  if (sizeOf() == before) {
+  if (!window->addedLibraries()) {
     if (added) *added = false;
     return window.get();
   }

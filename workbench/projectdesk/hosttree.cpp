@@ -39,15 +39,24 @@ std::string localPath(std::string path) {
   return path;
 }
 
-// Whether `object` exists on the host.
-bool objectExists(const std::string& server, const std::string& object, bool useCache) {
+// Whether `object` exists on the host, as the check's answer says.
+bool objectExists(const std::string& server, const std::string& object, bool needsSecond, bool useCache) {
   CHKIN in{1, 1, 2, 0};
   CHKOUT out{};
   const int16_t rc = NylCheckObject(server.c_str(), object.c_str(), &in, &out, 0);
-  return rc == 0 || (useCache && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT));
+  return objectCheckKeeps(rc, out, needsSecond, useCache);
 }
 
 }  // namespace
+
+bool objectCheckKeeps(int rc, const CHKOUT& answer, bool needsSecond, bool useCache) {
+  if (useCache && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT)) return true;
+  if (rc != 0) return false;
+  // The answer's two indicators: the object exists (byte 4), and for member
+  // and field lookups the second property (byte 37).
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&answer);
+  return bytes[kCheckExistsByte] != 0 && (!needsSecond || bytes[kCheckSecondByte] != 0);
+}
 
 std::string listErrorText(int rc, const std::string& pattern, const std::string& server) {
   char message[251] = {};
@@ -354,7 +363,8 @@ TreeChildListing listTreeChildren(const std::string& text, FilterType kind, cons
           const size_t blank = path.find(' ');
           if (blank != npos) object += path.substr(blank);
         }
-        if (object.find("OBJTYPE(*)") == npos && !objectExists(host, object, useCache)) continue;
+        const bool fileLookup = kind == kFilterMbr || kind == kFilterFld;
+        if (object.find("OBJTYPE(*)") == npos && !objectExists(host, object, fileLookup, useCache)) continue;
       }
       TreeChild child;
       child.text = (withServer ? "<" + serverPart + ">" : std::string()) + call.prefix + name + call.suffix;

@@ -249,6 +249,11 @@ TEST_F(ParserTest, TheRulerIsCutToTheTextLimit) {
   const auto rulers = sent("SET RULERTEXT");
   ASSERT_EQ(rulers.size(), 1u);
   EXPECT_EQ(rulers[0], "SET RULERTEXT ....+.AN01N02N03..Field+++++RLen++TDpBLi");
+  // A limit of 0 leaves the ruler text empty.
+  v->doc->textLimit = 0;
+  ed().commandLog.clear();
+  EXPECT_EQ(run(v, "Q", v->doc->textLine(4)), 1);
+  EXPECT_EQ(sent("SET RULERTEXT"), (Lines{"SET RULERTEXT "}));
 }
 
 TEST_F(ParserTest, AStopDuringTheTotalParseLeavesTheRestUncoloured) {
@@ -278,9 +283,16 @@ TEST_F(ParserTest, StyleColoursComeFromTheEditorsStyleParameter) {
     EXPECT_EQ(ddsparser::styleColorAfterSlash(&v->ctx, "FONT.?"), c.after) << c.value;
     EXPECT_EQ(ddsparser::styleColorBeforeSlash(&v->ctx, "FONT.?"), c.before) << c.value;
   }
-  for (const char* bad : {"0715", "07/17", "07/00"}) {
+  // No slash throws an int, a colour outside 1 to 16 an unsigned.
+  ed().setVariable(v, "FONT.?", "0715");
+  EXPECT_THROW(ddsparser::styleColorAfterSlash(&v->ctx, "FONT.?"), int);
+  EXPECT_THROW(ddsparser::styleColorBeforeSlash(&v->ctx, "FONT.?"), int);
+  for (const char* bad : {"07/17", "07/00"}) {
     ed().setVariable(v, "FONT.?", bad);
-    EXPECT_ANY_THROW(ddsparser::styleColorAfterSlash(&v->ctx, "FONT.?")) << bad;
+    EXPECT_THROW(ddsparser::styleColorAfterSlash(&v->ctx, "FONT.?"), unsigned) << bad;
   }
+  ed().setVariable(v, "FONT.?", "00/07");
+  EXPECT_THROW(ddsparser::styleColorBeforeSlash(&v->ctx, "FONT.?"), unsigned);
+  EXPECT_EQ(ddsparser::styleColorAfterSlash(&v->ctx, "FONT.?"), 11);  // only the number read counts
   ed().setVariable(v, "FONT.?", "");
 }

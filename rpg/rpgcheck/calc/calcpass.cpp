@@ -946,6 +946,7 @@ const char* opcode_name(int index) {
 void set_up_calc_parser() {
   // A run left by a fatal error inside the calculations kept their state.
   cs() = calc_state{};
+  reset_operand_blocks();
   init_scanner_tables();
   link_parse_programs(expression_programs());
   make_marker_entries();

@@ -204,7 +204,7 @@ described_attributes described_field_attributes(const format_field_node& x) {
   if (converted_to_character(x)) {
     a.data_class = CLASS_CHARACTER;
     a.format = FMT_ZONED;
-    a.separator = 0;
+    a.separator = kNoSeparator;
     a.length = static_cast<std::int32_t>(a.bytes);
   }
   return a;

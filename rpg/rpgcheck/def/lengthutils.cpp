@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 
@@ -28,9 +29,6 @@ char* shared_value() {
   static char buffer[kSharedValueSize];
   return buffer;
 }
-
-bool is_shift_out(char c) { return c == '\x0E' || c == '\x1E'; }
-bool is_shift_in(char c) { return c == '\x0F' || c == '\x1F'; }
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

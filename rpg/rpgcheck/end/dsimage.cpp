@@ -467,9 +467,7 @@ void store_initial_value(dict_entry* ds, dict_entry* sub) {
   const field_member& f = sub->field();
   const std::uint32_t element_size = entry_byte_size(sub, 0);
   const std::uint32_t step = element_step(sub);
-  std::uint32_t elements = 1;
-  if (f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE)
-    for (int d = 0; d < std::max(i->dim_count, 1) && d < kMaxDimensions; ++d) elements *= i->dims[d] ? i->dims[d] : 1;
+  const std::uint32_t elements = f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE ? dimension_elements(sub) : 1;
   const bool varying = f.intfmt == FMT_VARYING;
   const bool wide = f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2;
   for (std::uint32_t e = 0; e < elements; ++e) {

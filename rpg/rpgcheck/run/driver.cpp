@@ -203,6 +203,7 @@ bool columns_7_to_80_blank() {
 void calculation_pass(run_context& run) {
   run_state& st = run.state();
   reset_calc_state();
+  reset_operand_stream();
   pass_counts& n = counts();
   n.calculations = 0;
   while (next_statement(st)) {

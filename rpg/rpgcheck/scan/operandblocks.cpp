@@ -411,4 +411,16 @@ void forget_free_blocks() { blocks().free_blocks = nullptr; }
 
 void reset_operand_blocks() { current_run().part<blocks_state>() = blocks_state{}; }
 
+void reset_operand_stream() {
+  blocks_state& run_blocks = blocks();
+  // Whatever the writers and the reader still hold was written out or read
+  // back already; their blocks go back for reuse.
+  free_chain_to_list(run_blocks.writer.first);
+  free_chain_to_list(run_blocks.saved_writer.first);
+  free_chain_to_list(run_blocks.reader.first);
+  run_blocks.writer = writer_state{};
+  run_blocks.saved_writer = writer_state{};
+  run_blocks.reader = reader_state{};
+}
+
 }  // namespace rpgcheck

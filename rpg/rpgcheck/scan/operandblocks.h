@@ -71,8 +71,12 @@ void release_block(operand_block* block);
 void release_block_chain(operand_block* first);
 void forget_free_blocks();
 
-// Forgets every block and the state of a run; called when a run is reset.
+// Forgets every block and the state of a run; called when a run is set up.
 PLAT_TEST_EXPORT void reset_operand_blocks();
+// Clears the writer and the reader before a calculation pass; the reference
+// table stays, since the records written so far are analysed after the run's
+// last pass.
+PLAT_TEST_EXPORT void reset_operand_stream();
 
 // Field readers of the items, for the analysis and for checks.
 PLAT_TEST_EXPORT std::uint32_t item_u32(const std::uint8_t* item, std::size_t offset);

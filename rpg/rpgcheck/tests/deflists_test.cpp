@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/deflists.h"
 #include "rpg/rpgcheck/core/dictionary.h"
@@ -130,6 +131,7 @@ TEST_F(DefinitionLists, AttributesOfATakenExternalField) {
   EXPECT_EQ(attributes.data_class, CLASS_CHARACTER);
   EXPECT_EQ(attributes.format, FMT_ZONED);
   EXPECT_EQ(attributes.length, 8);
+  EXPECT_EQ(attributes.separator, kNoSeparator);  // character data has no separator
   EXPECT_EQ(date.used, 5);
 
   // Nothing current: nothing taken.

@@ -133,6 +133,43 @@ TEST_F(OperandBlocks, StatementsConditionsShortItemsAndNesting) {
   EXPECT_EQ(next_operand_ref(nullptr, nullptr), nullptr);
 }
 
+// Before a calculation pass the stream starts over: what a writer held is
+// gone, while the records written before and after still name their entries
+// when they are read back after the run's last pass.
+TEST_F(OperandBlocks, TheStreamResetDropsWhatIsHeldAndKeepsTheEntriesOfWrittenRecords) {
+  begin_operand_blocks(2);
+  begin_operand_statement(9, nullptr);
+  append_operand_ref(0x01, a, source_position{2, 30, 1}, nullptr);
+  ASSERT_EQ(flush_pending_records(), 0);
+  // Left in the writer and in the saved writer, never written.
+  begin_operand_blocks(5);
+  append_operand_ref(0x01, c, source_position{5, 30, 1}, nullptr);
+  save_operand_state();
+  begin_operand_blocks(6);
+  append_operand_ref(0x01, c, source_position{6, 30, 1}, nullptr);
+
+  reset_operand_stream();
+  std::uint8_t* prologue = nullptr;
+  std::uint8_t* header = nullptr;
+  restore_operand_state(&prologue, &header);
+  EXPECT_EQ(prologue, nullptr);  // nothing saved survives
+  ASSERT_EQ(flush_pending_records(), 0);
+  // The next statement writes as before, in blocks the reset gave back.
+  begin_operand_blocks(8);
+  begin_operand_statement(9, nullptr);
+  append_operand_ref(0x01, b, source_position{8, 30, 1}, nullptr);
+  ASSERT_EQ(flush_pending_records(), 0);
+  EXPECT_EQ(record_count(), 2);
+
+  seek_intermediate_kind(kRecordOperandBlock);
+  for (dict_entry* expected : {a, b}) {
+    ASSERT_EQ(read_operand_blocks(&prologue, &header), 1);
+    EXPECT_EQ(next_operand_ref(nullptr, nullptr), expected);
+    EXPECT_EQ(next_operand_ref(nullptr, nullptr), nullptr);
+  }
+  EXPECT_EQ(read_operand_blocks(&prologue, &header), 0);
+}
+
 }  // namespace
 
 }  // namespace operandblocks_test

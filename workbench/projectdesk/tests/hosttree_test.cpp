@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -144,6 +145,34 @@ TEST(HostTree, OnlyItemsWithAGenericContainerCanBeExpanded) {
 TEST(HostTree, FieldFiltersListOnlyFilesThatHoldFields) {
   for (const char* a : {"PF-DTA", "LF", "DSPF", "PRTF", "ICFF", "DDMF", "LF38"}) EXPECT_TRUE(isFieldFileAttribute(a)) << a;
   for (const char* a : {"PF-SRC", "SAVF", ""}) EXPECT_FALSE(isFieldFileAttribute(a)) << a;
+}
+
+TEST(HostTree, AnEntryStaysOnlyWhenItsObjectChecksAnswerReportsTheObject) {
+  // The answer of a check that found the file: library and attribute given.
+  CHKOUT found{};
+  std::strcpy(found.names[0], "MYLIB");
+  std::strcpy(found.names[3], "PF-SRC");
+  CHKOUT noSecond = found;
+  noSecond.names[3][0] = '\0';
+  const CHKOUT empty{};
+  struct Case {
+    const char* what;
+    int rc;
+    const CHKOUT& answer;
+    bool needsSecond, useCache, kept;
+  };
+  const Case cases[] = {
+      {"found", 0, found, true, false, true},
+      {"ran but reports nothing", 0, empty, false, false, false},
+      {"no second property for a member lookup", 0, noSecond, true, false, false},
+      {"no second property asked", 0, noSecond, false, false, true},
+      {"not found", 291, found, false, false, false},
+      {"server not reached, cache off", QRERC_UNKNOWN_SERVER, empty, false, false, false},
+      {"server not reached, cache on", QRERC_UNKNOWN_SERVER, empty, true, true, true},
+      {"server inactive, cache on", QRERC_INACT, empty, false, true, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(objectCheckKeeps(c.rc, c.answer, c.needsSecond, c.useCache), c.kept) << c.what;
 }
 
 TEST(HostTree, ALocalFilterListsItsSubfoldersInOrderWithItsPattern) {

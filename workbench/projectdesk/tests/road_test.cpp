@@ -40,6 +40,14 @@ protected:
     for (const char* name : names) std::ofstream(sources / name) << "     C                   EVAL      *INLR = *ON\n";
     return sources;
   }
+  // The folder "big" of the work folder with 20,000 empty sources: its
+  // listing runs long enough for a user's next clicks.
+  fs::path bigFolder() const {
+    const fs::path big = account_.work() / "big";
+    fs::create_directories(big);
+    for (int i = 0; i < 20000; ++i) std::ofstream(big / ("p" + std::to_string(i) + ".rpgle"));
+    return big;
+  }
   // The script lines that make a new project, its options left as they are.
   static std::string newProject(const std::string& name) {
     return "menu Project > New...\n"
@@ -282,6 +290,33 @@ TEST_F(OrganizerRoad, ALocalRowAndAMemberSelectedTogetherOfferNoActions) {
   ASSERT_EQ(menus.size(), 2u) << run.out;
   EXPECT_NE(std::find(menus[0].begin(), menus[0].end(), "Compile"), menus[0].end()) << run.out;
   EXPECT_EQ(menus[1], (std::vector<std::string>{"Refresh", "Properties..."})) << run.out;
+}
+
+// A member filter over a generic library expands into the libraries that
+// hold its source file, as the host's check of each file answers: a library
+// without that file does not come into the tree.
+TEST_F(OrganizerRoad, AGenericLibraryFilterExpandsIntoTheLibrariesThatHoldItsFile) {
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
+  const std::string source = (sources / "prog1.rpgle").string();
+  testsupport::ServedHost host(account_, kStage / "bin",
+                               {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source},
+                                {"MYOTHER/QDDSSRC(SCREEN)", "DSPF", source},
+                                {"MYTHIRD/QRPGLESRC(PROG3)", "RPGLE", source}});
+  ASSERT_EQ(host.problems(), "");
+  fs::create_directories(projects());
+  std::ofstream(projects() / "GEN.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: MBR <DEVHOST>MY*/QRPGLESRC(*ALL)\n";
+  const testsupport::ScriptRun run = desk({"GEN"},
+                                          "expect GEN - Project Organizer\n"
+                                          "click <DEVHOST>MY*/QRPGLESRC(*ALL)\n"
+                                          "click Expand\n"
+                                          "expect <DEVHOST>MYTHIRD/QRPGLESRC(*ALL)\n"
+                                          "expect <DEVHOST>MYLIB/QRPGLESRC(*ALL)\n"
+                                          "expect-not <DEVHOST>MYOTHER/QRPGLESRC(*ALL)\n"
+                                          "shot " + picture("generic.png") + "\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  host.stop();
+  keep("generic.png", "road-organizer-generic-library.png");
 }
 
 // The organizer starts the communication daemon as it starts, before any
@@ -731,9 +766,7 @@ TEST_F(OrganizerRoad, TheColumnsOkedInTheDialogComeIntoTheViewWhateverTheProject
 // A listing stopped while it reads a large folder keeps the rows read so far
 // and says that it was stopped.
 TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
-  const fs::path big = account_.work() / "big";
-  fs::create_directories(big);
-  for (int i = 0; i < 20000; ++i) std::ofstream(big / ("p" + std::to_string(i) + ".rpgle"));
+  const fs::path big = bigFolder();
   fs::create_directories(projects());
   std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << big.string() << "\\*.rpgle\n";
   const testsupport::ScriptRun run = desk({"PAY"},
@@ -746,6 +779,51 @@ TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
                                           "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   keep("stopped.png", "road-organizer-stopped.png");
+}
+
+// A filter expanded while its own listing still runs stays collapsed, and
+// the tool bar says so: Expand stays offered, Collapse does not; once the
+// listing ended it expands.
+TEST_F(OrganizerRoad, AFilterExpandedWhileTheWindowIsBusyStaysCollapsed) {
+  const fs::path big = bigFolder();
+  fs::create_directories(big / "sub");
+  fs::create_directories(projects());
+  const std::string filter = big.string() + "\\*.rpgle", sub = big.string() + "\\sub\\*.rpgle";
+  std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << filter << "\n";
+  const testsupport::ScriptRun run = desk({"PAY"},
+                                          "expect PAY - Project Organizer\n"
+                                          "click " + filter + "\n"
+                                          "click Expand\n"
+                                          "dump\n"
+                                          "shot " + picture("busy.png") + "\n"
+                                          "click Stop\n"
+                                          "expect The listing was stopped.\n"
+                                          "click Expand\n"
+                                          "expect " + sub + "\n"
+                                          "dump\n"
+                                          "shot " + picture("expanded.png") + "\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("busy.png", "road-organizer-busy-expand.png");
+  keep("expanded.png", "road-organizer-busy-expanded.png");
+  // Each dump: whether the subfolder shows under the filter, and the two
+  // buttons' states.
+  std::string subShown = sub;
+  for (size_t at = 0; (at = subShown.find('\\', at)) != std::string::npos; at += 2) subShown.insert(at, 1, '\\');
+  std::vector<std::string> seen;
+  const std::string window = "QMainWindow \"\" \"PAY - Project Organizer\"";
+  for (size_t at = run.out.find(window); at != std::string::npos;) {
+    const size_t next = run.out.find(window, at + 1);
+    const std::string dump = run.out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    std::string state = dump.find("\"" + subShown + "\"") != std::string::npos ? "open" : "closed";
+    for (const char* button : {"\"Collapse\" ", "\"Expand\" "}) {
+      const size_t b = dump.find(button) + std::string(button).size();
+      state += " " + dump.substr(b, dump.find(' ', b) - b);
+    }
+    seen.push_back(state);
+    at = next;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"closed disabled enabled", "open enabled disabled"})) << run.out;
 }
 
 // The tool bar's Collapse and Expand follow the tree: a folder collapsed by
