@@ -935,24 +935,43 @@ TEST(PropertiesRoad, TheSecondSizesHelpAreaStaysShownAfterItsEdit) {
 }
 
 // A field name typed on the help area page that the record does not list
-// is named with the record's name, and the area keeps the field it had.
-TEST(PropertiesRoad, AnUnlistedHelpAreaFieldIsNamedWithItsRecord) {
-  const char* source =
+// is named with the record's name and written as typed; a record that lists
+// no field gives a field area the name FIELD1.
+TEST(PropertiesRoad, AnUnlistedHelpAreaFieldIsNamedWithItsRecordAndWritten) {
+  const std::string head =
       "     A                                      DSPSIZ(24 80 *DS3)\n"
       "     A          R REC1\n"
       "     A          H                           HLPPNLGRP(GRP MOD)\n"
-      "     A                                      HLPARA(1 1 2 80)\n"
-      "     A            POS            5A  B  3  2\n"
-      "     A                                  1  2'Title'\n";
-  const Opened opened = openDesigner(
-      "sheet-areafield", "H1.dds", source,
+      "     A                                      HLPARA(1 1 2 80)\n";
+  const std::string toField =
       "expect H1.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 300\n"
       "click Help specifications\nwait 300\nclick Details\nwait 300\ndouble Help panel group\n"
-      "expect Help specification properties\nclick Help area\nwait 300\nclick Field (*FLD)\nwait 300\n"
-      "click POS\nkey End\ntype X\nexpect The record REC1 has no field POSX that can be used here.\n"
-      "key Tab\nwait 300\nclick Details\nwait 300\nmenu File > Save\nwait 500\nquit\n");
-  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-  EXPECT_NE(opened.saved.find("HLPARA(*FLD POS)"), std::string::npos) << opened.saved;
+      "expect Help specification properties\nclick Help area\nwait 300\nclick Field (*FLD)\nwait 300\n";
+  const std::string save = "click Details\nwait 300\nmenu File > Save\nwait 500\nquit\n";
+  struct Case {
+    const char* name;
+    std::string fields;  // the record's lines after its help
+    std::string steps;
+    const char* saved;
+    const char* picture;
+  } const cases[] = {
+      {"unlisted name", "     A            POS            5A  B  3  2\n     A                                  1  2'Title'\n",
+       toField + "click POS\nkey End\ntype X\nexpect The record REC1 has no field POSX that can be used here.\n"
+                 "key Tab\nwait 300\n",
+       "HLPARA(*FLD POSX)", "unlisted"},
+      {"no field listed", "     A                                  1  2'Title'\n", toField + "expect FIELD1\n",
+       "HLPARA(*FLD FIELD1)", "field1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount shots("sheet-areafield-shot");
+    const std::string picture = (shots.work() / "area.png").string();
+    const Opened opened =
+        openDesigner("sheet-areafield", "H1.dds", head + c.fields, c.steps + "shot " + picture + "\n" + save);
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-helparea-") + c.picture + ".png");
+  }
 }
 
 // A help specification without an area: its page shows the whole record,
