@@ -666,6 +666,26 @@ TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
   EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
 }
 
+// A printer file's page size typed on its Printer page: the length written
+// on Enter, the width when the box is left, each box taking three digits;
+// the save keeps both in the file's designer comment.
+TEST(PropertiesRoad, APrinterFilesPageSizeIsTypedOnItsPage) {
+  const char* source =
+      "     A          R PRTREC\n"
+      "     A            FLD1          10A     5  2\n";
+  testsupport::FreshAccount shots("sheet-pagesize-shot");
+  const std::string picture = (shots.work() / "pagesize.png").string();
+  const Opened opened = openDesigner(
+      "sheet-pagesize", "P1.prtf", source,
+      "expect P1.prtf\nwait 300\nclick P1\nkey F4\nexpect File properties\nwait 500\nclick Printer\nwait 300\n"
+      "click 66\nkey Ctrl+A\ntype 1234\nkey Enter\nwait 300\nclick 132\nkey Ctrl+A\ntype 200\nkey Tab\nwait 300\n"
+      "dump\nshot " + picture + "\nclick P1\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QSpinBox \"\" \"123\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A*%%PR 2123200\n"), std::string::npos) << opened.saved;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-printer-pagesize.png");
+}
+
 // A printer POSITION read from the source opens on its own page, its line
 // and position in their entries; a changed line is written back.
 TEST(PropertiesRoad, APrintedPositionOpensOnItsOwnPage) {
