@@ -666,6 +666,49 @@ TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
   EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
 }
 
+// A window's titles on its Title page: the alignment and top or bottom
+// buttons show the selected title's; a button latched lets the others of
+// its row up, one let up leaves the title without it; Change writes it.
+TEST(PropertiesRoad, TheTitlesAlignmentAndPlaceAreLatchedButtons) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R DETAILWIN                 WINDOW(8 20 8 40)\n"
+      "     A                                      WDWTITLE((*TEXT 'Details') *CENTER)\n"
+      "     A                                      WDWTITLE((*TEXT 'F12') *BOTTOM)\n"
+      "     A                                  1  2'Customer details'\n";
+  const std::string toTitles =
+      "expect T.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 300\nclick DETAILWIN\nkey F4\n"
+      "expect Record properties\nwait 500\nclick Title\nwait 500\n";
+  const std::string second = "click WDWTITLE((*TEXT 'F12') *BOTTOM)\nwait 300\n";
+  struct Case {
+    const char* name;
+    std::string steps;
+    std::vector<std::string> titles;  // the saved WDWTITLE lines
+  } const cases[] = {
+      {"another-alignment", "click *RIGHT\nwait 200\n",
+       {"     A                                      WDWTITLE((*TEXT 'Details') *RIGHT)",
+        "     A                                      WDWTITLE((*TEXT 'F12') *BOTTOM)"}},
+      {"place-let-up", second + "click *BOTTOM\nwait 200\n",
+       {"     A                                      WDWTITLE((*TEXT 'Details') *CENTER)",
+        "     A                                      WDWTITLE((*TEXT 'F12'))"}},
+      {"other-place", second + "click *TOP\nwait 200\n",
+       {"     A                                      WDWTITLE((*TEXT 'Details') *CENTER)",
+        "     A                                      WDWTITLE((*TEXT 'F12') *TOP)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount shots("sheet-titlestyle-shot");
+    const std::string picture = (shots.work() / "title.png").string();
+    const Opened opened = openDesigner("sheet-titlestyle", "T.dds", source,
+                                       toTitles + c.steps + "shot " + picture +
+                                           "\nclick Change\nwait 300\nclick DETAILWIN\nmenu File > Save\n"
+                                           "wait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(savedLinesWith(opened, "WDWTITLE"), c.titles) << opened.saved;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-title-") + c.name + ".png");
+  }
+}
+
 // A printer file's page size typed on its Printer page: the length written
 // on Enter, the width when the box is left, each box taking three digits;
 // the save keeps both in the file's designer comment.
