@@ -666,6 +666,69 @@ TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
   EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
 }
 
+// A window's titles on its Title page: the alignment and top or bottom
+// buttons show the selected title's; a button latched lets the others of
+// its row up, one let up leaves the title without it; Change writes it.
+TEST(PropertiesRoad, TheTitlesAlignmentAndPlaceAreLatchedButtons) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R DETAILWIN                 WINDOW(8 20 8 40)\n"
+      "     A                                      WDWTITLE((*TEXT 'Details') *CENTER)\n"
+      "     A                                      WDWTITLE((*TEXT 'F12') *BOTTOM)\n"
+      "     A                                  1  2'Customer details'\n";
+  const std::string toTitles =
+      "expect T.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 300\nclick DETAILWIN\nkey F4\n"
+      "expect Record properties\nwait 500\nclick Title\nwait 500\n";
+  const std::string second = "click WDWTITLE((*TEXT 'F12') *BOTTOM)\nwait 300\n";
+  struct Case {
+    const char* name;
+    std::string steps;
+    std::vector<std::string> titles;  // the saved WDWTITLE lines
+  } const cases[] = {
+      {"another-alignment", "click *RIGHT\nwait 200\n",
+       {"     A                                      WDWTITLE((*TEXT 'Details') *RIGHT)",
+        "     A                                      WDWTITLE((*TEXT 'F12') *BOTTOM)"}},
+      {"place-let-up", second + "click *BOTTOM\nwait 200\n",
+       {"     A                                      WDWTITLE((*TEXT 'Details') *CENTER)",
+        "     A                                      WDWTITLE((*TEXT 'F12'))"}},
+      {"other-place", second + "click *TOP\nwait 200\n",
+       {"     A                                      WDWTITLE((*TEXT 'Details') *CENTER)",
+        "     A                                      WDWTITLE((*TEXT 'F12') *TOP)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount shots("sheet-titlestyle-shot");
+    const std::string picture = (shots.work() / "title.png").string();
+    const Opened opened = openDesigner("sheet-titlestyle", "T.dds", source,
+                                       toTitles + c.steps + "shot " + picture +
+                                           "\nclick Change\nwait 300\nclick DETAILWIN\nmenu File > Save\n"
+                                           "wait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(savedLinesWith(opened, "WDWTITLE"), c.titles) << opened.saved;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-title-") + c.name + ".png");
+  }
+}
+
+// A printer file's page size typed on its Printer page: the length written
+// on Enter, the width when the box is left, each box taking three digits;
+// the save keeps both in the file's designer comment.
+TEST(PropertiesRoad, APrinterFilesPageSizeIsTypedOnItsPage) {
+  const char* source =
+      "     A          R PRTREC\n"
+      "     A            FLD1          10A     5  2\n";
+  testsupport::FreshAccount shots("sheet-pagesize-shot");
+  const std::string picture = (shots.work() / "pagesize.png").string();
+  const Opened opened = openDesigner(
+      "sheet-pagesize", "P1.prtf", source,
+      "expect P1.prtf\nwait 300\nclick P1\nkey F4\nexpect File properties\nwait 500\nclick Printer\nwait 300\n"
+      "click 66\nkey Ctrl+A\ntype 1234\nkey Enter\nwait 300\nclick 132\nkey Ctrl+A\ntype 200\nkey Tab\nwait 300\n"
+      "dump\nshot " + picture + "\nclick P1\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QSpinBox \"\" \"123\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A*%%PR 2123200\n"), std::string::npos) << opened.saved;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-printer-pagesize.png");
+}
+
 // A printer POSITION read from the source opens on its own page, its line
 // and position in their entries; a changed line is written back.
 TEST(PropertiesRoad, APrintedPositionOpensOnItsOwnPage) {
@@ -935,24 +998,43 @@ TEST(PropertiesRoad, TheSecondSizesHelpAreaStaysShownAfterItsEdit) {
 }
 
 // A field name typed on the help area page that the record does not list
-// is named with the record's name, and the area keeps the field it had.
-TEST(PropertiesRoad, AnUnlistedHelpAreaFieldIsNamedWithItsRecord) {
-  const char* source =
+// is named with the record's name and written as typed; a record that lists
+// no field gives a field area the name FIELD1.
+TEST(PropertiesRoad, AnUnlistedHelpAreaFieldIsNamedWithItsRecordAndWritten) {
+  const std::string head =
       "     A                                      DSPSIZ(24 80 *DS3)\n"
       "     A          R REC1\n"
       "     A          H                           HLPPNLGRP(GRP MOD)\n"
-      "     A                                      HLPARA(1 1 2 80)\n"
-      "     A            POS            5A  B  3  2\n"
-      "     A                                  1  2'Title'\n";
-  const Opened opened = openDesigner(
-      "sheet-areafield", "H1.dds", source,
+      "     A                                      HLPARA(1 1 2 80)\n";
+  const std::string toField =
       "expect H1.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 300\n"
       "click Help specifications\nwait 300\nclick Details\nwait 300\ndouble Help panel group\n"
-      "expect Help specification properties\nclick Help area\nwait 300\nclick Field (*FLD)\nwait 300\n"
-      "click POS\nkey End\ntype X\nexpect The record REC1 has no field POSX that can be used here.\n"
-      "key Tab\nwait 300\nclick Details\nwait 300\nmenu File > Save\nwait 500\nquit\n");
-  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-  EXPECT_NE(opened.saved.find("HLPARA(*FLD POS)"), std::string::npos) << opened.saved;
+      "expect Help specification properties\nclick Help area\nwait 300\nclick Field (*FLD)\nwait 300\n";
+  const std::string save = "click Details\nwait 300\nmenu File > Save\nwait 500\nquit\n";
+  struct Case {
+    const char* name;
+    std::string fields;  // the record's lines after its help
+    std::string steps;
+    const char* saved;
+    const char* picture;
+  } const cases[] = {
+      {"unlisted name", "     A            POS            5A  B  3  2\n     A                                  1  2'Title'\n",
+       toField + "click POS\nkey End\ntype X\nexpect The record REC1 has no field POSX that can be used here.\n"
+                 "key Tab\nwait 300\n",
+       "HLPARA(*FLD POSX)", "unlisted"},
+      {"no field listed", "     A                                  1  2'Title'\n", toField + "expect FIELD1\n",
+       "HLPARA(*FLD FIELD1)", "field1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount shots("sheet-areafield-shot");
+    const std::string picture = (shots.work() / "area.png").string();
+    const Opened opened =
+        openDesigner("sheet-areafield", "H1.dds", head + c.fields, c.steps + "shot " + picture + "\n" + save);
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-helparea-") + c.picture + ".png");
+  }
 }
 
 // A help specification without an area: its page shows the whole record,

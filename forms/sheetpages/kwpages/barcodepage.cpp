@@ -69,9 +69,9 @@ std::vector<BarCodeType> typesFor(BarCodeData data, long length) {
 
 // The type: a choice from the list; the asterisks are offered with Code 3
 // of 9 only.
-class BARCODE_Gui : public kwSelectionParameterGui {
+class kwBARCODE_ParameterGui : public kwSelectionParameterGui {
  public:
-  BARCODE_Gui(pngComponent* owner, long defaultType, long code39)
+  kwBARCODE_ParameterGui(pngComponent* owner, long defaultType, long code39)
       : kwSelectionParameterGui(owner, defaultType), code39(code39) {}
   void setAsteriskGui(pngGui* gui) { asterisks = gui; }
   void showValue(ND_Parm* value) override {
@@ -138,7 +138,7 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword)
   // The type stands first; a type the field no longer allows is replaced
   // by the one chosen.
   auto* type = new kwBARCODE_Component(keyword, allowed);
-  auto* typeGui = new BARCODE_Gui(type, fallback, token("CODE3OF9"));
+  auto* typeGui = new kwBARCODE_ParameterGui(type, fallback, token("CODE3OF9"));
   // The label is the page's: a static text of a GUI would show the value.
   frames.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                  kwResourceText(kTypeText)));

@@ -37,10 +37,11 @@ int MSGLOC_LocationPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificati
   refreshing = 1;
   small->select(false);
   large->select(false);
-  const KeywordNode::DisplaySize size = keyword->displaySizeCondition();
-  const bool conditioned = size != KeywordNode::kAllSizes;
+  const ND_Keyword* record = *keyword;
+  const bool conditioned = record->condKind == COND_DSPSIZ;
   sizeBox->select(conditioned);
-  if (conditioned) (size == KeywordNode::kFirstSize ? small : large)->select(true);
+  // The stored size as it is: a size other than the two chooses neither.
+  if (conditioned && record->condition.dsz <= 1) (record->condition.dsz == 0 ? small : large)->select(true);
   enableSizeChoices(conditioned);
   refreshing = 0;
   return 1;

@@ -120,7 +120,7 @@ DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : NumberOrTokenChoicePage(parent, keyword, 28205, 1, 255) {
   widths = {{1, 7}, {3, 7}, {5, 7}, {7, 7}, {9, 7}};
   auto* component = new kwDRAWER_Component(keyword);
-  auto* drawer = new DRAWER_Gui(component);
+  auto* drawer = new kwDRAWER_ParameterGui(component);
   drawer->setValueChoice(valueButton({10549, "Drawer"}), spin);
   finish(component, drawer, {{10550, "*E1"}});
 }
@@ -133,7 +133,7 @@ CLRL_KeywordPage::CLRL_KeywordPage(IWindow* parent, KeywordNode* keyword)
   boxed = false;
   widths = {{1, 7}, {5, 7}};
   auto* component = new CLRL_Component(keyword);
-  auto* lines = new CLRL_Gui(component, tokenNamed("*NO"));
+  auto* lines = new kwCLRL_ParameterGui(component, tokenNamed("*NO"));
   lines->setValueChoice(valueButton({10426, "Lines"}), spin);
   finish(component, lines, {{10425, "*END"}, {10424, "*NO"}, {10423, "*ALL"}});
 }

@@ -135,10 +135,10 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
     if (refreshing || handling) return;
     if (auto* spin = dynamic_cast<ISpinButton*>(control)) spinEnded(spin);
     // A typed field name or constant number is written once the list is
-    // left and only when it passes its checks.
+    // left: a valid name, a number within its range, listed or not.
     if (control == &fields && areas.areaKind[size] == HLPARA_FLD && takeFieldName()) applyHelpArea();
     if (control == &constants && areas.areaKind[size] == HLPARA_CNST &&
-        !checkConstantNumber(leadingNumber(constants.text()), false) && readConstantNumber())
+        !checkConstantNumber(leadingNumber(constants.text()), true) && readConstantNumber())
       applyHelpArea();
   };
 }
@@ -432,15 +432,17 @@ unsigned long HelpAreaPage::checkConstantNumber(long number, bool checkOnly) {
 bool HelpAreaPage::takeFieldName() {
   IString name = fields.text();
   name.strip();
-  // Nothing typed: the first field listed.
-  if (!name.length() && fields.count()) {
-    name = fields.itemText(0);
+  // Nothing typed: the first field listed, or a name of its own when the
+  // record lists none.
+  if (!name.length()) {
+    name = fields.count() ? fields.itemText(0) : IString("FIELD1");
     Guard guard(refreshing);
     fields.setText(name);
   }
   name.upperCase();
-  // Only a name that passes its checks is written.
-  if (checkFieldName(name, false)) return false;
+  // Any valid name is written; one the record does not list yet is only
+  // told (as it is typed).
+  if (checkFieldName(name, true)) return false;
   char stored[ND_NAME_LEN] = {};
   std::strncpy(stored, name.c_str(), ND_NAME_LEN - 1);
   if (std::memcmp(stored, areas.areaField[size], ND_NAME_LEN) == 0) return false;

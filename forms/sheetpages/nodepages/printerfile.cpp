@@ -6,6 +6,7 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 #include "forms/sheetpages/props/pagetexts.h"
 #include "platform/win/trace.h"
 
@@ -27,6 +28,11 @@ PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode* file)
       device1(401, &deviceGroup, &deviceGroup),
       device2(402, &deviceGroup, &deviceGroup),
       file(file) {
+  // Three characters each, the boxes as wide as three digits.
+  for (ISpinButton* spin : {&length, &width}) {
+    spin->setLimit(3);
+    sizeForDigits(*spin, 3);
+  }
   length.setRange(1, 255).spinTo(kFirstLength);
   width.setRange(20, 378).spinTo(kFirstWidth);
   sizeLabel.setText(pageText(kSizeText));
@@ -57,10 +63,10 @@ PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode* file)
   // focus and on Enter, not on each digit typed into it.
   relay.watch(&length);
   relay.watch(&width);
-  relay.onLeave = [this](IWindow* control, Leave why) {
+  relay.onLeave = [this](IWindow* control, Leave) {
     if (refreshing) return;
-    // Enter writes the value and leaves the message area as it is.
-    if (why != Leave::enterKey) pngGui::showValidationCode(0, "", "", "", "", 0);
+    // Each of them clears the message area first.
+    pngGui::showValidationCode(0, "", "", "", "", 0);
     applyControl(control->id());
   };
 }

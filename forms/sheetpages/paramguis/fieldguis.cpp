@@ -386,27 +386,31 @@ kwREFSHIFT_ParameterGui::kwREFSHIFT_ParameterGui(pngComponent* owner, ND_Field* 
 }
 
 namespace {
-// The keyboard shifts by their letters; which field kinds may take each.
+// The keyboard shifts by their letters; which field kinds may take each
+// (every kind takes D, I and N).
 struct Shift {
   const char* text;
   tokens token;
-  bool character, numeric;
+  bool character, numeric, other;
 };
 constexpr Shift kShifts[] = {
-    {"A", TK_PF_VAL_A, true, false}, {"D", TK_PF_VAL_D, true, true},  {"I", TK_PF_VAL_I, true, true},
-    {"M", TK_PF_VAL_M, true, false}, {"N", TK_PF_VAL_N, true, true},  {"S", TK_PF_VAL_S, false, true},
-    {"W", TK_PF_VAL_W, true, false}, {"X", TK_PF_VAL_X, true, false}, {"Y", TK_PF_VAL_Y, false, true}};
+    {"A", TK_PF_VAL_A, true, false, false}, {"D", TK_PF_VAL_D, true, true, true},
+    {"I", TK_PF_VAL_I, true, true, true},   {"M", TK_PF_VAL_M, true, false, false},
+    {"N", TK_PF_VAL_N, true, true, true},   {"S", TK_PF_VAL_S, false, true, false},
+    {"W", TK_PF_VAL_W, true, false, false}, {"X", TK_PF_VAL_X, true, false, false},
+    {"Y", TK_PF_VAL_Y, false, true, false}};
 }  // namespace
 
 void kwREFSHIFT_ParameterGui::refresh(ND_Parm* value, int force) {
   const auto type = static_cast<uint8_t>(kwdFieldType(field));
   const bool character = type == FT_CHARACTER;
   const bool numeric = type == FT_ZONED || type == FT_PACKED || type == FT_BINARY;
-  if ((character || numeric) && type != lastFieldType) {
+  // The list follows the type whenever it changes.
+  if (type != lastFieldType) {
     lastFieldType = type;
     shifts->removeAllItems();
     for (const Shift& s : kShifts)
-      if (character ? s.character : s.numeric) shifts->addItem(IString(s.text), s.token);
+      if (character ? s.character : numeric ? s.numeric : s.other) shifts->addItem(IString(s.text), s.token);
   }
   // Off while its keyword is switched off, and for types without shifts.
   shifts->control()->enable((character || numeric) && isEnabled());

@@ -12,14 +12,13 @@ void kwShowErrorLook(IWindow* control, int valid) {
   else control->resetColors();
 }
 
-namespace {
-
-// Room for a spin button's digits and its arrows, in its font.
 void sizeForDigits(ISpinButton& spin, int digits) {
   const IFont shown = spin.font();
   spin.setMinimumSize(ISize(shown.textWidth(IString("0")) * static_cast<unsigned long>(digits) + 28,
                             shown.maxCharHeight() + 8));
 }
+
+namespace {
 
 // Follows a spin button's keys; the events pass on.
 struct KeyWatch : IKeyboardHandler {

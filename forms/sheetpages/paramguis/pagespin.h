@@ -12,6 +12,9 @@
 // enabled; otherwise in its normal colours.
 void kwShowErrorLook(IWindow* control, int valid);
 
+// Room for a spin button's digits and its arrows, in its font.
+void sizeForDigits(ISpinButton& spin, int digits);
+
 // A spin button of a node page: every change is checked; a value out of
 // range sounds, shows the message and turns the box to the error look
 // (the look changes only when the result does). Losing the focus with a

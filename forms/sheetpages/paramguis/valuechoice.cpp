@@ -148,16 +148,16 @@ void kwNumberOrTokenGui::storeValue() { kwStoreValueNumber(valueRecord_, widget_
 
 // ---- a shelf name ------------------------------------------------------------------
 
-HLPSHELF_Gui::HLPSHELF_Gui(pngComponent* owner, tokens listToken)
+kwHLPSHELF_ParameterGui::kwHLPSHELF_ParameterGui(pngComponent* owner, tokens listToken)
     : kwValueOrTokenGui(owner, listToken, kShelfKind, new kwGeneralNameValidation(kNameLimit, 0, nullptr),
                         new kwUpperCaseConverter) {}
 
-void HLPSHELF_Gui::setValueChoice(kwRadioButton* button, kwTextControl* entry) {
+void kwHLPSHELF_ParameterGui::setValueChoice(kwRadioButton* button, kwTextControl* entry) {
   entry->setLength(kNameLimit, kNameLimit);
   kwValueOrTokenGui::setValueChoice(button, entry);
 }
 
-void HLPSHELF_Gui::storeValue() {
+void kwHLPSHELF_ParameterGui::storeValue() {
   IString text = IString::strip(widget_->valueAsText());
   if (!text.length()) text = "?";
   if (converter()) converter()->toSource(text);

@@ -73,26 +73,27 @@ class kwNumberOrTokenGui : public kwValueOrTokenGui {
 };
 
 // DRAWER: a drawer number (1 to 255, kind 67) or *E1.
-class DRAWER_Gui : public kwNumberOrTokenGui {
+class kwDRAWER_ParameterGui : public kwNumberOrTokenGui {
  public:
   static constexpr par_type kDrawerKind = 67;
-  explicit DRAWER_Gui(pngComponent* owner) : kwNumberOrTokenGui(owner, TK_STAR_E1, kDrawerKind) {}
+  explicit kwDRAWER_ParameterGui(pngComponent* owner) : kwNumberOrTokenGui(owner, TK_STAR_E1, kDrawerKind) {}
 };
 
 // CLRL: a number of lines (1 to 27) or one of the tokens; *NO when the
 // keyword has none.
-class CLRL_Gui : public kwNumberOrTokenGui {
+class kwCLRL_ParameterGui : public kwNumberOrTokenGui {
  public:
-  CLRL_Gui(pngComponent* owner, tokens noToken) : kwNumberOrTokenGui(owner, noToken, static_cast<par_type>(PAR_NUMBER)) {}
+  kwCLRL_ParameterGui(pngComponent* owner, tokens noToken)
+      : kwNumberOrTokenGui(owner, noToken, static_cast<par_type>(PAR_NUMBER)) {}
 };
 
 // HLPSHELF: a bookshelf name (8 characters at most, kind 14), checked as a
 // name and written in upper case, or *LIST.
-class HLPSHELF_Gui : public kwValueOrTokenGui {
+class kwHLPSHELF_ParameterGui : public kwValueOrTokenGui {
  public:
   static constexpr par_type kShelfKind = 14;
   static constexpr int kNameLimit = 8;
-  HLPSHELF_Gui(pngComponent* owner, tokens listToken);
+  kwHLPSHELF_ParameterGui(pngComponent* owner, tokens listToken);
   void setValueChoice(kwRadioButton* button, kwTextControl* entry);
 
  protected:

@@ -525,6 +525,18 @@ void LookKeywordListPage::enableFlyOverHelp(int on) {
   if (colors) colors->enableTooltips(on);
 }
 
+IMultiCellCanvas& LookKeywordListPage::commandRow() {
+  // New, change and delete side by side, with no room between them.
+  auto* buttons = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+  owned.emplace_back(buttons);
+  unsigned long column = 1;
+  for (IPushButton* b : {&add, &change, &remove}) {
+    b->setParent(buttons);
+    buttons->addToCell(b, column++, 1);
+  }
+  return *buttons;
+}
+
 short LookKeywordListPage::latched() const { return colors->getLatchedButton(); }
 
 void LookKeywordListPage::latch(short code) {
@@ -572,15 +584,7 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
   keywords.setMinimumSize(ISize(260, 110));
   addToCell(&keywords, 2, 6, 5, 3);
   addToCell(&indicators, 8, 6);
-  // New, change and delete side by side, with no room between them.
-  auto* buttons = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
-  owned.emplace_back(buttons);
-  unsigned long column = 1;
-  for (IPushButton* b : {&add, &change, &remove}) {
-    b->setParent(buttons);
-    buttons->addToCell(b, column++, 1);
-  }
-  addToCell(buttons, 8, 8, 2, 1);
+  addToCell(&commandRow(), 8, 8, 2, 1);
   for (unsigned long c : {1ul, 3ul, 7ul, 10ul}) setColumnWidth(c, 7);
   for (unsigned long c : {5ul, 9ul}) setColumnWidth(c, 7, true);
   for (unsigned long r : {1ul, 5ul, 7ul, 9ul}) setRowHeight(r, 7);
@@ -732,18 +736,17 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
     : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE, titleListId, titleIndicatorsId),
       record(record),
       hasTitle(titleId, this, this, IRectangle(), pageText(kTitleSwitchText)),
-      sourceRow(kwWidget::nextWindowId(), this, this),
-      byText(byTextId, &sourceRow, this, IRectangle(), pageText(kTitleTextText)),
-      byField(byFieldId, &sourceRow, this, IRectangle(), pageText(kTitleFieldText)),
-      textEntry(textId, &sourceRow, this),
-      fieldList(fieldId, &sourceRow, this, IRectangle(), IComboBox::dropDown) {
-  addToCell(&hasTitle, 2, 2);
-  sourceRow.addToCell(&byText, 1, 1);
-  sourceRow.addToCell(&textEntry, 2, 1);
-  sourceRow.addToCell(&byField, 1, 2);
-  sourceRow.addToCell(&fieldList, 2, 2);
-  sourceRow.setColumnWidth(2, 0, true);
-  addToCell(&sourceRow, 2, 3, 5, 1);
+      byText(byTextId, this, this, IRectangle(), pageText(kTitleTextText)),
+      byField(byFieldId, this, this, IRectangle(), pageText(kTitleFieldText)),
+      textEntry(textId, this, this),
+      fieldList(fieldId, this, this, IRectangle(), IComboBox::dropDown) {
+  addToCell(&hasTitle, 2, 2, 7, 1);
+  addToCell(&byText, 3, 3);
+  addToCell(&textEntry, 5, 3, 4, 1);
+  addToCell(&byField, 3, 5);
+  addToCell(&fieldList, 5, 5);
+  showAsIndicatorsButton(indicators);
+  addToCell(&indicators, 7, 5);
   textEntry.setLimit(128);
   fieldList.setLimit(10);
   fillFields();
@@ -751,30 +754,69 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
   change.setText(pageText(kLookChangeText));
   relay.watch(&textEntry);
   relay.watch(&fieldList);
-  placeLook(4, kLookAttributesLabel);
-  // Alignment and placement, each one of a group of its own.
+  // The style canvas: over each row of buttons its label, the rows side by
+  // side: alignment, top or bottom, display attributes, colour.
+  auto* style = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+  owned.emplace_back(style);
+  colors = new PageColorButtons(717, *this, true);
+  owned.emplace_back(colors);
   struct Row {
-    unsigned long labelId;
-    std::vector<std::pair<unsigned long, const char*>> buttons;
-    std::vector<std::unique_ptr<IRadioButton>>* made;
-    unsigned long line;
+    unsigned long labelId, rowId;
+    std::vector<std::tuple<unsigned long, unsigned long, const char*>> buttons;  // id, bitmap, value
+    std::vector<std::unique_ptr<ILatchButton>>* made;
   };
-  const Row rows[] = {{kTitleAlignText, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 8},
-                      {kTitlePlaceText, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 9}};
+  const Row rows[] = {{kTitleAlignText, 688, {{leftId, 342, "*LEFT"}, {centerId, 341, "*CENTER"}, {rightId, 343, "*RIGHT"}},
+                       &aligns},
+                      {kTitlePlaceText, 692, {{topId, 344, "*TOP"}, {bottomId, 345, "*BOTTOM"}}, &places}};
+  std::vector<std::pair<IStaticText*, IWindow*>> placed;
   for (const Row& r : rows) {
-    label(r.labelId, 2, r.line);
-    auto* group = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
-    owned.emplace_back(group);
+    auto* buttons = new IMultiCellCanvas(r.rowId, style, this);
+    owned.emplace_back(buttons);
     unsigned long column = 1;
-    for (const auto& [id, name] : r.buttons) {
-      auto button = std::make_unique<IRadioButton>(id ? id : kwWidget::nextWindowId(), group, this, IRectangle(),
-                                                   name ? IString(name) : pageText(kDefaultLabel));
-      group->addToCell(button.get(), column++, 1);
+    for (const auto& [id, bitmap, value] : r.buttons) {
+      auto button = std::make_unique<ILatchButton>(id, buttons, this, bitmap, IString(value));
+      buttons->addToCell(button.get(), column++, 1);
       r.made->push_back(std::move(button));
     }
-    addToCell(group, 3, r.line, 4, 1);
+    placed.emplace_back(new IStaticText(kwWidget::nextWindowId(), style, style, IRectangle(), pageText(r.labelId)),
+                        buttons);
   }
-  placeList(11);
+  attributeGroup->setParent(style);
+  placed.emplace_back(new IStaticText(kwWidget::nextWindowId(), style, style, IRectangle(),
+                                      pageText(kLookAttributesLabel)),
+                      attributeGroup.get());
+  // Each label over columns 1 to 3 of its part, its row in the middle one,
+  // the outer two sharing what the label is wider.
+  unsigned long first = 1;
+  for (const auto& [text, row] : placed) {
+    owned.emplace_back(text);
+    style->addToCell(text, first, 1, 3, 1);
+    style->addToCell(row, first + 1, 2);
+    const long room = static_cast<long>(text->minimumSize().width()) - static_cast<long>(row->minimumSize().width());
+    const unsigned long side = room > 0 ? static_cast<unsigned long>(room / 2) : 0;
+    style->setColumnWidth(first, side);
+    style->setColumnWidth(first + 2, side);
+    style->setColumnWidth(first + 3, 7);
+    first += 4;
+  }
+  auto* colorsText = new IStaticText(kwWidget::nextWindowId(), style, style, IRectangle(), pageText(kColorsLabel));
+  owned.emplace_back(colorsText);
+  colors->setParent(style);
+  style->addToCell(colorsText, first, 1);
+  style->addToCell(colors, first, 2);
+  addToCell(style, 2, 7, 7, 1);
+  // The titles, with New, Change and Delete in a row beside them.
+  keywords.setMinimumSize(ISize(260, 110));
+  addToCell(&keywords, 2, 9, 4, 1);
+  IMultiCellCanvas& commands = commandRow();
+  // The buttons keep their own size, at the top of the list's row.
+  commands.setColumnWidth(4, 0, true);
+  commands.setRowHeight(2, 0, true);
+  addToCell(&commands, 7, 9, 2, 1);
+  for (unsigned long c : {1ul, 2ul, 4ul, 9ul}) setColumnWidth(c, 7);
+  setColumnWidth(8, 0, true);
+  for (unsigned long r : {1ul, 4ul, 6ul, 8ul, 10ul}) setRowHeight(r, 7);
+  relay.onCommand = [this](unsigned long id) { return styleCommand(id) || command(id); };
   relay.onSelect = [this](IWindow* control) {
     // The controls a title is shown in say nothing while it is shown.
     if (showing) return 0;
@@ -796,9 +838,7 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
       IString name = fieldList.text();
       if (!name.strip().length()) showPageMessage(pagemsg::emptyName);
     }
-    bool handled = control == &hasTitle || control == &byText || control == &byField || control == &fieldList;
-    for (const auto* group : {&aligns, &places})
-      for (const auto& button : *group) handled = handled || button.get() == control;
+    const bool handled = control == &hasTitle || control == &byText || control == &byField || control == &fieldList;
     if (handled) updateControlStates();
     return handled ? 1 : 0;
   };
@@ -859,19 +899,43 @@ void WindowTitlePage::resetFormatting() {
   attributeGroup->clear();
 }
 
-void WindowTitlePage::align(Align a) { aligns[static_cast<size_t>(a)]->select(); }
-void WindowTitlePage::place(Place p) { places[static_cast<size_t>(p)]->select(); }
+namespace {
+// Latches the button at `chosen` (1 the first; 0 none) and lets the others up.
+void latchOne(std::vector<std::unique_ptr<ILatchButton>>& row, size_t chosen) {
+  for (size_t i = 0; i < row.size(); ++i) row[i]->setLatched(i + 1 == chosen);
+}
+// 1 + the place of the latched button, 0 when none is.
+size_t latchedOne(const std::vector<std::unique_ptr<ILatchButton>>& row) {
+  for (size_t i = 0; i < row.size(); ++i)
+    if (row[i]->isLatched()) return i + 1;
+  return 0;
+}
+}  // namespace
 
-WindowTitlePage::Align WindowTitlePage::alignment() const {
-  for (size_t i = 0; i < aligns.size(); ++i)
-    if (aligns[i]->isSelected()) return static_cast<Align>(i);
-  return defaultAlign;
+void WindowTitlePage::align(Align a) { latchOne(aligns, static_cast<size_t>(a)); }
+void WindowTitlePage::place(Place p) { latchOne(places, static_cast<size_t>(p)); }
+WindowTitlePage::Align WindowTitlePage::alignment() const { return static_cast<Align>(latchedOne(aligns)); }
+WindowTitlePage::Place WindowTitlePage::placement() const { return static_cast<Place>(latchedOne(places)); }
+
+ILatchButton& WindowTitlePage::styleButton(unsigned long id) {
+  for (auto* row : {&aligns, &places})
+    for (auto& button : *row)
+      if (button->id() == id) return *button;
+  return *aligns.front();
 }
 
-WindowTitlePage::Place WindowTitlePage::placement() const {
-  for (size_t i = 0; i < places.size(); ++i)
-    if (places[i]->isSelected()) return static_cast<Place>(i);
-  return defaultPlace;
+int WindowTitlePage::styleCommand(unsigned long id) {
+  for (auto* row : {&aligns, &places})
+    for (auto& button : *row) {
+      if (button->id() != id) continue;
+      clearPageMessage();
+      if (button->isLatched())
+        for (auto& other : *row)
+          if (other != button) other->setLatched(false);
+      updateControlStates();
+      return 1;
+    }
+  return 0;
 }
 
 void WindowTitlePage::enableSource() {

@@ -25,6 +25,9 @@ class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
   // (three rows; four with a label of the attribute boxes, of that text).
   void placeLook(unsigned long row, unsigned long attributesLabel = 0);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
+  // New, Change and Delete side by side in a canvas of the page's, to be
+  // placed (columns 1 to 3).
+  IMultiCellCanvas& commandRow();
   // True for change 1030 naming a keyword of the page's kind.
   bool movedOwnKeyword(MNotifier::ChangeId id, MNotifier::MNotificationData* data) const;
   std::unique_ptr<PageButtonGroupToolBar> attributeGroup;
@@ -72,7 +75,8 @@ class PLAT_TEST_EXPORT WindowBorderPage : public LookKeywordListPage {
 class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
  public:
   static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687,
-                                 titleListId = 695, titleIndicatorsId = 721;
+                                 titleListId = 695, titleIndicatorsId = 721, leftId = 689, centerId = 690,
+                                 rightId = 691, topId = 693, bottomId = 694;
   enum Align { defaultAlign, left, center, right };
   enum Place { defaultPlace, top, bottom };
   WindowTitlePage(IWindow* parent, RecordNode& record);
@@ -85,6 +89,8 @@ class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
   IRadioButton& source(unsigned long id) { return id == byTextId ? byText : byField; }
   IEntryField& text() { return textEntry; }
   IComboBox& field() { return fieldList; }
+  // The alignment (689-691) and top or bottom (693, 694) buttons.
+  ILatchButton& styleButton(unsigned long id);
   void align(Align a);
   void place(Place p);
   Align alignment() const;
@@ -106,13 +112,15 @@ class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
   void enableSource();
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
+  // A latched button of a row lets the row's others up.
+  int styleCommand(unsigned long id);
   RecordNode& record;
   ICheckBox hasTitle;
-  IMultiCellCanvas sourceRow;
   IRadioButton byText, byField;
   IEntryField textEntry;
   IComboBox fieldList;
-  std::vector<std::unique_ptr<IRadioButton>> aligns, places;
+  // Left, centre, right; top, bottom: none latched is the default.
+  std::vector<std::unique_ptr<ILatchButton>> aligns, places;
   unsigned long lastCheck = 0;
   int showing = 0;
 };

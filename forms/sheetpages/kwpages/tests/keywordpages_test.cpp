@@ -248,6 +248,14 @@ TEST_F(KeywordPagesTest, AReleasedMessageLineKeepsItsSizeUntilBoundAgain) {
   pump();
   EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kFirstSize);
   EXPECT_TRUE(location->smallSizeButton().isSelected());
+  // A stored size other than the two shows the box set and neither size
+  // chosen.
+  msgloc->condition.dsz = 2;
+  location->refreshPage(1025, nullptr);
+  EXPECT_TRUE(location->sizeCheckBox().isSelected());
+  EXPECT_FALSE(location->smallSizeButton().isSelected());
+  EXPECT_FALSE(location->largeSizeButton().isSelected());
+  msgloc->condition.dsz = 0;
   reverify();
 }
 

@@ -105,14 +105,18 @@ TEST_F(HelpAreaTest, ACornerAKindAndAFieldAreWrittenAndTheSourceVerifies) {
   EXPECT_NE(areaLines().find("HLPARA(*RCD)"), std::string::npos) << areaLines();
 
   // A field kind with no field named takes the first field listed; a name
-  // that is no field of the record writes nothing; choosing one does.
+  // that is no valid name writes nothing; a valid one is written whether
+  // the record lists it or not; choosing one writes it too.
   page->fieldList().setText(IString(""));
   page->kindButton(HelpAreaPage::field).click();
   EXPECT_NE(areaLines().find("HLPARA(*FLD EMPNO)"), std::string::npos) << areaLines();
   EXPECT_STREQ(page->fieldList().text().c_str(), "EMPNO");
-  page->fieldList().setText(IString("NOSUCH"));
+  page->fieldList().setText(IString("1ABC"));
   leave(page->fieldList());
   EXPECT_NE(areaLines().find("HLPARA(*FLD EMPNO)"), std::string::npos) << areaLines();
+  page->fieldList().setText(IString("nosuch"));
+  leave(page->fieldList());
+  EXPECT_NE(areaLines().find("HLPARA(*FLD NOSUCH)"), std::string::npos) << areaLines();
   page->fieldList().select(3);  // DPTNAM
   EXPECT_NE(areaLines().find("HLPARA(*FLD DPTNAM)"), std::string::npos) << areaLines();
   const std::string written = source();
@@ -144,6 +148,39 @@ TEST_F(HelpAreaTest, AConstantIsChosenByItsHelpNumber) {
   EXPECT_EQ(page->constantList().itemText(0).str().rfind("1 ", 0), 0u) << page->constantList().itemText(0).str();
   EXPECT_EQ(page->constantList().selection(), 0u);
   EXPECT_EQ(page->checkConstantNumber(1, false), 0ul);
+}
+
+// A record that lists no field: a field area takes the name "FIELD1"; a
+// constant's number is taken within 1 to 999 whether listed or not.
+TEST_F(HelpAreaTest, ARecordWithoutFieldsGetsAFieldNameOfItsOwn) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R REC1\n"
+           "     A                                      HELP\n"
+           "     A                                      HLPTITLE('Record')\n"
+           "     A          H                           HLPPNLGRP(GRP MOD)\n"
+           "     A                                      HLPARA(1 1 2 80)\n"
+           "     A                                  1  2'Title'\n",
+           kDisplay);
+  help = std::make_unique<HelpNode>(record("REC1")->recHelps, &log);
+  page = std::make_unique<HelpAreaPage>(&frame, help.get());
+  page->refreshPage(1025, nullptr);
+  ASSERT_EQ(page->fieldList().count(), 0u);
+  page->kindButton(HelpAreaPage::field).click();
+  EXPECT_NE(areaLines().find("HLPARA(*FLD FIELD1)"), std::string::npos) << areaLines();
+  EXPECT_STREQ(page->fieldList().text().c_str(), "FIELD1");
+
+  page->kindButton(HelpAreaPage::constant).click();
+  const struct {
+    const char* typed;
+    const char* area;  // the area afterwards
+  } numbers[] = {{"7", "HLPARA(*CNST 7)"}, {"0", "HLPARA(*CNST 7)"}, {"1000", "HLPARA(*CNST 7)"},
+                 {"999", "HLPARA(*CNST 999)"}};
+  for (const auto& c : numbers) {
+    SCOPED_TRACE(c.typed);
+    page->constantList().setText(IString(c.typed));
+    leave(page->constantList());
+    EXPECT_NE(areaLines().find(c.area), std::string::npos) << areaLines();
+  }
 }
 
 TEST_F(HelpAreaTest, NamesAndNumbersAreChecked) {

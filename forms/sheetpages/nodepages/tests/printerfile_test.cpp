@@ -45,12 +45,14 @@ TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
   EXPECT_EQ(page->widthSpin().lower(), 20);
   EXPECT_EQ(page->widthSpin().upper(), 378);
   EXPECT_EQ(page->lengthSpin().upper(), 255);
+  EXPECT_EQ(page->lengthSpin().limit(), 3u);
+  EXPECT_EQ(page->widthSpin().limit(), 3u);
   EXPECT_EQ(log.ids(), std::vector<unsigned>{});  // showing writes nothing
   EXPECT_EQ(node->printerDevtype() == '2', page->secondDevice().isSelected());
 
   // A value is written when the spin loses the focus, on Enter and when
-  // the spinning ends; the digits typed on the way write nothing. Enter
-  // leaves the message area as it is, the other two clear it.
+  // the spinning ends; the digits typed on the way write nothing. Each of
+  // the three clears the message area.
   ISpinButton& length = page->lengthSpin();
   ISpinButton& width = page->widthSpin();
   const struct {
@@ -61,7 +63,7 @@ TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
     bool clears;
   } cases[] = {
       {length, 72, IMessageId::killFocus, 0, 72, true},
-      {width, 198, IMessageId::keyDown, IKeyboardEvent::newLine, 198, false},
+      {width, 198, IMessageId::keyDown, IKeyboardEvent::newLine, 198, true},
       {width, 5, IMessageId::button1Up, 0, 20, true},  // below the range: the spin holds 20
   };
   for (const auto& c : cases) {

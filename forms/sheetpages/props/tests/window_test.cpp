@@ -2608,10 +2608,10 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   pump();
   EXPECT_EQ(items(), "D.I.N.S.Y.");
   EXPECT_FALSE(lengths.varlen()->isEnabled());
-  types.button(3137)->click();  // hexadecimal: the list is off and keeps its values
+  types.button(3137)->click();  // hexadecimal: the list is off and offers D, I, N
   pump();
   EXPECT_FALSE(shifts.isEnabled());
-  EXPECT_EQ(items(), "D.I.N.S.Y.");
+  EXPECT_EQ(items(), "D.I.N.");
   types.button(3070)->click();  // character again
   pump();
   types.referenceShiftSwitch()->click();  // the switch off removes the keyword
