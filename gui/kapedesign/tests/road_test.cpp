@@ -444,6 +444,49 @@ TEST(KapedesignRoad, TheOpenProjectOpensAgainFromTheRecentEntries) {
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 
+// The current directory of the account's running designer; empty when
+// none runs.
+fs::path designerDirectory(const DesignerAccount& account) {
+  for (int pid : account.programs()) {
+    const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (fs::path(cmdline.substr(0, cmdline.find('\0'))).filename() != "kapedesign") continue;
+    std::error_code ec;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec);
+  }
+  return {};
+}
+
+// A project opened or saved under a name makes its run-time folder the
+// designer's current directory, where the open dialog then starts; a
+// project whose run-time folder is gone leaves the directory as it was.
+TEST(KapedesignRoad, ANamedProjectWorksInItsRunTimeFolder) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  ASSERT_NO_FATAL_FAILURE(saveANewProject(account, shop));
+  const fs::path other = account.work() / "other";
+  fs::create_directories(other);
+  const std::string moved = (other / "moved.ivg").string();
+
+  auto run = runInBackground(account.designer("rundir", {shop}),
+                             "expect shop.ivg\nwait 3000\nexpect moved.ivg\nmenu Project > Open...\n"
+                             "expect Open Project\nexpect " + (other / "RT_WIN32" / "*.ivg").string() +
+                                 "\nshot " + picture("kapedesign-open-rundir.png") + "\nclick Cancel\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(designerDirectory(account), account.work() / "RT_WIN32");
+  // Save As moves the designer into the new project's run-time folder.
+  EXPECT_EQ(account.command({"project", "saveas", moved}), "0\n1\n");
+  EXPECT_EQ(designerDirectory(account), other / "RT_WIN32");
+  const ScriptRun opened = run.get();
+  EXPECT_EQ(opened.status, 0) << opened.err;
+
+  // Without its run-time folder the project opens where the designer started.
+  fs::remove_all(other / "RT_WIN32");
+  auto without = runInBackground(account.designer("nodir", {moved}), "expect moved.ivg\nwait 3000\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(designerDirectory(account), account.work());
+  EXPECT_EQ(without.get().status, 0);
+}
+
 // A design's strings come back from the designer's open and save as they
 // were: a backslash is itself in a file the designer writes now, and a file
 // written when strings escaped their backslashes still reads them right.
