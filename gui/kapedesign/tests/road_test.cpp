@@ -894,6 +894,38 @@ TEST(KapedesignRoad, APartMadeOnCommandComesWithItsImplicitChild) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
 }
 
+// A page deleted on its notebook's Pages page leaves the design window
+// with its glasses: the window shows the notebook with the other page, and
+// nothing is refused on the way.
+TEST(KapedesignRoad, APageDeletedOnThePagesPageLeavesTheDesignWindow) {
+  DesignerAccount account;
+  const std::string listed = picture("kapedesign-pages-listed.png");
+  const std::string deleted = picture("kapedesign-pages-deleted.png");
+  const std::string window = picture("kapedesign-pages-window.png");
+  auto designing = runInBackground(
+      account.designer("pages"),
+      "expect Untitled\nwait 5000\nexpect Pages\nclick Pages\nexpect NPC0000011\nshot " + listed +
+          "\nclick NPC0000011\nclick Delete\nwait 500\ndump\nshot " + deleted +
+          "\nclick OK\nexpect-not Page with canvas\nwait 1000\ndump\nshot " + window +
+          "\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  const std::string notebook = account.command({"part", "createchild", "11.12 KAPESNotebook"});
+  ASSERT_EQ(notebook.rfind("0\n", 0), 0u) << notebook;
+  const std::string book = notebook.substr(2, notebook.size() - 3);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(account.command({"part", "createchild", book + " KAPESNotebookPageCanvas"}).rfind("0\n", 0), 0u);
+  const std::string pages = account.command({"part", "children", book});
+  ASSERT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
+  ASSERT_EQ(account.command({"part", "opensettings", book}), "0\n\n");
+  EXPECT_TRUE(account.waitForScriptOutput("pages", "Page with canvas"));
+  const ScriptRun run = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The page's glass went with it: the window shows the notebook's other page.
+  EXPECT_EQ(count(run.out, "- tab \"Page\""), 1u) << run.out;
+  EXPECT_EQ(count(run.out, "- item \"NPC0000011\""), 0u) << "the list after the delete" << run.out;
+  EXPECT_EQ(pages, "0\n" + book + ".15 " + book + ".17\n");
+}
+
 // A maximum size applied, the project saved, then the page's undo: the
 // project has changed again (the design differs from the file), and Exit
 // asks whether to save it.
