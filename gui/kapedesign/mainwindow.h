@@ -422,6 +422,8 @@ private:
   std::unique_ptr<plat::LockFile> createLockFile(const IString& base);
   int validateNewProject(std::unique_ptr<WkfIntegrate>& project, const IString& name, IString& directory,
                          IString& stub);
+  // A named project's run-time folder "RT_WIN32" in its directory becomes
+  // the current directory; failures are ignored.
   void changeToRunTimeDirectory(const IString& name, const IString& directory);
   // The save question of a resource dialog (16100, 16120, 16130, 16140):
   // 0 save, 1 do not save, 2 build without saving, 3 cancel.

@@ -42,6 +42,8 @@ namespace {
 constexpr unsigned kLongestProjectName = 259;
 // The registry key of the Java development kit whose machine beans need.
 constexpr const char* kJavaKitKey = "SOFTWARE\\JavaSoft\\Java Development Kit\\1.2";
+// The folder of a project's built application, where the designer works.
+constexpr const char* kRunTimeFolder = "RT_WIN32";
 // The designer flag of the window a project starts with.
 constexpr unsigned long kMainWindowStyle = 0x8;
 
@@ -226,11 +228,21 @@ int MainWindow::openProject(const IString& name, int recovering) {
     else
       checkPaletteViewMenuItem();
   }
+  changeToRunTimeDirectory(name, directory);
   if (nonGuiMode)
     if (SrcEditor* editor = sourceEditorLink()) editor->openSourceFile();
   untitledSourceStamp = sourceStamp();
   untitledSourceChanges = srcEditor ? srcEditor->nylChanges() : 0;
   return 1;
+}
+
+void MainWindow::changeToRunTimeDirectory(const IString& name, const IString& directory) {
+  // A project with a name works in its run-time folder, where its built
+  // application runs and finds its files: the file dialogs start there. A
+  // folder that cannot be entered leaves the current one.
+  if (name.empty() || !std::filesystem::path(directory.str()).is_absolute()) return;
+  std::error_code error;
+  std::filesystem::current_path(std::filesystem::path(directory.str()) / kRunTimeFolder, error);
 }
 
 int MainWindow::restoreDesignDocument(const IString& documentName) {
@@ -467,6 +479,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   updateProjectMenuItem();
   setProjectNameBlock(newName);
   addRecentProject(newName);
+  changeToRunTimeDirectory(newName, directory);
   setUnexpectedTermination(0);
   return 1;
 }
@@ -475,7 +488,7 @@ int MainWindow::saveProjectAsFromDialog() {
   const IString directory =
       buildFlow ? buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory) : IString();
   // An untitled project lives in the designer's data folder, where nobody
-  // would look for it: its dialog starts where the designer was started.
+  // would look for it: its dialog starts where the designer works.
   std::error_code error;
   const std::string parent = isTemporaryProject()
                                  ? std::filesystem::current_path(error).string()

@@ -1,14 +1,17 @@
 // designutil: the designer's utility library that the design editor links
 // (its stand-in lives in standins/designutil): the process-wide values of
 // the designer and its message box (declared with the part model, which
-// calls them too), the wait pointer, the hierarchy notices to the main
-// window, the profile with the grid keys, and the information line.
+// calls them too), the wait pointer, deferred focus requests, the
+// hierarchy notices to the main window, the profile with the grid keys,
+// and the information line.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
 class QAbstractScrollArea;
@@ -54,6 +57,30 @@ public:
   DWaitPointerManager& operator=(const DWaitPointerManager&) = delete;
   // How many wait pointers are shown now.
   static int depth();
+};
+
+// A focus request that waits for the window's events: giveTakeFocusEventTo
+// posts the window a take-focus event (the second argument is 1, the one
+// kind), and when it arrives, after the events queued before it, the
+// taker's passOnFocus gets it with the two parameters (a control id, say).
+// A window destroyed meanwhile gets nothing; the taker lives at least as
+// long as the windows it gives events to, or stops first.
+class PLAT_EXPORT DFocusTaker {
+public:
+  static constexpr unsigned long kTakeFocusEvent = 1626;
+  DFocusTaker();
+  virtual ~DFocusTaker();
+  DFocusTaker(const DFocusTaker&) = delete;
+  DFocusTaker& operator=(const DFocusTaker&) = delete;
+  void giveTakeFocusEventTo(IWindow* window, int, const IEventParameter1& p1, const IEventParameter2& p2);
+
+protected:
+  // The take-focus event arrived at its window; true when handled.
+  virtual bool passOnFocus(IEvent& event) = 0;
+
+private:
+  class Arrival;
+  std::unique_ptr<Arrival> arrival_;
 };
 
 // Swallows the focus-chain queries of the windows it handles: while it

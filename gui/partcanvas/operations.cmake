@@ -32,6 +32,7 @@ set(partcanvas_operations_tests
   tests/creationchecks_test.cpp
   tests/dbreflayout_test.cpp
   tests/dbrefrule_test.cpp
+  tests/focustaker_test.cpp
   tests/framesizing_test.cpp
   tests/griddialog_test.cpp
   tests/guiapplication.h

@@ -262,6 +262,28 @@ int NylMessageBox::showWithString(const std::string& text, unsigned long style, 
   }
 }
 
+// The take-focus events of a focus taker's windows, each handed to the taker.
+class DFocusTaker::Arrival : public IHandler {
+public:
+  explicit Arrival(DFocusTaker& taker) : taker_(taker) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    return event.eventId() == kTakeFocusEvent && taker_.passOnFocus(event);
+  }
+
+private:
+  DFocusTaker& taker_;
+};
+
+DFocusTaker::DFocusTaker() : arrival_(std::make_unique<Arrival>(*this)) {}
+
+DFocusTaker::~DFocusTaker() = default;
+
+void DFocusTaker::giveTakeFocusEventTo(IWindow* window, int, const IEventParameter1& p1, const IEventParameter2& p2) {
+  if (!window) return;
+  arrival_->handleEventsFor(window);
+  window->postEvent(kTakeFocusEvent, p1, p2);
+}
+
 // The focus-chain queries of Qt: a window or a window in it taking the
 // focus, and the activation it is told of.
 class QueryFocusChainEater::Filter : public QObject {

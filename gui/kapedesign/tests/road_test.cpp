@@ -444,6 +444,49 @@ TEST(KapedesignRoad, TheOpenProjectOpensAgainFromTheRecentEntries) {
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 
+// The current directory of the account's running designer; empty when
+// none runs.
+fs::path designerDirectory(const DesignerAccount& account) {
+  for (int pid : account.programs()) {
+    const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (fs::path(cmdline.substr(0, cmdline.find('\0'))).filename() != "kapedesign") continue;
+    std::error_code ec;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec);
+  }
+  return {};
+}
+
+// A project opened or saved under a name makes its run-time folder the
+// designer's current directory, where the open dialog then starts; a
+// project whose run-time folder is gone leaves the directory as it was.
+TEST(KapedesignRoad, ANamedProjectWorksInItsRunTimeFolder) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  ASSERT_NO_FATAL_FAILURE(saveANewProject(account, shop));
+  const fs::path other = account.work() / "other";
+  fs::create_directories(other);
+  const std::string moved = (other / "moved.ivg").string();
+
+  auto run = runInBackground(account.designer("rundir", {shop}),
+                             "expect shop.ivg\nwait 3000\nexpect moved.ivg\nmenu Project > Open...\n"
+                             "expect Open Project\nexpect " + (other / "RT_WIN32" / "*.ivg").string() +
+                                 "\nshot " + picture("kapedesign-open-rundir.png") + "\nclick Cancel\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(designerDirectory(account), account.work() / "RT_WIN32");
+  // Save As moves the designer into the new project's run-time folder.
+  EXPECT_EQ(account.command({"project", "saveas", moved}), "0\n1\n");
+  EXPECT_EQ(designerDirectory(account), other / "RT_WIN32");
+  const ScriptRun opened = run.get();
+  EXPECT_EQ(opened.status, 0) << opened.err;
+
+  // Without its run-time folder the project opens where the designer started.
+  fs::remove_all(other / "RT_WIN32");
+  auto without = runInBackground(account.designer("nodir", {moved}), "expect moved.ivg\nwait 3000\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(designerDirectory(account), account.work());
+  EXPECT_EQ(without.get().status, 0);
+}
+
 // A design's strings come back from the designer's open and save as they
 // were: a backslash is itself in a file the designer writes now, and a file
 // written when strings escaped their backslashes still reads them right.
@@ -849,6 +892,38 @@ TEST(KapedesignRoad, APartMadeOnCommandComesWithItsImplicitChild) {
   }
   const ScriptRun run = designing.get();
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
+// A page deleted on its notebook's Pages page leaves the design window
+// with its glasses: the window shows the notebook with the other page, and
+// nothing is refused on the way.
+TEST(KapedesignRoad, APageDeletedOnThePagesPageLeavesTheDesignWindow) {
+  DesignerAccount account;
+  const std::string listed = picture("kapedesign-pages-listed.png");
+  const std::string deleted = picture("kapedesign-pages-deleted.png");
+  const std::string window = picture("kapedesign-pages-window.png");
+  auto designing = runInBackground(
+      account.designer("pages"),
+      "expect Untitled\nwait 5000\nexpect Pages\nclick Pages\nexpect NPC0000011\nshot " + listed +
+          "\nclick NPC0000011\nclick Delete\nwait 500\ndump\nshot " + deleted +
+          "\nclick OK\nexpect-not Page with canvas\nwait 1000\ndump\nshot " + window +
+          "\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  const std::string notebook = account.command({"part", "createchild", "11.12 KAPESNotebook"});
+  ASSERT_EQ(notebook.rfind("0\n", 0), 0u) << notebook;
+  const std::string book = notebook.substr(2, notebook.size() - 3);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(account.command({"part", "createchild", book + " KAPESNotebookPageCanvas"}).rfind("0\n", 0), 0u);
+  const std::string pages = account.command({"part", "children", book});
+  ASSERT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
+  ASSERT_EQ(account.command({"part", "opensettings", book}), "0\n\n");
+  EXPECT_TRUE(account.waitForScriptOutput("pages", "Page with canvas"));
+  const ScriptRun run = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The page's glass went with it: the window shows the notebook's other page.
+  EXPECT_EQ(count(run.out, "- tab \"Page\""), 1u) << run.out;
+  EXPECT_EQ(count(run.out, "- item \"NPC0000011\""), 0u) << "the list after the delete" << run.out;
+  EXPECT_EQ(pages, "0\n" + book + ".15 " + book + ".17\n");
 }
 
 // A maximum size applied, the project saved, then the page's undo: the

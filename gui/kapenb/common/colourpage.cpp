@@ -1,6 +1,5 @@
 #include "gui/kapenb/common/colourpage.h"
 
-#include <QTimer>
 
 #include <array>
 #include <sstream>
@@ -86,7 +85,7 @@ struct Area {
   unsigned long effective() const { return mode == 1 ? paletteColour(palette) : rgbOf(red, green, blue); }
 };
 
-class ColourPageDialog : public PageDialog {
+class ColourPageDialog : public PageDialog, private DFocusTaker {
 public:
   ColourPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
     for (unsigned long id : {kRed, kGreen, kBlue})
@@ -375,17 +374,24 @@ private:
       if (!field) return;
       fieldCheck_ = false;
       handleFieldEvents(false);
-      QTimer::singleShot(0, field->impl().widget, [this, field] {
-        notebook_.showPageMessage(kMessageBadValue);
-        handleFieldEvents(true);
-        // The message's owner is the main window: the notebook comes back first.
-        field->impl().widget->window()->activateWindow();
-        reselectFieldContents(field);
-        fieldCheck_ = true;
-      });
+      giveTakeFocusEventTo(field, 1, id, 0);
       return;
     }
     fieldCheck_ = true;
+  }
+
+  // The refused field's turn: the message, then the focus back in it.
+  bool passOnFocus(IEvent& event) override {
+    IWindow* field = control(event.parameter1().asUnsignedLong());
+    if (field) notebook_.showPageMessage(kMessageBadValue);
+    handleFieldEvents(true);
+    if (field) {
+      // The message's owner is the main window: the notebook comes back first.
+      field->impl().widget->window()->activateWindow();
+      reselectFieldContents(field);
+    }
+    fieldCheck_ = true;
+    return true;
   }
 
   class FieldLeft : public IFocusHandler {

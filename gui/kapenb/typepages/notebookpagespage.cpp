@@ -268,6 +268,13 @@ private:
   void deleteChild() {
     const long i = childOfItem(selected());
     if (i < 0) return;
+    // A notebook page first leaves its design editor, which takes its glasses.
+    if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(notebookPart_->children()[static_cast<std::size_t>(i)]))
+      if (!notebook_.guardedStep([&] {
+            page->deleteMonitor(env());
+            CommonNotebook::checkPartModel(env());
+          }))
+        return;
     notebookPart_->deleteChildPWindowWithIndex(env(), i);
     part()->makeObjectDirty(env());
     fillPageList();

@@ -110,6 +110,10 @@ void GlassMonitor::liveWindowGoing(PWindow*) {
 
 void GlassMonitor::partGoing(PWindow*) {
   // The glass must not outlive its part: it goes, with one hierarchy notice.
+  deleteByGlassMaker();
+}
+
+void GlassMonitor::deleteByGlassMaker() {
   if (editor_) editor_->deleteMonitor(this);
 }
 

@@ -40,6 +40,7 @@ public:
   bool windowRectChanged(int, long left, long bottom, long width, long height, int record) override;
   // The editor; null once it went.
   DGlassMaker* glassMaker() const override;
+  void deleteByGlassMaker() override;
 
 private:
   void repaint() const;

@@ -436,7 +436,18 @@ constexpr unsigned long kPageChildMayStandOnCanvas = 2;
 constexpr unsigned long kPageChildRefused = 3;
 constexpr unsigned long kPageGlassOfNoObject = 10;
 constexpr unsigned long kPageGlassWithoutMonitor = 11;
+constexpr unsigned long kPageMonitorWithoutGlassMaker = 12;
 }  // namespace
+
+void KAPESNotebookPagePart::deleteMonitor(Environment* ev) {
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) {
+    if (!monitor->glassMaker()) return setNylException(this, kPageGroup, kPageMonitorWithoutGlassMaker);
+    monitor->deleteByGlassMaker();
+  }
+  PWindow* parent = get_pPWParent(ev);
+  if (checkException(ev) || !parent) return;
+  if (IWindowMonitor* parentMonitor = parent->get_pIWindowMonitor(ev)) parentMonitor->childChanged(this, 4);
+}
 
 DGlassMaker* KAPESNotebookPagePart::getGlassMaker(Environment* ev, PWindow* part) {
   if (!part || !ormel::ormelIsObj(part)) {
@@ -659,7 +670,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPagePart>() {
   using K = KAPESNotebookPagePart;
   std::vector<ormel::MethodSpec> methods(9, ormel::MethodSpec{"", nullptr});
   methods.insert(methods.end(), {ORMEL_METHOD(K, set_ulPageId), ORMEL_METHOD(K, get_ulPageId),
-                                 ORMEL_METHOD(K, surfaceNotebookPage), {"deleteMonitor", nullptr},
+                                 ORMEL_METHOD(K, surfaceNotebookPage), ORMEL_METHOD(K, deleteMonitor),
                                  ORMEL_METHOD(K, getGlassMaker), {"", nullptr}, {"", nullptr}, {"", nullptr},
                                  ORMEL_METHOD(K, set_bUpdateNBAfterNewNBPAdded)});
   return methods;

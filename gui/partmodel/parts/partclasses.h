@@ -101,6 +101,10 @@ public:
   // goes into): reason 10 of group 37000 when `part` is no object of the
   // model, 11 when it has no monitor.
   DGlassMaker* getGlassMaker(Environment* ev, PWindow* part);
+  // Before the page is deleted: the editor that made the page's monitor
+  // lets the page's glasses go (reason 12 of group 37000 when the monitor
+  // has no editor), and the parent's monitor hears of a deleted child.
+  void deleteMonitor(Environment* ev);
   // A page stands in a notebook (reason 1 of group 37000) and holds one
   // part at most, one that may stand on a canvas or is one, may be a client
   // area and is no notebook (reason 2 when it may stand on a canvas, else 3,

@@ -70,6 +70,9 @@ public:
   // The design editor that made the monitor and makes the glasses of the
   // parts it shows; null for a monitor of no editor's.
   virtual DGlassMaker* glassMaker() const { return nullptr; }
+  // The design editor of `glassMaker` lets the part's glass go, with the
+  // glasses under it; by default nothing happens.
+  virtual void deleteByGlassMaker() {}
 };
 
 // The reader of a part-definition text: each read answers true for the token

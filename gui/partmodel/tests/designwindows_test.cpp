@@ -192,6 +192,52 @@ TEST(DesignNotebook, APageAnswersTheGlassMakerOfThePartsMonitor) {
   }
 }
 
+// Before a page is deleted, called by name as the pages page does: the
+// editor of the page's monitor lets its glasses go and the notebook's
+// monitor hears of a deleted child; a monitor of no editor is reason 12
+// and tells the notebook nothing; a page without a monitor only tells.
+TEST(DesignNotebook, APageLeavesItsEditorBeforeItIsDeleted) {
+  Notebook n;
+  struct EditorMonitor : RecordingMonitor {
+    DGlassMaker* maker = nullptr;
+    int deleted = 0;
+    DGlassMaker* glassMaker() const override { return maker; }
+    void deleteByGlassMaker() override { ++deleted; }
+  };
+  int somewhere = 0;
+  struct Case {
+    bool withMonitor;
+    bool withEditor;
+    unsigned long reason;  // 0: none
+    int deleted;
+    const char* told;
+  };
+  for (const Case& c : {Case{true, true, 0, 1, "KAPESNotebookPageCanvas/4 "}, Case{true, false, 12, 0, ""},
+                        Case{false, false, 0, 0, "KAPESNotebookPageCanvas/4 "}}) {
+    SCOPED_TRACE(c.reason);
+    EditorMonitor own, notebook;
+    own.maker = c.withEditor ? reinterpret_cast<DGlassMaker*>(&somewhere) : nullptr;
+    PWindow* page = n.pages[0];
+    page->set_pIWindowMonitor(env(), c.withMonitor ? &own : nullptr);
+    n.part->set_pIWindowMonitor(env(), &notebook);
+    const ormel::Method deleteMonitor = ormel::ormelResolveByName(page, "deleteMonitor");
+    ASSERT_NE(deleteMonitor, nullptr);
+    ormel::ormelCall<void>(deleteMonitor, page, env());
+    if (c.reason) {
+      ASSERT_NE(pendingNylException(env()), nullptr);
+      EXPECT_EQ(pendingNylException(env())->classCode, 37000u);
+      EXPECT_EQ(pendingNylException(env())->reason, c.reason);
+      ormel::ormelExceptionFree(env());
+    } else {
+      EXPECT_EQ(pendingNylException(env()), nullptr);
+    }
+    EXPECT_EQ(own.deleted, c.deleted);
+    EXPECT_EQ(notebook.childChanges, c.told);
+    page->set_pIWindowMonitor(env(), nullptr);
+    n.part->set_pIWindowMonitor(env(), nullptr);
+  }
+}
+
 // A page holds one window: a second one given to it is refused (7000/34)
 // and stays where it was; the page keeps its own, which it takes again.
 TEST(DesignNotebook, APageThatHoldsAWindowRefusesASecond) {
