@@ -119,8 +119,10 @@ int16_t syntaxCheck(const char* server, uint32_t flags, const SyntaxStatement& s
   const char* source = reinterpret_cast<const char*>(work.data() + hqwire::kReplyBody + 2);
   std::string message(3 * taken + 2, '\0');  // room for the double-byte runs' markers
   uint16_t translatedLength = static_cast<uint16_t>(std::min<std::size_t>(message.size(), 0xFFFF));
+  // The routine's lengths are 16-bit signed: a longer message is not one it takes.
   const int16_t translated =
-      QreXlate(1, source, message.data(), static_cast<int16_t>(taken), &translatedLength, connection);
+      taken > 0x7FFF ? int16_t{QRERC_HARD_XLATE_ERR}
+                     : QreXlate(1, source, message.data(), static_cast<int16_t>(taken), &translatedLength, connection);
   if (translated == 0) message.resize(translatedLength);
   else message = fromHostText(std::string_view(source, taken), connection);
   const std::size_t kept = std::min<std::size_t>(message.size(), result.capacity);
