@@ -428,16 +428,16 @@ PLAT_TEST_EXPORT int16_t NylBlockOpenGet(const char* server, const char* member,
 // for any other handle.
 PLAT_EXPORT struct QuilletCONTEXT* NylEditorDocument(void* handle, struct tele*** current);
 // A member (or a local file) opened for new records; QreClosePut ends it.
-PLAT_TEST_EXPORT int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,
-                                         uint32_t flags, const char* expectedStamp, void* queueEntry, void** handle);
+PLAT_EXPORT int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,
+                                    uint32_t flags, const char* expectedStamp, void* queueEntry, void** handle);
 // The next record (flag 0x02: lines ended by CR LF) or list entry; 260 at the end.
 PLAT_EXPORT int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* length);
 PLAT_EXPORT int16_t NylRead(void* handle, void* buffer, uint16_t size, uint16_t* length);
 // One record (flag 0x02: a piece of a stream of lines) of a put (kind 13).
-PLAT_TEST_EXPORT int16_t QreWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
-PLAT_TEST_EXPORT int16_t NylWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
+PLAT_EXPORT int16_t QreWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
+PLAT_EXPORT int16_t NylWrite(void* handle, const void* data, uint16_t length, uint16_t* written);
 // Ends a put: the host's answer, and its stamp field when `stamp` is given.
-PLAT_TEST_EXPORT int16_t QreClosePut(void* handle, void* stamp);
+PLAT_EXPORT int16_t QreClosePut(void* handle, void* stamp);
 // Ends any request and releases its handle.
 PLAT_EXPORT int16_t QreClose(void* handle);
 PLAT_EXPORT int16_t NylClose(void* handle);
@@ -740,9 +740,12 @@ struct SyntaxResult {
 };
 // 0 for a correct statement; 577 with the first message (cut to the
 // capacity) for a wrong one, the handle open for the reads of the further
-// messages (kind kQreOpenSyntax) until QreClose; 133 without a host server.
-PLAT_TEST_EXPORT int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
-                                            SyntaxResult* result, void** handle);
+// messages (kind kQreOpenSyntax) until QreClose; 328 with the message read
+// by the code page tables when the translation routine cannot take it; 133
+// without a host server; 13 with the handle null when there is no memory
+// for the request's work buffer.
+PLAT_EXPORT int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
+                                       SyntaxResult* result, void** handle);
 // Upper-cases the text in place, except between single and between double
 // quotes.
 PLAT_EXPORT void upperOutsideQuotes(char* text);

@@ -40,9 +40,4 @@ inline std::string serialNumber(const ActiveServerRecord& r) {
 // Server names compare without regard to case.
 bool sameServerName(const std::string& a, const std::string& b);
 
-// Frees the record at `index`, lowers the count and closes the gap behind it
-// (records move up one place at a time until two free records follow each
-// other or the table ends).
-void freeRecordAndCompact(int index);
-
 }  // namespace linkdialogs

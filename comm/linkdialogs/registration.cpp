@@ -81,17 +81,6 @@ bool installConsoleHandler() {
 
 bool nameIsActive(const std::string& name) { return findActive(name) >= 0; }
 
-// A channel server's record belongs to its transport process, which frees
-// it when it ends; one killed leaves it behind. Such a record is freed
-// once seen, so that its name can be served again at once.
-bool ownerEnded(const ActiveServerRecord& r) { return !isDaemonPath(r) && plat::processEnded(r.ownerId()); }
-
-void freeEndedServers() {
-  const IpcAreaLock hold;
-  for (int i = kActiveServerCount - 1; i >= 0; --i)
-    if (actTab[i].inUse() && ownerEnded(actTab[i])) freeRecordAndCompact(i);
-}
-
 void fillRecord(ActiveServerRecord& r, const std::string& name, const char* type,
                 const void* block) {
   std::memset(&r, 0, sizeof r);
@@ -109,23 +98,7 @@ bool sameServerName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
-int findActive(const std::string& name) {
-  for (int i = 0; i < kActiveServerCount; ++i)
-    if (actTab[i].inUse() && sameServerName(recordName(actTab[i]), name)) return i;
-  return -1;
-}
-
-void freeRecordAndCompact(int index) {
-  actTab[index].setOwnerId(0);
-  if (nActiveServers > 0) --nActiveServers;
-  if (nActiveServers == 0) return;
-  int hole = index;
-  while (hole + 1 < kActiveServerCount && actTab[hole + 1].inUse()) {
-    actTab[hole] = actTab[hole + 1];
-    ++hole;
-  }
-  actTab[hole].setOwnerId(0);
-}
+int findActive(const std::string& name) { return activeServerIndex(name.c_str()); }
 
 }  // namespace linkdialogs
 
@@ -151,6 +124,7 @@ extern "C" int16_t SMSDLGregister(const char* serverName, const char* serverType
     fINITactTab = 0;
   }
   if (!installConsoleHandler()) return kNoConsoleHandler;
+  // A killed server's record no longer holds its name.
   freeEndedServers();
   if (nameIsActive(name)) return kAlreadyActive;
 
@@ -186,13 +160,10 @@ extern "C" int16_t SMSDLGregister(const char* serverName, const char* serverType
 extern "C" ActiveServerRecord* SMSDLGactive(const char* serverName) {
   if (nActiveServers == 0) return nullptr;
   if (!serverName) return &actTab[0];
-  int i = findActive(serverName);
-  if (i >= 0 && ownerEnded(actTab[i])) {
-    freeEndedServers();
-    notifyServerLists();
-    i = findActive(serverName);
-  }
-  return i < 0 ? nullptr : &actTab[i];
+  bool freed = false;
+  ActiveServerRecord* r = activeServerRecord(serverName, &freed);
+  if (freed) notifyServerLists();
+  return r;
 }
 
 extern "C" ServerXcb* SMS_XCB(const QRECB* request) {
@@ -232,7 +203,7 @@ extern "C" int ExitProc(uint32_t) {
   const IpcAreaLock hold;
   for (int i = 0; i < kActiveServerCount; ++i) {
     if (actTab[i].ownerId() == self) {
-      freeRecordAndCompact(i);
+      freeActiveRecord(i);
       break;
     }
   }
@@ -247,7 +218,7 @@ extern "C" int NylExitProc(const char* serverName) {
     if (!actTab[i].inUse()) continue;
     const std::string blockName = xcbString(actTab[i], xcb::kDaemonServerName, kMaxNameLength);
     if (blockName == name) {
-      freeRecordAndCompact(i);
+      freeActiveRecord(i);
       break;
     }
   }

@@ -136,7 +136,7 @@ extern "C" int removeActiveServer(const char* lineOrName) {
   // ending server cannot free a record between them.
   const IpcAreaLock hold;
   const int now = findActive(name);
-  if (now >= 0 && actTab[now].ownerId() == owner) freeRecordAndCompact(now);
+  if (now >= 0 && actTab[now].ownerId() == owner) freeActiveRecord(now);
   return 1;
 }
 

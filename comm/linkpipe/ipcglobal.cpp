@@ -3,12 +3,16 @@
 // that loads the library and goes with the last one.
 #include "comm/linkpipe/ipcglobal.h"
 
+#include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 #include "platform/win/sync.h"
 #include "platform/win/trace.h"
 
+#include <strings.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -99,4 +103,60 @@ IpcAreaLock::IpcAreaLock() {
 
 IpcAreaLock::~IpcAreaLock() {
   if (held_) areaMutex()->unlock();
+}
+
+namespace {
+
+// A daemon-path server's record belongs to the daemon, which ends it
+// itself; a channel server's belongs to its transport process.
+bool ownerEnded(const ActiveServerRecord& r) {
+  return xcbWord(r.xcb, xcb::kPathFlag) == 0 && plat::processEnded(r.ownerId());
+}
+
+}  // namespace
+
+int activeServerIndex(const char* name) {
+  if (!name) return -1;
+  const std::size_t length = std::strlen(name);
+  for (int i = 0; i < kActiveServerCount; ++i) {
+    const ActiveServerRecord& r = actTab[i];
+    if (r.inUse() && strnlen(r.name, sizeof r.name) == length && strncasecmp(r.name, name, length) == 0) return i;
+  }
+  return -1;
+}
+
+ActiveServerRecord* activeServerRecord(const char* name, bool* freed) {
+  if (freed) *freed = false;
+  if (!name || !*name) return nullptr;
+  int i = activeServerIndex(name);
+  if (i >= 0 && ownerEnded(actTab[i])) {
+    const bool any = freeEndedServers();
+    if (freed) *freed = any;
+    i = activeServerIndex(name);
+  }
+  return i < 0 ? nullptr : &actTab[i];
+}
+
+bool freeEndedServers() {
+  const IpcAreaLock hold;
+  bool any = false;
+  for (int i = kActiveServerCount - 1; i >= 0; --i) {
+    if (actTab[i].inUse() && ownerEnded(actTab[i])) {
+      freeActiveRecord(i);
+      any = true;
+    }
+  }
+  return any;
+}
+
+void freeActiveRecord(int index) {
+  actTab[index].setOwnerId(0);
+  if (nActiveServers > 0) --nActiveServers;
+  if (nActiveServers == 0) return;
+  int hole = index;
+  while (hole + 1 < kActiveServerCount && actTab[hole + 1].inUse()) {
+    actTab[hole] = actTab[hole + 1];
+    ++hole;
+  }
+  actTab[hole].setOwnerId(0);
 }

@@ -39,6 +39,24 @@ PLAT_EXPORT extern std::int32_t& fSWdone;
 PLAT_EXPORT extern std::int32_t& termFlag;
 PLAT_EXPORT extern char (&szLSFDir)[kLsfDirSize];
 
+// The active-server table's look-up, the one that the registration and the
+// host request layer share. The index of the first record in use of the
+// server `name` (compared without case, over the whole name), or -1.
+PLAT_EXPORT int activeServerIndex(const char* name);
+// That record, or null (no name, or an empty one, names none). A channel
+// server's record is freed once its transport process is seen to have
+// ended, so that a killed server never answers as active: the table is
+// cleared of every such record and looked up again. `freed`, when given,
+// tells whether any was.
+PLAT_EXPORT ActiveServerRecord* activeServerRecord(const char* name, bool* freed = nullptr);
+// Frees every record of a channel server whose process has ended; true
+// when any was.
+PLAT_EXPORT bool freeEndedServers();
+// Frees the record at `index`, lowers the count and closes the gap behind it
+// (records move up one place at a time until two free records follow each
+// other or the table ends).
+PLAT_EXPORT void freeActiveRecord(int index);
+
 // Holds the area's cross-process mutex for its lifetime (waits at most a few
 // seconds; a mutex left by an ended holder is taken over). `held()` is false
 // when it could not be had; the caller then goes on unguarded rather than

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ constexpr std::size_t kEventsInfoSize = 256;
 constexpr uint32_t kNoEventsLookUp = 0x400, kCompileMark = 0x40000000;
 constexpr uint32_t kEventsInfoBits = 0x101008;
 constexpr std::size_t kSyntaxExtra = 14, kSyntaxWorkMax = 0xFFF0;
+constexpr const char* kSyntaxWorkText = "QreOpenSyntaxCheck: Allocate Request/Reply work Buffer";
 
 using ExecuteFn = int16_t (*)(const char*, char*, char*, uint32_t, uint32_t*, uint32_t*, int*);
 using InfoFn = int16_t (*)(const char*, const char*, uint32_t, void*, uint16_t);
@@ -75,24 +77,25 @@ extern "C" int16_t NylBlockOpenCompile(const char* server, char* command, const 
   return compile(server, command, eventsName, flags, replyValue, replyByte, logged, eventsInfo, handle, serverPath);
 }
 
-extern "C" int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
-                                      SyntaxResult* result, void** handle) {
-  if (!statement || !result || !handle || (statement->length && !statement->text)) return QRERC_PROG_ERR;
-  const std::size_t workSize = std::size_t(statement->length) + kSyntaxExtra;
-  if (workSize > kSyntaxWorkMax) return QRERC_BUFFER_SMALL;
-  QRECB* block = hq::newRequest(kQreOpenSyntax, flags, server, nullptr, "QreOpenSyntaxCheck");
-  *handle = block;
-  if (!block) return QRERC_MEMORY_STORAGE;
+namespace {
+
+// The syntax check once its block is delivered; `work` is the request and
+// reply buffer, at least the statement's length + 14 and the result's
+// capacity.
+int16_t syntaxCheck(const char* server, uint32_t flags, const SyntaxStatement& statement, SyntaxResult& result,
+                    QRECB* block, std::vector<unsigned char>& work) {
   hq::Request* request = hq::findRequest(block);
-  result->messageLength = 0;
+  result.messageLength = 0;
   if (hq::isLocalServer(server)) return QRERC_PROG_ERR;  // the check needs a host
   if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), false)) return rc;
   const ServerXcb* connection = hq::connectionOf(block);
   // The statement in the host's code page may grow by shift characters.
-  const std::string text = toHostText(std::string_view(statement->text ? statement->text : "", statement->length),
-                                      connection);
-  std::vector<unsigned char> work(std::max({workSize, std::size_t(result->capacity), text.size() + kSyntaxExtra}));
+  const std::string text =
+      toHostText(std::string_view(statement.text ? statement.text : "", statement.length), connection);
   if (text.size() > 0xFFFF) return QRERC_BUFFER_SMALL;
+  if (text.size() + kSyntaxExtra > work.size() &&
+      !hq::allocate(work, text.size() + kSyntaxExtra, kSyntaxWorkText))
+    return QRERC_MEMORY_STORAGE;
   unsigned char* p = work.data();
   p += QrePutU2Pair(p, hqwire::kGroupCommands, hqwire::kSyntaxCheck);
   putU4BigEndian(flags, p);
@@ -106,13 +109,50 @@ extern "C" int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const 
   const int16_t rc = hq::readReply(*request, work.data(), capacity);
   if (rc != QRERC_SYN_ERR) return rc;
   const std::size_t length = getU2BigEndian(work.data() + hqwire::kReplyBody);
-  result->messageLength = static_cast<uint16_t>(length);
-  if (length == 0 || !result->buffer || result->capacity == 0) return rc;
-  const std::size_t available = std::min<std::size_t>(length, capacity - hqwire::kReplyBody - 2);
-  const std::string message = fromHostText(
-      std::string_view(reinterpret_cast<const char*>(work.data() + hqwire::kReplyBody + 2), available), connection);
-  const std::size_t kept = std::min<std::size_t>(message.size(), result->capacity);
-  std::memcpy(result->buffer, message.data(), kept);
-  if (kept < result->capacity) result->buffer[kept] = '\0';
-  return rc;
+  result.messageLength = static_cast<uint16_t>(length);
+  if (length == 0 || !result.buffer || result.capacity == 0) return rc;
+  const std::size_t taken =
+      std::min({length, std::size_t(result.capacity), std::size_t(capacity - hqwire::kReplyBody - 2)});
+  // The message through the translation routine; one it cannot take (a
+  // host code page it does not know, a double-byte run it cannot read) is
+  // delivered as the code page tables read it, and the answer says so.
+  const char* source = reinterpret_cast<const char*>(work.data() + hqwire::kReplyBody + 2);
+  std::string message(3 * taken + 2, '\0');  // room for the double-byte runs' markers
+  uint16_t translatedLength = static_cast<uint16_t>(std::min<std::size_t>(message.size(), 0xFFFF));
+  // The routine's lengths are 16-bit signed: a longer message is not one it takes.
+  const int16_t translated =
+      taken > 0x7FFF ? int16_t{QRERC_HARD_XLATE_ERR}
+                     : QreXlate(1, source, message.data(), static_cast<int16_t>(taken), &translatedLength, connection);
+  if (translated == 0) message.resize(translatedLength);
+  else message = fromHostText(std::string_view(source, taken), connection);
+  const std::size_t kept = std::min<std::size_t>(message.size(), result.capacity);
+  std::memcpy(result.buffer, message.data(), kept);
+  if (kept < result.capacity) result.buffer[kept] = '\0';
+  return translated != 0 ? int16_t{QRERC_SOFT_XLATE_ERR} : rc;
+}
+
+}  // namespace
+
+extern "C" int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
+                                      SyntaxResult* result, void** handle) {
+  if (!statement || !result || !handle || (statement->length && !statement->text)) return QRERC_PROG_ERR;
+  const std::size_t workSize = std::size_t(statement->length) + kSyntaxExtra;
+  if (workSize > kSyntaxWorkMax) return QRERC_BUFFER_SMALL;
+  QRECB* block = hq::newRequest(kQreOpenSyntax, flags, server, nullptr, "QreOpen");
+  *handle = block;
+  if (!block) return QRERC_MEMORY_STORAGE;
+  // Without its work buffer the request ends at once: the block goes too.
+  std::vector<unsigned char> work;
+  if (!hq::allocate(work, std::max(workSize, std::size_t(result->capacity)), kSyntaxWorkText)) {
+    hq::endRequest(block);
+    *handle = nullptr;
+    return QRERC_MEMORY_STORAGE;
+  }
+  // The texts' translations need memory too: running out there fails the
+  // request, never the caller.
+  try {
+    return syntaxCheck(server, flags, *statement, *result, block, work);
+  } catch (const std::bad_alloc&) {
+    return QRERC_MEMORY_STORAGE;
+  }
 }

@@ -15,8 +15,6 @@
 #include "platform/win/library.h"
 #include "platform/win/resourcelibrary.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -173,12 +171,7 @@ bool isLocalServer(const char* server) {
          std::strcmp(server, "local") == 0;
 }
 
-ActiveServerRecord* activeServer(const char* server) {
-  if (!server || !*server) return nullptr;
-  for (ActiveServerRecord& r : actTab)
-    if (r.inUse() && strncasecmp(r.name, server, sizeof r.name) == 0) return &r;
-  return nullptr;
-}
+ActiveServerRecord* activeServer(const char* server) { return activeServerRecord(server); }
 
 ServerXcb* connectionOf(const QRECB* block) {
   ActiveServerRecord* r = block ? activeServer(block->serverName) : nullptr;

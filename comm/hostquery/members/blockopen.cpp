@@ -33,13 +33,16 @@ constexpr uint16_t kTextAttribute = 0xFFFD, kBinaryAttribute = 0xFFFE;
 // The lock field of a member: its length and at most 14 bytes.
 constexpr std::size_t kLockInfoSize = 16;
 
+// The name an open-and-get logs its control block under when it cannot have it.
+const char* blockCaller(bool serverPath) { return serverPath ? "NylBlockOpenGet" : "QreBlockOpenGet"; }
+
 // Open-and-get with 0x20: a member that the source editor holds is not
 // fetched; the request locks the editor's document instead (its reads give
 // 7: the reader takes the document's elements through NylEditorDocument; its
 // release unlocks). 1 when the editor holds it, 0 when not, or the
 // failure's code (negative).
 int editorHolds(const char* server, const char* member, uint32_t flags, char* info, uint16_t infoSize,
-                void** handle, int16_t* rc) {
+                void** handle, int16_t* rc, bool serverPath) {
   std::string name = member ? member : "";
   if (server && *server && std::strcmp(server, "LOCAL") != 0) name = "<" + std::string(server) + ">" + name;
   auto context = std::make_unique<QuilletCONTEXT>();
@@ -54,7 +57,7 @@ int editorHolds(const char* server, const char* member, uint32_t flags, char* in
   if (found != 0 && found != kEditorHolds) return 0;
   EditLockEdit(context.get(), 1);
   if (info && infoSize) std::memset(info, 0, infoSize);
-  QRECB* block = hq::newRequest(kQreOpenEditor, flags | kEditorHeld, server, nullptr, "QreOpenGet");
+  QRECB* block = hq::newRequest(kQreOpenEditor, flags | kEditorHeld, server, nullptr, blockCaller(serverPath));
   *handle = block;
   if (!block) {
     EditUnlockEdit(context.get(), 1);
@@ -103,7 +106,8 @@ int16_t openCachedCopy(hq::Request& request, const std::string& infoAttribute, u
 int16_t hostOpenGet(const char* server, const char* member, const char* options, uint32_t flags, char* info,
                     uint16_t infoSize, char* lockInfo, void* queueEntry, void** handle, bool serverPath) {
   const char* caller = serverPath ? "NylOpenGet" : "QreOpenGet";
-  QRECB* block = hq::newRequest(kQreOpenMember, flags, server, serverPath ? "NYLOPENGET" : nullptr, caller);
+  QRECB* block =
+      hq::newRequest(kQreOpenMember, flags, server, serverPath ? "NYLOPENGET" : nullptr, blockCaller(serverPath));
   *handle = block;
   if (!block) return QRERC_MEMORY_STORAGE;
   hq::Request* request = hq::findRequest(block);
@@ -191,7 +195,7 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
   // member was read to its end; a copy cut short is dropped.
   QRECB* copy = hq::newRequest(kQreOpenPut, flags & ~kEditorHeld, nullptr, nullptr);
   if (!copy) {
-    hq::logError("QreBlockOpenGet: Allocate QRECB for LSF");
+    hq::logError(std::string(blockCaller(serverPath)) + ": Allocate QRECB for LSF");
     return QRERC_MEMORY_STORAGE;
   }
   request->localCopy = copy;
@@ -207,11 +211,11 @@ extern "C" int16_t QreBlockOpenGet(const char* server, const char* member, const
   if (!handle) return QRERC_PARM_MISSING;
   if (flags & kAskEditor) {
     int16_t rc = 0;
-    if (editorHolds(server, member, flags, info, infoSize, handle, &rc) != 0) return rc;
+    if (editorHolds(server, member, flags, info, infoSize, handle, &rc, false) != 0) return rc;
   }
   if (!hq::isLocalServer(server))
     return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, queueEntry, handle, false);
-  QRECB* block = hq::newRequest(kQreOpenMember, flags, nullptr, nullptr, "QreOpenGet");
+  QRECB* block = hq::newRequest(kQreOpenMember, flags, nullptr, nullptr, blockCaller(false));
   *handle = block;
   if (!block) return QRERC_MEMORY_STORAGE;
   if (info && infoSize)
@@ -231,7 +235,7 @@ extern "C" int16_t NylBlockOpenGet(const char* server, const char* member, const
   if (!hq::isLocalServer(server) && IsNylServer(server)) {
     if (flags & kAskEditor) {
       int16_t rc = 0;
-      if (editorHolds(server, member, flags, info, infoSize, handle, &rc) != 0) return rc;
+      if (editorHolds(server, member, flags, info, infoSize, handle, &rc, true) != 0) return rc;
     }
     return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, queueEntry, handle, true);
   }

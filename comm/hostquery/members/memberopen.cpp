@@ -166,14 +166,16 @@ const char* memberOf(uint8_t opcode, bool memberRequest, const void* argument) {
 // the expected stamp field (the open-and-put message).
 // `listOpen`: the list open, which the local pseudo-server serves itself;
 // the general open serves no list there.
+// `name`: the request's name in the texts of an allocation that fails (the
+// general open's when null).
 int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const void* argument,
                     void** handle, const char* program, const hq::OpenAndPut* openAndPut = nullptr,
-                    bool listOpen = false) {
+                    bool listOpen = false, const char* name = nullptr) {
   if (!handle) return QRERC_PARM_MISSING;
   const bool serverPath = program != nullptr;
   const bool memberRequest = !openAndPut && takesMemberRequest(opcode, flags);
   // The texts of an allocation that fails name the request.
-  const std::string caller = openAndPut ? "QreOpenPut" : serverPath ? "NylOpen" : "QreOpen";
+  const std::string caller = name ? name : serverPath ? "NylOpen" : "QreOpen";
   QRECB* block = hq::newRequest(opcode, flags, server, program, caller.c_str());
   *handle = block;
   if (!block) return QRERC_MEMORY_STORAGE;
@@ -439,11 +441,11 @@ extern "C" int16_t NylOpen(const char* server, unsigned char kind, uint32_t flag
 
 int16_t hq::openAndPutRequest(const char* server, uint32_t flags, const char* member, const OpenAndPut& put,
                               void** handle) {
-  return openRequest(server, kQreOpenPut, flags, member, handle, nullptr, &put);
+  return openRequest(server, kQreOpenPut, flags, member, handle, nullptr, &put, false, "QreOpenPut");
 }
 
 extern "C" int16_t QreOpenList(const char* server, char* listText, uint32_t flags, void** handle) {
-  const int16_t rc = openRequest(server, kQreOpenList, flags, listText, handle, nullptr, nullptr, true);
+  const int16_t rc = openRequest(server, kQreOpenList, flags, listText, handle, nullptr, nullptr, true, "QreOpenList");
   // A local pattern ends at its type mark: the caller's text is left with
   // the path pattern alone.
   if (listText && hq::isLocalServer(server))
@@ -453,5 +455,5 @@ extern "C" int16_t QreOpenList(const char* server, char* listText, uint32_t flag
 
 extern "C" int16_t NylOpenList(const char* server, char* listText, uint32_t flags, void** handle) {
   if (!IsNylServer(server)) return QreOpenList(server, listText, flags, handle);
-  return openRequest(server, kQreOpenList, flags, listText, handle, "NYLOPNLST");
+  return openRequest(server, kQreOpenList, flags, listText, handle, "NYLOPNLST", nullptr, false, "NylOpenList");
 }

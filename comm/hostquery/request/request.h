@@ -115,7 +115,9 @@ bool isLocalServer(const char* server);
 // `cutPlx`) at "/PLX" when it has none, then upper-cased. Null: empty.
 std::string normalisedServerName(const char* server, bool cutPlx = false);
 
-// The active record of a server (case ignored), or null.
+// The active record of a server (case ignored), or null: the table's one
+// look-up (activeServerRecord), which frees the records of transport
+// servers that have ended.
 ActiveServerRecord* activeServer(const char* server);
 ServerXcb* connectionOf(const QRECB* block);
 

@@ -1628,6 +1628,19 @@ TEST_F(ChannelPathTest, TheSyntaxCheckAnswersTheFirstMessageAndReadsTheRest) {
   EXPECT_EQ(QreOpenSyntaxCheck("LOCAL", 0, &statement, &result, &handle), QRERC_PROG_ERR);
   EXPECT_EQ(QreClose(handle), 0);
   EXPECT_EQ(QreOpenSyntaxCheck(kServer, 0, nullptr, &result, &handle), QRERC_PROG_ERR);
+
+  // A host whose code page the translation routine cannot take: the message
+  // comes as the code page tables read it, and the answer says so.
+  ActiveServerRecord* const record = serverRecord();
+  const uint32_t ccsid = xcbWord(record->xcb, xcb::kHostCcsid);
+  setXcbWord(record->xcb, xcb::kHostCcsid, 5035);
+  std::memset(message, 0, sizeof message);
+  const int16_t untranslated = QreOpenSyntaxCheck(kServer, 0, &statement, &result, &handle);
+  setXcbWord(record->xcb, xcb::kHostCcsid, ccsid);
+  EXPECT_EQ(untranslated, QRERC_SOFT_XLATE_ERR);
+  EXPECT_EQ(result.messageLength, std::strlen("CPD0030 Command NOSUCH in library *LIBL not found."));
+  EXPECT_EQ(std::string(message, 7), "CPD0030");
+  EXPECT_EQ(QreClose(handle), 0);
 }
 
 TEST_F(ChannelPathTest, TheMemberDescriptionComesFromTheHost) {
@@ -2220,6 +2233,64 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
     EXPECT_EQ(log.find(r.notLogged), std::string::npos) << log;
   }
   failingSize = 0;
+}
+
+TEST_F(ChannelPathTest, TheBlockAndListOpensWithoutMemoryAnswer13AndNameThemselves) {
+  library_->putMemberText("MEMLIB", "QDDSSRC", "ONE", "DSPF", "     A          R REC");
+  char listText[] = "MEMLIB/QDDSSRC MBRTYPE(DSPF)";
+  char info[64] = {};
+  auto openGet = [&](void** handle) { return QreOpenGet(kServer, "MEMLIB/QDDSSRC(ONE)", "", 0, info, sizeof info, nullptr, handle); };
+  auto openPut = [&](void** handle) {
+    return QreBlockOpenPut(kServer, "MEMLIB/QDDSSRC(TWO)", "", 0, nullptr, nullptr, handle);
+  };
+  const struct {
+    const char* what;
+    std::size_t size;  // of the allocation that fails
+    std::function<int16_t(void**)> open;
+    const char* logged;
+  } cases[] = {
+      {"open-and-get block", sizeof(hq::Request), openGet, "QreBlockOpenGet: Allocate QRECB"},
+      {"open-and-get buffer", hq::kIoBufferSize, openGet, "QreOpenGet: Allocate I/O buffer"},
+      {"open-and-put block", sizeof(hq::Request), openPut, "QreOpenPut: Allocate QRECB"},
+      {"open-and-put buffer", hq::kIoBufferSize, openPut, "QreOpenPut: Allocate I/O buffer"},
+      {"list block", sizeof(hq::Request), [&](void** handle) { return QreOpenList(kServer, listText, 0, handle); },
+       "QreOpenList: Allocate QRECB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = slurp(DdmGlobal::errorLog().fileName()).size();
+    void* handle = nullptr;
+    failingSize = c.size;
+    EXPECT_EQ(c.open(&handle), QRERC_MEMORY_STORAGE);
+    EXPECT_EQ(failingSize.exchange(0), 0u) << "the allocation was made";
+    const std::string log = slurp(DdmGlobal::errorLog().fileName()).substr(before);
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    QreClose(handle);
+  }
+
+  // The syntax check: without its block it answers 13 with the general
+  // open's text; without its work buffer (the larger of the statement's
+  // length + 14 and the result's capacity) it ends its block and nulls the
+  // handle.
+  const std::string statementText = "NOSUCH LIB(X";
+  const SyntaxStatement statement{static_cast<uint16_t>(statementText.size()), statementText.c_str()};
+  std::vector<char> message(4321);
+  SyntaxResult result{static_cast<uint16_t>(message.size()), message.data(), 0};
+  for (const auto& [size, logged] : {std::pair<std::size_t, const char*>{sizeof(hq::Request), "QreOpen: Allocate QRECB"},
+                                     {message.size(), "QreOpenSyntaxCheck: Allocate Request/Reply work Buffer"}}) {
+    SCOPED_TRACE(logged);
+    const std::size_t before = slurp(DdmGlobal::errorLog().fileName()).size();
+    void* handle = &result;
+    failingSize = size;
+    EXPECT_EQ(QreOpenSyntaxCheck(kServer, 0, &statement, &result, &handle), QRERC_MEMORY_STORAGE);
+    EXPECT_EQ(failingSize.exchange(0), 0u) << "the allocation was made";
+    EXPECT_EQ(handle, nullptr);
+    const std::string log = slurp(DdmGlobal::errorLog().fileName()).substr(before);
+    EXPECT_NE(log.find(logged), std::string::npos) << log;
+  }
+  void* handle = nullptr;
+  EXPECT_EQ(QreOpenSyntaxCheck(kServer, 0, &statement, &result, &handle), QRERC_SYN_ERR) << "memory again";
+  EXPECT_EQ(QreClose(handle), 0);
 }
 
 TEST_F(ChannelPathTest, AnOpenAndPutTakesItsTurnInTheRequestQueue) {

@@ -1,7 +1,7 @@
 // What the shipped host-request library offers the programs that load it by
-// name: the command window, the name mapping, the packed file information
-// and the member description. The program links no copy of the library, so
-// the load finds the staged one.
+// name: the command window, the name mapping, the packed file information,
+// the member description, the member put and the syntax check. The program
+// links no copy of the library, so the load finds the staged one.
 #include "comm/hostquery/commands/cmdwindow.h"
 #include "comm/hostquery/hostquery.h"
 #include "platform/testsupport/testsupport.h"
@@ -107,6 +107,45 @@ TEST(HostQuerySurface, TheNameFileInformationAndMemberDescriptionServicesAreExpo
   MBRDESC description{};
   EXPECT_EQ(memberInfo("LOCAL", "MYLIB/QRPGSRC(PAYROLL)", &description, 0), QRERC_NOT_SUPPORTED);
   EXPECT_EQ(daemonMemberInfo("LOCAL", "MYLIB/QRPGSRC(PAYROLL)", &description, 0), QRERC_NOT_SUPPORTED);
+#endif
+}
+
+// The member put and the syntax check, bound by name: a put through the
+// local pseudo-server writes its records into the file, and the syntax
+// check refuses the local pseudo-server (it needs a host) with a handle
+// the caller closes.
+TEST(HostQuerySurface, ThePutAndTheSyntaxCheckAreExported) {
+  plat::Library& library = shippedLibrary();
+#ifdef TOOLSET_EXPORT_LISTS
+  const auto openPut = library.proc<decltype(&QreBlockOpenPut)>("QreBlockOpenPut");
+  const auto write = library.proc<decltype(&QreWrite)>("QreWrite");
+  const auto closePut = library.proc<decltype(&QreClosePut)>("QreClosePut");
+  const auto syntaxCheck = library.proc<decltype(&QreOpenSyntaxCheck)>("QreOpenSyntaxCheck");
+  const auto close = library.proc<decltype(&QreClose)>("QreClose");
+  ASSERT_NE(openPut, nullptr);
+  ASSERT_NE(write, nullptr);
+  ASSERT_NE(closePut, nullptr);
+  ASSERT_NE(syntaxCheck, nullptr);
+  ASSERT_NE(close, nullptr);
+  EXPECT_NE(library.proc("NylWrite"), nullptr);
+
+  testsupport::TempDir dir("hostquerysurface");
+  const std::string file = (dir.path() / "put.txt").string();
+  void* handle = nullptr;
+  ASSERT_EQ(openPut("LOCAL", file.c_str(), nullptr, 0, nullptr, nullptr, &handle), 0);
+  uint16_t written = 0;
+  for (const char* record : {"one", "two"})
+    ASSERT_EQ(write(handle, record, static_cast<uint16_t>(std::strlen(record)), &written), 0);
+  ASSERT_EQ(closePut(handle, nullptr), 0);
+  EXPECT_EQ(testsupport::readFile(file), "one\r\ntwo\r\n\x1A");
+
+  const std::string text = "DSPLIB QGPL";
+  const SyntaxStatement statement{static_cast<uint16_t>(text.size()), text.c_str()};
+  char message[32] = {};
+  SyntaxResult result{sizeof message, message, 99};
+  EXPECT_EQ(syntaxCheck("LOCAL", 0, &statement, &result, &handle), QRERC_PROG_ERR);
+  EXPECT_EQ(result.messageLength, 0);
+  EXPECT_EQ(close(handle), 0);
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "comm/linkdialogs/tests/linktest.h"
 
+#include "comm/hostquery/hostquery.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 
@@ -237,6 +238,29 @@ TEST_F(Registration, TheRecordOfAKilledChannelServerIsFreedWhenSeen) {
   EXPECT_EQ(registerServer("GONE1", 0), 0);
   ASSERT_NE(SMSDLGactive("GONE1"), nullptr);
   EXPECT_EQ(SMSDLGactive("GONE1")->ownerId(), plat::currentProcessId());
+}
+
+// The host request layer looks servers up with the same look-up: a killed
+// channel server is not active for it either, and the record it freed is
+// gone for the registration's SMS_XCB as well.
+TEST_F(Registration, TheRequestLayerSeesAKilledChannelServerAsInactiveAndFreesItsRecord) {
+  Peer peer({"register", "GONE1", "0", "register", "GONE2", "1", "hold"});
+  ASSERT_EQ(peer.line(), "0");
+  ASSERT_EQ(peer.line(), "0");
+  ASSERT_EQ(peer.line(), "holding");
+  char type[16] = {};
+  ASSERT_EQ(QreHostType("GONE1", type), 0);
+  EXPECT_STREQ(type, "TEST");
+  peer.process().kill();
+  ASSERT_TRUE(peer.process().wait(std::chrono::seconds(10)).has_value());
+  EXPECT_NE(QreHostType("gone1", type), 0);
+  EXPECT_EQ(nActiveServers, 1) << "the request layer's look-up freed the record";
+  unsigned char request[32] = {};
+  std::memcpy(request + 8, "GONE1", 6);
+  EXPECT_EQ(SMS_XCB(reinterpret_cast<const QRECB*>(request)), nullptr);
+  std::memcpy(request + 8, "gone2", 6);
+  ASSERT_NE(SMSDLGactive("GONE2"), nullptr);
+  EXPECT_EQ(SMS_XCB(reinterpret_cast<const QRECB*>(request)), &SMSDLGactive("GONE2")->xcb);
 }
 
 namespace {

@@ -5,12 +5,15 @@
 // second serve of the same server refused with a message. Then the served
 // host under several hundred verifiers at once, stopped under them, and
 // killed and served again at once.
+#include "platform/testsupport/processes.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/process.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -85,6 +88,26 @@ protected:
     fs::create_directories(home_.path() / "build");
     // The block's files are the staged samples, reached as from a checkout.
     fs::create_symlink(STAGE_DIR, home_.path() / "build" / "stage");
+    // The communication daemon that a verifier run starts outlives the run:
+    // orphans come to this process, which stops them with the test.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+  }
+
+  // Every daemon the runs started ends before the folders it uses go;
+  // anything else still running was left by the test, and fails it.
+  void TearDown() override {
+    for (const auto& [pid, command] : testsupport::childProcesses(::getpid()))
+      if (command == "hostdaemon") ::kill(pid, SIGTERM);
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         !testsupport::childProcesses(::getpid()).empty() && std::chrono::steady_clock::now() < deadline;)
+      std::this_thread::sleep_for(20ms);
+    for (const auto& [pid, command] : testsupport::childProcesses(::getpid())) {
+      ADD_FAILURE() << "process " << pid << " (" << command << ") was left running";
+      ::kill(pid, SIGKILL);
+    }
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
   }
 
   // Runs the lines in sh in the user's folder; the exit status.
