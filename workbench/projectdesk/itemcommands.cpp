@@ -158,7 +158,7 @@ void ProjectWindow::refreshRow(projDetailsObject* row) {
     auto rows = std::make_shared<std::vector<std::unique_ptr<projDetailsObject>>>();
     // The row's object comes from the host itself, never from the cache.
     const ListingResult result = listFilter(*temporary, *rows, withDate, false, &listStop_, true);
-    onWindowThread([this, row, rows, result, temporary] { replaceRow(row, std::move(*rows), result); });
+    finishJob([this, row, rows, result, temporary] { replaceRow(row, std::move(*rows), result); });
   });
 }
 
@@ -273,7 +273,7 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
         break;
       }
     }
-    onWindowThread([this, out, quiet, withDate] {
+    finishJob([this, out, quiet, withDate] {
       clearSortOrder();
       bool added = false;
       for (const auto& listing : out->listings) added = columns_.addGroupsFor(listing->kind, withDate) || added;

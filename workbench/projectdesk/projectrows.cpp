@@ -493,7 +493,7 @@ void ProjectWindow::startRun(std::shared_ptr<std::vector<RunListItem>> list, con
   holdEntryBar();
   background_.post([this, list, action] {
     runner_.runActionList(*list, action);
-    onWindowThread([this, remote = action.remote] {
+    finishJob([this, remote = action.remote] {
       // A host run leaves the window in front of the user.
       if (remote) setFocus();
       command(deskcmd::kEntryIdle);

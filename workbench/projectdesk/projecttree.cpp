@@ -68,7 +68,7 @@ void ProjectWindow::expandItem(QTreeWidgetItem* item) {
   background_.post([this, serial, text, kind, server, useCache] {
     auto listing = std::make_shared<TreeChildListing>(
         listTreeChildren(text, kind, server, useCache, &listStop_, [this] { hostRequestOpened(); }));
-    onWindowThread([this, serial, listing, server] { fillTreeItem(serial, *listing, server); });
+    finishJob([this, serial, listing, server] { fillTreeItem(serial, *listing, server); });
   });
 }
 

@@ -257,10 +257,15 @@ void BackgroundThread::post(std::function<void()> job) {
   wake_.notify_all();
 }
 
+void BackgroundThread::handOver() {
+  std::lock_guard<std::mutex> hold(lock_);
+  busy_ = !jobs_.empty();
+}
+
 bool BackgroundThread::waitIdle(unsigned long milliseconds) {
   std::unique_lock<std::mutex> hold(lock_);
   return wake_.wait_for(hold, std::chrono::milliseconds(milliseconds),
-                        [this] { return jobs_.empty() && !busy_.load(); });
+                        [this] { return jobs_.empty() && !running_; });
 }
 
 void BackgroundThread::run() {
@@ -273,6 +278,7 @@ void BackgroundThread::run() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
       busy_ = true;
+      running_ = true;
     }
     try {
       job();
@@ -282,6 +288,7 @@ void BackgroundThread::run() {
     {
       std::lock_guard<std::mutex> hold(lock_);
       busy_ = !jobs_.empty();
+      running_ = false;
     }
     wake_.notify_all();
   }
@@ -518,6 +525,11 @@ ProjectWindow::~ProjectWindow() {
   background_.waitIdle(30000);
 }
 
+void ProjectWindow::finishJob(std::function<void()> fn) {
+  background_.handOver();
+  onWindowThread(std::move(fn));
+}
+
 void ProjectWindow::onWindowThread(std::function<void()> fn) {
   std::shared_ptr<std::atomic<bool>> alive = w_->alive;
   QMetaObject::invokeMethod(w_->root, [alive, fn = std::move(fn)] {
@@ -594,13 +606,19 @@ void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem
   levels_->prepareForListing(item.kind);
   const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
-  // A host item the tree shows expanded lists what its children hold: each
-  // child that holds more is listed in turn, every other one is a listing
-  // of its own under this one.
+  // A host item that holds containers lists what they hold: each container
+  // that holds more is listed in turn, every other one is a listing of its
+  // own under this one. An item not expanded, or found empty, lists its
+  // containers from the host first, so a generic container is never sent
+  // as one list.
   std::vector<std::pair<std::string, bool>> children;
-  if (treeItem && item.kind != kFilterLoc && !hasPlaceholder(treeItem))
-    for (int i = 0; i < treeItem->childCount(); ++i)
-      children.emplace_back(itemText(treeItem->child(i)), treeItem->child(i)->childCount() > 0);
+  if (treeItem && item.kind != kFilterLoc) {
+    if (hasPlaceholder(treeItem) || (treeItem->childCount() == 0 && isExpandable(item.kind, text, {})))
+      children.emplace_back(text, true);
+    else
+      for (int i = 0; i < treeItem->childCount(); ++i)
+        children.emplace_back(itemText(treeItem->child(i)), treeItem->child(i)->childCount() > 0);
+  }
   beginHostRequest(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
   background_.post([this, text, server, kind = item.kind, withDate, useCache, children] {
     auto out = std::make_shared<ListedRows>();
@@ -621,6 +639,10 @@ void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem
         }
         if (holdsMore) {
           const TreeChildListing next = listTreeChildren(child, kind, server, useCache, &listStop_);
+          if (next.rc != 0 && out->result.rc == 0) {
+            out->result.rc = next.rc;
+            out->result.errorText = next.errorText;
+          }
           for (const TreeChild& c : next.children) visit(c.text, isExpandable(kind, c.text, {}));
           out->result.stopped = out->result.stopped || next.stopped;
           return;
@@ -642,7 +664,7 @@ void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem
       for (const auto& [child, holdsMore] : children) visit(child, holdsMore);
     }
     // The rows go to the window's thread with their listings.
-    onWindowThread([this, out] { showRows(std::move(*out)); });
+    finishJob([this, out] { showRows(std::move(*out)); });
   });
 }
 
@@ -831,7 +853,7 @@ void ProjectWindow::setShowMode(uint8_t mode, bool save) {
   allListed_ = true;
   // After the last listing: every filter, and the rows they gave together.
   background_.post([this] {
-    onWindowThread([this] { showUtilityStatusText(kUtilityTextListed, "*", IString(int(rows_.size()))); });
+    finishJob([this] { showUtilityStatusText(kUtilityTextListed, "*", IString(int(rows_.size()))); });
   });
 }
 

@@ -115,6 +115,10 @@ public:
   ~BackgroundThread();
   void post(std::function<void()> job);
   bool isBusy() const { return busy_.load(); }
+  // Called by the running job as it hands its outcome to the window: from
+  // then on the window takes commands again, while the job's own end only
+  // releases what it held.
+  void handOver();
   // Waits, at most `milliseconds`, until no job is waiting or running.
   bool waitIdle(unsigned long milliseconds);
 
@@ -124,6 +128,7 @@ private:
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   std::atomic<bool> busy_{false};
+  bool running_ = false;
   bool ending_ = false;
   std::thread thread_;
 };
@@ -542,6 +547,9 @@ private:
   bool listingServerOf(std::string& server, FilterType kind);
   // Runs fn on the window's thread after the current event.
   void onWindowThread(std::function<void()> fn);
+  // The last step of a background job: the window is free again when fn
+  // shows the job's outcome.
+  void finishJob(std::function<void()> fn);
 
   IString projectDirectory_;
   IString projectFile_;

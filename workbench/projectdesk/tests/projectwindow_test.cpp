@@ -5,9 +5,11 @@
 #include "workbench/projectdesk/projectwindow.h"
 #include "workbench/projectdesk/columndialog.h"
 
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include <QApplication>
 #include <QEvent>
@@ -397,6 +399,50 @@ TEST_F(ProjectWindowTest, FiltersExpandIntoTheHostContainersTheyMatch) {
   window.command(deskcmd::kRemoveListing);
   EXPECT_TRUE(window.detailRows().empty());
   EXPECT_TRUE(window.listingKeys().empty());
+
+  // A collapsed filter over a generic library, when chosen, lists its
+  // members in each library that holds its file, and stays collapsed.
+  window.collapseTreeItem({1});
+  window.chooseTreeItem({1});
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(names(), (std::vector<std::string>{"CUSTSCR", "ORDSCR"})) << window.statusText();
+  EXPECT_EQ(window.statusText(), "2 items are listed for <WINSRV>MY*/QDDSSRC(*ALL) MBRTYPE(DSPF).");
+  EXPECT_TRUE(window.treeChildTexts({1}).empty());
+  // One whose library pattern matches no library lists nothing, as no error.
+  window.chooseTreeItem({4});
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.statusText(), "0 items are listed for <WINSRV>NO*/QDDSSRC(*ALL).");
+}
+
+// A job that has handed its outcome to the window leaves the window free to
+// take commands, while waiting for the thread still waits for its end.
+TEST(BackgroundJobs, AHandedOverJobFreesTheWindowButNotTheThread) {
+  BackgroundThread thread;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool handed = false, release = false;
+  thread.post([&] {
+    thread.handOver();
+    std::unique_lock<std::mutex> hold(lock);
+    handed = true;
+    changed.notify_all();
+    changed.wait(hold, [&] { return release; });
+  });
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [&] { return handed; });
+  }
+  EXPECT_FALSE(thread.isBusy());
+  EXPECT_FALSE(thread.waitIdle(50));
+  thread.post([] {});
+  EXPECT_TRUE(thread.isBusy());
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    release = true;
+  }
+  changed.notify_all();
+  EXPECT_TRUE(thread.waitIdle(30000));
+  EXPECT_FALSE(thread.isBusy());
 }
 
 // The road of a compile: a member chosen in the organizer, "Compile" from

@@ -292,9 +292,10 @@ TEST_F(OrganizerRoad, ALocalRowAndAMemberSelectedTogetherOfferNoActions) {
   EXPECT_EQ(menus[1], (std::vector<std::string>{"Refresh", "Properties..."})) << run.out;
 }
 
-// A member filter over a generic library expands into the libraries that
-// hold its source file, as the host's check of each file answers: a library
-// without that file does not come into the tree.
+// A member filter over a generic library lists, when it is chosen, the
+// members of its file in each library that holds it, and expands into those
+// libraries, as the host's check of each file answers: a library without
+// that file comes neither into the rows nor into the tree.
 TEST_F(OrganizerRoad, AGenericLibraryFilterExpandsIntoTheLibrariesThatHoldItsFile) {
   const fs::path sources = sourcesWith({"prog1.rpgle"});
   const std::string source = (sources / "prog1.rpgle").string();
@@ -308,6 +309,11 @@ TEST_F(OrganizerRoad, AGenericLibraryFilterExpandsIntoTheLibrariesThatHoldItsFil
   const testsupport::ScriptRun run = desk({"GEN"},
                                           "expect GEN - Project Organizer\n"
                                           "click <DEVHOST>MY*/QRPGLESRC(*ALL)\n"
+                                          "expect 2 items are listed for <DEVHOST>MY*/QRPGLESRC(*ALL)\n"
+                                          "expect PROG1\n"
+                                          "expect PROG3\n"
+                                          "expect-not SCREEN\n"
+                                          "shot " + picture("generic-rows.png") + "\n"
                                           "click Expand\n"
                                           "expect <DEVHOST>MYTHIRD/QRPGLESRC(*ALL)\n"
                                           "expect <DEVHOST>MYLIB/QRPGLESRC(*ALL)\n"
@@ -316,6 +322,7 @@ TEST_F(OrganizerRoad, AGenericLibraryFilterExpandsIntoTheLibrariesThatHoldItsFil
                                           "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   host.stop();
+  keep("generic-rows.png", "road-organizer-generic-library-rows.png");
   keep("generic.png", "road-organizer-generic-library.png");
 }
 
