@@ -372,6 +372,11 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
   const int32_t first = minfo->n_bb;
   const int32_t count = int32_t(cmi->n_bb);
   JIT_CHECK(count >= 1 && first + count < minfo->bb_table_size);
+  // This instance of the callee gets a private copy of its call sites: the
+  // translation positions them in these blocks and the walk marks them; a
+  // refused splice leaves the list as the analysis made it.
+  MIilistT* const analysed = cmi->callees;
+  cmi->callees = duplicate_milist(cmi, minfo);
   for (int32_t k = 0; k < count; ++k) spliceBlock(minfo, first + k, like, imb);
   minfo->bb_table[first]->n_bwd_entry = 1;
 
@@ -391,6 +396,7 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
   if (failed) {
     counts.restore(minfo);
     returnBb->n_bwd_entry = savedPreds;
+    cmi->callees = analysed;
     return 1;
   }
   JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
@@ -400,6 +406,7 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
       if (!needsOwnConstantPool(bb->code[i])) continue;
       counts.restore(minfo);
       returnBb->n_bwd_entry = savedPreds;
+      cmi->callees = analysed;
       return kSpliceRefused;
     }
   }

@@ -8,6 +8,7 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/memcopy_intrinsic.h"
 #include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/quadruples/triv_invoke.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -262,6 +263,18 @@ void Transformation::checks(Output& out, codeattribute* c) {
   }
 }
 
+// The argument-descriptor types that take an integer-stack slot (and one
+// of the integer argument positions): int-class, the reference types and
+// both words of a long. Every other type takes none.
+bool integerArgument(uint32_t type) {
+  switch (type) {
+    case LREG_INT_TYPE: case LREG_REF_TYPE: case LREG_REF_TYPE | LREG_OBJ_TYPE: case LREG_REF_TYPE | LREG_ARRAY_TYPE:
+    case LREG_LONG1_TYPE: case LREG_LONG2_TYPE:
+      return true;
+    default: return false;
+  }
+}
+
 void Transformation::invocation(Output& out, codeattribute* c) {
   const uint32_t kind = opcodeKind(c->op);
   JIT_CHECK(kind >= 1 && kind <= 12);
@@ -298,10 +311,8 @@ void Transformation::invocation(Output& out, codeattribute* c) {
   JIT_CHECK(V == 0 || (map && map->count >= V));
   {
     int U = t;
-    for (int e = V; e >= 1; --e) {
-      const uint32_t type = map->entries[map->count - V + e - 1].attrib;
-      if (type & (LREG_INT_TYPE | LREG_REF_TYPE | LREG_LONG1_TYPE | LREG_LONG2_TYPE)) --U;
-    }
+    for (int e = V; e >= 1; --e)
+      if (integerArgument(map->entries[map->count - V + e - 1].attrib)) --U;
     receiver = U + 1;
   }
   if (staticInit) {
@@ -331,7 +342,7 @@ void Transformation::invocation(Output& out, codeattribute* c) {
   for (int e = 1; e <= V; ++e) {
     const uint32_t type = map->entries[map->count - V + e - 1].attrib;
     if (type == LREG_FLOAT_TYPE || type == LREG_DOUBLE1_TYPE) ++fps;
-    if (type & (LREG_INT_TYPE | LREG_REF_TYPE | LREG_LONG1_TYPE | LREG_LONG2_TYPE)) ++ints;
+    if (integerArgument(type)) ++ints;
     if (type == LREG_LONG1_TYPE)
       JIT_CHECK_TEXT(e < V && map->entries[map->count - V + e].attrib == LREG_LONG2_TYPE,
                      "LREG_LONG2_TYPE == (ptr+1)->type");
@@ -388,6 +399,11 @@ void Transformation::invocation(Output& out, codeattribute* c) {
   }
   if (tableAndBlock) call->q.first.data = uint16_t(t + 2);
   if (tableOnly) call->q.first.data = uint16_t(t + 1);
+  // A trivial call's placeholders: records in the state of a removed one,
+  // taken out again when quadruples are made.
+  if (c->op & CATTR_TRIVIAL_INVOKE)
+    for (int n = triv_invoke_reserve(minfo_, c); n > 0; --n)
+      out.fresh(OPC_OTHERS | OTHERS_OP_NOP << 16)->word[4] = uint32_t(-1);
 }
 
 void Transformation::allocation(Output& out, bbattribute* bb, int k, codeattribute* c) {

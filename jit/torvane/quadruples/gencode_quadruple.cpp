@@ -109,6 +109,11 @@ class Generation {
   }
   int argumentList(codeattribute** slot, bool virtualCall);
   int triv_invoke_translate(bbattribute* bb, int* index);
+  bool dropPlaceholders(bbattribute* bb, int i);
+  static bool isTrivialCall(const codeattribute* c) {
+    const uint32_t opc = Get_OPC(c->op);
+    return opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && (c->op & CATTR_TRIVIAL_INVOKE);
+  }
 
   methodinformation* minfo_;
   bool widen_ = false;
@@ -951,6 +956,26 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
   return 0;
 }
 
+// The placeholders the bytecode transformation left behind the trivial call
+// at i: the translation makes the records it needs in slots of its own, so
+// they leave the block (in a new code array: slots recorded into the old
+// one still name their records). False without memory.
+bool Generation::dropPlaceholders(bbattribute* bb, int i) {
+  const int n = triv_invoke_reserve(minfo_, bb->code[i]);
+  if (n == 0) return true;
+  JIT_CHECK(i + n < bb->n_code);
+  for (int k = i + 1; k <= i + n; ++k)
+    JIT_CHECK(bb->code[k]->op == (OPC_OTHERS | OTHERS_OP_NOP << 16) && bb->code[k]->word[4] == uint32_t(-1));
+  auto* array = static_cast<codeattribute**>(wmem_alloc(minfo_->wsid, uint32_t(bb->n_code - n) * sizeof(codeattribute*)));
+  if (!array) return false;
+  memcpy(array, bb->code, uint32_t(i + 1) * sizeof(codeattribute*));
+  memcpy(array + i + 1, bb->code + i + 1 + n, uint32_t(bb->n_code - i - 1 - n) * sizeof(codeattribute*));
+  bb->code = array;
+  bb->n_code -= n;
+  minfo_->n_code -= n;
+  return true;
+}
+
 int Generation::run() {
   JIT_CHECK(minfo_->n_expand_locals_by_arg <= 4);
   if (minfo_->double_vector) {
@@ -986,10 +1011,9 @@ int Generation::run() {
     }
     // A trivial call's translation may add quadruples around it.
     for (int i = 0; i < bb->n_code; ++i) {
+      if (isTrivialCall(bb->code[i]) && !dropPlaceholders(bb, i)) return 1;
       if (convert(bb, &i) != 0) return 1;
-      const uint32_t opc = Get_OPC(bb->code[i]->op);
-      if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && (bb->code[i]->op & CATTR_TRIVIAL_INVOKE) &&
-          !(compileOptWord(2) & OPT2_NTRIVINLINING) && triv_invoke_translate(bb, &i) != 0)
+      if (isTrivialCall(bb->code[i]) && !(compileOptWord(2) & OPT2_NTRIVINLINING) && triv_invoke_translate(bb, &i) != 0)
         return 1;
     }
   }

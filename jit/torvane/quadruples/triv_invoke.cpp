@@ -203,6 +203,22 @@ int triv_invoke_extra_quads(const ClassClass* compiled, const methodblock* calle
   return classesToInitialise(compiled, callee, inits) + ((callee->fb.access & jvm::ACC_SYNCHRONIZED) ? 2 : 0);
 }
 
+int triv_invoke_reserve(const methodinformation* minfo, const codeattribute* call) {
+  const uint32_t kind = opcodeKind(call->op);
+  if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_STATIC_QUICK && kind != INVOKE_OP_NONVIRTUAL_QUICK &&
+      kind != INVOKE_OP_SUPER_QUICK)
+    return 0;
+  const methodblock* callee = invoked_method(minfo, call);
+  if (!callee) return 0;
+  const bool locked = (callee->fb.access & jvm::ACC_SYNCHRONIZED) != 0;
+  switch (Get_Triv_Method_Type_mb(callee)) {
+    case TRIV_NULL_METHOD: return locked ? 1 : 0;
+    case TRIV_RETURN2BYTE: case TRIV_RETURN3BYTE: case TRIV_GET_FIELD: case TRIV_PUT_FIELD: return locked ? 2 : 0;
+    case TRIV_GET_STATIC: case TRIV_PUT_STATIC: case TRIV_GET_FIELD2: return locked ? 3 : 1;
+    default: JIT_CHECK(!"a trivial kind from 1 to 8"); return 0;
+  }
+}
+
 const char* triv_translate_header(int kind, bool synchronized) {
   static const char* const kPlain[] = {
       "", "========== translate NULL_METHOD to Quadruple ========== \n",

@@ -52,10 +52,18 @@ jvm::fieldblock* triv_method_field(const methodblock* mb);
 // its exit.
 int triv_invoke_extra_quads(const ClassClass* compiled, const methodblock* callee);
 
+struct codeattribute;
+struct methodinformation;
+// The placeholder records (0 to 3) the bytecode transformation writes behind
+// a call marked CATTR_TRIVIAL_INVOKE, by the callee's trivial kind and
+// whether it is synchronized: static, nonvirtual-quick and super calls
+// only, 0 for any other kind of call or a callee not known. Quadruple
+// generation takes them out again before it translates the call.
+int triv_invoke_reserve(const methodinformation* minfo, const codeattribute* call);
+
 // The trace line a translation of a call of kind `kind` opens with.
 const char* triv_translate_header(int kind, bool synchronized);
 
-struct methodinformation;
 struct bbattribute;
 // Around a call of callee at *index of block bb whose quadruple became the
 // callee's body: the initialisation of the callee's class and of the class

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <set>
@@ -94,6 +95,59 @@ TEST_F(NestedInliningTest, CalleesCallsAreExpandedWithinTheDepth) {
     EXPECT_EQ(callsLeft(c.method, kFrontEndInlining), c.left);
     ScopedInlineDepth depth(1);
     EXPECT_EQ(callsLeft(c.method, kFrontEndInlining), c.leftDepth1);
+  }
+}
+
+// Each spliced instance of a callee takes the call sites of its own copy of
+// the callee's list, positioned in its own blocks: inc is inlined twice and
+// each copy's add is expanded in place. A callee whose splice is refused
+// (castInc's cast needs its own constant pool) keeps its list as the
+// analysis made it: its calls are still known by their pc only, never
+// placed in the blocks the refused splice gave back.
+TEST_F(NestedInliningTest, EverySplicedCalleeHasItsOwnCallSites) {
+  resetOptions();
+  parseCompileOpt(kFrontEndInlining);
+  // The call-tree nodes of the callee named, after the bytecode-level driver.
+  auto nodesOf = [](FrontEndRun& run, const char* callee) {
+    std::vector<const inline_tree_node*> nodes;
+    const miainfo* mia = miainfo_of(&run.minfo);
+    for (int32_t k = 1; k < mia->n_tree; ++k)
+      if (strcmp(mia->tree[k].mi->_mb->fb.name, callee) == 0) nodes.push_back(&mia->tree[k]);
+    return nodes;
+  };
+  {
+    FrontEndRun run(method("twice"));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_TRUE(calledNames(run.minfo).empty());
+    std::set<const MIilistT*> sites;
+    std::set<std::pair<int, int>> positions;
+    const auto incs = nodesOf(run, "inc");
+    EXPECT_EQ(incs.size(), 2u);
+    for (const inline_tree_node* node : incs) {
+      EXPECT_TRUE(node->spliced);
+      ASSERT_NE(node->mi->callees, nullptr);
+      for (const MIilistT* mp = node->mi->callees; mp; mp = mp->next) {
+        sites.insert(mp);
+        EXPECT_TRUE(mp->attr & MILIST_INLINED);
+        EXPECT_FALSE(mp->attr & MILIST_PC_POSITION);
+        positions.insert({mp->bb_index_pos_milist, mp->bc_index_pos_milist});
+      }
+    }
+    EXPECT_EQ(sites.size(), 2u);
+    EXPECT_EQ(positions.size(), 2u);
+  }
+  FrontEndRun run(method("useCastInc"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"castInc"}));
+  const auto refused = nodesOf(run, "castInc");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_FALSE(refused[0]->spliced);
+  ASSERT_NE(refused[0]->mi->callees, nullptr);
+  for (const MIilistT* mp = refused[0]->mi->callees; mp; mp = mp->next) {
+    EXPECT_TRUE(mp->attr & MILIST_PC_POSITION) << std::hex << mp->attr;
+    EXPECT_FALSE(mp->attr & MILIST_INLINED);
   }
 }
 

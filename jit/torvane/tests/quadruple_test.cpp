@@ -15,6 +15,7 @@
 #include "jit/torvane/quadruples/gencode_quadruple.h"
 #include "jit/torvane/quadruples/minfo_check.h"
 #include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/vmapi/linkvector.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
@@ -474,6 +475,47 @@ TEST_F(QuadrupleTest, ArgumentEntriesNameTheirCopyRecords) {
     }
   }
   EXPECT_GE(calls, 5);
+}
+
+// An argument entry of a type the register mapping does not make (here an
+// int-class word with a further bit) takes no slot: no copy record, no part
+// in the integer count, and the receiver's null check or method-table load
+// reads the slot the receiver's copy reads.
+TEST_F(QuadrupleTest, AnEntryOfAnUnlistedTypeTakesNoSlot) {
+  FrontEndRun run(method("passBoth"));
+  ASSERT_NO_FATAL_FAILURE(mapOperandStacks(run));
+  codeattribute* call = nullptr;
+  for (int b = 1; b < run.minfo.n_bb - 1 && !call; ++b) {
+    bbattribute* bb = run.minfo.bb_table[b];
+    for (int k = 0; k < bb->n_code && !call; ++k) {
+      const uint32_t opc = Get_OPC(bb->code[k]->op);
+      if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && (bb->code[k]->operand2 & 0xFF) == 2) call = bb->code[k];
+    }
+  }
+  ASSERT_NE(call, nullptr);
+  stackmap_entry* entries = call->map->entries + call->map->count - 2;
+  ASSERT_EQ(entries[1].attrib, LREG_INT_TYPE);
+  entries[1].attrib = LREG_INT_TYPE | LREG_NONBOOL;
+  codeattribute** const unset = entries[1].org_pc;
+  ASSERT_EQ(bytecode_transformation(&run.minfo), 0);
+  EXPECT_EQ(entries[1].org_pc, unset);
+  EXPECT_EQ(call->q.destination.data, uint16_t(1 << 8));
+  const codeattribute* receiverCopy = *entries[0].org_pc;
+  ASSERT_EQ(Get_OPC(receiverCopy->op), OPC_AARGCOPY);
+  int checks = 0, copies = 0;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    for (int k = 0; k < bb->n_code; ++k) {
+      const uint32_t opc = Get_OPC(bb->code[k]->op);
+      if (opc == OPC_NULLCHECK || opc == OPC_METHODTABLELOAD) {
+        ++checks;
+        EXPECT_EQ(bb->code[k]->q.first.data, receiverCopy->q.first.data) << opc;
+      }
+      if (opc == OPC_IARGCOPY) ++copies;
+    }
+  }
+  EXPECT_GE(checks, 1);
+  EXPECT_EQ(copies, 0);
 }
 
 // A call's long or double argument whose first word is not followed by

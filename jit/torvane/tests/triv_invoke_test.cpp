@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -343,6 +344,59 @@ TEST_F(TrivialQuadruples, AClassInitialisationNamesTheCallee) {
   });
   EXPECT_EQ(inits, 2);
   EXPECT_EQ(naming, 1);
+}
+
+// After the bytecode transformation each call of a trivial method is
+// followed by its placeholders (in the state of a removed record, counted in
+// the block), by the callee's kind and whether it locks: a synchronized field
+// read, write or self return takes two, an empty synchronized one one, a
+// static read three when synchronized and one otherwise. Quadruple
+// generation takes them out again: none is left behind a call, and the
+// translation's own slots are what remains.
+TEST_F(TrivialQuadruples, TrivialCallsCarryTheirPlaceholdersUntilQuadruplesAreMade) {
+  struct Case {
+    const char* method;
+    std::multiset<std::pair<std::string, int>> placeholders;  // callee, count
+  };
+  const Case cases[] = {
+      {"loop", {{"set", 2}, {"get", 2}, {"shared", 3}, {"self", 2}, {"get", 2}, {"nothing", 1}}},
+      {"readLate", {{"get", 1}}},
+      {"readOther", {{"read", 1}}},
+  };
+  auto isPlaceholder = [](const codeattribute* c) {
+    return c->op == (OPC_OTHERS | OTHERS_OP_NOP << 16) && c->word[4] == uint32_t(-1) &&
+           !(c->q.flags & QUAD_REMOVED);
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.method);
+    FrontEndRun run(method(t.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
+    ASSERT_EQ(stack_register_mapping(&run.minfo), 0);
+    std::multiset<std::pair<std::string, int>> found;
+    int counted = 0;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      const bbattribute* bb = run.minfo.bb_table[b];
+      if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+      counted += bb->n_code;
+      for (int k = 0; k < bb->n_code; ++k) {
+        const codeattribute* c = bb->code[k];
+        const uint32_t opc = Get_OPC(c->op);
+        if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || !(c->op & CATTR_TRIVIAL_INVOKE)) continue;
+        int n = 0;
+        while (k + 1 + n < bb->n_code && isPlaceholder(bb->code[k + 1 + n])) ++n;
+        found.insert({invoked_method(&run.minfo, c)->fb.name, n});
+      }
+    }
+    EXPECT_EQ(found, t.placeholders);
+    EXPECT_EQ(run.minfo.n_code, counted);
+    set_entry_stack_depths(&run.minfo);
+    ASSERT_EQ(generate_quadruple(&run.minfo), 0);
+    int left = 0;
+    eachCode(run.minfo, [&](const codeattribute* c) { left += isPlaceholder(c) ? 1 : 0; });
+    EXPECT_EQ(left, 0);
+  }
 }
 
 }  // namespace
