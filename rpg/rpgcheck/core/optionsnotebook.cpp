@@ -285,10 +285,18 @@ bool directory_takes_files(const std::filesystem::path& dir) {
   return true;
 }
 
+long charsWide(long chars) { return long(IFont().avgCharWidth()) * chars; }
+
 // The directory and file name fields are 200 dialog units wide (a dialog
 // unit is a quarter of an average character): room for a path, where the
 // descriptor's 20 characters would cut it off.
-long pathFieldWidth() { return long(IFont().avgCharWidth()) * 200 / 4; }
+long pathFieldWidth() { return charsWide(200) / 4; }
+
+// A value window as wide as its descriptor's characters (or its longest
+// choice), at the left of its line rather than across the page.
+void sizeInChars(UIparm& control, int field, unsigned long chars) {
+  control.sizeField(field, ISize(charsWide(long(chars)), control.fieldMinimumSize(field).height()));
+}
 
 class path_entry : public MrwEntryField, public value_checker {
 public:
@@ -353,6 +361,7 @@ public:
   indent_combo(const MRWLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook)
       : MrwLabelComboBox(desc, page, notebook) {
     setFieldLimit(0, 5);
+    sizeInChars(*this, 0, desc->maxLength);
   }
   void setDefault() override { setText("*NONE"); }
   int isDefault() override { return !isEnabled() || upper(trim(text().str())) == "*NONE"; }
@@ -369,7 +378,10 @@ public:
 
 class define_list : public MrwComboListBox, public value_checker {
 public:
-  using MrwComboListBox::MrwComboListBox;
+  define_list(const MRWCOMBOLISTBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook)
+      : MrwComboListBox(desc, page, notebook) {
+    sizeInChars(*this, 0, desc->maxLength);
+  }
   void setDefault() override {
     setComboText("*NONE");
     clearList();
@@ -394,7 +406,10 @@ public:
 
 class alwnull_combo : public MrwLabelComboBox, public value_checker {
 public:
-  using MrwLabelComboBox::MrwLabelComboBox;
+  alwnull_combo(const MRWLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook)
+      : MrwLabelComboBox(desc, page, notebook) {
+    sizeInChars(*this, 0, desc->maxLength);
+  }
   void setDefault() override { setText("*NO"); }
   int isDefault() override { return !isEnabled() || upper(trim(text().str())) == "*NO"; }
   int verifyValue() override { return 1; }
@@ -402,7 +417,11 @@ public:
 
 class srtseq_combo : public MrwTwoLabelComboBox, public value_checker {
 public:
-  using MrwTwoLabelComboBox::MrwTwoLabelComboBox;
+  srtseq_combo(const MRWTWOLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook)
+      : MrwTwoLabelComboBox(desc, page, notebook) {
+    sizeInChars(*this, 0, desc->objectMaxLength);
+    sizeInChars(*this, 1, desc->libraryMaxLength);
+  }
   void setDefault() override {
     setObjectText("*HEX");
     setLibraryText("");
@@ -429,6 +448,7 @@ public:
   langid_combo(const MRWLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook)
       : MrwLabelComboBox(desc, page, notebook) {
     setFieldLimit(0, 26);
+    sizeInChars(*this, 0, desc->maxLength);
   }
   void setDefault() override { setText("*JOBRUN"); }
   int isDefault() override {

@@ -417,22 +417,7 @@ void control_text(int k, int, const source_position& at) {
     std::string word = text.substr(0, 4);
     for (auto& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if ((text.size() != 4 && text.size() != 5) || (word != "*MDY" && word != "*DMY" && word != "*YMD")) {
-      // A date format other than the three edit orders says more than "no format".
-      std::string name;
-      for (const char ch : text) {
-        if (ch != '*' && !std::isalpha(static_cast<unsigned char>(ch))) break;
-        name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      }
-      int format = 0;
-      for (int f = FMT_ISO; f <= FMT_LONGJUL; ++f) {
-        if (format_name_text(f) == name) format = f;
-      }
-      if (format != 0 && format != FMT_HMS) {
-        report(rpgmsg::kDateditOtherFormat, at);
-        ss().skip[k] = true;
-      } else {
-        refuse(k, at);
-      }
+      refuse(k, at);
       return;
     }
     if (word == "*MDY") { c.datedit_order = 1; c.datedit_format = FMT_MDY; c.datedit_four_digit_format = FMT_USA; }

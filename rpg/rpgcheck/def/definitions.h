@@ -277,6 +277,10 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
 // when an argument names a field and the result is not only the field's size
 // (%ABS(Y)); such a value draws its message in the INZ check.
 void note_inz_call_value(const source_position& at, const dict_entry* call, bool names_field);
+// Whether a built-in call whose value was not folded at compile time varies
+// when the program runs (a constant cannot take it): the run-time built-ins,
+// and one whose argument names a field unless its result is only a size.
+bool call_value_varies(const dict_entry* call, bool names_field);
 // The INZ parameter of a definition: *EXTDFT and *LIKEDS where they are
 // allowed, no other value on a data structure; 2 for *LIKEDS on a structure.
 int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_structure, bool external,

@@ -336,15 +336,35 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span, bool& e
   return nullptr;
 }
 
+void reference_when_defined(dict_entry* target, dict_entry*, source_position at, source_position, std::int32_t,
+                            std::int32_t) {
+  add_xref_reference(target, at.statement, XREF_PLAIN);
+}
+
+// A named parameter is a reference of the definition statement; a name not
+// yet defined gets it once it is.
+void cross_reference_parameter(dict_entry* entry, const source_position& at) {
+  if (!xref_wanted() || entry == nullptr || entry->namelen == 0) return;
+  if (entry->type == PLACEHOLDER_NAME && !(entry->flags & DEFINED))
+    queue_deferred_check(reference_when_defined, "reference_when_defined", entry, nullptr, at, nullptr, 0, 0);
+  else
+    add_xref_reference(entry, at.statement, XREF_PLAIN);
+}
+
 void on_token(int keyword, int parameter, dict_entry* entry, const source_position& given) {
   definition_keywords_run& kw_run = keywords_run();
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
   if (kw_run.state.repeated[keyword]) return;
   source_position span = given;
-  if (keyword == kKwConst && kw_run.kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
-      !(entry->flags & ANALYSED)) {
-    bool ended = false;
-    if (dict_entry* value = read_call_arguments(entry, span, ended)) entry = value;
+  if (!kw_run.state.rejected[keyword]) cross_reference_parameter(entry, given);
+  // The keywords that take a constant read a built-in call's arguments with
+  // it; a call whose value is known stands as its literal.
+  const bool takes_constant = (keyword == kKwConst && kw_run.kind == kKindConstant) || keyword == kKwExport ||
+                              keyword == kKwImport || keyword == kKwClass || keyword == kKwExtproc;
+  if (takes_constant && entry != nullptr && entry->type == BUILTIN_CALL && !(entry->flags & ANALYSED)) {
+    bool ended = false, names_data = false;
+    if (dict_entry* value = read_call_arguments(entry, span, ended, &names_data)) entry = value;
+    else kw_run.state.varying_call[keyword][parameter] = !ended && call_value_varies(entry, names_data);
   }
   kw_run.state.values[keyword][parameter] = entry;
   kw_run.state.value_positions[keyword][parameter] = span;
@@ -429,6 +449,7 @@ dict_entry* scan_value_text(const source_position& span) {
     if (result == kTokenRead && token.kind == kTokenOperand) {
       if (!first) {
         first = token.entry;
+        if (!kw_run.state.rejected[kKwInz]) cross_reference_parameter(first, {token.statement, token.position, token.length});
         // A call other than %ADDR takes the value of its arguments when they
         // are literals; otherwise the INZ check learns whether it varies.
         // A call the scanner read whole (no arguments) is the built-in alone.

@@ -35,6 +35,8 @@ struct definition_keyword_state {
   dict_entry* values[kDefinitionKeywordCount][kMaxKeywordParams];
   source_position value_positions[kDefinitionKeywordCount][kMaxKeywordParams];
   int counts[kDefinitionKeywordCount];
+  // A parameter that is a built-in call whose value varies at run time.
+  bool varying_call[kDefinitionKeywordCount][kMaxKeywordParams];
   std::uint32_t words[kDefinitionKeywordCount];  // bit per word of a word list
   // What the DTAARA and PREFIX parameters gave.
   dict_entry* data_area;       // the data area's entry ("!" and its name)

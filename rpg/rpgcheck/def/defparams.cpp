@@ -26,6 +26,14 @@ void refuse(definition_keyword_state& k, int keyword, std::uint32_t message, con
   k.rejected[keyword] = 1;
 }
 
+// A built-in call whose value varies where a constant is needed.
+void refuse_call(definition_keyword_state& k, int keyword, const dict_entry* call, const source_position& at) {
+  const std::string name(call->name, call->namelen);
+  const char* values[] = {name.c_str()};
+  issue_message(rpgmsg::kConstantCallNeeded, at.column, at.length, at.statement, 1, values);
+  k.rejected[keyword] = 1;
+}
+
 bool is_name_kind(const dict_entry* e) { return e->type >= 1 && e->type <= 12; }
 
 // A Java method is called by its name; a procedure pointer cannot stand for it.
@@ -173,6 +181,8 @@ void check_class(definition_keyword_state& k) {
     return refuse(k, kKwClass, rpgmsg::kClassJava, k.value_positions[kKwClass][0]);
   if (k.counts[kKwClass] < 2 || k.values[kKwClass][1] == nullptr) return;
   dict_entry* name = resolve_alias_entry(k.values[kKwClass][1]);
+  if (name->type == BUILTIN_CALL && k.varying_call[kKwClass][1])
+    return refuse_call(k, kKwClass, k.values[kKwClass][1], k.value_positions[kKwClass][1]);
   if (name->type != CHAR_LITERAL) {
     const std::string text(k.values[kKwClass][1]->name, k.values[kKwClass][1]->namelen);
     const char* values[] = {text.c_str()};
@@ -201,15 +211,17 @@ void check_export_import(definition_keyword_state& k) {
     if (!keyword_given(k, w) || k.counts[w] == 0 || k.values[w][0] == nullptr) continue;
     dict_entry* p = resolve_alias_entry(k.values[w][0]);
     const bool pending = p->type <= PLACEHOLDER_NAME && !(p->flags & DEFINED);
+    const bool varying_call = p->type == BUILTIN_CALL && k.varying_call[w][0];
     if (pending || p->type == CONSTANT_NAME || p->type == CHAR_LITERAL || p->type == HEX_LITERAL ||
-        p->type == BUILTIN_CALL)
+        (p->type == BUILTIN_CALL && !varying_call))
       continue;
     const std::string name(k.values[w][0]->name, k.values[w][0]->namelen);
     const char* values[] = {name.c_str()};
     const source_position& at = k.value_positions[w][0];
     issue_message(w == kKwExport ? rpgmsg::kExportName : rpgmsg::kImportName, at.column, at.length, at.statement, 1, values);
-    // The keyword stands; the refused name is not recorded.
-    k.values[w][0] = nullptr;
+    // The keyword stands; a refused name is not recorded, a call whose value
+    // varies is.
+    if (!varying_call) k.values[w][0] = nullptr;
   }
 }
 
@@ -241,7 +253,8 @@ void check_extproc_parameters() {
     } else if (k.extproc_linkage == 3) {
       // A Java class is named by a character literal.
       dict_entry* cls = resolve_alias_entry(k.values[kKwExtproc][1]);
-      if (cls->type != CHAR_LITERAL) message_at(rpgmsg::kExtprocClass, at);
+      if (cls->type == BUILTIN_CALL && k.varying_call[kKwExtproc][1]) refuse_call(k, kKwExtproc, cls, at);
+      else if (cls->type != CHAR_LITERAL) message_at(rpgmsg::kExtprocClass, at);
       else cls->flags |= REFERENCED;
     }
   }

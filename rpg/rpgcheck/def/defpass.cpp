@@ -23,6 +23,7 @@
 #include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -1083,6 +1084,8 @@ void define_named_constant(std::uint32_t message) {
     if (!(e->flags & IN_ERROR)) report_name(rpgmsg::kConstantNoValue, at, e);
     return;
   }
+  // A call whose value varies is no constant; its value is kept all the same.
+  if (k.varying_call[kKwConst][0]) report_name(rpgmsg::kConstantCallNeeded, k.value_positions[kKwConst][0], value);
   if (e->type != CONSTANT_NAME) return;  // a name in error stands in
   e->constant().literal = value;
   e->def_stmt = at.statement;
@@ -1342,7 +1345,8 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
     } else if (pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0) {
       if (target == ds) sub->field().overlaid = nullptr;
       else si.overlay_pos = -1;
-    } else if (literal_number_value(pos, value) && value >= 1 && value == std::floor(value)) {
+    } else if (pos->type == NUMERIC_LITERAL && literal_of(pos).decimals == 0 && !(literal_of(pos).marks & kLitFloat) &&
+               literal_number_value(pos, value) && value >= 1 && value == std::floor(value)) {
       // A position past every structure's length stands beyond what it
       // overlays, as any position past the field's end does.
       constexpr long double kFarthest = std::numeric_limits<std::int32_t>::max();

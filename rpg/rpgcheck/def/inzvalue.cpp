@@ -358,11 +358,14 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   v->flags |= REFERENCED;
 }
 
-void note_inz_call_value(const source_position& at, const dict_entry* call, bool names_field) {
+bool call_value_varies(const dict_entry* call, bool names_field) {
   const int builtin = entry_code(call);
   const auto in = [builtin](const auto& list) { return std::find(std::begin(list), std::end(list), builtin) != std::end(list); };
-  if (in(kRunTimeBuiltins) || (names_field && !in(kSizeBuiltins)))
-    current_run().part<inz_calls_run>().varying.push_back(at);
+  return in(kRunTimeBuiltins) || (names_field && !in(kSizeBuiltins));
+}
+
+void note_inz_call_value(const source_position& at, const dict_entry* call, bool names_field) {
+  if (call_value_varies(call, names_field)) current_run().part<inz_calls_run>().varying.push_back(at);
 }
 
 bool is_external_default_value(dict_entry* value) {

@@ -288,7 +288,8 @@ TEST(BuiltinKeywordValues, ConstantCallsTakeTheirArgumentKinds) {
       {"%LEN(Sc)", {}},
       {"%LEN('ABC')", {}},
       {"%LEN(*BLANKS)", {"RNF0333@3:49"}},
-      {"%CHAR(Sc)", {"RNF0386@3:50"}},
+      // A call on a field varies when the program runs: no constant.
+      {"%CHAR(Sc)", {"RNF0386@3:50", "RNF0314@3:44"}},
       {"%CHAR('ABC')", {"RNF0386@3:50"}},
       {"%CHAR(D'2024-01-31')", {}},
   };

@@ -32,6 +32,8 @@ TEST(ControlKeywords, ParametersAreCheckedAtTheirColumns) {
       {"second value of an OPTION pair", {h("OPTION(*SECLVL:*NOSECLVL)")}, {"RNF1331@1:22"}},
       {"DATEDIT word too short", {h("DATEDIT(*MD)")}, {"RNF1008@1:15"}},
       {"DATEDIT in lower case with a separator", {h("DATEDIT(*dmy.)")}, {}},
+      {"DATEDIT of a date format that is no edit order", {h("DATEDIT(*ISO)")}, {"RNF1008@1:15"}},
+      {"DATEDIT of a six-character text", {h("DATEDIT(*DMY..)")}, {"RNF1008@1:15"}},
       {"CURSYM of a reserved character", {h("CURSYM('C')")}, {"RNF1009@1:14"}},
       {"CURSYM of two characters", {h("CURSYM('$$')")}, {"RNF1009@1:14"}},
       {"COPYNEST of 0", {h("COPYNEST(0)")}, {"RNF1309@1:16"}},
@@ -56,6 +58,28 @@ TEST(ControlKeywords, ParametersAreCheckedAtTheirColumns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(verify_lines(c.source).brief(), c.expected);
+  }
+}
+
+// The pair keywords refuse a second value of a pair with a text that names
+// their own keyword and values.
+TEST(ControlKeywords, PairKeywordsReportTheirOwnValues) {
+  struct pair_case {
+    const char* statement;
+    const char* brief;
+    const char* keyword;
+    const char* value;
+  } const cases[] = {
+      {"CVTOPT(*DATETIME:*NODATETIME)", "RNF1312@1:24", "CVTOPT", "*DATETIME"},
+      {"FIXNBR(*ZONED:*NOZONED)", "RNF1319@1:21", "FIXNBR", "*ZONED"},
+      {"OPTION(*XREF:*NOXREF)", "RNF1331@1:20", "OPTION", "*XREF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const auto run = verify_lines({h(c.statement)});
+    ASSERT_EQ(run.brief(), briefs{c.brief});
+    EXPECT_NE(run.messages[0].text.find(c.keyword), std::string::npos) << run.messages[0].text;
+    EXPECT_NE(run.messages[0].text.find(c.value), std::string::npos) << run.messages[0].text;
   }
 }
 

@@ -161,7 +161,8 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
         "     C                   EVAL      *INLR = *ON"},
        // A definition's %CHECK may start one past the end of its base; its
        // %CHAR converts no number.
-       {"RNF0565@1", "RNF0364@2", "RNF0328@3", "RNF0582@5", "RNF0569@7", "RNF0386@8", "RNF0348@9"}},
+       // %DIFF of two fields varies when the program runs: no constant.
+       {"RNF0565@1", "RNF0364@2", "RNF0328@3", "RNF0582@5", "RNF0314@5", "RNF0569@7", "RNF0386@8", "RNF0348@9"}},
       {"an operation of fixed-form calculations in a free-form statement", program({"        z-add 1 n;"}),
        {"RNF5503@9"}},
       {"a field named like a fixed-form operation assigned in free form",
@@ -171,7 +172,7 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
       {"a qualified name ending with a period", program({"        n = Order.id.;"}), {"RNF0623@9"}},
       {"two periods in a row in a qualified name", program({"        n = Order..id;"}), {"RNF0623@9"}},
       {"a date format that is no edit order as DATEDIT",
-       {"     H DATEDIT(*ISO)", "     C                   EVAL      *INLR = *ON"}, {"RNF1012@1"}},
+       {"     H DATEDIT(*ISO)", "     C                   EVAL      *INLR = *ON"}, {"RNF1008@1"}},
       {"an array of run-time dimension without a pointer to its storage",
        {"     D Ptr             S               *", "     D Names           S             10A   DIM(*)",
         "     D Items           S             10A   DIM(*) BASED(Ptr)",

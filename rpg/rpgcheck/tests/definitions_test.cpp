@@ -750,6 +750,12 @@ TEST(DefinitionKeywords, ConstantsFromBuiltInCalls) {
        {}},
       {"a call left open", {d("Len", "C", "", "", "", "", "%LEN('abc'")}, {"RNF0312@1:54"}},
       {"a keyword after the call", {d("Len", "C", "", "", "", "", "%LEN('abc') DIM(2)")}, {"RNF3901@1:56"}},
+      // A call whose value is known only when the program runs is no
+      // constant; its size is.
+      {"calls whose value varies",
+       {d("Name", "S", "", "10", "A"), d("Trimmed", "C", "", "", "", "", "%TRIM(Name)"),
+        d("Where", "C", "", "", "", "", "CONST(%ADDR(Name))"), d("Wide", "C", "", "", "", "", "%SIZE(Name)")},
+       {"RNF0314@2:44", "RNF0314@3:50"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -1276,6 +1282,22 @@ TEST(DefinitionKeywords, ClassExtfmtOverlayAndJavaOptions) {
        {d("ExtName", "C", "", "", "", "", "'TOTAL_AMT'"), d("Total", "S", "", "9", "P", "2", "EXPORT('TOTAL')"),
         d("Grand", "S", "", "9", "P", "2", "EXPORT(ExtName)"), d("Other", "S", "", "9", "P", "2", "IMPORT(5)")},
        {"RNF3814@4:51"}},
+      // A built-in call stands for the name it gives when its value is
+      // known; one whose value varies is no name.
+      {"built-in calls as external and class names",
+       {d("Name", "S", "", "10", "A"), d("Total", "S", "", "9", "P", "2", "EXPORT(%TRIM('TOTAL '))"),
+        d("Taken", "S", "", "9", "P", "2", "IMPORT(%TRIM('TAKEN '))"), d("Str", "S", "", "", "O", "", "CLASS(*JAVA:%TRIM(' j.S'))"),
+        d("Meth", "PR", "", "", "", "", "EXTPROC(*JAVA:%TRIM('j.S '):'m')")},
+       {}},
+      {"built-in calls whose value varies as external and class names",
+       {d("Name", "S", "", "10", "A"), d("Total", "S", "", "9", "P", "2", "EXPORT(%TRIM(Name))"),
+        d("Taken", "S", "", "9", "P", "2", "IMPORT(%TRIM(Name))"), d("Str", "S", "", "", "O", "", "CLASS(*JAVA:%TRIM(Name))"),
+        d("Meth", "PR", "", "", "", "", "EXTPROC(*JAVA:%TRIM(Name):'m')")},
+       {"RNF3813@2:51", "RNF3814@3:51", "RNF0314@4:56", "RNF0314@5:58"}},
+      {"OVERLAY positions",
+       {d("Rec", "DS", "", ""), d("  Whole", "", "", "10", "A"), d("  Two", "", "", "3", "A", "", "OVERLAY(Whole:2)"),
+        d("  Dec", "", "", "3", "A", "", "OVERLAY(Whole:2.0)"), d("  Zero", "", "", "3", "A", "", "OVERLAY(Whole:0)")},
+       {"RNF3468@4:58", "RNF3468@5:58"}},
       {"*OMIT and *NOPASS on a Java method's parameter",
        {d("Meth", "PR", "", "", "", "", "EXTPROC(*JAVA:'j.S':'m')"),
         d("", "", "", "10", "I", "0", "VALUE OPTIONS(*NOPASS)")},

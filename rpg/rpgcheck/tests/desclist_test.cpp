@@ -220,6 +220,38 @@ TEST(CrossReferenceListing, TheIndicatorArrayAndNamedIndicatorsStandWithTheIndic
   EXPECT_GT(line_with(run.listing, 10, "LR ", indicators), indicators);
 }
 
+// A name given as a definition keyword's parameter (LIKE, BASED, INZ) is
+// referenced on the definition's line; one defined later gets the reference
+// once it is defined.
+TEST(CrossReferenceListing, NamesInDefinitionKeywordsAreReferenced) {
+  const lines source = {
+      rpgtest::standalone("Charf", "10", "A"),
+      cols({{6, "D"}, {7, "Copyf"}, {24, "S"}, {44, "LIKE(Charf)"}}),
+      cols({{6, "D"}, {7, "Ptr"}, {24, "S"}, {40, "*"}}),
+      rpgtest::standalone("Basedf", "10", "A", "", "BASED(Ptr)"),
+      cols({{6, "D"}, {7, "Cn"}, {24, "C"}, {44, "CONST('ABC')"}}),
+      rpgtest::standalone("Inzf", "3", "A", "", "INZ(Cn)"),
+      cols({{6, "D"}, {7, "Later"}, {24, "S"}, {44, "LIKE(Fwd)"}}),
+      rpgtest::standalone("Fwd", "5", "A"),
+      rpgtest::kCalcLine,
+  };
+  const listed_run run = run_listed(source, {}, true, false);
+  const int global = line_with(run.listing, 1, "Global field references");
+  ASSERT_GE(global, 0);
+  const auto references = [&](const std::string& name) {
+    const int line = line_with(run.listing, 10, name + " ", global);
+    if (line < 0) return std::string("(not listed)");
+    std::istringstream in(at(run.listing[static_cast<std::size_t>(line)], 46, 80));
+    std::string joined, word;
+    while (in >> word) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+  };
+  EXPECT_EQ(references("CHARF"), "1D 2");
+  EXPECT_EQ(references("PTR"), "3D 4");
+  EXPECT_EQ(references("CN"), "5D 6");
+  EXPECT_EQ(references("FWD"), "8D 7");
+}
+
 TEST(CrossReferenceListing, AbsentWithoutTheOption) {
   const listed_run run = run_listed({rpgtest::kCalcLine}, {}, false, false);
   EXPECT_LT(line_with(run.listing, 1, "C r o s s   R e f e r e n c e"), 0);

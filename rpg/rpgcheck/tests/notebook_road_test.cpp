@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -92,6 +93,51 @@ TEST_F(VerifyOptionsRoad, LinesPerPageAreASpinFieldWithinItsRangeAndAnOutsideNum
   keep("listing.png", "road-rpg-notebook-listing.png");
   EXPECT_EQ(spinTexts(second.out), (std::vector<std::string>{"66"})) << second.out;
   EXPECT_NE(profile().find(kept), std::string::npos) << profile();
+}
+
+// The combination boxes are as wide as their characters: INDENT 5, ALWNULL,
+// SRTSEQ and LANGID 10 (LANGID at least, its longest language name
+// needs more), DEFINE 50; none is stretched across its page.
+TEST_F(VerifyOptionsRoad, CombinationBoxesAreAsWideAsTheirCharacters) {
+  const testsupport::ScriptRun run = notebook(lines({
+      "click Create a listing", "dump", "shot " + picture("listing-boxes.png"),
+      "click Conditions", "dump", "shot " + picture("conditions-boxes.png"),
+      "click Data", "dump", "shot " + picture("data-boxes.png"),
+      "click Cancel", "expect-not ILE RPG Verify Options", "quit",
+  }));
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("listing-boxes.png", "road-rpg-notebook-listing-boxes.png");
+  keep("conditions-boxes.png", "road-rpg-notebook-conditions-boxes.png");
+  keep("data-boxes.png", "road-rpg-notebook-data-boxes.png");
+  // Per label: the width of the box's text field and the box's right edge;
+  // and the right edge of the controls' lines.
+  struct box {
+    int text = 0, right = 0;
+  };
+  std::map<std::string, box> boxes;
+  const std::regex labelled(
+      R"re(QLabel "" "([^"]*)" \w+ \d+,\d+ \d+x\d+\n\s*QComboBox "" "[^"]*" \w+ (\d+),\d+ (\d+)x\d+\n)re"
+      R"re(\s*QLineEdit "" "[^"]*" \w+ \d+,\d+ (\d+)x)re");
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), labelled); it != std::sregex_iterator(); ++it)
+    boxes[(*it)[1]] = {std::stoi((*it)[4]), std::stoi((*it)[2]) + std::stoi((*it)[3])};
+  std::smatch row;
+  ASSERT_TRUE(std::regex_search(run.out, row,
+                                std::regex(R"re(QWidget "" "" \w+ (\d+),\d+ (\d+)x\d+\n\s*QLabel "" "Indentation)re")));
+  const int lineRight = std::stoi(row[1]) + std::stoi(row[2]);
+  for (const char* label : {"Indentation mark:", "Name:", "Allow null values:", "Sort sequence:", "Library:",
+                            "Language identifier:"})
+    ASSERT_EQ(boxes.count(label), 1u) << label << "\n" << run.out;
+  const double ten = boxes["Allow null values:"].text;
+  EXPECT_NEAR(boxes["Indentation mark:"].text / ten, 0.5, 0.15);
+  EXPECT_EQ(boxes["Sort sequence:"].text, ten);
+  EXPECT_EQ(boxes["Library:"].text, ten);
+  EXPECT_GE(boxes["Language identifier:"].text, ten);
+  EXPECT_NEAR(boxes["Name:"].text / ten, 5.0, 1.0);
+  // DEFINE's buttons stand behind its box; the others have the line alone.
+  for (const auto& [label, b] : boxes) {
+    if (label == "Name:") continue;
+    EXPECT_LT(b.right, lineRight - 100) << label;
+  }
 }
 
 }  // namespace
