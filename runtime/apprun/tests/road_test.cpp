@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testsupport/fulloutputs.h"
@@ -456,6 +457,58 @@ TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
                      {24, 180, 45, 12, Look::ink}, {150, 90, 150, 40, Look::noInk}},
               360, 246);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-form.png");
+}
+
+// The form's combination box made a drop-down list linked to COPY: the
+// user opens it, picks an item and presses Enter. The subroutines read the
+// focus and the host field's name, give the box a tip, repaint it and
+// remove its link; Enter on the list fires ENTER and then CHANGE. The
+// pointer over the box shows the tip below it.
+TEST_F(Road, ADropDownListTakesEnterAndItsProgramSetsTheCommonRows) {
+  useComponent("FORM", {});
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "FORM.DUV");
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"28 0 0 131072 0 1 1 1 0 1 0 %&&% 0 1", "28 0 0 131075 0 1 1 1 0 1 0 %&FORM|COPY&% 0 1"},
+           {"1 SELECT 2 COLORSEL -1", "3 SELECT 2 COLORSEL -1 ENTER 2 COLORENT -1 CHANGE 2 COLORCHG -1"}}) {
+    const std::size_t at = definitions.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    definitions.replace(at, from.size(), to);
+  }
+  write("FORM.DUV", definitions);
+  write("FORM.act",
+        "     D Value           S            256A\n"
+        "     C     AGREESEL      BEGACT\n"
+        "     C                   ENDACT\n"
+        "     C     COLORSEL      BEGACT\n"
+        "     C     'COLOR'       GETATR    'FOCUS'       Value\n"
+        "     C     'COLOR'       GETATR    'IOFIELD'     Value\n"
+        "     C     'COLOR'       SETATR    'TIPTEXT'     'Pick one'\n"
+        "     C     'FORM'        SETATR    'SHOWTIPS'    1\n"
+        "     C     'COLOR'       SETATR    'REPAINT'     1\n"
+        "     C     'COLOR'       SETATR    'REMOVELINK'  'FORM|COPY'\n"
+        "     C     'COLOR'       SETATR    'REMOVELINK'  'COPY'\n"
+        "     C                   ENDACT\n"
+        "     C     COLORENT      BEGACT\n"
+        "     C     'COLOR'       GETATR    'TEXT'        Value\n"
+        "     C                   ENDACT\n"
+        "     C     COLORCHG      BEGACT\n"
+        "     C     'COLOR'       GETATR    'FIRSTSEL'    Value\n"
+        "     C                   ENDACT\n");
+  const fs::path shot = account_.work() / "list.png";
+  const auto r = runScript("click AT 100 14 IN COLOR\nclick Blue\nkey Enter\nhover AT 150 14 IN COPY\n"
+                           "hover AT 100 14 IN COLOR\nexpect Pick one\nshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  // Only the link text without a window is refused.
+  EXPECT_NE(r.out.find("EVENT COLOR SELECT\nVALUE COLOR FOCUS '1'\nVALUE COLOR IOFIELD 'TEXT'\n"
+                       "'COLOR' SETATR 'REMOVELINK' 'COPY': 39\n"
+                       "EVENT COLOR VKEYPRESS\nEVENT COLOR ENTER\nVALUE COLOR TEXT 'Blue'\n"
+                       "EVENT COLOR CHANGE\nVALUE COLOR FIRSTSEL '3'\n"),
+            std::string::npos)
+      << r.out;
+  // "Blue" in the box, the tip's text below it.
+  expectLooks(shot, {{24, 180, 30, 12, Look::ink}, {22, 205, 50, 10, Look::ink}, {90, 205, 120, 10, Look::noInk}},
+              360, 246);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-droplist.png");
 }
 
 // The subroutines' loops: DOW and DOU within each other, a number put in
