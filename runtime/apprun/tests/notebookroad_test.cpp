@@ -78,6 +78,48 @@ TEST(NotebookRoad, AButtonTurnsTheNotebookAndThePageRunsItsSubroutine) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook.png");
 }
 
+// The user clicks the City tab: the Name page's SELPENDING subroutine runs
+// while the Name page is still on top (the notebook's page number and the
+// page's ONTOP say so), and as it handles the event the notebook stays
+// there.
+TEST(NotebookRoad, ThePageLeftIsOnTopWhileItsSelPendingRuns) {
+  testsupport::FreshAccount account("bookpending");
+  const fs::path program = account.work() / "BOOK";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libBOOK.so");
+  std::string definitions = kBookDefinitions;
+  const std::string from = "%&Name&% %&&% 64 0\n";
+  ASSERT_NE(definitions.find(from), std::string::npos);
+  definitions.replace(definitions.find(from), from.size(), "%&Name&% %&&% 64 1 SELPENDING 2 LEAVING -1\n");
+  std::ofstream(account.work() / "BOOK.DUV", std::ios::binary) << definitions;
+  std::ofstream(account.work() / "BOOK.act", std::ios::binary)
+      << "     D Value           S            256A\n"
+         "     C     TURNPAGE      BEGACT\n"
+         "     C                   ENDACT\n"
+         "     C     LEAVING       BEGACT\n"
+         "     C     'BOOK'        GETATR    'PAGENUMBER'  Value\n"
+         "     C     'NAMEPAGE'    GETATR    'ONTOP'       Value\n"
+         "     C     'CITYPAGE'    GETATR    'ONTOP'       Value\n"
+         "     C                   ENDACT\n"
+         "     C     TURNED        BEGACT\n"
+         "     C                   ENDACT\n";
+  const fs::path shot = account.work() / "pending.png";
+  auto start = account.start(program.string());
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "click City\nshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("EVENT NAMEPAGE SELPENDING\nVALUE BOOK PAGENUMBER '1'\nVALUE NAMEPAGE ONTOP '1'\n"
+                       "VALUE CITYPAGE ONTOP '0'\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("PAGESELECT"), std::string::npos) << r.out;
+  // The Name page on top: the City page's field is not shown.
+  testsupport::expectLooks(shot, {{14, 140, 370, 14, testsupport::Look::noBlue},
+                                  {14, 60, 370, 180, testsupport::Look::noInk}},
+                           420, 306);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook-pending.png");
+}
+
 // The tab settings a program sets reach the notebook and read back from
 // it: the row of tabs in the middle, slanted tabs, the binding flag; a
 // value out of range is refused and changes nothing.

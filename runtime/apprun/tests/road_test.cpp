@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testsupport/fulloutputs.h"
@@ -456,6 +457,82 @@ TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
                      {24, 180, 45, 12, Look::ink}, {150, 90, 150, 40, Look::noInk}},
               360, 246);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-form.png");
+}
+
+// The form's combination box, linked to COPY, as a drop-down list and as
+// a box with an entry line: the user opens it, picks an item and presses
+// Enter. The subroutines read the focus and the host field's name, give the
+// box a tip, repaint it and remove its link; Enter on the list fires ENTER
+// and then CHANGE, in the entry line ENTER alone. The pointer over the box
+// (over its entry line where it has one) shows the tip below it.
+TEST_F(Road, ACombinationBoxTakesEnterAndItsProgramSetsTheCommonRows) {
+  struct Case {
+    const char* style;
+    const char* open;   // where a click opens the list
+    const char* hover;  // where the pointer rests on the box
+    const char* heard;  // from the choice to the end
+  };
+  const Case cases[] = {
+      {"131075", "100 14", "100 14",
+       "EVENT COLOR SELECT\nVALUE COLOR FOCUS '1'\nVALUE COLOR IOFIELD 'TEXT'\n"
+       "'COLOR' SETATR 'REMOVELINK' 'COPY': 39\n"
+       "EVENT COLOR VKEYPRESS\nEVENT COLOR ENTER\nVALUE COLOR TEXT 'Blue'\nEVENT COLOR CHANGE\nVALUE COLOR FIRSTSEL '3'\n"
+       "EVENT COPY DESTROY\n"},
+      {"131072", "190 14", "60 14",
+       "EVENT COLOR CHANGE\nVALUE COLOR FIRSTSEL '3'\nEVENT COLOR SELECT\nVALUE COLOR FOCUS '1'\n"
+       "VALUE COLOR IOFIELD 'TEXT'\n'COLOR' SETATR 'REMOVELINK' 'COPY': 39\n"
+       "EVENT COLOR VKEYPRESS\nEVENT COLOR ENTER\nVALUE COLOR TEXT 'Blue'\nEVENT COPY DESTROY\n"},
+  };
+  useComponent("FORM", {});
+  write("FORM.act",
+        "     D Value           S            256A\n"
+        "     C     AGREESEL      BEGACT\n"
+        "     C                   ENDACT\n"
+        "     C     COLORSEL      BEGACT\n"
+        "     C     'COLOR'       GETATR    'FOCUS'       Value\n"
+        "     C     'COLOR'       GETATR    'IOFIELD'     Value\n"
+        "     C     'COLOR'       SETATR    'TIPTEXT'     'Pick one'\n"
+        "     C     'FORM'        SETATR    'SHOWTIPS'    1\n"
+        "     C     'COLOR'       SETATR    'REPAINT'     1\n"
+        "     C     'COLOR'       SETATR    'REMOVELINK'  'FORM|COPY'\n"
+        "     C     'COLOR'       SETATR    'REMOVELINK'  'COPY'\n"
+        "     C                   ENDACT\n"
+        "     C     COLORENT      BEGACT\n"
+        "     C     'COLOR'       GETATR    'TEXT'        Value\n"
+        "     C                   ENDACT\n"
+        "     C     COLORCHG      BEGACT\n"
+        "     C     'COLOR'       GETATR    'FIRSTSEL'    Value\n"
+        "     C                   ENDACT\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "FORM.DUV");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"28 0 0 131072 0 1 1 1 0 1 0 %&&% 0 1",
+              std::string("28 0 0 ") + c.style + " 0 1 1 1 0 1 0 %&FORM|COPY&% 0 1"},
+             {"1 SELECT 2 COLORSEL -1", "3 SELECT 2 COLORSEL -1 ENTER 2 COLORENT -1 CHANGE 2 COLORCHG -1"}}) {
+      const std::size_t at = definitions.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      definitions.replace(at, from.size(), to);
+    }
+    write("FORM.DUV", definitions);
+    const fs::path shot = account_.work() / (std::string("combo") + c.style + ".png");
+    const auto r = runScript(std::string("click AT ") + c.open + " IN COLOR\nclick Blue\nkey Enter\n" +
+                             "hover AT 150 14 IN COPY\nhover AT " + c.hover + " IN COLOR\nexpect Pick one\nshot " +
+                             shot.string() + "\nquit\n");
+    ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+    // Only the link text without a window is refused.
+    std::string heard = r.out.substr(r.out.find("EVENT COLOR GOTFOCUS\n"));
+    for (const char* other : {"EVENT COLOR MOUSEMOVE\n", "EVENT COLOR MOUSEENTER\n", "EVENT COLOR GOTFOCUS\n",
+                              "EVENT COLOR LOSTFOCUS\n", "EVENT COLOR DROPDOWN\n"})
+      for (std::size_t at = heard.find(other); at != std::string::npos; at = heard.find(other))
+        heard.erase(at, std::strlen(other));
+    EXPECT_EQ(heard.substr(0, std::strlen(c.heard)), c.heard) << r.out;
+    // "Blue" in the box, the tip's text below it.
+    expectLooks(shot, {{24, 180, 30, 12, Look::ink}, {22, 205, 50, 10, Look::ink}, {90, 205, 120, 10, Look::noInk}},
+                360, 246);
+    testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(),
+                             std::string("apprun-road-combo") + c.style + ".png");
+  }
 }
 
 // The subroutines' loops: DOW and DOU within each other, a number put in

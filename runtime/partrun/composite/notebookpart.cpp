@@ -133,11 +133,16 @@ void NotebookDControl::pageChanged() {
   if (now == topPage_) return;
   const long left = topPage_;
   NotebookPageDControl* leaving = left >= 0 ? pageAt(static_cast<unsigned long>(left)) : nullptr;
-  // A SELPENDING the program handles keeps the notebook on the page left;
-  // leaving a disabled page on the way back asks nothing.
-  if (leaving && !turningBack_ && leaving->fireSelectPending() == 1) {
+  // The control has turned already: the page left goes back on top while
+  // its SELPENDING runs, so that the program sees the turn still pending.
+  // Handled, the notebook stays there; leaving a disabled page on the way
+  // back asks nothing.
+  if (leaving && !turningBack_) {
     turnQuietly(static_cast<unsigned long>(left));
-    return;
+    if (leaving->fireSelectPending() == 1 || !isLive(this)) return;
+    if (topPage_ != left) return;  // the program turned the notebook itself
+    turnQuietly(static_cast<unsigned long>(now));
+    if (topPage_ != now) return;  // the page turned to went meanwhile
   }
   topPage_ = now;
   if (NotebookPageDControl* page = now >= 0 ? pageAt(static_cast<unsigned long>(now)) : nullptr)

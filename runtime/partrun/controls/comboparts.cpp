@@ -10,7 +10,9 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/controls/choiceparts.h"
+#include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/handlers.h"
+#include "runtime/partrun/dynamic/namepack.h"
 
 namespace partrun {
 
@@ -230,11 +232,19 @@ void ComboBoxDControl::entered() {
   if (at != IBaseListControl::notFound && !typedSinceSelection_) box_->setText(box_->itemText(at));
 }
 
+const AttributeEntry* ComboBoxDControl::rowBehindTable(const char* name) const {
+  static constexpr AttributeEntry kRows[] = {
+      {"TIPTEXT", kTextAttr, kSet}, {"FOCUS", kULongAttr, kBoth}, {"REPAINT", kULongAttr, kSet}};
+  for (const AttributeEntry& row : kRows)
+    if (name && sameAttributeName(row.name, name)) return &row;
+  return nullptr;
+}
+
 std::int32_t ComboBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"SEQUENCE", "INDEX",      "COUNT",    "FIRSTSEL",   "GETITEM",
                                      "ITEMDATA", "TEXT",       "SEARCHTYPE", "MULTIITEMS", "ITEMDELIM",
                                      "FIELDEXIT", "READONLY",  "DRAGENABLE", "DROPENABLE", "DATATYPE",
-                                     "DATALENGTH", "DECIMALS", "ITEMSTATE", "INTEGRALHT", "CASE", "TEXTLIMIT"};
+                                     "DATALENGTH", "DECIMALS", "ITEMSTATE", "INTEGRALHT", "CASE", "TEXTLIMIT", "IOFIELD"};
   const bool asText = !setting_.ioField.empty() && isAttribute(name, setting_.ioField.c_str());
   bool own = asText;
   for (const char* n : kOwn) own = own || isAttribute(name, n);
@@ -244,6 +254,7 @@ std::int32_t ComboBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* t
   const std::string n(name);
   const unsigned long at = box_->selection();
   if (asText || n == "TEXT") stringAt(value) = box_->text();
+  else if (n == "IOFIELD") stringAt(value) = setting_.ioField;
   else if (n == "SEQUENCE") numberAt(value) = static_cast<std::int32_t>(addMode_);
   else if (n == "INDEX") numberAt(value) = static_cast<std::int32_t>(position_);
   else if (n == "COUNT") numberAt(value) = static_cast<std::int32_t>(box_->count());

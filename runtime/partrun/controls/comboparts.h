@@ -35,6 +35,11 @@ public:
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void addLinkTarget(DControl* target) override;
   void attachOptionalHandlers() override;
+  // REMOVELINK beside the table's ADDLINK and ALLOWLINK.
+  bool servesLinkRows() const override { return true; }
+  // The hover tip, the focus as it stands and the repaint, which the type's
+  // table has no room for.
+  const AttributeEntry* rowBehindTable(const char* name) const override;
   void setDataLength(std::uint32_t length) { dataLength_ = length; }
   // Enter and Tab move on to the next field; this box takes a field exit.
   void setFieldExit(std::int32_t on);

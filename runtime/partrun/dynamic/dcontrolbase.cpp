@@ -196,6 +196,7 @@ const AttributeEntry* linkRow(const char* name) {
 
 const char* DControlBase::attributeRowName(const char* name) const {
   if (!name || comparesWholeNames()) return name;
+  if (const AttributeEntry* row = rowBehindTable(name)) return row->name;
   if (auto* rules = dynamic_cast<const TControlBase*>(descriptor_)) {
     // The window handle's older name stays itself.
     const AttributeEntry* row = rules->findAttribute(name);
@@ -209,7 +210,14 @@ const char* DControlBase::attributeRowName(const char* name) const {
 
 std::int32_t DControlBase::attributeInfo(const char* name, unsigned char* access, unsigned char* type) {
   unsigned char a = 0, t = 0;
-  std::int32_t code = descriptor_ ? descriptor_->queryAttributeInfo(name, a, t) : 2;
+  std::int32_t code = 2;
+  if (const AttributeEntry* row = rowBehindTable(name)) {
+    a = row->access;
+    t = row->type;
+    code = 0;
+  } else if (descriptor_) {
+    code = descriptor_->queryAttributeInfo(name, a, t);
+  }
   if (code == 2 && servesLinkRows())
     if (const AttributeEntry* row = linkRow(name)) {
       a = row->access;
@@ -258,9 +266,12 @@ std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type,
   if (!name || attributeInfo(name, &access, &declared) != 0) return 2;
   if (access != 2 && access != 3) return 38;
   if (!type || *type != declared) return 28;
+  unsigned char inTable = 0, tableType = 0;
+  // A row behind the table takes any value of its type; the table's own
+  // rules still hold where the table has the row.
+  if (rowBehindTable(name) && descriptor_ && descriptor_->queryAttributeInfo(name, inTable, tableType) == 2) return 0;
   // A link row the type serves itself: a link text names a window and a part.
   // Only a type that serves link rows can have found a name its table lacks.
-  unsigned char inTable = 0, tableType = 0;
   if (servesLinkRows() && descriptor_ && descriptor_->queryAttributeInfo(name, inTable, tableType) == 2) {
     auto* rules = dynamic_cast<TControlBase*>(descriptor_);
     const bool text = declared == controlkit::VUV_STRING && value;

@@ -18,6 +18,8 @@
 
 namespace partrun {
 
+struct AttributeEntry;
+
 // Window events of the part library.
 inline constexpr unsigned long kLinkEvent = 2026;
 inline constexpr unsigned long kTipTextEvent = 2040;
@@ -140,6 +142,10 @@ public:
   // True for a type that serves the link rows ADDLINK (set), ALLOWLINK and
   // REMOVELINK (set) itself where its descriptor's table leaves them out.
   virtual bool servesLinkRows() const { return false; }
+  // A row the type answers in place of its descriptor's (or where the
+  // table has none): the common window rows a full table leaves out, read
+  // and written like the others. Null for a name the type leaves to its table.
+  virtual const AttributeEntry* rowBehindTable(const char*) const { return nullptr; }
   // "WINDOW|PART" (or blank-separated): 1 when handed to the component.
   virtual std::int32_t addLink(const IString& spec);
   virtual void removeLink(const IString& spec);

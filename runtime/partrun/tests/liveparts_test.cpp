@@ -1372,6 +1372,7 @@ TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenVal
   EXPECT_EQ(number("FIRSTSEL"), 1);
   EXPECT_EQ(queryText(color, "TEXT"), "Red");
   EXPECT_EQ(number("DATALENGTH"), 12);
+  EXPECT_EQ(queryText(color, "IOFIELD"), "TEXT");
   EXPECT_EQ(hiddenAt(1), "R");
   EXPECT_EQ(hiddenAt(2), "");
 
@@ -1456,6 +1457,58 @@ TEST_F(PartWindow, ComboBoxFillsSearchesSelectsAndRemovesItemsWithTheirHiddenVal
   component.events.clear();
   sizes.enter();
   EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Size ENTER", "EVENT Size CHANGE"}));
+  // The user's Enter reaches the list itself, which has no entry line.
+  auto* list = qobject_cast<QComboBox*>(sizes.impl().widget.data());
+  ASSERT_TRUE(list && !list->lineEdit());
+  component.events.clear();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(list, &press);
+  EXPECT_EQ(component.events,
+            (std::vector<std::string>{"EVENT Size VKEYPRESS", "EVENT Size ENTER", "EVENT Size CHANGE"}));
+}
+
+// The window rows a combination box shares with the other input parts: a
+// link removed is told no more, the tip reaches the frame, the focus reads
+// as it stands, a repaint is taken.
+TEST_F(PartWindow, AComboBoxAnswersTheCommonWindowRows) {
+  auto [mirror, flag] = makeMirrorAndFlag("0");
+  ASSERT_TRUE(mirror && flag);
+  QApplication::processEvents();
+  auto setText = [&, flag = flag](const char* name, const char* text) {
+    IString value(text);
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    return flag->setAttributeValue(name, &type, &value);
+  };
+  auto setNumber = [&, flag = flag](const char* name, std::int32_t value) {
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    return flag->setAttributeValue(name, &type, &value);
+  };
+  auto& box = static_cast<ComboBoxDControl*>(flag)->box();
+  box.select(1);
+  ASSERT_EQ(number(mirror, "CHECKED"), 1);
+  EXPECT_EQ(setText("REMOVELINK", "Win1|Mirror"), 0);
+  box.select(0);
+  EXPECT_EQ(number(mirror, "CHECKED"), 1);  // no longer told
+  EXPECT_EQ(setText("REMOVELINK", "Mirror"), 39);  // no window named
+
+  EXPECT_EQ(setText("TIPTEXT", "Pick one"), 0);
+  EXPECT_EQ(static_cast<FrameWindowDControl*>(frame)->tipTextFor(box.handle()), "Pick one");
+
+  QWidget* top = frame->window()->impl().widget->window();
+  top->show();
+  QApplication::setActiveWindow(top);
+  mirror->window()->impl().widget->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(number(flag, "FOCUS"), 0);
+  box.impl().widget->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(number(flag, "FOCUS"), 1);
+
+  for (std::int32_t repaint : {1, 2}) EXPECT_EQ(setNumber("REPAINT", repaint), 0) << repaint;
+  // The rows keep their access: the tip and the repaint are not read.
+  std::int32_t code = 0;
+  queryText(flag, "TIPTEXT", &code);
+  EXPECT_EQ(code, 38);
 }
 
 // A check box linked from a combination box follows the number of the

@@ -228,6 +228,28 @@ TEST_F(NotebookPart, PageNumberTurnsOnceTheSettingHasReturned) {
   EXPECT_EQ(number(*pages[2], "ONTOP"), 1);
 }
 
+// The control turns at the user's click, but the page left is on top
+// again while its SELPENDING runs; let go, the notebook comes to the page
+// turned to, which PAGESELECT reads.
+TEST_F(NotebookPart, SelPendingSeesTheTurnStillPending) {
+  auto seen = std::make_shared<std::vector<std::string>>();
+  component.whileRouted = [this, seen](controlkit::DEvent& event) {
+    seen->push_back(std::string(event.queryEventName()) + " " + std::to_string(number(*book, "PAGENUMBER")) + " " +
+                    std::to_string(number(*pages[0], "ONTOP")));
+  };
+  for (std::int32_t handled : {1, 0}) {
+    SCOPED_TRACE(handled);
+    seen->clear();
+    component.handles = handled;
+    book->notebook().turnToPage(2);
+    const std::vector<std::string> expected =
+        handled ? std::vector<std::string>{"SELPENDING 1 1"} : std::vector<std::string>{"SELPENDING 1 1", "PAGESELECT 3 0"};
+    EXPECT_EQ(*seen, expected);
+    EXPECT_EQ(number(*book, "PAGENUMBER"), handled ? 1 : 3);
+  }
+  component.whileRouted = nullptr;  // the pages go before the component
+}
+
 TEST_F(NotebookPart, AHandledSelPendingKeepsTheNotebookOnItsPage) {
   component.handles = 1;
   ASSERT_EQ(setNumber(*pages[1], "ONTOP", 0), 0);

@@ -1127,6 +1127,15 @@ class ListShowingComboBox : public QComboBox {
     if (listShown) listShown();
     if (alive) QComboBox::showPopup();
   }
+  // A box without an entry line takes Enter itself (an entry line reports
+  // it on its own); the key goes on to the dialog as before.
+  std::function<void()> entered;
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QPointer<QComboBox> alive(this);
+    if (enter && !lineEdit() && entered) entered();
+    if (alive) QComboBox::keyPressEvent(event);
+  }
 };
 // A list box that lays out its rows in batches, the rows a paint needs
 // first: adding an item to a shown list then costs the same however many it
@@ -1362,6 +1371,7 @@ IComboBox::IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IR
   QObject::connect(w, &QComboBox::currentIndexChanged, [this](int index) {
     if (index >= 0) notify(*this, IControlEvent::select);
   });
+  w->entered = [this] { notify(*this, IControlEvent::enter); };
   if (w->lineEdit()) {
     QObject::connect(w->lineEdit(), &QLineEdit::textChanged,
                      [this] { notify(*this, IControlEvent::edit); });
