@@ -305,7 +305,10 @@ unsigned checkValueLiteral(int token, int syntax) {
   std::replace(number.begin(), number.end(), ',', '.');
   const Converted c = convert(number.c_str(), static_cast<int>(number.size()));
   if (c.rc == 0 || c.rc == 4) return 0;
-  if (isOneOf(token, {TK_LF_CMP, TK_LF_COMP}) && statementIsSelectOmit()) return selectOmitNumber(t);
+  if (statementIsSelectOmit()) {
+    if (isOneOf(token, {TK_LF_CMP, TK_LF_COMP})) return selectOmitNumber(t);
+    return ddsmsg::kMsgWrongValueKind;  // a select/omit test is not kept with a wrong value
+  }
   keywordKept();
   return ddsmsg::kMsgWrongValueKind;
 }

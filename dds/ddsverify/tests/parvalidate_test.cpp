@@ -192,6 +192,32 @@ TEST_F(ParValidateTest, TextOverFiftyIsReportedAndKept) {
   EXPECT_TRUE(keyword_.nodeFlags & ND_IN_ERROR);
 }
 
+// A value that is no number keeps its keyword counting for the queries
+// that accept kept keywords, except in a select/omit specification.
+TEST_F(ParValidateTest, AWrongValueKeepsItsKeywordOutsideSelectOmit) {
+  struct KeptCase {
+    DDS_TYPES file;
+    SpecLevels spec;
+    int token;
+    bool kept;
+  };
+  const KeptCase cases[] = {
+      {DDS_DSPF, SPEC_FIELD, TK_VALUES, true},     {DDS_PF, SPEC_FIELD, TK_PF_RANGE, true},
+      {DDS_LF, SPEC_FIELD, TK_LF_VALUES, true},    {DDS_LF, SPEC_SLTOMT, TK_LF_VALUES, false},
+      {DDS_LF, SPEC_SLTOMT, TK_LF_RANGE, false},
+  };
+  for (const KeptCase& c : cases) {
+    SCOPED_TRACE(c.token);
+    useFile(c.file);
+    scanRun.SpecType = c.spec;
+    keyword_.nodeFlags = 0;
+    setParameter("ABC");
+    ND_Parm* parm = nullptr;
+    EXPECT_EQ(ParValidate(0, &parm, 50, c.token, NAME_PAR), 7510u);
+    EXPECT_EQ((keyword_.nodeFlags & ND_KEPT) != 0, c.kept);
+  }
+}
+
 TEST_F(ParValidateTest, DecimalValueIsCutToFieldDecimals) {
   shape(kZoned5_2);
   ND_Parm* parm = nullptr;

@@ -79,7 +79,7 @@ void report_at_slot(std::uint32_t message, int slot) {
 }
 
 bool is_protected(dict_entry* e) {
-  return is_field(e) && (e->field().item_flags & (ITEM_CONST_PARAMETER | ITEM_SPECIAL_WORD)) != 0;
+  return is_field(e) && (e->field().item_flags & ITEM_NOT_MODIFIABLE) != 0;
 }
 
 bool numeric_literal_fails_index(dict_entry* e) {

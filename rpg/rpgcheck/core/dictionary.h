@@ -59,6 +59,8 @@ constexpr std::uint8_t ITEM_NAMED_INDICATOR = 0x04;
 constexpr std::uint8_t ITEM_NO_MATCH = 0x08;  // may not be a matching field (no statement sets it yet)
 constexpr std::uint8_t ITEM_CONST_PARAMETER = 0x10;
 constexpr std::uint8_t ITEM_SPECIAL_WORD = 0x20;
+// Either mark: the field may not be modified.
+constexpr std::uint8_t ITEM_NOT_MODIFIABLE = ITEM_CONST_PARAMETER | ITEM_SPECIAL_WORD;
 constexpr std::uint8_t ITEM_AUTOMATIC = 0x80;
 // Marks of field_member::marks[0]: a RESET restores the field; the field of
 // a record format may not be changed by CLEAR or RESET (no statement sets it

@@ -427,7 +427,7 @@ void check_lookup() {
   // field the program may change.
   dict_entry* index = resolve_alias_entry(c.extra[kGroupFactor2][0]);
   if (shape == SHAPE_ARRAY && is_field(index) && !calc_has_error(calc_error::kFactor2Index) &&
-      (index->field().item_flags & (ITEM_CONST_PARAMETER | ITEM_SPECIAL_WORD)) != 0) {
+      (index->field().item_flags & ITEM_NOT_MODIFIABLE) != 0) {
     const source_position& at = c.slots[kGroupFactor2 * 4 + 1];
     issue_message(rpgmsg::kLookupIndexProtected, at.column, at.length, at.statement, 0, nullptr);
     set_calc_error(calc_error::kFactor2Index);

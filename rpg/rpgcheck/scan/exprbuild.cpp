@@ -137,7 +137,7 @@ int operand_sink(dict_entry* entry, const verifier_token* token) {
       if (s.context->statement_kind == 1 && entry->namelen >= 4 && entry->name[3] == 'L') {
         s.context->l_indicator_assigned = true;
       }
-      if ((entry->flags & (DEFINED | REFERENCED)) != 0 && (f.item_flags & ITEM_CONST_PARAMETER) != 0 && token != nullptr) {
+      if ((entry->flags & (DEFINED | REFERENCED)) != 0 && (f.item_flags & ITEM_NOT_MODIFIABLE) != 0 && token != nullptr) {
         result = error_routine(rpgmsg::kNameNotModifiable, 0, *token, nullptr);
       }
     }

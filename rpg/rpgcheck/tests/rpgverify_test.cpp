@@ -1599,6 +1599,24 @@ TEST(RpgverifyOutputs, FreeFormMessagesAreMarkedUnderTheirLine) {
       << text;
 }
 
+// The date words may not be assigned in an expression, fixed or free form,
+// as a result field may not name them; a field of the program may be.
+TEST(RpgverifyInputs, DateWordsAreNotAssignedInExpressions) {
+  testsupport::TempDir dir("rpgdatewords");
+  write_lines(dir.path() / "P.rpgle",
+              {rpgtest::standalone("N1", "8", "S", "0"), cols({{6, "C"}, {26, "EVAL"}, {36, "UDATE = 1"}}),
+               cols({{6, "C"}, {26, "EVAL"}, {36, "*DATE = 1"}}), cols({{6, "C"}, {26, "EVAL"}, {36, "N1 = UDAY"}}),
+               cols({{6, "C"}, {26, "Z-ADD"}, {36, "1"}, {50, "UDATE"}}), "      /FREE", "        UDAY = 2;",
+               "        N1 = *DATE;", "        *INLR = *ON;", "      /END-FREE"});
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  std::vector<std::string> found;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+    found.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"RNF5035@5:50", "RNF5346@2:36", "RNF5346@3:36", "RNF5346@7:9"}));
+}
+
 // A number that ends a fixed-form extended factor 2 spans its own digits,
 // in the events file and on the marker line.
 TEST(RpgverifyOutputs, ANumberAtTheEndOfAnExpressionSpansItsDigits) {

@@ -924,6 +924,60 @@ TEST_F(OrganizerRoad, CopiedRowsFollowTheColumnsAsTheViewOrdersThem) {
   EXPECT_LT(time, folder) << pasted;
 }
 
+// The Project menu offers Import and Export; a copy kept as a local file
+// takes the extension ".WPJ", and read back in it comes into the projects
+// folder under its own name and is the open project. Reading in a copy whose
+// name the folder holds asks first; No leaves the file as it was.
+TEST_F(OrganizerRoad, AProjectCopyIsKeptAsALocalFileAndReadBackIn) {
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
+  const fs::path copies = account_.work() / "copies";
+  fs::create_directories(copies);
+  const std::string kept = (copies / "KEEP.WPJ").string();
+  const testsupport::ScriptRun run = desk({}, newProjectOnFolder("P1", sources) +
+                                                  "menu Project > Export...\n"
+                                                  "expect Keep a Project Copy\n"
+                                                  "expect Project copy\n"
+                                                  "key Ctrl+A\n"
+                                                  "type <LOCAL>" + (copies / "KEEP.txt").string() + "\n"
+                                                  "shot " + picture("export.png") + "\n"
+                                                  "click OK\n"
+                                                  "expect The project was copied to " + kept + ".\n"
+                                                  "shot " + picture("exported.png") + "\n"
+                                                  "menu Project > Import...\n"
+                                                  "expect Read a Project Copy\n"
+                                                  "key Ctrl+A\n"
+                                                  "type <LOCAL>" + kept + "\n"
+                                                  "click OK\n"
+                                                  "expect KEEP - Project Organizer\n"
+                                                  "expect The project copy " + kept + " was read in.\n"
+                                                  "expect " + sources.string() + "/*\n"
+                                                  "shot " + picture("imported.png") + "\n"
+                                                  "menu Project > Import...\n"
+                                                  "key Ctrl+A\n"
+                                                  "type " + kept + "\n"
+                                                  "click OK\n"
+                                                  "expect already exists\n"
+                                                  "shot " + picture("replace.png") + "\n"
+                                                  "click No\n"
+                                                  "expect Nothing was chosen from the list.\n"
+                                                  "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_FALSE(fs::exists(copies / "KEEP.txt"));
+  const std::string copy = testsupport::readFile(kept);
+  EXPECT_NE(copy.find("TYPE: MERROW_PROJECT\n"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("FILTER: LOC " + sources.string() + "/*\n"), std::string::npos) << copy;
+  EXPECT_EQ(testsupport::readFile(projects() / "KEEP.WPJ"), copy);
+  EXPECT_EQ(testsupport::readFile(projects() / "P1.WPJ"), copy);
+  // Every file was written whole: no temporary file stays beside one.
+  for (const fs::path& folder : {copies, projects()})
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_EQ(entry.path().extension(), ".WPJ") << entry.path();
+  keep("export.png", "road-organizer-export.png");
+  keep("exported.png", "road-organizer-exported.png");
+  keep("imported.png", "road-organizer-imported.png");
+  keep("replace.png", "road-organizer-import-replace.png");
+}
+
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
   const testsupport::ScriptRun run = desk({"NOPROJ"},
                                           "expect does not exist.\n"
