@@ -1182,6 +1182,61 @@ TEST(DesignerRoad, APrintedConstantMovesToAnotherLineOfItsPage) {
   EXPECT_NE(saved.find("CUSNAM        30A     5 12"), std::string::npos) << saved;
 }
 
+// A printed record's spacing keywords move its lines only when they hold
+// under the record's named indicator set: with a set that has only 02 on,
+// the record's and its field's spaces conditioned on 01 are left out and
+// the record prints on the line after the one before it.
+TEST(DesignerRoad, SpacingConditionedOffByTheRecordsIndicatorSetDoesNotSpace) {
+  testsupport::FreshAccount account("designer-printer-conditioned");
+  const fs::path source = account.work() / "PRT2.prtf";
+  std::ofstream(source) << "     A          R HEAD                      SPACEA(1)\n"
+                           "     A                                     2'TITLE'\n"
+                           "     A          R DETAIL\n"
+                           "     A  01                                  SPACEB(5)\n"
+                           "     A                                     2'DETAIL LINE'\n"
+                           "     A                                    45'SECOND'\n"
+                           "     A  01                                  SPACEB(2)\n"
+                           "     A  01                                30'CONDTEXT'\n";
+  const std::string before = testsupport::readFile(source);
+  const fs::path shot = account.work() / "conditioned.png";
+  const testsupport::ScriptRun run = runDesignerOnCells(account, source,
+                                                        "expect PRT2.prtf\n"
+                                                        "wait 300\n"
+                                                        "dump\n"
+                                                        "click HEAD\n"
+                                                        "select DETAIL\n"
+                                                        "wait 200\n"
+                                                        "key F10\n"
+                                                        "expect Named Indicators\n"
+                                                        "type S\n"
+                                                        "click Add\n"
+                                                        "click 02\n"
+                                                        "click OK\n"
+                                                        "wait 300\n"
+                                                        "dump\n"
+                                                        "shot " +
+                                                            shot.string() +
+                                                            "\n"
+                                                            "menu File > Exit\n"
+                                                            "expect The design has unsaved changes. Save them now?\n"
+                                                            "click No\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Without a set every condition holds: 5 lines before the record, 2 more
+  // before its second field (line n of the page is row n + 1).
+  const size_t second = run.out.find("QMainWindow", run.out.find(elementLine("constant", "TITLE", 2, 2)));
+  ASSERT_NE(second, std::string::npos) << run.out;
+  const std::string first = run.out.substr(0, second);
+  EXPECT_NE(first.find(elementLine("constant", "DETAIL LINE", 8, 2)), std::string::npos) << first;
+  EXPECT_NE(first.find(elementLine("constant", "SECOND", 10, 45)), std::string::npos) << first;
+  // Under the set (01 off) the record follows HEAD's one space.
+  const std::string after = run.out.substr(second);
+  EXPECT_NE(after.find(elementLine("constant", "DETAIL LINE", 3, 2)), std::string::npos) << after;
+  EXPECT_NE(after.find(elementLine("constant", "SECOND", 3, 45)), std::string::npos) << after;
+  EXPECT_NE(after.find(elementLine("constant", "        ", 3, 30)), std::string::npos) << after;
+  EXPECT_EQ(testsupport::readFile(source), before);
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-conditioned.png");
+}
+
 // A line added below a spaced record without fields, on its last line,
 // is one more line of its space after: the record after it moves down a
 // row and the source keeps one SPACEA with the new count. Ctrl+Return in a

@@ -1277,6 +1277,33 @@ TEST_F(DesignPageTest, AConvertedPrinterFieldIsTypedInItsSingleByteForm) {
   EXPECT_EQ(FieldNode(name).length(), 10u);
 }
 
+// A spacing keyword deleted from a printed record (kept for its undo)
+// moves its lines no more: the record prints on the page's first line.
+TEST_F(DesignPageTest, ADeletedSpacingKeywordNoLongerMovesThePrintedRecord) {
+  struct Case {
+    const char* keyword;
+    tokens token;
+    int lines;  // the lines it moved the record by
+  } const cases[] = {{"SPACEB(5)", TK_PRTF_SPACEB, 5}, {"SKIPB(9) ", TK_PRTF_SKIPB, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    loadText(std::string("     A          R LINE                      ") + c.keyword + "\n"
+                 "     A                                     2'Text'\n",
+             kPrinter);
+    showLoaded(kPrinter, "LINE");
+    auto* text = static_cast<ND_Field*>(QryFirst(record("LINE"), NT_FIELD));
+    ASSERT_NE(area().graphicOf(text), nullptr);
+    const int spaced = area().graphicOf(text)->row;
+    ND_Keyword* keyword = designKeyword(record("LINE")->recKeywords, c.token);
+    ASSERT_NE(keyword, nullptr);
+    RecordNode(record("LINE")).deleteKeywords(c.token);
+    ASSERT_EQ(designKeyword(record("LINE")->recKeywords, c.token), keyword) << "kept for its undo";
+    ASSERT_TRUE(keyword->nodeFlags & ND_DROPPED);
+    area().layout();
+    EXPECT_EQ(area().graphicOf(text)->row, spaced - c.lines);
+  }
+}
+
 // The caret's cell shows in the frame's row and column field: a screen's
 // row and column, a printed page's page, line in the page and column.
 TEST_F(DesignPageTest, TheCaretsPlaceShowsInTheFramesRowAndColumnField) {
