@@ -2206,6 +2206,32 @@ TEST_F(DesignPageTest, TheIndicatorDialogTakesTheDesignersFontAndFitsItsControls
   EXPECT_EQ(canvas->size().height(), need.height());
 }
 
+// The file's own set (entry 1) shows its indicators, not to be edited; a
+// list left without a selection comes back to entry 0, no set, with every
+// box cleared.
+TEST_F(DesignPageTest, TheIndicatorDialogShowsTheFilesOwnSetAndFallsBackToNoSet) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  IndicatorSetNode::IndicatorSet on;
+  on.states[6] = on.states[52] = 1;  // 07 and 53
+  ND_IndSet* own = IndicatorSetNode::createIndicatorSetNode(IString("OWN"), on, 0);
+  ASSERT_NE(own, nullptr);
+  file->fileIndSet = own;
+  NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+  ASSERT_GE(dialog.list().count(), 2u);
+  dialog.list().select(1);
+  for (int k : {7, 53}) {
+    EXPECT_TRUE(dialog.indicator(k).isSelected()) << k;
+    EXPECT_FALSE(dialog.indicator(k).isEnabled()) << k;
+  }
+  EXPECT_FALSE(dialog.indicator(8).isSelected());
+  // Deselected (as Ctrl+click does), then the next state update: a name typed.
+  dialog.list().select(1, false);
+  dialog.name().setText(IString("X"));
+  EXPECT_EQ(dialog.list().selection(), 0u);
+  for (int k : {7, 53}) EXPECT_FALSE(dialog.indicator(k).isSelected()) << k;
+  file->fileIndSet = nullptr;
+}
+
 TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShows) {
   DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
   auto attributes = [this](const char* name) { return area().graphicOf(field("MAINT", name))->attributes; };
