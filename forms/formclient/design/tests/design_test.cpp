@@ -791,6 +791,42 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   EXPECT_EQ(area().resizableSides(*order), 0);
 }
 
+// One fast move of a side past the field's minimum length stops the field
+// at that length, from either side (the left side keeps the end).
+TEST_F(DesignPageTest, ASideDraggedPastTheMinimumStopsAtTheMinimumLength) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const int y = 2 * 16 + 8;
+  for (bool fromLeft : {true, false}) {
+    SCOPED_TRACE(fromLeft ? "left side" : "right side");
+    press(at(3, 16));
+    release(at(3, 16));
+    const DesignGraphic* shown = area().selection().current();
+    ASSERT_NE(shown, nullptr);
+    const int length = shown->length, least = int(area().minimumSize(*shown).width());
+    ASSERT_GT(length, least);
+    const int end = shown->col + length - 1;
+    const long handle = fromLeft ? long(shown->col - 1) * DesignFont::cellWidth
+                                 : long(end) * DesignFont::cellWidth - 1;
+    const long far = fromLeft ? handle + long(length + 4) * DesignFont::cellWidth
+                              : handle - long(length + 4) * DesignFont::cellWidth;
+    ASSERT_EQ(area().hitResizeEdges(*shown, IPoint(handle, y)), fromLeft ? DesignArea::left : DesignArea::right);
+    press(atPixel(handle, y));
+    ASSERT_EQ(area().mode(), DesignArea::resizing);
+    moveTo(atPixel(std::max(far, 0L), y));
+    release(atPixel(std::max(far, 0L), y));
+    const DesignGraphic* resized = area().graphicOf(field("LINCTL", "CORDNO"));
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->length, least);
+    EXPECT_EQ(resized->col + resized->length - 1, fromLeft ? end : 15 + least - 1);
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_EQ(cordno.column(0), 15u);
+  }
+}
+
 // Esc while the mouse is still down: a resize or a rectangle that has moved
 // is made as letting go would make it; a drag of the selection, and a
 // resize that has not moved, change nothing.
