@@ -371,7 +371,9 @@ void DesignArea::recordRelayout(ND_Record* record, ND_Line* from, const ND_LineR
       RecordNode node(record);
       GroupRecordNode entry(QryRlsFromRec(DesignModel::group(), record));
       ND_Keyword* space = spacingKeywordToEdit(record->recKeywords, TK_PRTF_SPACEA, &entry);
-      setSpacingSlot(node, space, TK_PRTF_SPACEA, numberOf(space) + 1);
+      // One that does not hold under the set spaced no line as drawn.
+      const int drawn = keywordApplies(space, &entry) ? numberOf(space) : 0;
+      setSpacingSlot(node, space, TK_PRTF_SPACEA, drawn + 1);
     }
     return;
   }

@@ -6971,16 +6971,18 @@ TEST_F(DesignPageTest, ALineAddedToASpacedRecordWithoutFieldsChangesItsOwnKeywor
 }
 
 // The spacing keyword a line changes holds under the indicator set the
-// record is drawn with: a condition that set does not meet goes, one it
+// record is drawn with: a condition that set does not meet goes (the
+// keyword spaced nothing as drawn: the line added is its one line), one it
 // meets stays.
 TEST_F(DesignPageTest, ASpacingKeywordChangedUnderAnIndicatorSetHoldsUnderIt) {
   struct Case {
     const char* condition;  // the SPACEA line's indicators, from column 8
+    int row;                // the row of the record's last line as drawn
     const char* saved;      // what the source says of it then
   };
   const Case cases[] = {
-      {"N36", "     A          R SPC                       SPACEA(2)\n"},
-      {" 36", "     A          R SPC\n     A  36                                  SPACEA(2)\n"},
+      {"N36", 2, "     A          R SPC                       SPACEA(1)\n"},
+      {" 36", 3, "     A          R SPC\n     A  36                                  SPACEA(2)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
@@ -7003,7 +7005,7 @@ TEST_F(DesignPageTest, ASpacingKeywordChangedUnderAnIndicatorSetHoldsUnderIt) {
     ASSERT_NE(IndicatorSetNode::createIndicatorSetNode(IString("ON36"), on36, 0), nullptr);
     GroupRecordNode(DesignModel::pCurrentRls()).setIndicatorSet(2);
     area().layout();
-    ASSERT_EQ(area().addLine(3), 1);
+    ASSERT_EQ(area().addLine(c.row), 1);
     const std::string written = source();
     EXPECT_NE(written.find(c.saved), std::string::npos) << written;
     page.reset();
