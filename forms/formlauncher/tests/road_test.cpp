@@ -1217,19 +1217,30 @@ TEST(DesignerRoad, SpacingConditionedOffByTheRecordsIndicatorSetDoesNotSpace) {
                                                         "shot " +
                                                             shot.string() +
                                                             "\n"
+                                                            // Back to no set from the View menu.
+                                                            "menu View > Indicator set > *NONE\n"
+                                                            "wait 300\n"
+                                                            "dump\n"
                                                             "menu File > Exit\n"
                                                             "expect The design has unsaved changes. Save them now?\n"
                                                             "click No\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The window's three dumps.
+  std::vector<std::string> dumps;
+  for (size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
+    const size_t next = run.out.find("\nQMainWindow", at + 1);
+    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
   // Without a set every condition holds: 5 lines before the record, 2 more
   // before its second field (line n of the page is row n + 1).
-  const size_t second = run.out.find("QMainWindow", run.out.find(elementLine("constant", "TITLE", 2, 2)));
-  ASSERT_NE(second, std::string::npos) << run.out;
-  const std::string first = run.out.substr(0, second);
-  EXPECT_NE(first.find(elementLine("constant", "DETAIL LINE", 8, 2)), std::string::npos) << first;
-  EXPECT_NE(first.find(elementLine("constant", "SECOND", 10, 45)), std::string::npos) << first;
+  for (size_t unset : {0u, 2u}) {
+    EXPECT_NE(dumps[unset].find(elementLine("constant", "DETAIL LINE", 8, 2)), std::string::npos) << dumps[unset];
+    EXPECT_NE(dumps[unset].find(elementLine("constant", "SECOND", 10, 45)), std::string::npos) << dumps[unset];
+  }
   // Under the set (01 off) the record follows HEAD's one space.
-  const std::string after = run.out.substr(second);
+  const std::string& after = dumps[1];
   EXPECT_NE(after.find(elementLine("constant", "DETAIL LINE", 3, 2)), std::string::npos) << after;
   EXPECT_NE(after.find(elementLine("constant", "SECOND", 3, 45)), std::string::npos) << after;
   EXPECT_NE(after.find(elementLine("constant", "        ", 3, 30)), std::string::npos) << after;
