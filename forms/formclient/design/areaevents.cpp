@@ -902,20 +902,25 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       const int width = resized.lineLength;
       const bool continued = width > 0 && !fromLeft;
       const int rowsCovered = continued && resized.length > 0 ? (resized.length - 1) / width + 1 : 1;
-      const int length = resized.length + (fromLeft ? -dc : dc * rowsCovered);
+      // Dragged past the field's minimum length (or a continued field's
+      // one-column width) it stops there.
+      const int spare = std::max(0, resized.length - int(minimumSize(resized).width()));
+      int step = fromLeft ? std::min(dc, spare) : std::max(dc, -(spare / rowsCovered));
+      if (continued) step = std::max(step, 1 - width);
+      const int length = resized.length + (fromLeft ? -step : step * rowsCovered);
       const std::unique_ptr<DesignGraphic> probe = resized.clone();
       probe->length = std::max(1, length);
-      if (continued) static_cast<TextGraphic&>(*probe).lineLength = std::max(1, width + dc);
-      const int start = probe->col + (fromLeft ? dc : 0);
-      if (dc != dragDc && length >= minimumSize(resized).width() && (!continued || width + dc >= 1) &&
+      if (continued) static_cast<TextGraphic&>(*probe).lineLength = std::max(1, width + step);
+      const int start = probe->col + (fromLeft ? step : 0);
+      if (step != dragDc && length >= minimumSize(resized).width() &&
           (resized.wrapAt > 0 || fits(*probe, probe->row, start))) {
-        dragDc = dc;
+        dragDc = step;
         // The tip beside the field shows the length the new size stands for.
-        showTip(resized, sizeText(resized, fromLeft ? -dc : dc, 0));
+        showTip(resized, sizeText(resized, fromLeft ? -step : step, 0));
         refresh();
-      } else if (dc != dragDc) {
-        setPointerPosition(mapToDesktop(*this, IPoint(pressPoint.x() + long(dragDc) * DesignFont::cellWidth, p.y())));
       }
+      if (dc != dragDc)
+        setPointerPosition(mapToDesktop(*this, IPoint(pressPoint.x() + long(dragDc) * DesignFont::cellWidth, p.y())));
     }
   });
   return false;

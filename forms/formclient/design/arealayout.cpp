@@ -174,18 +174,21 @@ void DesignArea::layoutPrintedRecord(GroupRecordNode& entry) {
     if (const int to = numberOf(skip)) moveTo(to, numberOf(space) ? space : skip);
     if (const int n = numberOf(space)) moveTo(line->lineInPage + n, space);
   };
+  // Only the spacing keywords that hold under the entry's indicator set
+  // move the lines.
+  auto inEffect = [&](ND_Keyword* chain, tokens token) { return keywordInEffect(chain, token, &entry); };
   // The record prints once per sample instance, each with its own texts;
   // the later instances show the fields but stand for no model object.
   const int instances = sampleinstances::countOf(record);
   for (int instance = 0; instance < instances; ++instance) {
-    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
+    advance(inEffect(record->recKeywords, TK_PRTF_SKIPB), inEffect(record->recKeywords, TK_PRTF_SPACEB));
     ensureLine(line, record, line->lineInPage, 0, 1);
     // Fields with spacing of their own start new lines, a field with a
     // line number of its own prints on that line of the page; the others
     // print on the record's current line.
     for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
       auto* field = static_cast<ND_Field*>(f);
-      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
+      advance(inEffect(field->fieldKeywords, TK_PRTF_SKIPB), inEffect(field->fieldKeywords, TK_PRTF_SPACEB));
       FieldNode node(field);
       if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
         if (const int own = field->row[0]; own > 0 && own != line->lineInPage) moveTo(own, nullptr);
@@ -200,9 +203,9 @@ void DesignArea::layoutPrintedRecord(GroupRecordNode& entry) {
         addLineText(*g, field, instanceText(field, instance), line);
         addItemGraphic(std::move(g), 0);
       }
-      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
+      advance(inEffect(field->fieldKeywords, TK_PRTF_SKIPA), inEffect(field->fieldKeywords, TK_PRTF_SPACEA));
     }
-    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
+    advance(inEffect(record->recKeywords, TK_PRTF_SKIPA), inEffect(record->recKeywords, TK_PRTF_SPACEA));
   }
 }
 
@@ -218,7 +221,8 @@ void DesignArea::layoutPrinter(DesignModel& model) {
   ND_File* file = DDSModel::filePtr();
   ND_Keyword* skip = file ? file->skipB : nullptr;
   ND_RecLst* current = DesignModel::pCurrentRls();
-  if (skip && !(skip->nodeFlags & ND_DROPPED) && (!current || GroupRecordNode(current).isKeywordConditionedOn(skip)))
+  GroupRecordNode currentEntry(current);
+  if (keywordApplies(skip, &currentEntry))
     for (const int to = numberOf(skip); laying->lineInPage < to;) laying = insertLineAfter(laying, LNF_SKIPPED_TO);
   if (laying == building) laying = insertLineAfter(building, LNF_CURRENT);
   const ND_Line* start = laying;
@@ -336,8 +340,10 @@ void DesignArea::respace(ND_Record* record, ND_Keyword* keyword) {
   const unsigned short token = keyword->token;
   const bool before = token == MapKwdID(DDSModel::filePtr(), TK_PRTF_SPACEB) ||
                       token == MapKwdID(DDSModel::filePtr(), TK_PRTF_SKIPB);
-  ND_Keyword* skip = findKeyword(chain, before ? TK_PRTF_SKIPB : TK_PRTF_SKIPA);
-  ND_Keyword* space = findKeyword(chain, before ? TK_PRTF_SPACEB : TK_PRTF_SPACEA);
+  // The pair the layout spaced the record with.
+  GroupRecordNode entry(QryRlsFromRec(DesignModel::group(), record));
+  ND_Keyword* skip = spacingKeywordToEdit(chain, before ? TK_PRTF_SKIPB : TK_PRTF_SKIPA, &entry);
+  ND_Keyword* space = spacingKeywordToEdit(chain, before ? TK_PRTF_SPACEB : TK_PRTF_SPACEA, &entry);
   // The lines the pair passes: from the first line the record has them on
   // to the first line after it that it does not (a page's top line holds
   // no record and is passed too).
@@ -363,8 +369,11 @@ void DesignArea::recordRelayout(ND_Record* record, ND_Line* from, const ND_LineR
     if (spacedBy && spacedBy->spacing) respace(record, spacedBy->spacing);
     else if (change > 0) {
       RecordNode node(record);
-      ND_Keyword* space = findKeyword(record->recKeywords, TK_PRTF_SPACEA);
-      setSpacingSlot(node, space, TK_PRTF_SPACEA, numberOf(space) + 1);
+      GroupRecordNode entry(QryRlsFromRec(DesignModel::group(), record));
+      ND_Keyword* space = spacingKeywordToEdit(record->recKeywords, TK_PRTF_SPACEA, &entry);
+      // One that does not hold under the set spaced no line as drawn.
+      const int drawn = keywordApplies(space, &entry) ? numberOf(space) : 0;
+      setSpacingSlot(node, space, TK_PRTF_SPACEA, drawn + 1);
     }
     return;
   }
@@ -425,15 +434,17 @@ int DesignArea::deleteLine(int row) {
   // prints on the line of what follows.
   ND_Keyword* space = nullptr;
   int spaces = 0;
+  GroupRecordNode entry(QryRlsFromRec(DesignModel::group(), current));
   for (tokens t : {TK_PRTF_SPACEB, TK_PRTF_SPACEA})
-    if (ND_Keyword* k = findKeyword(current->recKeywords, t)) {
+    if (ND_Keyword* k = keywordInEffect(current->recKeywords, t, &entry)) {
       space = k;
       ++spaces;
     }
   bool fields = false;
   for (void* f = QryFirst(current, NT_FIELD); f && !fields; f = QryNxt(f))
     fields = !(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED);
-  const bool skips = findKeyword(current->recKeywords, TK_PRTF_SKIPB) || findKeyword(current->recKeywords, TK_PRTF_SKIPA);
+  const bool skips = keywordInEffect(current->recKeywords, TK_PRTF_SKIPB, &entry) ||
+                     keywordInEffect(current->recKeywords, TK_PRTF_SKIPA, &entry);
   if (!fields && !skips && spaces == 1 && numberOf(space) == 1) {
     if (askDesignerQuestion(kMsgOnlyLine) != 6) return 0;
     setSpacingKeyword(space, 0);

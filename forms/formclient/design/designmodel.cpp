@@ -123,8 +123,7 @@ void DesignModel::updateCurrentNamedIndicator(unsigned long n) {
   ND_IndSet* set = file.indicatorSet(n);
   if (n > 1 && !set) return;
   if (entry->rlsIndSet == set) return;
-  GroupRecordNode(entry).setIndicatorSet(unsigned(n));
-  IndicatorSetNode(set).notifyWithData(changeid::kCurrentIndSet, set, 0);
+  IndicatorSetNode(set).setCurrent(set);
 }
 
 DesignModelDSPF::DesignModelDSPF(GroupNode& group) : DesignModel(group) {}

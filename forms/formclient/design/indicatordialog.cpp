@@ -131,7 +131,9 @@ IPushButton& NamedIndicatorDialog::button(unsigned long id) const {
 unsigned long NamedIndicatorDialog::selectedEntry() const { return sets->selection(); }
 
 ND_IndSet* NamedIndicatorDialog::setOfEntry(unsigned long entry) const {
-  if (entry == IBaseListControl::notFound || entry < 2) return nullptr;
+  // Entry 0 stands for no set; the file's own set (entry 1) is shown, not
+  // edited.
+  if (entry == IBaseListControl::notFound || entry == 0) return nullptr;
   return FileNode().findIndicatorSet(sets->itemText(entry).str().c_str(), 0);
 }
 
@@ -161,6 +163,14 @@ int NamedIndicatorDialog::namedSetSelected() const {
 }
 
 void NamedIndicatorDialog::refreshControls() {
+  // A list left without a selection comes back to entry 0, no set.
+  if (sets->count() && selectedEntry() == IBaseListControl::notFound) {
+    filling = 1;
+    sets->select(0);
+    filling = 0;
+    chosen = nullptr;
+    showSet();
+  }
   // The indicators can be edited for a named set only, and not while a
   // new name is typed.
   const bool editable = !nameTest() && sets->count() >= 3 && namedSetSelected();

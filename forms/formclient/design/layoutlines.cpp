@@ -459,17 +459,28 @@ ND_Line* spacingAfter(AnyNodeWithKeywords& node, ND_Line* from, ND_Line* to, ND_
   return skipped;
 }
 
-namespace {
-bool inEffect(ND_Keyword* keyword, GroupRecordNode* entry) {
-  return !(keyword->nodeFlags & ND_DROPPED) && (!entry || !entry->record() || entry->isKeywordConditionedOn(keyword));
+int keywordApplies(ND_Keyword* keyword, GroupRecordNode* entry) {
+  return keyword && !(keyword->nodeFlags & ND_DROPPED) &&
+         (!entry || !static_cast<ND_RecLst*>(*entry) || !entry->record() || entry->isKeywordConditionedOn(keyword));
 }
-}  // namespace
+
+ND_Keyword* keywordInEffect(ND_Keyword* chain, tokens token, GroupRecordNode* entry) {
+  const unsigned short mapped = MapKwdID(DDSModel::filePtr(), token);
+  for (ND_Keyword* k = chain; k; k = k->next)
+    if (k->token == mapped && keywordApplies(k, entry)) return k;
+  return nullptr;
+}
+
+ND_Keyword* spacingKeywordToEdit(ND_Keyword* chain, tokens token, GroupRecordNode* entry) {
+  if (ND_Keyword* applies = keywordInEffect(chain, token, entry)) return applies;
+  return keywordInEffect(chain, token, nullptr);
+}
 
 void windowTitleParts(ND_Keyword* chain, ND_Record* record, GroupRecordNode* entry,
                       std::vector<WindowTitleLook>& titles) {
   const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_WDWTITLE);
   for (ND_Keyword* k = chain; k; k = k->next) {
-    if (k->token != token || !inEffect(k, entry)) continue;
+    if (k->token != token || !keywordApplies(k, entry)) continue;
     _wdw_ttl_ look;
     KeywordNode(k).windowTitleInfo(look, record);
     WindowTitleLook title;
@@ -493,7 +504,7 @@ void windowDecoration(ND_Record* record, ND_Keyword* recordKeywords, ND_Keyword*
     // The file's values first: the record's own, the later ones, win.
     for (ND_Keyword* chain : {fileKeywords, recordKeywords})
       for (ND_Keyword* k = chain; k; k = k->next) {
-        if (k->token != token || !inEffect(k, chain == recordKeywords ? entry : nullptr)) continue;
+        if (k->token != token || !keywordApplies(k, chain == recordKeywords ? entry : nullptr)) continue;
         _wdw_bdr_ look;
         KeywordNode(k).windowBorderInfo(look);
         if (look.color > 0) border.color = look.color;

@@ -105,6 +105,17 @@ int printedRow(ND_Line* line, ND_Record* record);
 // drawn with, while conditioning is on; else null.
 ND_IndSet* entryIndicatorSet(ND_Record* record);
 
+// Keywords in effect.
+// The keyword is live (not deleted, kept for its undo) and, with a record
+// entry given (one of the group's), its condition holds under the entry's
+// indicator set.
+int keywordApplies(ND_Keyword* keyword, GroupRecordNode* entry);
+// The chain's first keyword of the token that applies; null for none.
+ND_Keyword* keywordInEffect(ND_Keyword* chain, tokens token, GroupRecordNode* entry);
+// The spacing keyword of the token an edit of the lines changes: the one
+// in effect, else the first live one (the edit makes it hold always).
+ND_Keyword* spacingKeywordToEdit(ND_Keyword* chain, tokens token, GroupRecordNode* entry);
+
 // Printer spacing keywords.
 // Sets a spacing keyword's number of lines (at most 255) as one undo step;
 // a keyword that does not hold under the current record's indicator set

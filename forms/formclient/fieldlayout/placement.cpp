@@ -123,7 +123,7 @@ short QryPrtAbsCol(ND_Field* fld) {
     if (chain.size() > 10000) break;
   }
   int column = 0;
-  if (at && !QryPrtRelGap(at)) column = at->col[0] + QryDspLen(fileOf(at->fieldRecord), at);
+  if (at && !QryPrtRelGap(at)) column = QryAbsColFromRel(0, at, 0);
   for (auto f = chain.rbegin(); f != chain.rend(); ++f) {
     column += (*f)->col[0];
     if (*f != fld) column += QryDspLen(fileOf((*f)->fieldRecord), *f);

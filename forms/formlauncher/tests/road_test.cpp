@@ -1182,6 +1182,72 @@ TEST(DesignerRoad, APrintedConstantMovesToAnotherLineOfItsPage) {
   EXPECT_NE(saved.find("CUSNAM        30A     5 12"), std::string::npos) << saved;
 }
 
+// A printed record's spacing keywords move its lines only when they hold
+// under the record's named indicator set: with a set that has only 02 on,
+// the record's and its field's spaces conditioned on 01 are left out and
+// the record prints on the line after the one before it.
+TEST(DesignerRoad, SpacingConditionedOffByTheRecordsIndicatorSetDoesNotSpace) {
+  testsupport::FreshAccount account("designer-printer-conditioned");
+  const fs::path source = account.work() / "PRT2.prtf";
+  std::ofstream(source) << "     A          R HEAD                      SPACEA(1)\n"
+                           "     A                                     2'TITLE'\n"
+                           "     A          R DETAIL\n"
+                           "     A  01                                  SPACEB(5)\n"
+                           "     A                                     2'DETAIL LINE'\n"
+                           "     A                                    45'SECOND'\n"
+                           "     A  01                                  SPACEB(2)\n"
+                           "     A  01                                30'CONDTEXT'\n";
+  const std::string before = testsupport::readFile(source);
+  const fs::path shot = account.work() / "conditioned.png";
+  const testsupport::ScriptRun run = runDesignerOnCells(account, source,
+                                                        "expect PRT2.prtf\n"
+                                                        "wait 300\n"
+                                                        "dump\n"
+                                                        "click HEAD\n"
+                                                        "select DETAIL\n"
+                                                        "wait 200\n"
+                                                        "key F10\n"
+                                                        "expect Named Indicators\n"
+                                                        "type S\n"
+                                                        "click Add\n"
+                                                        "click 02\n"
+                                                        "click OK\n"
+                                                        "wait 300\n"
+                                                        "dump\n"
+                                                        "shot " +
+                                                            shot.string() +
+                                                            "\n"
+                                                            // Back to no set from the View menu.
+                                                            "menu View > Indicator set > *NONE\n"
+                                                            "wait 300\n"
+                                                            "dump\n"
+                                                            "menu File > Exit\n"
+                                                            "expect The design has unsaved changes. Save them now?\n"
+                                                            "click No\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The window's three dumps.
+  std::vector<std::string> dumps;
+  for (size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
+    const size_t next = run.out.find("\nQMainWindow", at + 1);
+    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  // Without a set every condition holds: 5 lines before the record, 2 more
+  // before its second field (line n of the page is row n + 1).
+  for (size_t unset : {0u, 2u}) {
+    EXPECT_NE(dumps[unset].find(elementLine("constant", "DETAIL LINE", 8, 2)), std::string::npos) << dumps[unset];
+    EXPECT_NE(dumps[unset].find(elementLine("constant", "SECOND", 10, 45)), std::string::npos) << dumps[unset];
+  }
+  // Under the set (01 off) the record follows HEAD's one space.
+  const std::string& after = dumps[1];
+  EXPECT_NE(after.find(elementLine("constant", "DETAIL LINE", 3, 2)), std::string::npos) << after;
+  EXPECT_NE(after.find(elementLine("constant", "SECOND", 3, 45)), std::string::npos) << after;
+  EXPECT_NE(after.find(elementLine("constant", "        ", 3, 30)), std::string::npos) << after;
+  EXPECT_EQ(testsupport::readFile(source), before);
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-conditioned.png");
+}
+
 // A line added below a spaced record without fields, on its last line,
 // is one more line of its space after: the record after it moves down a
 // row and the source keeps one SPACEA with the new count. Ctrl+Return in a

@@ -791,6 +791,42 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   EXPECT_EQ(area().resizableSides(*order), 0);
 }
 
+// One fast move of a side past the field's minimum length stops the field
+// at that length, from either side (the left side keeps the end).
+TEST_F(DesignPageTest, ASideDraggedPastTheMinimumStopsAtTheMinimumLength) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const int y = 2 * 16 + 8;
+  for (bool fromLeft : {true, false}) {
+    SCOPED_TRACE(fromLeft ? "left side" : "right side");
+    press(at(3, 16));
+    release(at(3, 16));
+    const DesignGraphic* shown = area().selection().current();
+    ASSERT_NE(shown, nullptr);
+    const int length = shown->length, least = int(area().minimumSize(*shown).width());
+    ASSERT_GT(length, least);
+    const int end = shown->col + length - 1;
+    const long handle = fromLeft ? long(shown->col - 1) * DesignFont::cellWidth
+                                 : long(end) * DesignFont::cellWidth - 1;
+    const long far = fromLeft ? handle + long(length + 4) * DesignFont::cellWidth
+                              : handle - long(length + 4) * DesignFont::cellWidth;
+    ASSERT_EQ(area().hitResizeEdges(*shown, IPoint(handle, y)), fromLeft ? DesignArea::left : DesignArea::right);
+    press(atPixel(handle, y));
+    ASSERT_EQ(area().mode(), DesignArea::resizing);
+    moveTo(atPixel(std::max(far, 0L), y));
+    release(atPixel(std::max(far, 0L), y));
+    const DesignGraphic* resized = area().graphicOf(field("LINCTL", "CORDNO"));
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->length, least);
+    EXPECT_EQ(resized->col + resized->length - 1, fromLeft ? end : 15 + least - 1);
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_EQ(cordno.column(0), 15u);
+  }
+}
+
 // Esc while the mouse is still down: a resize or a rectangle that has moved
 // is made as letting go would make it; a drag of the selection, and a
 // resize that has not moved, change nothing.
@@ -1275,6 +1311,33 @@ TEST_F(DesignPageTest, AConvertedPrinterFieldIsTypedInItsSingleByteForm) {
   ChgIGCText(file, name, 0);
   EXPECT_STREQ(name->fieldText->text, "ABCDEFGHIK");
   EXPECT_EQ(FieldNode(name).length(), 10u);
+}
+
+// A spacing keyword deleted from a printed record (kept for its undo)
+// moves its lines no more: the record prints on the page's first line.
+TEST_F(DesignPageTest, ADeletedSpacingKeywordNoLongerMovesThePrintedRecord) {
+  struct Case {
+    const char* keyword;
+    tokens token;
+    int lines;  // the lines it moved the record by
+  } const cases[] = {{"SPACEB(5)", TK_PRTF_SPACEB, 5}, {"SKIPB(9) ", TK_PRTF_SKIPB, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    loadText(std::string("     A          R LINE                      ") + c.keyword + "\n"
+                 "     A                                     2'Text'\n",
+             kPrinter);
+    showLoaded(kPrinter, "LINE");
+    auto* text = static_cast<ND_Field*>(QryFirst(record("LINE"), NT_FIELD));
+    ASSERT_NE(area().graphicOf(text), nullptr);
+    const int spaced = area().graphicOf(text)->row;
+    ND_Keyword* keyword = designKeyword(record("LINE")->recKeywords, c.token);
+    ASSERT_NE(keyword, nullptr);
+    RecordNode(record("LINE")).deleteKeywords(c.token);
+    ASSERT_EQ(designKeyword(record("LINE")->recKeywords, c.token), keyword) << "kept for its undo";
+    ASSERT_TRUE(keyword->nodeFlags & ND_DROPPED);
+    area().layout();
+    EXPECT_EQ(area().graphicOf(text)->row, spaced - c.lines);
+  }
 }
 
 // The caret's cell shows in the frame's row and column field: a screen's
@@ -2177,6 +2240,32 @@ TEST_F(DesignPageTest, TheIndicatorDialogTakesTheDesignersFontAndFitsItsControls
   picture(dialog, "indicator-dialog.png");
   EXPECT_EQ(canvas->size().width(), need.width());
   EXPECT_EQ(canvas->size().height(), need.height());
+}
+
+// The file's own set (entry 1) shows its indicators, not to be edited; a
+// list left without a selection comes back to entry 0, no set, with every
+// box cleared.
+TEST_F(DesignPageTest, TheIndicatorDialogShowsTheFilesOwnSetAndFallsBackToNoSet) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  IndicatorSetNode::IndicatorSet on;
+  on.states[6] = on.states[52] = 1;  // 07 and 53
+  ND_IndSet* own = IndicatorSetNode::createIndicatorSetNode(IString("OWN"), on, 0);
+  ASSERT_NE(own, nullptr);
+  file->fileIndSet = own;
+  NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+  ASSERT_GE(dialog.list().count(), 2u);
+  dialog.list().select(1);
+  for (int k : {7, 53}) {
+    EXPECT_TRUE(dialog.indicator(k).isSelected()) << k;
+    EXPECT_FALSE(dialog.indicator(k).isEnabled()) << k;
+  }
+  EXPECT_FALSE(dialog.indicator(8).isSelected());
+  // Deselected (as Ctrl+click does), then the next state update: a name typed.
+  dialog.list().select(1, false);
+  dialog.name().setText(IString("X"));
+  EXPECT_EQ(dialog.list().selection(), 0u);
+  for (int k : {7, 53}) EXPECT_FALSE(dialog.indicator(k).isSelected()) << k;
+  file->fileIndSet = nullptr;
 }
 
 TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShows) {
@@ -6882,16 +6971,18 @@ TEST_F(DesignPageTest, ALineAddedToASpacedRecordWithoutFieldsChangesItsOwnKeywor
 }
 
 // The spacing keyword a line changes holds under the indicator set the
-// record is drawn with: a condition that set does not meet goes, one it
+// record is drawn with: a condition that set does not meet goes (the
+// keyword spaced nothing as drawn: the line added is its one line), one it
 // meets stays.
 TEST_F(DesignPageTest, ASpacingKeywordChangedUnderAnIndicatorSetHoldsUnderIt) {
   struct Case {
     const char* condition;  // the SPACEA line's indicators, from column 8
+    int row;                // the row of the record's last line as drawn
     const char* saved;      // what the source says of it then
   };
   const Case cases[] = {
-      {"N36", "     A          R SPC                       SPACEA(2)\n"},
-      {" 36", "     A          R SPC\n     A  36                                  SPACEA(2)\n"},
+      {"N36", 2, "     A          R SPC                       SPACEA(1)\n"},
+      {" 36", 3, "     A          R SPC\n     A  36                                  SPACEA(2)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
@@ -6914,7 +7005,7 @@ TEST_F(DesignPageTest, ASpacingKeywordChangedUnderAnIndicatorSetHoldsUnderIt) {
     ASSERT_NE(IndicatorSetNode::createIndicatorSetNode(IString("ON36"), on36, 0), nullptr);
     GroupRecordNode(DesignModel::pCurrentRls()).setIndicatorSet(2);
     area().layout();
-    ASSERT_EQ(area().addLine(3), 1);
+    ASSERT_EQ(area().addLine(c.row), 1);
     const std::string written = source();
     EXPECT_NE(written.find(c.saved), std::string::npos) << written;
     page.reset();
