@@ -144,7 +144,7 @@ FieldSwitches::FieldSwitches(IMultiCellCanvas* page, FieldNode* field, unsigned 
       // the default anew.
       nullSelector(new kwPageRefreshSelector(nulls)) {
   keySelector->addComponent(key);
-  nullSelector->addComponent(new kwKeywordComponent(field, TK_PF_ALWNULL));
+  nullSelector->addComponent(new kwKeywordComponentGroup(field, TK_PF_ALWNULL));
 }
 
 FieldSwitches::~FieldSwitches() {
@@ -210,7 +210,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kind
   }
   entry->setLength(256, 30);
   useFixedFont(*entry->control());
-  auto* group = new kwKeywordComponent(field, defaultToken());
+  auto* group = new kwKeywordComponentGroup(field, defaultToken());
   auto* component = new kwDFT_Component(nullptr);
   valueGui = new kwDFT_ParameterGui(component, entry, buttons);
   valueGui->setField(field);

@@ -180,7 +180,7 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
     followFormat(1);
     told(1);
   };
-  auto* formatKeywordComponent = new kwKeywordComponent(&node, formatKeyword);
+  auto* formatKeywordComponent = new kwKeywordComponentGroup(&node, formatKeyword);
   formatKeywordComponent->addComponent(format);
   formatSelector = std::make_unique<Switch>(formatBox, [this](int user) {
     followFormat(user);
@@ -200,7 +200,7 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
   separatorGui->add(separatorChoice);
   separator->setGui(separatorGui);
   separator->written = [this] { told(1); };
-  auto* separatorKeywordComponent = new kwKeywordComponent(&node, separatorToken());
+  auto* separatorKeywordComponent = new kwKeywordComponentGroup(&node, separatorToken());
   separatorKeywordComponent->addComponent(separator);
   separatorSelector = std::make_unique<Switch>(separatorBox, [this](int user) {
     showAvailable();
