@@ -112,6 +112,26 @@ class DesignerRoadTest : public ::testing::Test {
     pump();
     return book.designPage();
   }
+  // The member opened from the host and the properties window of one of
+  // its fields (null, with a failure, when either is missing).
+  PropertiesWindow* propertiesOf(const char* member, DDS_TYPES kind, const char* record, const char* name,
+                                 ND_Field*& field) {
+    if (!frame_->openInto(member, kind)) {
+      ADD_FAILURE() << "not opened: " << CommonView::frameMessage().str();
+      return nullptr;
+    }
+    frame_->sizeTo(ISize(1100, 800));
+    frame_->show();
+    pump();
+    field = QryFldPtr(QryRcdPtr(DDSModel::PMInfo()->file, record), name);
+    if (!field) {
+      ADD_FAILURE() << "no field " << record << "." << name;
+      return nullptr;
+    }
+    showPropertiesOf(reinterpret_cast<anynode*>(field), 0);
+    pump();
+    return PropertiesWindow::propWindow();
+  }
   void keep(const IWindow& window, const std::string& name) {
     if (const char* dir = std::getenv("FORMS_PNG_DIR")) {
       EXPECT_TRUE(saveWindowAsPng(window, (fs::path(dir) / name).string().c_str()));
@@ -220,15 +240,8 @@ TEST_F(DesignerRoadTest, AReferencedFieldsDefinitionIsTheHosts) {
                          "     A                                  2  2'Order'\n"
                          "     A            ORDNO     R        B  3 20\n",
                          "250101");
-  ASSERT_TRUE(frame_->openInto("<DMNSRV>MYLIB/QDDSSRC(ORDENT)", DDS_DSPF)) << CommonView::frameMessage().str();
-  frame_->sizeTo(ISize(1100, 800));
-  frame_->show();
-  pump();
-  ND_Field* number = QryFldPtr(QryRcdPtr(DDSModel::PMInfo()->file, "ORDSCR"), "ORDNO");
-  ASSERT_NE(number, nullptr);
-  showPropertiesOf(reinterpret_cast<anynode*>(number), 0);
-  pump();
-  PropertiesWindow* window = PropertiesWindow::propWindow();
+  ND_Field* number = nullptr;
+  PropertiesWindow* window = propertiesOf("<DMNSRV>MYLIB/QDDSSRC(ORDENT)", DDS_DSPF, "ORDSCR", "ORDNO", number);
   ASSERT_NE(window, nullptr);
   window->notebook().turnToPage(pageid::referencedField);
   pump();
@@ -249,15 +262,8 @@ TEST_F(DesignerRoadTest, AReferencedFieldsDefinitionIsTheHosts) {
 TEST_F(DesignerRoadTest, AFieldsCcsidIsCheckedByTheHost) {
   library_.putMemberText("MYLIB", "QDDSSRC", "ORDPF", "PF",
                          testsupport::readFile(fs::path(DDS_CORPUS) / "pf" / "ORDHDR.dds"), "250101");
-  ASSERT_TRUE(frame_->openInto("<DMNSRV>MYLIB/QDDSSRC(ORDPF)", DDS_PF)) << CommonView::frameMessage().str();
-  frame_->sizeTo(ISize(1100, 800));
-  frame_->show();
-  pump();
-  ND_Field* status = QryFldPtr(QryRcdPtr(DDSModel::PMInfo()->file, "ORDHREC"), "OHSTS");
-  ASSERT_NE(status, nullptr);
-  showPropertiesOf(reinterpret_cast<anynode*>(status), 0);
-  pump();
-  PropertiesWindow* window = PropertiesWindow::propWindow();
+  ND_Field* status = nullptr;
+  PropertiesWindow* window = propertiesOf("<DMNSRV>MYLIB/QDDSSRC(ORDPF)", DDS_PF, "ORDHREC", "OHSTS", status);
   ASSERT_NE(window, nullptr);
   auto* general = dynamic_cast<BasicsFieldPage*>(window->notebook().pageOf(pageid::namedField));
   ASSERT_NE(general, nullptr);
