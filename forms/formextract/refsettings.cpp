@@ -379,7 +379,7 @@ EXTRC QryDBFld(DBFLDDET* details) {
     copyText(d.text, sizeof d.text, textAt(result, f::kText, 50));
     copyText(d.fieldAlias, sizeof d.fieldAlias, withoutTrailingBlanks(textAt(result, f::kAlias, f::kAliasSize)));
     for (int i = 0; i < 3; ++i) copyText(d.headings[i], sizeof d.headings[i], headingAt(result, i));
-    copyText(d.editWord, sizeof d.editWord, textAt(result, f::kEditWord, f::kEditWordSize));
+    copyText(d.editWord, sizeof d.editWord, withoutTrailingBlanks(textAt(result, f::kEditWord, f::kEditWordSize)));
     if (result[f::kPrecision] == 'D') d.flags |= DBF_DOUBLE;
     if (result[f::kFlags] & f::kFieldVarlen) d.flags |= DBF_VARLEN;
     if (result[f::kFlags] & f::kFieldAllowNull) d.flags |= DBF_ALWNULL;

@@ -430,6 +430,7 @@ namespace {
 struct DetailEntries {
   EXTRC (*query)(DBFLDDET*) = nullptr;
   int (*nextCheck)(DBFLDDET*, char*) = nullptr;
+  int (*targetAlias)(ND_File*, char*, unsigned) = nullptr;
 };
 const DetailEntries& detailEntries() {
   static const DetailEntries entries = [] {
@@ -438,6 +439,7 @@ const DetailEntries& detailEntries() {
       static IDynamicLinkLibrary library("formextract");
       e.query = reinterpret_cast<EXTRC (*)(DBFLDDET*)>(library.procAddress("QryDBFld"));
       e.nextCheck = reinterpret_cast<int (*)(DBFLDDET*, char*)>(library.procAddress("QryNxtVCKwd"));
+      e.targetAlias = reinterpret_cast<int (*)(ND_File*, char*, unsigned)>(library.procAddress("GetTargetAlias"));
     } catch (const IException&) {
       e = DetailEntries();
     }
@@ -454,6 +456,9 @@ EXTRC ReferenceField::originalFieldInfo(DBFLDDET& details) {
   std::memset(&details, 0, sizeof details);
   details.file = designFile();
   details.field = f;
+  // The host the design belongs to answers for the referenced field; none
+  // (no alias) leaves the answer to the design.
+  if (detailEntries().targetAlias) detailEntries().targetAlias(details.file, details.alias, sizeof details.alias);
   copyRefName(details.fileName, (r->refFlags & REF_FROM_SOURCE) ? std::string("*SRC") : std::string(r->refFileName));
   copyRefName(details.library, r->refLibrary);
   copyRefName(details.record, r->refRecordName);

@@ -194,18 +194,13 @@ void LowerNotebook::removeOwnedPage(IWindow* window) {
 
 FrameClient::FrameClient(IWindow* frame) : IMultiCellCanvas(windowId, frame, frame), clipboard(frame) {
   tree = std::make_unique<LumoTreeViewPage>(this, this);
-  right = std::make_unique<IMultiCellCanvas>(rightId, this, this);
+  right = std::make_unique<ISplitCanvas>(rightId, this, this, IRectangle(), ISplitCanvas::horizontalSplit);
   book = std::make_unique<Workbook>(right.get(), *this);
   lower = std::make_unique<LowerNotebook>(right.get(), *this, this);
   LumoClientWindow::focusedpage = nullptr;
   // The outline beside the right pane, the workbook above the notebook.
   addToCell(tree.get(), 1, 1);
   addToCell(right.get(), 2, 1);
-  right->addToCell(book.get(), 1, 1);
-  right->addToCell(lower.get(), 1, 2);
-  right->setColumnWidth(1, 0, true);
-  right->setRowHeight(1, 0, true);
-  right->setRowHeight(2, 0, true);
   setRowHeight(1, 0, true);
   setColumnWidth(2, 0, true);
   setShares(Settings::verticalBarPosition(), 60);
@@ -370,8 +365,9 @@ void FrameClient::setShares(unsigned outline, unsigned workbook) {
   setColumnWidth(1, static_cast<unsigned long>(outlineWidth), false);
   if (outlineShare == 0) tree->hide();
   else tree->show();
-  const long height = whole.height() > 0 ? whole.height() : 600;
-  right->setRowHeight(1, static_cast<unsigned long>(height * long(workbookShare) / 100), true);
+  // The split keeps the workbook's and the notebook's shares as it is resized.
+  right->setSplitWindowPercentage(book.get(), workbookShare);
+  right->setSplitWindowPercentage(lower.get(), 100 - workbookShare);
 }
 
 IWindow* FrameClient::createPage(LumoClientWindow::pageType type, LumoClientWindow::pageLocation location,

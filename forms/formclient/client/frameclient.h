@@ -165,7 +165,7 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
 
   std::unique_ptr<LumoTreeViewPage> tree;
   std::unique_ptr<OutlineContainerHandler> outlineHandler_;
-  std::unique_ptr<IMultiCellCanvas> right;
+  std::unique_ptr<ISplitCanvas> right;
   std::unique_ptr<Workbook> book;
   std::unique_ptr<LowerNotebook> lower;
   std::unique_ptr<SourceEditView> source;

@@ -149,8 +149,10 @@ int DesignArea::typeAtCaret(const std::string& key, bool doubleByte) {
     step = edit.index - (at + 1);
     typed = edit.text;
   }
-  // A text that is not allowed to wrap stays inside the display.
-  if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
+  // A text that is not allowed to wrap stays inside the display; a
+  // continued-entry field's text runs in rows of its width.
+  const int across = g->lineLength > 0 ? std::min(g->lineLength, int(typed.size())) : int(typed.size());
+  if (g->wrapAt == 0 && g->col + across - 1 > columns()) {
     return refuseAtCaret();
   }
   if (!editor.advance(inserting)) return refuseAtCaret();
@@ -163,15 +165,20 @@ int DesignArea::typeAtCaret(const std::string& key, bool doubleByte) {
 int DesignArea::advanceCaretAfterTyping() {
   const TextGraphic* g = editor.graphic.get();
   if (!g) return 0;
-  int row = caretRow(), col = caretCol() + editor.step;
+  const int before = caretRow();
+  int row = before, col = caretCol() + editor.step;
   // The caret stays on the page (a text that wraps goes on at the next row).
   if (g->wrapAt == 0 && col > columns()) return 0;
   // A continued-entry field goes on at its first column on the next row.
-  if (g->lineLength > 0 && col > g->col + g->lineLength - 1) {
-    col = g->col;
+  if (g->lineLength > 0 && col > editor.startCol + g->lineLength - 1) {
+    col = editor.startCol;
     ++row;
   }
+  // The caret refuses to go on below its last row (it would wrap to the top).
+  if (row + (col > columns() ? 1 : 0) > rows()) return 0;
   moveCaret(row, col);
+  if (caretRow() != before)
+    editor.noteCaretRowChange(caretRow(), caretCol(), caretRow() == editor.startRow ? -1 : 0);
   editor.step = 0;
   return 1;
 }

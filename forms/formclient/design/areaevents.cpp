@@ -199,10 +199,11 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
 int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
   const int sides = resizableSides(g);
   const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
-  // The border of 3 pixels inside the element: from a first edge on, up to
-  // a last edge (the pixel after the element).
-  auto afterFirst = [](long at, long edge) { return at >= edge && at < edge + 3; };
-  auto beforeLast = [](long at, long edge) { return at < edge && at >= edge - 3; };
+  // An edge is hit within 3 pixels of it, inside the element: a first
+  // edge is the element's first pixel, a last edge the pixel after it.
+  constexpr long kReach = 3;
+  auto afterFirst = [](long at, long edge) { return at >= edge && at <= edge + kReach; };
+  auto beforeLast = [](long at, long edge) { return at < edge && at >= edge - kReach; };
   if (g.kind == DesignGraphic::windowBorder || g.kind == DesignGraphic::helpArea) {
     const long x0 = long(g.col - 1) * cw, x1 = x0 + long(g.length) * cw;
     const long y0 = long(g.row - 1) * ch, y1 = y0 + long(g.height) * ch;
@@ -212,18 +213,6 @@ int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
     else if ((sides & right) && beforeLast(p.x(), x1)) hit |= right;
     if ((sides & top) && afterFirst(p.y(), y0)) hit |= top;
     else if ((sides & bottom) && beforeLast(p.y(), y1)) hit |= bottom;
-    // A side alone is grabbed at its middle handle only; on an element too
-    // short (narrow) for one it is not grabbed at all when the other two
-    // sides resize it. Corners stay as they are.
-    constexpr long kHandle = 4, kSmallest = 18;
-    const bool across = (hit & (top | bottom)) != 0, along = (hit & (left | right)) != 0;
-    if (along && !across) {
-      const bool keep = (y1 - y0 >= kSmallest || !(sides & (top | bottom))) && std::abs(p.y() - (y0 + y1) / 2) < kHandle;
-      if (!keep) hit = 0;
-    } else if (across && !along) {
-      const bool keep = (x1 - x0 >= kSmallest || !(sides & (left | right))) && std::abs(p.x() - (x0 + x1) / 2) < kHandle;
-      if (!keep) hit = 0;
-    }
     return hit;
   }
   auto onRow = [&p, ch](int r) { return p.y() >= long(r - 1) * ch && p.y() < long(r) * ch; };
@@ -236,6 +225,28 @@ int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
   return 0;
 }
 
+int DesignArea::resizeZones(const DesignGraphic& g, const IPoint& p) const {
+  int hit = hitResizeEdges(g, p);
+  if (!hit || (g.kind != DesignGraphic::windowBorder && g.kind != DesignGraphic::helpArea)) return hit;
+  const int sides = resizableSides(g);
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const long x0 = long(g.col - 1) * cw, x1 = x0 + long(g.length) * cw;
+  const long y0 = long(g.row - 1) * ch, y1 = y0 + long(g.height) * ch;
+  // A side alone is grabbed at its middle handle only; on an element too
+  // short (narrow) for one it is not grabbed at all when the other two
+  // sides resize it. Corners stay as they are.
+  constexpr long kHandle = 4, kSmallest = 18;
+  const bool across = (hit & (top | bottom)) != 0, along = (hit & (left | right)) != 0;
+  if (along && !across) {
+    const bool keep = (y1 - y0 >= kSmallest || !(sides & (top | bottom))) && std::abs(p.y() - (y0 + y1) / 2) < kHandle;
+    if (!keep) hit = 0;
+  } else if (across && !along) {
+    const bool keep = (x1 - x0 >= kSmallest || !(sides & (left | right))) && std::abs(p.x() - (x0 + x1) / 2) < kHandle;
+    if (!keep) hit = 0;
+  }
+  return hit;
+}
+
 int DesignArea::resizeHandleAt(const IPoint& p, DesignGraphic** on) const {
   if (on) *on = nullptr;
   if (p.x() < 0 || p.y() < 0 || DesignFont::cellWidth <= 0 || DesignFont::cellHeight <= 0) return 0;
@@ -243,7 +254,7 @@ int DesignArea::resizeHandleAt(const IPoint& p, DesignGraphic** on) const {
   DesignGraphic* g = graphicAt(row, col);
   if (!g) g = frameAt(row, col, &p);
   if (!g || !isGraphicValid(*g) || !resizableSides(*g)) return 0;
-  const int sides = hitResizeEdges(*g, p);
+  const int sides = resizeZones(*g, p);
   if (sides && on) *on = g;
   return sides;
 }

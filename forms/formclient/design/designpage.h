@@ -430,8 +430,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Whether all of the object's cells stay on the screen moved by the offset.
   int onScreen(const DesignGraphic& g, int dRows, int dColumns) const;
   // After a character was typed: the caret goes on by the editor's step
-  // (a continued-entry field on at its first column of the next row); 0
-  // when it would leave the page, and the edit then ends.
+  // (a continued-entry field on at its first column of the next row), and
+  // the editor is told when that is another row; 0 when it would leave the
+  // page or go below its last row, and the edit then ends.
   int advanceCaretAfterTyping();
   // Whether typing may change the text at the caret: nothing there, or a
   // field or constant that reaches the caret, whose kind may be typed over
@@ -560,10 +561,13 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int resizableSides(const DesignGraphic& g) const;
   // The handles of a selected window border or help area.
   void drawFrameHandles(IPaintEvent& event, const DesignGraphic& g) const;
-  // The sides of the object whose edge the pixel lies on: within the 3
-  // pixels just inside it (the left one before the right one, the top
-  // before the bottom), or 0.
+  // The sides of the object whose edge the pixel lies on, anywhere along
+  // the edge: within 3 pixels of it inside the object (the left one before
+  // the right one, the top before the bottom), or 0.
   int hitResizeEdges(const DesignGraphic& g, const IPoint& p) const;
+  // The edges a press there grabs: those hit, where a window's or help
+  // area's side alone is grabbed only at its middle handle.
+  int resizeZones(const DesignGraphic& g, const IPoint& p) const;
   // The resize edge the pixel is on: of the object under it that may be
   // resized (the one a click there selects), with that object; 0 when none.
   int resizeHandleAt(const IPoint& p, DesignGraphic** on = nullptr) const;

@@ -20,15 +20,25 @@ void TextEditor::resetEditor() {
   markers.clear();
   position = 0;
   step = count = 0;
+  startRow = startCol = 0;
+  notedRow = notedCol = notedOnStartRow = 0;
   sign = extra = std::string::npos;
   before.clear();
 }
 
 void TextEditor::prepareEditor() { resetEditor(); }
 
+void TextEditor::noteCaretRowChange(int row, int col, int onStart) {
+  notedRow = row;
+  notedCol = col;
+  notedOnStartRow = onStart;
+}
+
 void TextEditor::adoptEditGraphic(std::unique_ptr<TextGraphic> made, const TextGraphic* over) {
   made->state = 16;
   made->conditionedOff = false;
+  startRow = made->row;
+  startCol = made->col;
   graphic = std::move(made);
   replaced = over;
   readFieldTraits();

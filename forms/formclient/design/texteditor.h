@@ -53,6 +53,14 @@ class PLAT_TEST_EXPORT TextEditor {
   // Ends the edit: the edit graphic destroyed, the editor reset.
   void releaseEditor();
 
+  // Where the edit started: the edited item's first row and column, to
+  // which typing in a continued-entry field wraps back on the next row.
+  int startRow = 0, startCol = 0;
+  // Takes note that typing moved the caret to another row: the caret's
+  // row and column, and -1 when that is the start row, else 0.
+  void noteCaretRowChange(int row, int col, int onStart);
+  int notedRow = 0, notedCol = 0, notedOnStartRow = 0;
+
   unsigned fieldKind = 0;
   bool graphicField = false;
   bool keepsDoubleByte = false;

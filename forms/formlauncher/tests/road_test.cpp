@@ -3747,6 +3747,39 @@ TEST(DesignerRoad, TheFrameFitsTheScreenWithTheDesignToolsReachable) {
   }
 }
 
+// View > Outline hides the outline and shows it again; each time the
+// workbook keeps 60 % of the right pane's height and the lower notebook the
+// rest.
+TEST(DesignerRoad, TheOutlineToggleLeavesTheWorkbookSixtyPercentOfTheRightPane) {
+  testsupport::FreshAccount account("designer-outline");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path shot = account.work() / "outline.png";
+  const testsupport::ScriptRun run = runDesignerOnCells(account, source,
+                                                        "expect CUSTLIST.dds - Display File Designer\n"
+                                                        "wait 300\n"
+                                                        "menu View > Outline\n"
+                                                        "wait 300\n"
+                                                        "dump\n"
+                                                        "shot " + shot.string() + "\n"
+                                                        "menu View > Outline\n"
+                                                        "wait 300\n"
+                                                        "dump\n"
+                                                        "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::size_t second = run.out.find("QMainWindow", 1);
+  ASSERT_NE(second, std::string::npos) << run.out;
+  for (const std::string& dump : {run.out.substr(0, second), run.out.substr(second)}) {
+    const std::vector<long> book = dumpedPlace(dump, "QTabWidget", "workbook", "");
+    const std::vector<long> lower = dumpedPlace(dump, "QTabWidget", "", "");
+    ASSERT_EQ(book.size(), 4u) << dump;
+    ASSERT_EQ(lower.size(), 4u) << dump;
+    EXPECT_LT(book[1], lower[1]) << dump;
+    EXPECT_NEAR(double(book[3]) / double(book[3] + lower[3]), 0.6, 0.02) << book[3] << " " << lower[3];
+  }
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-outline-hidden.png");
+}
+
 // The designer's help window is titled as the designer: the help index
 // shows under "Display File Designer".
 TEST(DesignerRoad, TheHelpWindowIsTitledAsTheDesigner) {

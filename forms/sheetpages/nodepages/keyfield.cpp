@@ -70,14 +70,14 @@ KeyFieldPage::KeyFieldPage(IWindow* parent, FieldNode* field)
   auto* down = new kwRadioButton(pageText(kDescendText), TK_PF_DESCEND, this, 3, 4);
   auto* up = new kwRadioButton(pageText(kAscendText), -1, this, 3, 6);
   descend = new kwKeywordSelector(down, up);
-  descend->addComponent(new kwKeywordComponent(key.get(), TK_PF_DESCEND));
+  descend->addComponent(new kwKeywordComponentGroup(key.get(), TK_PF_DESCEND));
   noAltSeq = new kwKeywordSelector(new kwCheckBox(pageText(kNoAltSeqText), TK_PF_NOALTSEQ, this, 2, 9, 3));
-  noAltSeq->addComponent(new kwKeywordComponent(key.get(), TK_PF_NOALTSEQ));
+  noAltSeq->addComponent(new kwKeywordComponentGroup(key.get(), TK_PF_NOALTSEQ));
   addToCell(&signSwitch, 2, 11, 2);
   addToCell(&signs, 4, 11);
   signs.disable();
   for (int s = 0; s < signCount; ++s) {
-    signGroups[s] = new kwKeywordComponent(key.get(), kSigns[s].token);
+    signGroups[s] = new kwKeywordComponentGroup(key.get(), kSigns[s].token);
     signGroups[s]->place();  // active exactly when the key carries the keyword
   }
   positions.fill(IBaseListControl::notFound);
@@ -95,7 +95,7 @@ KeyFieldPage::~KeyFieldPage() {
   ISelectHandler::stopHandlingEventsFor(&signs);
   delete descend;
   delete noAltSeq;
-  for (kwKeywordComponent* g : signGroups) delete g;
+  for (kwKeywordComponentGroup* g : signGroups) delete g;
 }
 
 void KeyFieldPage::placeGuis() {
@@ -103,7 +103,7 @@ void KeyFieldPage::placeGuis() {
   noAltSeq->place();
 }
 
-void KeyFieldPage::makeCurrent(kwKeywordComponent* next) {
+void KeyFieldPage::makeCurrent(kwKeywordComponentGroup* next) {
   if (next == current) return;
   if (current) current->setActive(0, 0);
   current = next;
@@ -118,7 +118,7 @@ void KeyFieldPage::fillSigns() {
   for (int s : {absval, digit, sign, unsign, zone})
     if (offers(static_cast<Sign>(s), type))
       positions[s] = signs.addAsLast(kwResourceText(kSigns[s].text, kSigns[s].name));
-  kwKeywordComponent* found = nullptr;
+  kwKeywordComponentGroup* found = nullptr;
   for (int s : {absval, digit, sign, unsign, zone}) {
     if (!signGroups[s]->findKeyword(0)) continue;
     if (positions[s] != IBaseListControl::notFound) {

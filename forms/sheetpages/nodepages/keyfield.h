@@ -14,7 +14,7 @@
 #include "platform/win/exports.h"
 
 class kwKeywordSelector;
-class kwKeywordComponent;
+class kwKeywordComponentGroup;
 
 class PLAT_TEST_EXPORT KeyFieldPage : public PropertyPage, public ISelectHandler {
  public:
@@ -37,15 +37,15 @@ class PLAT_TEST_EXPORT KeyFieldPage : public PropertyPage, public ISelectHandler
 
  private:
   void fillSigns();
-  void makeCurrent(kwKeywordComponent* next);
+  void makeCurrent(kwKeywordComponentGroup* next);
   IGroupBox sequenceBox;
   std::unique_ptr<KeyNode> key;
   kwKeywordSelector* noAltSeq;
   kwKeywordSelector* descend;
   ICheckBox signSwitch;
   IComboBox signs;
-  std::array<kwKeywordComponent*, signCount> signGroups{};
-  kwKeywordComponent* current = nullptr;
+  std::array<kwKeywordComponentGroup*, signCount> signGroups{};
+  kwKeywordComponentGroup* current = nullptr;
   std::array<unsigned long, signCount> positions{};
   FieldNode* field;
 };

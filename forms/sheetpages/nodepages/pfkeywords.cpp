@@ -49,7 +49,7 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
     buttons[s] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), &buttonCanvas, this, IRectangle(),
                                                 kwResourceText(kSequences[s].text, kSequences[s].fallback));
     buttonCanvas.addToCell(buttons[s].get(), 2, rows[s], 2);
-    groups[s] = new kwKeywordComponent(file, kSequences[s].token);
+    groups[s] = new kwKeywordComponentGroup(file, kSequences[s].token);
     ISelectHandler::handleEventsFor(buttons[s].get());
   }
   // UNIQUE's null-value parameter, one row below its button.
@@ -87,11 +87,11 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
 PfKeywordsPage::~PfKeywordsPage() {
   ISelectHandler::stopHandlingEventsFor(&sequenceCheck);
   for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
-  for (kwKeywordComponent* g : groups) delete g;
+  for (kwKeywordComponentGroup* g : groups) delete g;
 }
 
 void PfKeywordsPage::placeGuis() {
-  for (kwKeywordComponent* g : groups) g->place();
+  for (kwKeywordComponentGroup* g : groups) g->place();
   altseqGroup->place();
 }
 
@@ -112,10 +112,10 @@ int PfKeywordsPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDat
   return true;
 }
 
-void PfKeywordsPage::activateChoice(kwKeywordComponent* choice) {
+void PfKeywordsPage::activateChoice(kwKeywordComponentGroup* choice) {
   Guard guard(updating);
   // Off first, so the file never carries two of them.
-  for (kwKeywordComponent* g : groups)
+  for (kwKeywordComponentGroup* g : groups)
     if (g != choice) g->setActive(0, 0);
   currentChoice = choice;
   if (choice) {
@@ -124,7 +124,7 @@ void PfKeywordsPage::activateChoice(kwKeywordComponent* choice) {
   }
 }
 
-kwKeywordComponent* PfKeywordsPage::chosenSequence() {
+kwKeywordComponentGroup* PfKeywordsPage::chosenSequence() {
   if (sequenceCheck.isSelected())
     for (int s = 0; s < sequenceCount; ++s)
       if (buttons[s]->isSelected()) return groups[s];

@@ -16,7 +16,7 @@
 class kwKeywordSelector;
 class dbBrowser;
 class kwComboBox;
-class kwKeywordComponent;
+class kwKeywordComponentGroup;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
@@ -44,18 +44,18 @@ class PLAT_TEST_EXPORT PfKeywordsPage : public PropertyPage, public ISelectHandl
 
  private:
   // The group active, every other inactive (none: no key sequence).
-  void activateChoice(kwKeywordComponent* choice);
+  void activateChoice(kwKeywordComponentGroup* choice);
   // The group of the button chosen while the file is keyed, else null.
-  kwKeywordComponent* chosenSequence();
+  kwKeywordComponentGroup* chosenSequence();
   FileNode* file;
   IMultiCellCanvas sequenceCanvas;
   IGroupBox sequenceFrame;
   IMultiCellCanvas buttonCanvas;
   ICheckBox sequenceCheck;
   std::array<std::unique_ptr<IRadioButton>, sequenceCount> buttons;
-  std::array<kwKeywordComponent*, sequenceCount> groups{};
+  std::array<kwKeywordComponentGroup*, sequenceCount> groups{};
   // The group of the key-sequence keyword the file carries, or null.
-  kwKeywordComponent* currentChoice = nullptr;
+  kwKeywordComponentGroup* currentChoice = nullptr;
   kwComboBox* nullList = nullptr;
   IGroupBox altSeqFrame;
   IMultiCellCanvas nameCanvas;

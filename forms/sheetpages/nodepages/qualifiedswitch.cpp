@@ -28,7 +28,7 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
   switchSelector = new kwKeywordSelector(new kwCheckBox(kwResourceText(texts.switchText, texts.switchFallback),
                                                             token, switchCanvas, static_cast<uint32_t>(column),
                                                             static_cast<uint32_t>(row)));
-  auto* group = new kwKeywordComponent(node, token);
+  auto* group = new kwKeywordComponentGroup(node, token);
   // Two columns of labels and entries with gaps before, between and after.
   const Cells pairs{2, 4, texts.fileNames ? 1u : 2u, texts.fileNames ? 2u : 1u, 3, 6, 2, kBrowseFiles};
   const Cells& at = cells ? *cells : pairs;

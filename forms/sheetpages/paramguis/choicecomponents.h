@@ -11,8 +11,8 @@
 #include "forms/sheetpages/paramguis/threestate.h"
 #include "platform/win/exports.h"
 
-// The first token for a checked box, the other for a clear one, none while
-// undecided.
+// The first token for a checked box, the other for a half-checked one, none
+// for a clear box.
 class ChoiceValueComponent : public kw3StatesComponent {
  public:
   ChoiceValueComponent(KeywordNode* keyword, tokens first, tokens second) : kw3StatesComponent(keyword, first, second) {}

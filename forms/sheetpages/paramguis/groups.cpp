@@ -8,10 +8,10 @@ namespace {
 constexpr unsigned short kPresent = 1, kStored = 2, kAlsoDeleted = 5;
 }
 
-kwKeywordComponent::kwKeywordComponent(AnyNodeWithKeywords* node, tokens keywordToken)
+kwKeywordComponentGroup::kwKeywordComponentGroup(AnyNodeWithKeywords* node, tokens keywordToken)
     : pngComponent(nullptr), owner(node), keywordToken(keywordToken) {}
 
-kwKeywordComponent::~kwKeywordComponent() {
+kwKeywordComponentGroup::~kwKeywordComponentGroup() {
   // The registry deletes its components and selectors first; they must not
   // outlive the wrapper they point at.
   for (pngComponent* c : components) delete c;
@@ -21,21 +21,21 @@ kwKeywordComponent::~kwKeywordComponent() {
   delete bound;
 }
 
-ND_Keyword* kwKeywordComponent::findKeyword(int includeDeleted) {
+ND_Keyword* kwKeywordComponentGroup::findKeyword(int includeDeleted) {
   return owner ? owner->findKeyword(keywordToken, nullptr, includeDeleted ? kAlsoDeleted : kPresent) : nullptr;
 }
 
-ND_Keyword* kwKeywordComponent::findStoredKeyword() {
+ND_Keyword* kwKeywordComponentGroup::findStoredKeyword() {
   return owner ? owner->findKeyword(keywordToken, nullptr, kStored) : nullptr;
 }
 
-void kwKeywordComponent::bind(pngComponent* component) {
+void kwKeywordComponentGroup::bind(pngComponent* component) {
   if (component->isA(kwParameterComponent::kwParameterComponentkwParameterComponent)) component->setKeyword(bound);
 }
 
-void kwKeywordComponent::bind(kwComponentSelector* selector) { selector->bindKeyword(bound); }
+void kwKeywordComponentGroup::bind(kwComponentSelector* selector) { selector->bindKeyword(bound); }
 
-void kwKeywordComponent::setKeywordRecord(ND_Keyword* record) {
+void kwKeywordComponentGroup::setKeywordRecord(ND_Keyword* record) {
   if (!record && !bound) return;
   if (bound && record && static_cast<ND_Keyword*>(*bound) == record) return;
   delete bound;
@@ -45,7 +45,7 @@ void kwKeywordComponent::setKeywordRecord(ND_Keyword* record) {
     if (s->isA(kwComponentSelector::kwComponentSelectorkwComponentSelector)) bind(static_cast<kwComponentSelector*>(s));
 }
 
-void kwKeywordComponent::switchAll(int on, int keep) {
+void kwKeywordComponentGroup::switchAll(int on, int keep) {
   for (pngComponent* c : components) {
     c->setActive(on, keep);
     c->load(nullptr);
@@ -59,7 +59,7 @@ void kwKeywordComponent::switchAll(int on, int keep) {
   for (pngGui* g : guis_) g->refresh(nullptr, 0);
 }
 
-void kwKeywordComponent::createAndBind(tokens parameterToken) {
+void kwKeywordComponentGroup::createAndBind(tokens parameterToken) {
   if (!owner) return;
   ND_Keyword* created = owner->createKeyword(keywordToken, 0, 0, nullptr);
   if (!created) return;
@@ -70,7 +70,7 @@ void kwKeywordComponent::createAndBind(tokens parameterToken) {
   notifying = 0;
 }
 
-void kwKeywordComponent::switchOn() {
+void kwKeywordComponentGroup::switchOn() {
   if (ND_Keyword* deleted = findKeyword(1)) {
     // The keyword the user switched off comes back with its values.
     setKeywordRecord(deleted);
@@ -82,14 +82,14 @@ void kwKeywordComponent::switchOn() {
   createAndBind(static_cast<tokens>(0));
 }
 
-void kwKeywordComponent::removeBound() {
+void kwKeywordComponentGroup::removeBound() {
   notifying = 1;
   owner->deleteKeywords(keywordToken);
   notifying = 0;
   setKeywordRecord(nullptr);
 }
 
-void kwKeywordComponent::setActive(int on, int keep) {
+void kwKeywordComponentGroup::setActive(int on, int keep) {
   if (on == active) return;
   active = on;
   if (on) {
@@ -112,7 +112,7 @@ void kwKeywordComponent::setActive(int on, int keep) {
   if (switchGui) switchGui->setEnabled(on);
 }
 
-void kwKeywordComponent::place() {
+void kwKeywordComponentGroup::place() {
   pngComponent::place();
   if (ND_Keyword* present = findKeyword(0))
     setKeywordRecord(present);
@@ -133,7 +133,7 @@ void kwKeywordComponent::place() {
   if (switchGui) switchGui->setEnabled(active);
 }
 
-int kwKeywordComponent::store(pngGui* gui) {
+int kwKeywordComponentGroup::store(pngGui* gui) {
   if (!gui || gui != switchGui) return 0;
   int took = 0;
   for (pngComponent* c : components)
@@ -145,7 +145,7 @@ int kwKeywordComponent::store(pngGui* gui) {
   return took;
 }
 
-void kwKeywordComponent::load(pngGui*) {
+void kwKeywordComponentGroup::load(pngGui*) {
   KeywordNode* temporary = nullptr;
   if (!findKeyword(0)) {
     ND_Keyword* stored = findStoredKeyword();
@@ -175,7 +175,7 @@ void kwKeywordComponent::load(pngGui*) {
 
 kwCHECK_ComponentGroup::kwCHECK_ComponentGroup(AnyNodeWithKeywords* node, std::vector<tokens> values,
                                                tokens createToken)
-    : kwKeywordComponent(node, TK_CHECK), values(std::move(values)), createToken(createToken) {}
+    : kwKeywordComponentGroup(node, TK_CHECK), values(std::move(values)), createToken(createToken) {}
 
 ND_Keyword* kwCHECK_ComponentGroup::findKeyword(int) {
   if (!owner) return nullptr;

@@ -9,10 +9,10 @@
 #include "forms/formmodel/anynode.h"
 #include "forms/sheetpages/kit/hosting.h"
 
-class kwKeywordComponent : public pngComponent, public kwComponentRegistry {
+class kwKeywordComponentGroup : public pngComponent, public kwComponentRegistry {
  public:
-  kwKeywordComponent(AnyNodeWithKeywords* node, tokens keywordToken);
-  ~kwKeywordComponent() override;
+  kwKeywordComponentGroup(AnyNodeWithKeywords* node, tokens keywordToken);
+  ~kwKeywordComponentGroup() override;
 
   void place() override;
   int store(pngGui* gui) override;
@@ -44,7 +44,7 @@ class kwKeywordComponent : public pngComponent, public kwComponentRegistry {
 
 // CHECK groups: the keyword that carries one of the group's values, never
 // undeleted (each switch-on writes a new one).
-class kwCHECK_ComponentGroup : public kwKeywordComponent {
+class kwCHECK_ComponentGroup : public kwKeywordComponentGroup {
  public:
   // The values that stand for the group, in the order they are looked for;
   // createToken (0: none) is written into a new keyword.

@@ -7,11 +7,12 @@
 
 KW_ISA_DEFINE(kw3StatesGui)
 
-// The box's states and the choices share one numbering: 0 undecided (no
-// parameter), 1 checked (the first token), 2 clear (the other token).
+// Choices 0 no parameter, 1 the first token, 2 the other token show as a
+// clear, a checked and a half-checked box; the box numbers its looks 0
+// half-checked, 1 checked, 2 clear, so each table turns one into the other.
 namespace {
-constexpr int kBoxOfChoice[3] = {0, 1, 2};
-constexpr int kChoiceOfBox[3] = {0, 1, 2};
+constexpr int kBoxOfChoice[3] = {2, 1, 0};
+constexpr int kChoiceOfBox[3] = {2, 1, 0};
 }  // namespace
 
 kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText,

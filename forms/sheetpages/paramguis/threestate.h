@@ -1,6 +1,6 @@
 // A keyword parameter that is one of two tokens or none, shown as one
-// three-state check box with a text naming the choice: the undecided
-// state is no parameter, checked the first token, clear the other token.
+// three-state check box with a text naming the choice: a clear box is no
+// parameter, checked the first token, half-checked the other token.
 #pragma once
 
 #include "forms/sheetpages/kit/component.h"

@@ -32,7 +32,7 @@ CcsidGroup::CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node, bool full)
   IMultiCellCanvas* values = full ? inner.get() : this;
   auto* label = new kwStaticText(kValueText, values, full ? 2 : 3, 1);
   entry->setLength(5, 5, 0);
-  auto* group = new kwKeywordComponent(&node, TK_PF_CCSID);
+  auto* group = new kwKeywordComponentGroup(&node, TK_PF_CCSID);
   auto* component = new kwStringComponent(nullptr, kCcsidKind);
   // Kept as its digits (no 16-bit word to overflow), without leading zeros.
   auto* gui = new kwCcsidTextGui(component, entry, new kwWidgetEventHandler(nullptr), new kwLeadingZeroConverter);

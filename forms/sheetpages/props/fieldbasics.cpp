@@ -734,7 +734,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     // field's type allows.
     refshiftBox = new kwCheckBox(pageText(kRefShiftLabel), TK_PF_REFSHIFT, refshiftCanvas.get(), 1, 1);
     refshiftSelector = std::make_unique<kwKeywordSelector>(refshiftBox);
-    auto* group = new kwKeywordComponent(&field, TK_PF_REFSHIFT);
+    auto* group = new kwKeywordComponentGroup(&field, TK_PF_REFSHIFT);
     auto* shift = new kwTokenListComponent(nullptr, {TK_PF_VAL_A, TK_PF_VAL_D, TK_PF_VAL_I, TK_PF_VAL_M, TK_PF_VAL_N,
                                                      TK_PF_VAL_S, TK_PF_VAL_W, TK_PF_VAL_X, TK_PF_VAL_Y});
     refShift = new kwREFSHIFT_ParameterGui(shift, static_cast<ND_Field*>(field),

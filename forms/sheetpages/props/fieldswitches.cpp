@@ -14,6 +14,7 @@
 #include "forms/sheetpages/paramguis/groups.h"
 #include "forms/sheetpages/paramguis/nodetext.h"
 #include "forms/sheetpages/props/fieldnamecomponent.h"
+#include "forms/sheetpages/props/formatgroups.h"
 #include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/props/mapvalues.h"
 #include "forms/sheetpages/props/pagetexts.h"
@@ -25,7 +26,7 @@ constexpr unsigned long kAliasLabel = 10672, kKeyText = 10961, kNullText = 10962
                         kTimeKind = 10415, kTimestampKind = 10416;
 constexpr int kNameLength = 10, kAliasLength = 30;
 
-tokens defaultToken() { return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DFT)); }
+tokens defaultToken() { return fieldKeywordToken(FieldKeyword::defaultValue, DDSModel::ddsType()); }
 
 // The field's ALIAS: its one name as the source writes it. An empty name
 // takes the keyword away.
@@ -143,7 +144,7 @@ FieldSwitches::FieldSwitches(IMultiCellCanvas* page, FieldNode* field, unsigned 
       // the default anew.
       nullSelector(new kwPageRefreshSelector(nulls)) {
   keySelector->addComponent(key);
-  nullSelector->addComponent(new kwKeywordComponent(field, TK_PF_ALWNULL));
+  nullSelector->addComponent(new kwKeywordComponentGroup(field, TK_PF_ALWNULL));
 }
 
 FieldSwitches::~FieldSwitches() {
@@ -209,7 +210,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kind
   }
   entry->setLength(256, 30);
   useFixedFont(*entry->control());
-  auto* group = new kwKeywordComponent(field, defaultToken());
+  auto* group = new kwKeywordComponentGroup(field, defaultToken());
   auto* component = new kwDFT_Component(nullptr);
   valueGui = new kwDFT_ParameterGui(component, entry, buttons);
   valueGui->setField(field);

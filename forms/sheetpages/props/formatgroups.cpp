@@ -113,14 +113,23 @@ class FormatCanvas::Switch : public kwKeywordSelector {
   std::function<void(int)> followed;
 };
 
-tokens FormatCanvas::formatToken(Kind kind, DDS_TYPES fileKind) {
+tokens fieldKeywordToken(FieldKeyword keyword, DDS_TYPES fileKind) {
+  // Rows in FieldKeyword's order; columns display, printer, physical, logical.
+  static constexpr unsigned short kIds[5][4] = {
+      {214, 558, 407, 494}, {215, 559, 408, 495}, {82, 518, 388, 467}, {83, 519, 389, 468}, {84, 522, 391, 228}};
+  int column;
   switch (fileKind) {
-    case DDS_DSPF: return kind == date ? TK_DATFMT : TK_TIMFMT;
-    case DDS_PRTF: return static_cast<tokens>(kind == date ? 518 : 558);
-    case DDS_PF: return static_cast<tokens>(kind == date ? 388 : 407);
-    case DDS_LF: return static_cast<tokens>(kind == date ? 467 : 494);
+    case DDS_DSPF: column = 0; break;
+    case DDS_PRTF: column = 1; break;
+    case DDS_PF: column = 2; break;
+    case DDS_LF: column = 3; break;
     default: return TK_UNKNOWN;
   }
+  return static_cast<tokens>(kIds[static_cast<int>(keyword)][column]);
+}
+
+tokens FormatCanvas::formatToken(Kind kind, DDS_TYPES fileKind) {
+  return fieldKeywordToken(kind == date ? FieldKeyword::dateFormat : FieldKeyword::timeFormat, fileKind);
 }
 
 const std::vector<std::string>& FormatCanvas::formats(Kind kind) {
@@ -136,7 +145,8 @@ const std::vector<std::string>& FormatCanvas::separators(Kind kind) {
 }
 
 tokens FormatCanvas::separatorToken(Kind kind) {
-  return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), kind == date ? TK_DATSEP : TK_TIMSEP));
+  return fieldKeywordToken(kind == date ? FieldKeyword::dateSeparator : FieldKeyword::timeSeparator,
+                           DDSModel::ddsType());
 }
 
 FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, Captions captions, Layout layout)
@@ -170,7 +180,7 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
     followFormat(1);
     told(1);
   };
-  auto* formatKeywordComponent = new kwKeywordComponent(&node, formatKeyword);
+  auto* formatKeywordComponent = new kwKeywordComponentGroup(&node, formatKeyword);
   formatKeywordComponent->addComponent(format);
   formatSelector = std::make_unique<Switch>(formatBox, [this](int user) {
     followFormat(user);
@@ -190,7 +200,7 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
   separatorGui->add(separatorChoice);
   separator->setGui(separatorGui);
   separator->written = [this] { told(1); };
-  auto* separatorKeywordComponent = new kwKeywordComponent(&node, separatorToken());
+  auto* separatorKeywordComponent = new kwKeywordComponentGroup(&node, separatorToken());
   separatorKeywordComponent->addComponent(separator);
   separatorSelector = std::make_unique<Switch>(separatorBox, [this](int user) {
     showAvailable();

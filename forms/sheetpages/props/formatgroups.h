@@ -4,6 +4,13 @@
 #include "forms/sheetpages/props/pagecommon.h"
 #include "platform/win/exports.h"
 
+// The field keywords whose ids the field groups take by the kind of the
+// open file.
+enum class FieldKeyword { timeFormat, timeSeparator, dateFormat, dateSeparator, defaultValue };
+// The keyword's id in a design file of the kind; 228 (UNKNOWN) where the
+// kind has none, as DFT of a logical file.
+PLAT_TEST_EXPORT tokens fieldKeywordToken(FieldKeyword keyword, DDS_TYPES fileKind);
+
 // The format and separator of a date or time field (DATFMT and DATSEP, or
 // TIMFMT and TIMSEP): each a keyword switch over its list, whose choice a
 // token component writes. The separator can be had only for the formats that
@@ -23,7 +30,7 @@ class PLAT_TEST_EXPORT FormatCanvas : public IMultiCellCanvas {
   static tokens formatToken(Kind kind, DDS_TYPES fileKind);
   static const std::vector<std::string>& formats(Kind kind);
   static const std::vector<std::string>& separators(Kind kind);
-  // The separator keyword's token in the open file.
+  // The separator keyword's token in the open file's kind.
   static tokens separatorToken(Kind kind);
   FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, Captions captions, Layout layout = stacked);
   ~FormatCanvas() override;

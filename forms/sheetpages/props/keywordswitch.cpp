@@ -6,7 +6,7 @@
 int kwKeywordSelector::isInForce() {
   if (components_.empty()) return 0;
   pngComponent* first = components_.front();
-  if (auto* group = dynamic_cast<kwKeywordComponent*>(first)) return group->findKeyword(0) ? 1 : 0;
+  if (auto* group = dynamic_cast<kwKeywordComponentGroup*>(first)) return group->findKeyword(0) ? 1 : 0;
   return first->isActive();
 }
 

@@ -37,7 +37,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   if (DDSModel::isDSPF()) {
     mapValues = new kwCheckBox(pageText(kMapValuesText), TK_MAPVAL, this, 4, 3);
     mapValuesSwitch = std::make_unique<kwKeywordSelector>(mapValues);
-    mapValuesSwitch->addComponent(new kwKeywordComponent(&field, TK_MAPVAL));
+    mapValuesSwitch->addComponent(new kwKeywordComponentGroup(&field, TK_MAPVAL));
   }
   unsigned long row = 6;
   // Dropping the referenced editing: screens and printed pages; the

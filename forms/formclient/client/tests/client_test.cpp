@@ -1747,15 +1747,27 @@ TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
   unsigned long id = client->nextPageId();
   while (id != 2999) id = client->nextPageId();
   EXPECT_EQ(client->nextPageId(), 2800u);
-  // The outline toggle hides the outline and brings it back at its share.
+  // The outline toggle hides the outline and brings it back at its share;
+  // either way the workbook has 60 % of the right pane, the lower notebook
+  // the rest, also when the window changes size.
+  auto workbookShare = [&] {
+    pump();
+    const double upper = double(client->rightUpper()->size().height());
+    const double lower = double(client->rightLower()->size().height());
+    return upper / (upper + lower);
+  };
   const unsigned share = client->outlinePercent();
   LumoClientWindow::focusedpage = client->treePage();
   EXPECT_EQ(client->pageToExecuteThis(4232), 1);
   EXPECT_EQ(client->outlinePercent(), 0u);
   EXPECT_EQ(client->maximizedState(0), 1u);
+  EXPECT_NEAR(workbookShare(), 0.6, 0.02);
+  frame->sizeTo(ISize(1100, 1000));
+  EXPECT_NEAR(workbookShare(), 0.6, 0.02);
   EXPECT_EQ(client->pageToExecuteThis(4232), 1);
   EXPECT_EQ(client->outlinePercent(), share);
   EXPECT_EQ(client->maximizedState(0), 0u);
+  EXPECT_NEAR(workbookShare(), 0.6, 0.02);
 }
 
 }  // namespace

@@ -890,14 +890,16 @@ TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
   TextGraphic* invno = textOf(area().graphicOf(field("INVADR", "INVNO")));
   ASSERT_NE(invno, nullptr);
   const int row = invno->row, col = invno->col;
-  press(at(row, col));
-  moveTo(at(row + 2, col + 3));
-  release(at(row + 2, col + 3));
+  // Grabbed in its second cell: the first cell's middle is within reach of
+  // its left edge at this zoom.
+  press(at(row, col + 1));
+  moveTo(at(row + 2, col + 4));
+  release(at(row + 2, col + 4));
   EXPECT_EQ(area().graphicOf(field("INVADR", "INVNO"))->row, row);
   EXPECT_EQ(int(FieldNode(field("INVADR", "INVNO")).column(0)), col);
-  press(at(row, col));
-  moveTo(at(row, col + 3));
-  release(at(row, col + 3));
+  press(at(row, col + 1));
+  moveTo(at(row, col + 4));
+  release(at(row, col + 4));
   EXPECT_EQ(area().graphicOf(field("INVADR", "INVNO"))->row, row);
   EXPECT_EQ(int(FieldNode(field("INVADR", "INVNO")).column(0)), col + 3);
 }
@@ -4682,6 +4684,43 @@ TEST_F(DesignPageTest, DeleteReachesTheRowsOfAContinuedEntryField) {
   }
 }
 
+// Typing on at the end of a continued-entry field's row goes on at its
+// first column of the next row, and the editor is told of the new row; on
+// the display's last row the caret refuses to go on and the edit ends.
+TEST_F(DesignPageTest, TypingWrapsAContinuedEntryFieldToItsNextRow) {
+  show("dspf/NOTES.dds", kDisplay, "NOTEPAD");  // NTEXT 300A 6 5 CNTFLD(060): rows 6-10, columns 5-64
+  area().moveCaret(6, 5);
+  for (int i = 0; i < 59; ++i) ASSERT_EQ(area().typeAtCaret('W'), 1) << i;
+  ASSERT_EQ(area().caretCol(), 64);
+  EXPECT_EQ(area().textEditor().notedRow, 0);  // no row change yet
+  ASSERT_EQ(area().typeAtCaret('X'), 1);
+  EXPECT_EQ(area().caretRow(), 7);
+  EXPECT_EQ(area().caretCol(), 5);
+  ASSERT_EQ(area().isEditing(), 1);
+  EXPECT_EQ(area().textEditor().startRow, 6);
+  EXPECT_EQ(area().textEditor().notedRow, 7);
+  EXPECT_EQ(area().textEditor().notedCol, 5);
+  EXPECT_EQ(area().textEditor().notedOnStartRow, 0);
+  // Along the row the editor hears nothing new.
+  ASSERT_EQ(area().typeAtCaret('Y'), 1);
+  EXPECT_EQ(area().caretCol(), 6);
+  EXPECT_EQ(area().textEditor().notedCol, 5);
+
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A            NOTE         120A  B 23  5CNTFLD(060)\n",
+      kDisplay);
+  showLoaded(kDisplay, "PANEL");
+  area().moveCaret(24, 5);
+  for (int i = 0; i < 59; ++i) ASSERT_EQ(area().typeAtCaret('W'), 1) << i;
+  ASSERT_EQ(area().isEditing(), 1);
+  ASSERT_EQ(area().typeAtCaret('Z'), 1);
+  EXPECT_EQ(area().caretRow(), 24);
+  EXPECT_EQ(area().caretCol(), 64);
+  EXPECT_EQ(area().isEditing(), 0);
+}
+
 // A continued-entry field is dragged and key-moved by the cells it covers
 // (its width across, its rows down), not by its whole length across one
 // row; a drag past the edge is stepped back to the last fitting offset,
@@ -7362,12 +7401,29 @@ TEST_F(DesignPageTest, AWindowsSidesDragItsSizeDownToItsMinimum) {
   ASSERT_EQ(window->length, 54);
   ASSERT_EQ(window->height, 13);
   const std::string unchanged = source();
-  // A side alone is grabbed within 4 pixels of its middle only.
+  // A side alone is grabbed within 4 pixels of its middle only, though its
+  // edge is hit along its whole length.
   const long right = 68 * cw - 1, bottom = 17 * ch - 1, midRow = (4 * ch + 17 * ch) / 2, midCol = (14 * cw + 68 * cw) / 2;
   for (const IPoint& offMiddle : {IPoint(right, midRow + 4), IPoint(right, 6 * ch), IPoint(midCol - 4, bottom),
-                                  IPoint(20 * cw, bottom)})
-    EXPECT_EQ(area().hitResizeEdges(*window, offMiddle), 0) << offMiddle.x() << "," << offMiddle.y();
-  EXPECT_EQ(area().hitResizeEdges(*window, IPoint(right, midRow + 3)), DesignArea::right);
+                                  IPoint(20 * cw, bottom)}) {
+    EXPECT_EQ(area().resizeZones(*window, offMiddle), 0) << offMiddle.x() << "," << offMiddle.y();
+    EXPECT_NE(area().hitResizeEdges(*window, offMiddle), 0) << offMiddle.x() << "," << offMiddle.y();
+    EXPECT_EQ(area().resizeHandleAt(offMiddle), 0) << offMiddle.x() << "," << offMiddle.y();
+  }
+  EXPECT_EQ(area().resizeZones(*window, IPoint(right, midRow + 3)), DesignArea::right);
+  // An edge is hit up to 3 pixels inside it, not 4.
+  const long leftEdge = 14 * cw, topEdge = 4 * ch;
+  const struct {
+    IPoint at;
+    int hit;
+  } reach[] = {{IPoint(leftEdge + 3, midRow), DesignArea::left}, {IPoint(leftEdge + 4, midRow), 0},
+               // The far edges lie after the last pixels: 3 pixels from them is the third pixel in.
+               {IPoint(right - 2, midRow), DesignArea::right}, {IPoint(right - 3, midRow), 0},
+               {IPoint(midCol, topEdge + 3), DesignArea::top},  {IPoint(midCol, topEdge + 4), 0},
+               {IPoint(midCol, bottom - 2), DesignArea::bottom}, {IPoint(midCol, bottom - 3), 0},
+               {IPoint(leftEdge + 3, 6 * ch), DesignArea::left}};
+  for (const auto& r : reach)
+    EXPECT_EQ(area().hitResizeEdges(*window, r.at), r.hit) << r.at.x() << "," << r.at.y();
   const struct {
     IPoint from, to;
     int sides;

@@ -253,7 +253,7 @@ class GroupTest : public DesignTest {
 };
 
 TEST_F(GroupTest, SwitchedOffTheKeywordIsDeletedAndItsValuesComeBackWhenSwitchedOn) {
-  kwKeywordComponent group(custno.get(), TK_ERRMSG);
+  kwKeywordComponentGroup group(custno.get(), TK_ERRMSG);
   auto* message = new kwStringComponent(nullptr, PAR_CHAR_LITERAL);
   auto* text = new kwTextControl(&canvas, 2, 2, 3);
   message->setGui(new kwTextParameterGui(message, text, new kwWidgetEventHandler(nullptr), nullptr,
@@ -279,7 +279,7 @@ TEST_F(GroupTest, SwitchedOffTheKeywordIsDeletedAndItsValuesComeBackWhenSwitched
 }
 
 TEST_F(GroupTest, ANodeWithoutTheKeywordShowsTheGroupOffAndSwitchingOnCreatesIt) {
-  kwKeywordComponent group(custno.get(), TK_OVERLAY);  // not a field keyword, but any token serves
+  kwKeywordComponentGroup group(custno.get(), TK_OVERLAY);  // not a field keyword, but any token serves
   group.place();
   EXPECT_FALSE(group.isActive());
   const size_t before = log.changes.size();

@@ -44,13 +44,15 @@ class ThreeStateTest : public DesignTest {
 TEST_F(ThreeStateTest, EachStateWritesItsTokenOrNone) {
   open("dspf/CONTRACT.dds", "CTRSFL", "CSTART");
   EXPECT_EQ(gui->choice(), 1);  // *ISO: the first token
+  EXPECT_EQ(box->state(), 1);   // checked
+  // Box looks: 0 half-checked, 1 checked, 2 clear.
   struct Row {
     int boxState;
     const char* written;  // null: no parameter
     size_t announced;
-  } rows[] = {{2, "DATFMT(*MDY)", 1}, {1, "DATFMT(*ISO)", 2}, {1, "DATFMT(*ISO)", 2},
-              {0, nullptr, 4},  // the deletion announces itself too
-              {0, nullptr, 4}, {2, "DATFMT(*MDY)", 5}};
+  } rows[] = {{0, "DATFMT(*MDY)", 1}, {1, "DATFMT(*ISO)", 2}, {1, "DATFMT(*ISO)", 2},
+              {2, nullptr, 4},  // the deletion announces itself too
+              {2, nullptr, 4}, {0, "DATFMT(*MDY)", 5}};
   for (const Row& r : rows) {
     choose(r.boxState);
     const std::string text = line("CSTART");
@@ -65,11 +67,11 @@ TEST_F(ThreeStateTest, EachStateWritesItsTokenOrNone) {
 TEST_F(ThreeStateTest, AParameterOfAnotherTokenIsNotTheComponents) {
   open("dspf/HOLIDAY.dds", "HOLREC", "HDATE");  // DATFMT(*JOB)
   EXPECT_EQ(gui->choice(), 0);
-  EXPECT_EQ(box->state(), 0);  // no parameter of its own: undecided
+  EXPECT_EQ(box->state(), 2);  // no parameter of its own: a clear box
   choose(1);
   EXPECT_NE(line("HDATE").find("*JOB"), std::string::npos) << line("HDATE");
   EXPECT_NE(line("HDATE").find("*ISO"), std::string::npos) << line("HDATE");
-  choose(0);  // clears exactly the component's parameter
+  choose(2);  // clearing deletes exactly the component's parameter
   EXPECT_NE(line("HDATE").find("DATFMT(*JOB)"), std::string::npos) << line("HDATE");
 }
 

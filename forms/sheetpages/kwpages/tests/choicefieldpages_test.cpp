@@ -25,14 +25,14 @@ namespace {
 
 class ChoiceFieldPagesTest : public KeywordPagesTest {
  protected:
-  // Clicks the option's box until it shows the state (0 undecided, 1
-  // checked, 2 clear), as a user does.
-  static void clickTo(kw3StatesGui* option, int state) {
-    for (int i = 0; i < 3 && option->box()->state() != state; ++i) {
+  // Clicks the option's box until it shows the choice (0 neither token,
+  // 1 the first, 2 the other), as a user does.
+  static void clickTo(kw3StatesGui* option, int choice) {
+    for (int i = 0; i < 3 && option->choice() != choice; ++i) {
       option->box()->box()->click();
       pump();
     }
-    ASSERT_EQ(option->box()->state(), state);
+    ASSERT_EQ(option->choice(), choice);
   }
   static void check(kwComponentSelector* selector) {
     static_cast<kwCheckBox*>(selector->control())->box()->click();
@@ -84,15 +84,15 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
   ASSERT_NE(page, nullptr);
   // SNGCHCFLD(*RSTCSR (*NUMROW 6)): restore cursor checked, no indicator
   // option, six rows.
-  EXPECT_EQ(page->optionGui(0)->box()->state(), 1);
-  EXPECT_EQ(page->optionGui(1)->box()->state(), 0);
+  EXPECT_EQ(page->optionGui(0)->choice(), 1);
+  EXPECT_EQ(page->optionGui(1)->choice(), 0);
   EXPECT_FALSE(checked(page->numberSelector(0)));
   EXPECT_TRUE(checked(page->numberSelector(1)));
   EXPECT_EQ(page->numberSpin(1)->integerValue(), 6);
   EXPECT_FALSE(checked(page->numberSelector(2)));
 
   struct Step {
-    int option, state;
+    int option, choice;
     const char* written;  // the keyword's text afterwards
   } steps[] = {
       {0, 2, "SNGCHCFLD(*NORSTCSR (*NUMROW 6))"},
@@ -101,7 +101,7 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
       {1, 2, "SNGCHCFLD((*NUMROW 6) *NOSLTIND)"},
   };
   for (const Step& s : steps) {
-    clickTo(page->optionGui(s.option), s.state);
+    clickTo(page->optionGui(s.option), s.choice);
     expectWritten("MNUSEL", s.written);
   }
 
@@ -179,7 +179,7 @@ TEST_F(ChoiceFieldPagesTest, ASubfileSelectionListsOptions) {
   ASSERT_NE(page, nullptr);
   keep("kw-sflsngchc.png");
   // SFLSNGCHC(*AUTOSLT): neither option, automatic select chosen.
-  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+  EXPECT_EQ(page->optionGui(0)->choice(), 0);
   EXPECT_TRUE(checked(page->listSelector(0)));
   EXPECT_EQ(page->tokenList(0)->list()->itemText(page->tokenList(0)->list()->selection()).str(), "Yes");
   EXPECT_EQ(page->numberSelector(0), nullptr);
@@ -202,7 +202,7 @@ TEST_F(ChoiceFieldPagesTest, AMultipleChoiceSubfileListGetsItsCountField) {
   ASSERT_NE(page, nullptr);
   keep("kw-sflmltchc.png");
   EXPECT_FALSE(checked(page->fieldSelector()));
-  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+  EXPECT_EQ(page->optionGui(0)->choice(), 0);
 
   clickTo(page->optionGui(1), 2);
   expectWritten("SFLMLTCHC", "SFLMLTCHC(*NOSLTIND)");
@@ -408,7 +408,7 @@ TEST_F(ChoiceFieldPagesTest, AMouseButtonsEventsAndTheKeyTheyStandFor) {
   EXPECT_FALSE(checked(page->secondEventSelector()));
   EXPECT_EQ(shown(page->eventKeyList()), "CF04");
   EXPECT_EQ(page->eventKeyList()->itemCount(), 71);
-  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+  EXPECT_EQ(page->optionGui(0)->choice(), 0);
 
   pick(page->eventList(0), "*SLP");
   expectWritten("MOUBTN", "MOUBTN(*SLP CF04)");

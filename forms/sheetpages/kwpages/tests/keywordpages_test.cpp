@@ -1418,22 +1418,25 @@ TEST_F(KeywordPagesTest, TheEnteredFieldsAttributesAndItsCursor) {
     entered = firstKeyword(file, TK_ENTFLDATR);
     return openPage<ENTFLDATR_KeywordPage>(entered, "ENTFLDATR_KeywordPages");
   };
-  // Clicks the box until it shows the state (0 undecided, 1 checked, 2 clear).
-  auto clickTo = [](kw3StatesGui& cursor, int state) {
-    for (int i = 0; i < 3 && cursor.box()->state() != state; ++i) {
+  // Clicks the box until it shows the choice (0 neither token, 1 *CURSOR,
+  // 2 *NOCURSOR).
+  auto clickTo = [](kw3StatesGui& cursor, int choice) {
+    for (int i = 0; i < 3 && cursor.choice() != choice; ++i) {
       cursor.box()->box()->click();
       pump();
     }
-    ASSERT_EQ(cursor.box()->state(), state);
+    ASSERT_EQ(cursor.choice(), choice);
   };
   ND_Keyword* entered = nullptr;
   auto* page = openCursorPage(entered);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->latchedColor(), 1);  // WHT
-  // Neither *CURSOR nor *NOCURSOR: undecided.
+  // Neither *CURSOR nor *NOCURSOR: a clear box.
   EXPECT_EQ(page->cursorChoice().choice(), 0);
+  EXPECT_EQ(page->cursorChoice().box()->state(), 2);
   keep("kw-entfldatr.png");
   clickTo(page->cursorChoice(), 2);
+  EXPECT_EQ(page->cursorChoice().box()->state(), 0);  // half-checked
   EXPECT_NE(keywordText(entered).find("*NOCURSOR"), std::string::npos) << keywordText(entered);
   keep("kw-entfldatr-nocursor.png");
   const std::string written = source();

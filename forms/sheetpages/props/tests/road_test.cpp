@@ -26,6 +26,7 @@
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/props/ccsidcanvas.h"
 #include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/referencepages.h"
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -110,6 +111,26 @@ class DesignerRoadTest : public ::testing::Test {
     book.turnToPage(static_cast<unsigned long>(tab));
     pump();
     return book.designPage();
+  }
+  // The member opened from the host and the properties window of one of
+  // its fields (null, with a failure, when either is missing).
+  PropertiesWindow* propertiesOf(const char* member, DDS_TYPES kind, const char* record, const char* name,
+                                 ND_Field*& field) {
+    if (!frame_->openInto(member, kind)) {
+      ADD_FAILURE() << "not opened: " << CommonView::frameMessage().str();
+      return nullptr;
+    }
+    frame_->sizeTo(ISize(1100, 800));
+    frame_->show();
+    pump();
+    field = QryFldPtr(QryRcdPtr(DDSModel::PMInfo()->file, record), name);
+    if (!field) {
+      ADD_FAILURE() << "no field " << record << "." << name;
+      return nullptr;
+    }
+    showPropertiesOf(reinterpret_cast<anynode*>(field), 0);
+    pump();
+    return PropertiesWindow::propWindow();
   }
   void keep(const IWindow& window, const std::string& name) {
     if (const char* dir = std::getenv("FORMS_PNG_DIR")) {
@@ -201,18 +222,48 @@ TEST_F(DesignerRoadTest, AFileFromTheHostGetsARecordAFieldAndAKeywordAndComesBac
 // A physical file's field from the host: a CCSID in range is then asked of
 // the host, which writes one it knows, refuses one it does not, and one it
 // does not answer in time is not written either.
+// A reference field of a design opened from the host: its referenced field's
+// page shows the definition as the host holds it (type, length, text,
+// headings and validity checks), not the design's copy.
+TEST_F(DesignerRoadTest, AReferencedFieldsDefinitionIsTheHosts) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "ORDERS", "PF",
+                         "     A          R ORDREC                    TEXT('Order record')\n"
+                         "     A            ORDNO          7S 0       COLHDG('Order' 'Number')\n"
+                         "     A                                      TEXT('Order number')\n"
+                         "     A                                      CHECK(ME)\n"
+                         "     A                                      EDTCDE(Z)\n"
+                         "     A          K ORDNO\n",
+                         "250101");
+  library_.putMemberText("MYLIB", "QDDSSRC", "ORDENT", "DSPF",
+                         "     A                                      REF(MYLIB/ORDERS)\n"
+                         "     A          R ORDSCR\n"
+                         "     A                                  2  2'Order'\n"
+                         "     A            ORDNO     R        B  3 20\n",
+                         "250101");
+  ND_Field* number = nullptr;
+  PropertiesWindow* window = propertiesOf("<DMNSRV>MYLIB/QDDSSRC(ORDENT)", DDS_DSPF, "ORDSCR", "ORDNO", number);
+  ASSERT_NE(window, nullptr);
+  window->notebook().turnToPage(pageid::referencedField);
+  pump();
+  auto* referenced = dynamic_cast<ReferencedFieldPage*>(window->notebook().pageOf(pageid::referencedField));
+  ASSERT_NE(referenced, nullptr);
+  EXPECT_EQ(referenced->referencedName().text().str(), "ORDNO");
+  EXPECT_EQ(referenced->referencedLength().text().str(), "7");
+  EXPECT_NE(referenced->referencedType().text().str(), "") << "read from the host";
+  EXPECT_EQ(referenced->referencedText().text().str(), "Order number");
+  EXPECT_EQ(referenced->referencedEditing().text().str(), "EDTCDE(Z)");
+  std::vector<std::string> checks;
+  for (unsigned long i = 0; i < referenced->validityChecks().count(); ++i)
+    checks.push_back(referenced->validityChecks().itemText(i).str());
+  EXPECT_EQ(checks, std::vector<std::string>{"CHECK(ME)"});
+  keep(*window, "road-referenced-field.png");
+}
+
 TEST_F(DesignerRoadTest, AFieldsCcsidIsCheckedByTheHost) {
   library_.putMemberText("MYLIB", "QDDSSRC", "ORDPF", "PF",
                          testsupport::readFile(fs::path(DDS_CORPUS) / "pf" / "ORDHDR.dds"), "250101");
-  ASSERT_TRUE(frame_->openInto("<DMNSRV>MYLIB/QDDSSRC(ORDPF)", DDS_PF)) << CommonView::frameMessage().str();
-  frame_->sizeTo(ISize(1100, 800));
-  frame_->show();
-  pump();
-  ND_Field* status = QryFldPtr(QryRcdPtr(DDSModel::PMInfo()->file, "ORDHREC"), "OHSTS");
-  ASSERT_NE(status, nullptr);
-  showPropertiesOf(reinterpret_cast<anynode*>(status), 0);
-  pump();
-  PropertiesWindow* window = PropertiesWindow::propWindow();
+  ND_Field* status = nullptr;
+  PropertiesWindow* window = propertiesOf("<DMNSRV>MYLIB/QDDSSRC(ORDPF)", DDS_PF, "ORDHREC", "OHSTS", status);
   ASSERT_NE(window, nullptr);
   auto* general = dynamic_cast<BasicsFieldPage*>(window->notebook().pageOf(pageid::namedField));
   ASSERT_NE(general, nullptr);

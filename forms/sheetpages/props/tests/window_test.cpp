@@ -3707,6 +3707,25 @@ TEST(FormatTokens, TheFormatKeywordFollowsTheFileKind) {
   }
 }
 
+// Each field group's keyword by the design file's kind: a logical file has
+// no default value (UNKNOWN), and a kind without keywords of its own takes
+// UNKNOWN for every one, not the display file's ids.
+TEST(FieldKeywordTokens, EachKeywordFollowsTheFileKind) {
+  struct Case {
+    DDS_TYPES kind;
+    unsigned timeFormat, timeSeparator, dateFormat, dateSeparator, defaultValue;
+  } const cases[] = {{DDS_DSPF, 214, 215, 82, 83, 84},      {DDS_PRTF, 558, 559, 518, 519, 522},
+                     {DDS_PF, 407, 408, 388, 389, 391},     {DDS_LF, 494, 495, 467, 468, 228},
+                     {DDS_ICF, 228, 228, 228, 228, 228}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(fieldKeywordToken(FieldKeyword::timeFormat, c.kind), c.timeFormat) << c.kind;
+    EXPECT_EQ(fieldKeywordToken(FieldKeyword::timeSeparator, c.kind), c.timeSeparator) << c.kind;
+    EXPECT_EQ(fieldKeywordToken(FieldKeyword::dateFormat, c.kind), c.dateFormat) << c.kind;
+    EXPECT_EQ(fieldKeywordToken(FieldKeyword::dateSeparator, c.kind), c.dateSeparator) << c.kind;
+    EXPECT_EQ(fieldKeywordToken(FieldKeyword::defaultValue, c.kind), c.defaultValue) << c.kind;
+  }
+}
+
 // A date or time field's format page: the separator only for the formats
 // that have one, and gone when the format changes to one without.
 TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOne) {

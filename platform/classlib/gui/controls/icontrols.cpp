@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QChildEvent>
 #include <QSplitter>
 #include <QSpinBox>
 #include <QStyle>
@@ -307,6 +308,13 @@ class PercentSplitter : public QSplitter {
   void resizeEvent(QResizeEvent* event) override {
     QSplitter::resizeEvent(event);
     applyShares();
+  }
+  // The split puts each new window first among its children; put back in
+  // the order they were made, they are found in the order they are shown.
+  void childEvent(QChildEvent* event) override {
+    QSplitter::childEvent(event);
+    if (event->added() && event->child()->isWidgetType() && !qobject_cast<QSplitterHandle*>(event->child()))
+      static_cast<QWidget*>(event->child())->raise();
   }
 
  private:
@@ -921,6 +929,19 @@ class CheckBox : public QCheckBox {
  protected:
   bool hitButton(const QPoint& at) const override { return rect().contains(at); }
 };
+
+// A three-state box cycles as the system's automatic one does: a click
+// checks a clear box, half-checks a checked one and clears a half-checked one.
+class ThreeStateBox : public CheckBox {
+ public:
+  using CheckBox::CheckBox;
+
+ protected:
+  void nextCheckState() override {
+    const Qt::CheckState now = checkState();
+    setCheckState(now == Qt::Unchecked ? Qt::Checked : now == Qt::Checked ? Qt::PartiallyChecked : Qt::Unchecked);
+  }
+};
 }  // namespace
 
 IRadioButton::IRadioButton(unsigned long id, IWindow* parent, IWindow* owner,
@@ -1029,7 +1050,7 @@ ICheckBox& ICheckBox::click() {
 
 I3StateCheckBox::I3StateCheckBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                                  const IString& text) {
-  auto* w = makeControl<CheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
+  auto* w = makeControl<ThreeStateBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
   w->setTristate(true);
   QObject::connect(w, &QCheckBox::stateChanged, [this] { notify(*this, IControlEvent::clicked); });
 }

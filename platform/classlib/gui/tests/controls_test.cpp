@@ -280,6 +280,21 @@ TEST(Controls, CheckBoxesAndRadioButtonsTakeAClickAnywhereInTheirWindow) {
   EXPECT_TRUE(plan.isSelected());
 }
 
+// A three-state box's clicks go clear, checked, half-checked, clear again.
+TEST(Controls, AThreeStateBoxsClicksCheckThenHalfCheckThenClear) {
+  IFrameWindow frame(IString("three"), 1);
+  ICanvas canvas(2, &frame);
+  frame.setClient(&canvas);
+  I3StateCheckBox box(1, &canvas, nullptr, IRectangle(IPoint(10, 10), ISize(300, 24)), IString("Cursor"));
+  box.select(false);
+  enum Look { clear, checked, half };
+  auto look = [&] { return box.isHalftone() ? half : box.isSelected() ? checked : clear; };
+  for (const Look next : {checked, half, clear, checked}) {
+    box.click();
+    EXPECT_EQ(look(), next);
+  }
+}
+
 TEST(Controls, RadioButtonsOfOneParentFormAGroupPerGroupNumber) {
   IFrameWindow frame(IString("groups"), 1);
   ICanvas canvas(2, &frame);
@@ -570,6 +585,12 @@ TEST(Controls, ASplitCanvasKeepsEachWindowsShare) {
   }
   EXPECT_THROW(split.setSplitWindowPercentage(&frame, 10), IInvalidParameter) << "not a window of the canvas";
   EXPECT_THROW(split.setSplitWindowPercentage(&left, 101), IInvalidParameter);
+  // Its windows are its children in the order they stand, as they were made.
+  std::vector<QWidget*> children;
+  for (QObject* child : split.impl().widget->children())
+    if (auto* w = qobject_cast<QWidget*>(child); w && !w->inherits("QSplitterHandle")) children.push_back(w);
+  EXPECT_EQ(children, (std::vector<QWidget*>{left.impl().widget.data(), middle.impl().widget.data(),
+                                             right.impl().widget.data()}));
 }
 
 // A frame whose windows stand in a client area: an extension above or
