@@ -6,6 +6,8 @@
 //   'PART' SETATR 'ATTRIBUTE' VALUE      EVAL %SETATR('WINDOW':'PART':'ATTRIBUTE') = EXPRESSION
 //   'PART' GETATR 'ATTRIBUTE' FIELD      %GETATR('WINDOW':'PART':'ATTRIBUTE') in an expression
 //   '*EVENT' GETATR 'ATTRIBUTE' FIELD    an attribute of the event that runs the subroutine
+//   'ROOT' SETATR/GETATR 'ATTRIBUTE'     the run time's own attributes (mouse pointer, screen
+//                                        size, shared data block) when no part is named ROOT
 //   MESSAGE DSPLY [*EXT] [FIELD]         a message box ("*MSGnnnn" names a box of the
 //                                        component), its answer into FIELD; with *EXT the
 //                                        message goes to the application log
@@ -191,54 +193,85 @@ Value fieldValue(const std::string& name) {
 
 // ---- parts ---------------------------------------------------------------------------
 
+// The part name under which a program reaches the run time's own attributes
+// (the mouse pointer, the screen size, the shared data block): the name of
+// the root part, which no look-up by name answers.
+constexpr const char* kSystemPart = "ROOT";
+
+// Where an attribute is set and read: a part of the component, or (no
+// object) the run time's system attributes.
+struct AttributeOwner {
+  VUVRT_OBJECT_HANDLE object = nullptr;
+
+  // A name the system attributes do not hold is taken as a text, so that
+  // the run time answers it as a name it does not serve.
+  VUV_ATTR_TYPE type(const std::string& attribute) const {
+    VUV_ATTR_TYPE type = VUV_STRING;
+    const std::int32_t rc = object ? VuvRtQueryObjectAttributeType(object, attribute.c_str(), &type)
+                                   : VuvRtQuerySystemAttributeType(attribute.c_str(), &type);
+    if (rc) throw RunError{std::to_string(rc)};
+    return type == VUV_NONE && !object ? VUV_STRING : type;
+  }
+  std::int32_t set(const std::string& attribute, VUV_ATTR_TYPE type, const void* value) const {
+    return object ? VuvRtSetObjectAttributeValue(object, attribute.c_str(), type, value)
+                  : VuvRtSetSystemAttributeValue(attribute.c_str(), type, value);
+  }
+  std::int32_t query(const std::string& attribute, VUV_ATTR_TYPE type, void* value) const {
+    return object ? VuvRtQueryObjectAttributeValue(object, attribute.c_str(), type, value)
+                  : VuvRtQuerySystemAttributeValue(attribute.c_str(), type, value);
+  }
+};
+
 // A part of the window (the event's window when none is named), else a
-// window of that name.
-VUVRT_OBJECT_HANDLE partNamed(const std::string& window, const std::string& name) {
+// window of that name; "ROOT", when the component has no part of that
+// name, stands for the system attributes.
+AttributeOwner ownerNamed(const std::string& window, const std::string& name) {
   VUVRT_OBJECT_HANDLE object = nullptr;
   const std::string in = window.empty() ? eventWindow : window;
   std::int32_t rc = VuvRtQueryObjectHandleFromName(component, in.c_str(), name.c_str(), &object);
   if (rc == VUVRT_RC_OBJECT_NOT_FOUND && window.empty())
     rc = VuvRtQueryObjectHandleFromName(component, nullptr, name.c_str(), &object);
+  if (rc == VUVRT_RC_OBJECT_NOT_FOUND && name == kSystemPart) return {};
   if (rc) throw RunError{std::to_string(rc)};
-  return object;
+  return {object};
 }
 
 void setAttribute(const std::string& window, const std::string& part, const std::string& attribute,
                   const Value& value) {
-  VUVRT_OBJECT_HANDLE object = partNamed(window, part);
-  VUV_ATTR_TYPE type = VUV_STRING;
-  if (const std::int32_t rc = VuvRtQueryObjectAttributeType(object, attribute.c_str(), &type))
-    throw RunError{std::to_string(rc)};
+  const AttributeOwner owner = ownerNamed(window, part);
+  const VUV_ATTR_TYPE type = owner.type(attribute);
   std::int32_t rc;
   if (type == VUV_STRING) {
     std::string text = asText(value);
     if (value.field) text.erase(text.find_last_not_of(' ') + 1);  // a field's padding is not the attribute's
-    rc = VuvRtSetObjectAttributeValue(object, attribute.c_str(), type, text.c_str());
+    rc = owner.set(attribute, type, text.c_str());
     if (rc == 0 && part == "*COMPONENT" && attribute == "MSGDATA") {
       unit->insert = text;
       unit->hasInsert = true;
     }
   } else {
     const auto number = static_cast<std::int32_t>(asNumber(value));
-    rc = VuvRtSetObjectAttributeValue(object, attribute.c_str(), type, &number);
+    rc = owner.set(attribute, type, &number);
   }
   if (rc) throw RunError{std::to_string(rc)};
 }
 
 Value getAttribute(const std::string& window, const std::string& part, const std::string& attribute) {
-  VUVRT_OBJECT_HANDLE object = partNamed(window, part);
-  VUV_ATTR_TYPE type = VUV_STRING;
-  if (const std::int32_t rc = VuvRtQueryObjectAttributeType(object, attribute.c_str(), &type))
-    throw RunError{std::to_string(rc)};
+  const AttributeOwner owner = ownerNamed(window, part);
+  const VUV_ATTR_TYPE type = owner.type(attribute);
   Value value;
   std::int32_t rc;
   if (type == VUV_STRING) {
     const char* text = nullptr;
-    rc = VuvRtQueryObjectAttributeValue(object, attribute.c_str(), type, &text);
+    rc = owner.query(attribute, type, &text);
     value = textValue(rc == 0 && text ? text : "");
+  } else if (type == VUV_ULONG) {
+    std::uint32_t number = 0;
+    rc = owner.query(attribute, type, &number);
+    value = numberValue(number, 0);
   } else {
     std::int32_t number = 0;
-    rc = VuvRtQueryObjectAttributeValue(object, attribute.c_str(), type, &number);
+    rc = owner.query(attribute, type, &number);
     value = numberValue(number, 0);
   }
   if (rc) throw RunError{std::to_string(rc)};
