@@ -92,11 +92,10 @@ struct BlockRecord {
 uint64_t classBit(int32_t n) { return uint64_t(1) << (63 - n); }
 bool fileTrace() { return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
 
-// C is T or extends it (interfaces are not followed).
-bool extends(const jvm::ClassClass* c, const jvm::ClassClass* t) {
-  for (int depth = 0; c && depth < 256; c = c->superclass, ++depth)
-    if (c == t) return true;
-  return false;
+// An object of class C passes a cast or instance test to T: the machine
+// decides, interfaces and arrays included.
+bool passesTo(const void* c, jvm::ClassClass* t) {
+  return c && jvmIsSubclassOf(static_cast<jvm::ClassClass*>(const_cast<void*>(c)), t) != 0;
 }
 
 // A type name as an entry keeps it: one leading "L" skipped where asked,
@@ -511,7 +510,8 @@ class ClassFlow {
   }
 
   // A cast is known to pass when the local holds one class only: one this
-  // method made that extends the target, or one a cast or declaration names
+  // method made whose class the machine finds a subclass of the target
+  // (interfaces followed), or one a cast or declaration names
   // exactly (for an interface target only an earlier cast to it, since a
   // value declared of an interface type need not implement it).
   void cast(bbattribute* bb, codeattribute* c) {
@@ -533,7 +533,7 @@ class ClassFlow {
           passes = e.len > 0 && int32_t(strlen(t->name)) == e.len && memcmp(t->name, e.name, size_t(e.len)) == 0 &&
                    (!interface || e.cls == t);
         } else {
-          passes = e.cls && !interface && extends(static_cast<const jvm::ClassClass*>(e.cls), t);
+          passes = passesTo(e.cls, t);
           if (!passes && e.len > 0) {
             c->op &= ~(CATTR_CAST_HINT_OBJECT | CATTR_CAST_HINT_ARRAY);
             c->op |= e.name[0] == '[' ? CATTR_CAST_HINT_ARRAY : CATTR_CAST_HINT_OBJECT;
@@ -561,8 +561,7 @@ class ClassFlow {
         a.index < index_ && Get_OPC(bb->code[a.index]->op) == OPC_ALOAD) {
       const int32_t n = singleEntry(a.value);
       jvm::ClassClass* t = target(bb, c);
-      if (n >= 0 && t && !(t->access & jvm::ACC_INTERFACE) && (table_[n].flags & kFromNew) && table_[n].cls &&
-          extends(static_cast<const jvm::ClassClass*>(table_[n].cls), t)) {
+      if (n >= 0 && t && (table_[n].flags & kFromNew) && passesTo(table_[n].cls, t)) {
         nop(bb->code[a.index]);
         nop(c);
         c->op = OPC_ICONST;

@@ -2,8 +2,8 @@
 // a reference, the classes of the objects it can hold at each point, as a
 // set over a table of classes met in the method (entry 0: a class not
 // known). A cast or instance test of a local that can only hold objects
-// this method made of a class that extends the target is decided at
-// compile time; a load stored straight back into its own local goes.
+// this method made of a class that is a subclass of the target (or
+// implements it) is decided at compile time; a load stored straight back into its own local goes.
 #pragma once
 
 namespace torvane {

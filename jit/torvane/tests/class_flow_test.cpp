@@ -1,6 +1,7 @@
 // Class flow on the bytecode form over the class-flow fixture: the casts
 // and instance tests it decides (a local holding only objects made here of
-// a class that extends the target) and those it leaves, the load stored
+// a class the machine finds a subclass of the target, interfaces
+// included) and those it leaves, the load stored
 // into its own local it drops (a handler knows nothing of the classes its
 // region stored), and the fixture program compiled with the
 // analyses on and off, the failing cast throwing as Java does.
@@ -53,9 +54,32 @@ class ClassFlowTest : public BytecodeDataflowTest {
 
 TEST_F(ClassFlowTest, CastsAndTestsPerMethod) {
   for (const char* name : {"castAfterNew", "testAfterNew", "twoClasses", "wrongCast", "parameter", "selfStore", "afterHandler",
-                           "castAfterCast", "stringCast", "arrayCast", "passes"}) {
+                           "castAfterCast", "stringCast", "arrayCast", "passes", "castToInterface", "testInterface",
+                           "testOtherInterface", "wrongInterfaceCast"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("classflow_") + name, analyse(name) + mapsAndHints(name));
+  }
+}
+
+// An object made here passes to an interface its class implements, itself
+// or through its superclass: the cast goes and the test is 1. One it does
+// not implement leaves both to the code, the cast marked.
+TEST_F(ClassFlowTest, InterfaceTargetsOfObjectsMadeHere) {
+  struct Case {
+    const char* name;
+    const char* rewrite;  // the trace line's end, or null for none
+    bool marked;
+  };
+  for (const Case& c : {Case{"castToInterface", "CHECKCAST -> NOP\n", false},
+                        Case{"testInterface", "INSTANCEOF -> ICONST 1\n", false},
+                        Case{"testOtherInterface", nullptr, false}, Case{"wrongInterfaceCast", nullptr, true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string trace = analyse(c.name);
+    if (c.rewrite)
+      EXPECT_NE(trace.find(c.rewrite), std::string::npos) << trace;
+    else
+      EXPECT_EQ(trace.find("bbidx:"), std::string::npos) << trace;
+    EXPECT_EQ(mapsAndHints(c.name).find("object made here") != std::string::npos, c.marked);
   }
 }
 
@@ -63,7 +87,8 @@ TEST(ClassFlow, TheFixtureGivesTheSameOutputWithTheAnalysesOnAndOff) {
   compareWithAnalysesOnAndOff("ClassFlow", 6,
                               {"case 3 threw ClassCastException", "case 4 threw ClassCastException", "castAfterNew 21",
                                "case 6 threw ClassCastException", "case 7 threw ClassCastException", "castAfterCast 10",
-                               "stringCast 10 arrayCast 8", "passes 27", "guarded 61"});
+                               "stringCast 10 arrayCast 8", "passes 27", "guarded 61", "castToInterface 10",
+                               "testInterface 7", "testOtherInterface 8", "case 13 threw ClassCastException"});
 }
 
 // With inlining on, the guards of the virtual calls inlined on a receiver

@@ -78,6 +78,13 @@ inline F* xvEntry(int word) {
 inline ExecEnv* jvmCurrentEnv() {
   return gInterface.lv[jvm::LV_CURRENT_EE] ? lvEntry<ExecEnv*()>(jvm::LV_CURRENT_EE)() : nullptr;
 }
+// The machine's subclass test: C is T, extends it, implements it (an
+// interface T) or is an array assignable to it; 0 without the entry.
+inline int jvmIsSubclassOf(ClassClass* c, ClassClass* t) {
+  return gInterface.lv[jvm::LV_IS_SUBCLASS_OF]
+             ? lvEntry<int(ClassClass*, ClassClass*, ExecEnv*)>(jvm::LV_IS_SUBCLASS_OF)(c, t, jvmCurrentEnv())
+             : 0;
+}
 inline void* jvmAlloc(uint32_t size) { return lvEntry<void*(uint32_t)>(jvm::LV_ALLOC)(size); }
 inline void jvmFree(void* p) { lvEntry<void(void*)>(jvm::LV_FREE)(p); }
 inline void jvmSysmonEnter(ExecEnv* ee, void* monitor) {
