@@ -206,6 +206,43 @@ TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
     EXPECT_FALSE(dark(x, y)) << x << "," << y;
 }
 
+// The cursor moved off the selected part with a key: the part it reaches
+// shows its eight handles in the cursor's dotted fill; the selected part
+// keeps its own.
+TEST(DesignEditRoad, ThePartWithTheCursorShowsItsHandlesInTheCursorStyle) {
+  FreshAccount account("designedit-road-cursor");
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
+  const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-cursor.png").string();
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 60 45 IN glasspane\n"
+                                               "key Down\n"
+                                               "dump\n"
+                                               "shot " + shot + "\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  int paneX = -1, paneY = -1, w = 0, h = 0;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("\"glasspane\"") != std::string::npos)
+      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1), " %d,%d %dx%d", &paneX, &paneY, &w, &h);
+  ASSERT_GE(paneX, 0) << run.out;
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  // Grey points inside a 7 x 7 handle at (x, y) of the pane, its edge aside.
+  const auto greyInside = [&](int x, int y) {
+    int n = 0;
+    for (int dy = 2; dy < 7; ++dy)
+      for (int dx = 2; dx < 7; ++dx) n += picture.pixelColor(paneX + x + dx, paneY + y + dy).lightness() < 200;
+    return n;
+  };
+  // Cancel stands at (120, 30), 80 x 30: its corner and middle handles.
+  for (const auto& [x, y] : {std::pair{120, 30}, {157, 30}, {193, 30}, {120, 53}, {193, 53}, {193, 42}})
+    EXPECT_GE(greyInside(x, y), 8) << x << "," << y;
+  // Between its handles the face stays plain; OK keeps its solid handles.
+  EXPECT_LT(greyInside(135, 30), 3);
+  EXPECT_EQ(greyInside(20, 30), 25);
+}
+
 // A message subfile placed from the palette stands across the bottom of the
 // window, 50 high; sized from the keyboard (Alt+F8, Up takes its top
 // edge, two more move it) it is two higher. Saved and opened
