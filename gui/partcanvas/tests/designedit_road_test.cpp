@@ -35,6 +35,30 @@ ScriptRun editOrders(FreshAccount& account, const std::string& script, const std
   return testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
 }
 
+// The staged designedit on ORDERS.ODF's window Orders driven by `script`
+// (keys and clicks), then shot as `picture`: the shot and the glass
+// pane's place in it (x -1 when the dump names no pane).
+struct PaneShot {
+  QImage picture;
+  int x = -1, y = -1;
+};
+PaneShot shootPane(FreshAccount& account, const std::string& script, const std::string& picture) {
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
+  const std::string shot = (fs::path(PICTURES_DIR) / picture).string();
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               script + "dump\nshot " + shot + "\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  PaneShot pane;
+  int w = 0, h = 0;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("\"glasspane\"") != std::string::npos)
+      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1), " %d,%d %dx%d", &pane.x, &pane.y, &w, &h);
+  EXPECT_GE(pane.x, 0) << run.out;
+  pane.picture = QImage(QString::fromStdString(shot));
+  return pane;
+}
+
 }  // namespace
 
 TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
@@ -180,23 +204,11 @@ TEST(DesignEditRoad, ANotebookIsSelectedWithStripsAroundItThatFollowItsSize) {
 // rectangle, 7 pixels square, and nothing outside it.
 TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
   FreshAccount account("designedit-road-handles");
-  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
-  const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-handles.png").string();
-  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
-                                               "click AT 60 45 IN glasspane\n"
-                                               "dump\n"
-                                               "shot " + shot + "\n"
-                                               "quit\n");
-  ASSERT_EQ(run.status, 0) << run.err;
-  // The glass pane's place in the shot of the window.
-  int paneX = -1, paneY = -1, w = 0, h = 0;
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);)
-    if (line.find("\"glasspane\"") != std::string::npos)
-      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1), " %d,%d %dx%d", &paneX, &paneY, &w, &h);
-  ASSERT_GE(paneX, 0) << run.out;
-  const QImage picture(QString::fromStdString(shot));
-  ASSERT_FALSE(picture.isNull());
+  const PaneShot pane = shootPane(account, "click AT 60 45 IN glasspane\n", "road-designedit-handles.png");
+  ASSERT_GE(pane.x, 0);
+  ASSERT_FALSE(pane.picture.isNull());
+  const QImage& picture = pane.picture;
+  const int paneX = pane.x, paneY = pane.y;
   const auto dark = [&](int x, int y) { return picture.pixelColor(paneX + x, paneY + y).lightness() < 60; };
   // OK stands at (20, 30), 80 x 30: its corners and the middle of each side.
   for (const auto& [x, y] : {std::pair{20, 30}, {26, 36}, {93, 30}, {99, 59}, {20, 53}, {56, 30}, {62, 59},
@@ -211,23 +223,12 @@ TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
 // keeps its own.
 TEST(DesignEditRoad, ThePartWithTheCursorShowsItsHandlesInTheCursorStyle) {
   FreshAccount account("designedit-road-cursor");
-  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
-  const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-cursor.png").string();
-  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
-                                               "click AT 60 45 IN glasspane\n"
-                                               "key Down\n"
-                                               "dump\n"
-                                               "shot " + shot + "\n"
-                                               "quit\n");
-  ASSERT_EQ(run.status, 0) << run.err;
-  int paneX = -1, paneY = -1, w = 0, h = 0;
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);)
-    if (line.find("\"glasspane\"") != std::string::npos)
-      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1), " %d,%d %dx%d", &paneX, &paneY, &w, &h);
-  ASSERT_GE(paneX, 0) << run.out;
-  const QImage picture(QString::fromStdString(shot));
-  ASSERT_FALSE(picture.isNull());
+  const PaneShot pane =
+      shootPane(account, "click AT 60 45 IN glasspane\nkey Down\n", "road-designedit-cursor.png");
+  ASSERT_GE(pane.x, 0);
+  ASSERT_FALSE(pane.picture.isNull());
+  const QImage& picture = pane.picture;
+  const int paneX = pane.x, paneY = pane.y;
   // Grey points inside a 7 x 7 handle at (x, y) of the pane, its edge aside.
   const auto greyInside = [&](int x, int y) {
     int n = 0;
