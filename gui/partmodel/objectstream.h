@@ -4,9 +4,11 @@
 // which a stream reports its failures and re-creates the objects it reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include "platform/win/exports.h"
 
 namespace CosPersistenceStream {
@@ -189,6 +191,10 @@ public:
   void set_buffer(const char* data, long n);
   void check_size(long n);
   long get_position() const { return static_cast<long>(position_); }
+  // What a reading stream has still to read.
+  std::string_view unreadBytes() const {
+    return std::string_view(buffer_).substr(std::min(position_, buffer_.size()));
+  }
   void changeIndentation(long delta);
 
   void transfer_in(const void* data, long n) override;

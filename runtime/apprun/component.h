@@ -109,6 +109,7 @@ public:
   // else above the window of the part whose action subroutine runs.
   PLAT_TEST_EXPORT IWindow* activeFrame();
   IString componentName() override { return IString(name_); }
+  std::vector<std::filesystem::path> searchFolders() override { return folders_; }
   // The application's table of listened-to events: the root's.
   partrun::SourceEventTable* sourceEventTable() override { return &(root_ ? root_ : this)->sourceEvents_; }
   // A component reference's attribute, through the run time's interface.

@@ -1225,7 +1225,9 @@ std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
   const IString component = args.component ? args.component->componentName() : IString();
   if (!gOcxProjectGiven) {
     gOcxProjectGiven = true;
-    controlkit::OCXCenter::getOCXCenter()->setProjectInfo(IString(), component, 0);
+    controlkit::OCXCenter& center = *controlkit::OCXCenter::getOCXCenter();
+    if (args.component) center.setSearchFolders(args.component->searchFolders());
+    center.setProjectInfo(IString(), component, 0);
   }
   const auto notMade = [&](const char* why) {
     std::fprintf(stderr, "OCX part %s: %s %s.VCX; the part is not made\n", args.partName.c_str(), why,

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,6 +132,9 @@ public:
   virtual bool closeWindowPart(PartObject* /*window*/, bool /*endApplication*/) { return false; }
   // The component's name (the OCX parts' project storage is named after it).
   virtual IString componentName() { return IString(); }
+  // The folders the component's files come from, the program's own first;
+  // none when the run time does not tell.
+  virtual std::vector<std::filesystem::path> searchFolders() { return {}; }
   // The application's table of listened-to events; null without one.
   virtual SourceEventTable* sourceEventTable() { return nullptr; }
   // A referenced attribute found anew at each call: its type, its value

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <set>
 
 #include "gui/controlkit/chart/chartgeometry.h"
 #include "gui/controlkit/chart/ellipseinfo.h"
@@ -863,19 +865,39 @@ std::vector<IColor> fixupColours(size_t n, const IColor& avoid, const ScreenColo
     return colours;
   }
   // A true-colour screen: steps through the colour cube from a random
-  // corner, each colour on a different axis than the last; a colour whose
-  // product with the avoided one is below a quarter step squared (close to
-  // it, or anything when black is avoided) is replaced by a random one.
+  // corner, each colour on a different axis than the last. A point the
+  // walk gave before, or one within half a step of the avoided colour,
+  // gives way to the first free point of the cube's grid from that corner
+  // (then of the grid shifted by half a step), so the colours differ and
+  // keep clear of the avoided one.
   long root = 1;
   while (size_t(root * root * root) < n) ++root;
   const long step = 256 / root;
   long rgb[3] = {std::rand() % 256, std::rand() % 256, std::rand() % 256};
+  const std::array<long, 3> corner = {rgb[0], rgb[1], rgb[2]};
+  const long avoided[3] = {avoid.redMix(), avoid.greenMix(), avoid.blueMix()};
+  std::set<std::array<long, 3>> given;
+  const auto usable = [&](const std::array<long, 3>& p) {
+    long distance = 0;
+    for (int k = 0; k < 3; ++k) distance += (p[k] - avoided[k]) * (p[k] - avoided[k]);
+    return distance >= step * step / 4 && !given.count(p);
+  };
+  const auto freePoint = [&](std::array<long, 3> p) {
+    for (long shift : {0L, step / 2})
+      for (long k = 0; k < root * root * root; ++k) {
+        const std::array<long, 3> q = {(corner[0] + shift + k % root * step) % 256,
+                                       (corner[1] + shift + k / root % root * step) % 256,
+                                       (corner[2] + shift + k / (root * root) * step) % 256};
+        if (usable(q)) return q;
+      }
+    return p;
+  };
   const auto byte = [](long v) { return static_cast<unsigned char>(v); };
   for (size_t i = 0; i < n; ++i) {
-    IColor c(byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
-    if (rgb[0] * avoid.redMix() + rgb[1] * avoid.greenMix() + rgb[2] * avoid.blueMix() < step * step / 4)
-      c = IColor(byte(std::rand() % 256), byte(std::rand() % 256), byte(std::rand() % 256));
-    colours.push_back(c);
+    std::array<long, 3> p = {rgb[0], rgb[1], rgb[2]};
+    if (!usable(p)) p = freePoint(p);
+    given.insert(p);
+    colours.push_back(IColor(byte(p[0]), byte(p[1]), byte(p[2])));
     long& axis = rgb[i % 3];
     axis = (axis + step) % 256;
   }

@@ -50,7 +50,13 @@ int OCXCenter::findProjectFullpath() {
     const std::string found = resolvePicturePath(fullPath_);
     return std::filesystem::is_regular_file(found, ec) ? 1 : 0;
   }
-  // A generated application finds the file beside it or in the current folder.
+  // A generated application finds the file in its own folders (the
+  // program's first), then in the current folder; names match without case.
+  for (const std::filesystem::path& folder : searchFolders_)
+    if (const auto found = plat::findFileNoCase(folder, file_); found && std::filesystem::is_regular_file(*found, ec)) {
+      fullPath_ = std::filesystem::absolute(*found, ec).string();
+      return 1;
+    }
   const std::string found = resolvePicturePath(file_);
   if (!std::filesystem::is_regular_file(found, ec)) return 0;
   fullPath_ = std::filesystem::absolute(found, ec).string();

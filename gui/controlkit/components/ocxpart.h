@@ -7,6 +7,7 @@
 // by the control's "name=value" lines, a blank line ending the section.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ public:
   void setProjectPath(const IString& path) { path_ = path.c_str(); }
   void setProjectName(const IString& name) { file_ = std::string(name.c_str()) + ".VCX"; }
   const std::string& projectPath() const { return path_; }
+  // Where a generated application looks for its project's file, in order,
+  // before the current folder: its own folders, the program's first.
+  void setSearchFolders(std::vector<std::filesystem::path> folders) { searchFolders_ = std::move(folders); }
   int findProjectFullpath();
   // Opens (or, for a new project, starts) the storage once.
   void initializeOcxCenter();
@@ -90,6 +94,7 @@ private:
   bool open_ = false;
   std::map<unsigned long, StoredPart> states_;
   std::vector<AOCXPart*> parts_;
+  std::vector<std::filesystem::path> searchFolders_;
 };
 
 // The Insert Object dialog: a modal dialog titled "Insert Object" that

@@ -270,18 +270,34 @@ TEST(GraphColours, GeneratedColoursStepThroughTheCubeClearOfTheAvoidedColour) {
   std::srand(11);
   const std::vector<IColor> c = controlkit::fixupColours(8, IColor(255, 255, 255));
   ASSERT_EQ(c.size(), 8u);
-  // Eight colours: a step of 128, red, green and blue in turn.
-  for (size_t i = 1; i < c.size(); ++i) {
+  // Eight colours: a step of 128, red, green and blue in turn while the
+  // walk gives new corners (the first six, clear of white for this start).
+  for (size_t i = 1; i < 6; ++i) {
     const int axis = int((i - 1) % 3);
     const int before[3] = {c[i - 1].redMix(), c[i - 1].greenMix(), c[i - 1].blueMix()};
     const int now[3] = {c[i].redMix(), c[i].greenMix(), c[i].blueMix()};
     for (int k = 0; k < 3; ++k)
       EXPECT_EQ(now[k], k == axis ? (before[k] + 128) % 256 : before[k]) << i;
   }
-  // Black avoided: every colour is a fresh random one, off the steps.
-  std::srand(11);
-  const std::vector<IColor> random = controlkit::fixupColours(8, IColor(0, 0, 0));
-  EXPECT_NE(random, c);
+  // Whatever the start, the avoided colour and the count: the colours all
+  // differ and none lies within half a step of the avoided one.
+  for (const IColor& avoid : {IColor(255, 255, 255), IColor(0, 0, 0), IColor(128, 128, 128)})
+    for (size_t n : {2u, 8u, 9u, 27u, 30u})
+      for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::srand(seed);
+        const std::vector<IColor> made = controlkit::fixupColours(n, avoid);
+        ASSERT_EQ(made.size(), n);
+        long root = 1;
+        while (size_t(root * root * root) < n) ++root;
+        const long half = 256 / root / 2;
+        for (size_t i = 0; i < n; ++i) {
+          const long d[3] = {made[i].redMix() - avoid.redMix(), made[i].greenMix() - avoid.greenMix(),
+                             made[i].blueMix() - avoid.blueMix()};
+          EXPECT_GE(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], half * half)
+              << "n " << n << " seed " << seed << " colour " << i;
+          for (size_t k = 0; k < i; ++k) EXPECT_NE(made[i], made[k]) << "n " << n << " seed " << seed << " " << i;
+        }
+      }
 
   // Per group: each group's points share one colour, and the groups differ.
   std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::line | gs::bar);

@@ -100,8 +100,12 @@ std::string followOcxProject(OcxStep step, const std::string& directory, const s
   const IString folder(directory.c_str()), name(stub.c_str());
   try {
     if (step == OcxStep::SetProject) {
+      // The earlier project's storage goes; a project with a storage file
+      // reads it now (so that Save As takes it along), a project without
+      // one starts its storage with its first OCX part.
+      center.closeProject();
       center.setProjectInfo(folder, name, 1);
-      center.openStorage();
+      if (!center.isNewProject()) center.openStorage();
     } else if (step == OcxStep::Save) {
       center.save();
     } else {

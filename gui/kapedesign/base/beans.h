@@ -40,9 +40,10 @@ enum class BeanStep { CloseProject, SetProject, OpenProject, Save };
 void followBeanProject(BeanStep step, const std::string& directory = {}, const std::string& stub = {});
 
 // The OCX centre follows the project in design mode: it takes the project's
-// folder and stub and reads its storage "<stub>.VCX" anew (none yet: a new
-// storage), or writes the storage where it is or under a new folder and
-// stub. The failure's text, empty on success.
+// folder and stub and reads its storage "<stub>.VCX" anew (none yet: the
+// first OCX part starts one, and a project without OCX parts writes none),
+// or writes the storage where it is or under a new folder and stub. The
+// failure's text, empty on success.
 enum class OcxStep { SetProject, Save, SaveAs };
 std::string followOcxProject(OcxStep step, const std::string& directory = {}, const std::string& stub = {});
 

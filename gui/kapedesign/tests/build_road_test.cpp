@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -259,8 +260,9 @@ std::string badSubroutineDesign() {
          typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n";
 }
 
-// A saved project opened again and built without a change: the build
-// writes the part storage first (the storage gone since is there again).
+// A project without OCX parts saves no part storage. One that has a
+// storage, opened again and built without a change: the build writes the
+// storage first (a storage of the first version is there in the second).
 TEST(KapedesignBuildRoad, AnUnchangedProjectWritesItsPartStorageBeforeTheBuild) {
   testsupport::FreshAccount account("kapedesign-build-road");
   const std::string shop = (account.work() / "shop.ivg").string();
@@ -271,8 +273,8 @@ TEST(KapedesignBuildRoad, AnUnchangedProjectWritesItsPartStorageBeforeTheBuild) 
       testsupport::runScript(first, "expect Untitled\nwait 3500\n" + save.substr(0, save.find("click AT 100 9", 1)) +
                                         "wait 300\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(saved, 0), "") << saved.err << saved.out;
-  ASSERT_TRUE(fs::exists(storage));
-  fs::remove(storage);
+  ASSERT_FALSE(fs::exists(storage));
+  std::ofstream(storage, std::ios::binary) << "VCX 1\n";
 
   testsupport::ScriptStart again =
       designerStart(account, "expect Options of the application build of\nclick Cancel\n");
@@ -281,7 +283,8 @@ TEST(KapedesignBuildRoad, AnUnchangedProjectWritesItsPartStorageBeforeTheBuild) 
       again, "expect shop\nwait 3500\nclick AT 100 9 IN partslist\nmenu Project > Build\nwait 1500\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(built, 0), "") << built.err << built.out;
   waitForTheBuilder(account);
-  EXPECT_TRUE(fs::exists(storage));
+  std::ifstream written(storage, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()), "VCX 2\n");
 }
 
 // A press subroutine that names a part the window does not hold fails the

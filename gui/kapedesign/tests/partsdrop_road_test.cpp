@@ -243,6 +243,28 @@ TEST(KapedesignPartsDropRoad, ANewOcxPartAsksForItsControlAndTheSaveKeepsIt) {
   EXPECT_NE(storage.find("] Plenvo.Gauge\nValue=0\nCaption=Gauge\n"), std::string::npos) << storage;
 }
 
+// A project whose OCX part is stored in "SHOP.VCX", opened again and saved
+// under another name: the new project's storage holds the part as well.
+TEST(KapedesignPartsDropRoad, SaveAsTakesTheOcxStorageAlong) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-ocxsaveas");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const testsupport::ScriptRun made = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3500\n" + pickRow(7) +
+          "drag palette to glasspane AT 40 300\nexpect Insert Object\nclick Plenvo.Gauge\nclick OK\nwait 500\n"
+          "click AT 10 9 IN partslist\nwait 300\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\n"
+          "type " + shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(made, 0), "") << made.err << made.out;
+  const testsupport::ScriptRun copied = testsupport::runScript(
+      designerStart(account, "again", {shop}),
+      "expect shop.ivg\nwait 3500\nclick AT 10 9 IN partslist\nmenu Project > Save as...\nexpect Save Project As\n"
+      "key Ctrl+A\ntype " + (account.work() / "copy.ivg").string() + "\nkey Enter\nexpect copy.ivg\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(copied, 0), "") << copied.err << copied.out;
+  std::ifstream file(account.work() / "COPY.VCX", std::ios::binary);
+  const std::string storage((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(storage.find("] Plenvo.Gauge\nValue=0\nCaption=Gauge\n"), std::string::npos) << storage;
+}
+
 // A deleted OCX part's stored state goes with it when the project is
 // saved; left with "Do not save", "SHOP.VCX" keeps the part the saved
 // design still holds.

@@ -191,16 +191,22 @@ void GlassPane::paintEvent(QPaintEvent*) {
       paintGrid(painter, area.size(), editor_->grid(), QRect(QPoint(0, 0), area.size()));
       painter.restore();
     }
-  // The cursor: a dotted frame just inside the part. A menu shows no marks.
+  // The cursor: a dotted frame just inside the part; a part with the
+  // cursor that is not selected shows its eight handles in a dotted fill,
+  // the cursor's style. A menu shows no marks.
+  syncFrames();
   if (IGlass* cursored = editor_->cursoredGlass(); cursored && !cursored->isDesignGlass() && !cursored->isMenuType()) {
     painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(cursored->rectInDesign().adjusted(1, 1, -2, -2));
+    const SelectionFrame& settings = editor_->selectionFrameOf(cursored);
+    if (!editor_->selection().contains(cursored) && !frameOf(cursored) && settings.drawingEnabled())
+      for (const QRect& h : directHandleRects(cursored->rectInDesign(), settings.handleSize()))
+        if (!h.isEmpty()) painter.fillRect(h, QBrush(Qt::darkGray, Qt::Dense4Pattern));
   }
   // Selection frames: eight handles inside the sole selected part, the
   // anchor's filled; two rings inside any other selected part. The parts
   // that get strips have their marks drawn by the strips.
-  syncFrames();
   // The sizing frame marks the designed window while it is selected.
   if (auto* frame = dynamic_cast<SizingFrameWindow*>(editor_->sizingFrame()))
     frame->setSelected(editor_->selection().contains(editor_->pdesignGlassAsGlass()) ? 1 : 0);

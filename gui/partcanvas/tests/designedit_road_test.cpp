@@ -35,6 +35,30 @@ ScriptRun editOrders(FreshAccount& account, const std::string& script, const std
   return testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
 }
 
+// The staged designedit on ORDERS.ODF's window Orders driven by `script`
+// (keys and clicks), then shot as `picture`: the shot and the glass
+// pane's place in it (x -1 when the dump names no pane).
+struct PaneShot {
+  QImage picture;
+  int x = -1, y = -1;
+};
+PaneShot shootPane(FreshAccount& account, const std::string& script, const std::string& picture) {
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
+  const std::string shot = (fs::path(PICTURES_DIR) / picture).string();
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               script + "dump\nshot " + shot + "\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  PaneShot pane;
+  int w = 0, h = 0;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("\"glasspane\"") != std::string::npos)
+      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1), " %d,%d %dx%d", &pane.x, &pane.y, &w, &h);
+  EXPECT_GE(pane.x, 0) << run.out;
+  pane.picture = QImage(QString::fromStdString(shot));
+  return pane;
+}
+
 }  // namespace
 
 TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
@@ -180,23 +204,11 @@ TEST(DesignEditRoad, ANotebookIsSelectedWithStripsAroundItThatFollowItsSize) {
 // rectangle, 7 pixels square, and nothing outside it.
 TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
   FreshAccount account("designedit-road-handles");
-  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
-  const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-handles.png").string();
-  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
-                                               "click AT 60 45 IN glasspane\n"
-                                               "dump\n"
-                                               "shot " + shot + "\n"
-                                               "quit\n");
-  ASSERT_EQ(run.status, 0) << run.err;
-  // The glass pane's place in the shot of the window.
-  int paneX = -1, paneY = -1, w = 0, h = 0;
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);)
-    if (line.find("\"glasspane\"") != std::string::npos)
-      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1), " %d,%d %dx%d", &paneX, &paneY, &w, &h);
-  ASSERT_GE(paneX, 0) << run.out;
-  const QImage picture(QString::fromStdString(shot));
-  ASSERT_FALSE(picture.isNull());
+  const PaneShot pane = shootPane(account, "click AT 60 45 IN glasspane\n", "road-designedit-handles.png");
+  ASSERT_GE(pane.x, 0);
+  ASSERT_FALSE(pane.picture.isNull());
+  const QImage& picture = pane.picture;
+  const int paneX = pane.x, paneY = pane.y;
   const auto dark = [&](int x, int y) { return picture.pixelColor(paneX + x, paneY + y).lightness() < 60; };
   // OK stands at (20, 30), 80 x 30: its corners and the middle of each side.
   for (const auto& [x, y] : {std::pair{20, 30}, {26, 36}, {93, 30}, {99, 59}, {20, 53}, {56, 30}, {62, 59},
@@ -204,6 +216,32 @@ TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
     EXPECT_TRUE(dark(x, y)) << x << "," << y;
   for (const auto& [x, y] : {std::pair{18, 28}, {101, 61}, {18, 44}, {27, 44}, {60, 27}})
     EXPECT_FALSE(dark(x, y)) << x << "," << y;
+}
+
+// The cursor moved off the selected part with a key: the part it reaches
+// shows its eight handles in the cursor's dotted fill; the selected part
+// keeps its own.
+TEST(DesignEditRoad, ThePartWithTheCursorShowsItsHandlesInTheCursorStyle) {
+  FreshAccount account("designedit-road-cursor");
+  const PaneShot pane =
+      shootPane(account, "click AT 60 45 IN glasspane\nkey Down\n", "road-designedit-cursor.png");
+  ASSERT_GE(pane.x, 0);
+  ASSERT_FALSE(pane.picture.isNull());
+  const QImage& picture = pane.picture;
+  const int paneX = pane.x, paneY = pane.y;
+  // Grey points inside a 7 x 7 handle at (x, y) of the pane, its edge aside.
+  const auto greyInside = [&](int x, int y) {
+    int n = 0;
+    for (int dy = 2; dy < 7; ++dy)
+      for (int dx = 2; dx < 7; ++dx) n += picture.pixelColor(paneX + x + dx, paneY + y + dy).lightness() < 200;
+    return n;
+  };
+  // Cancel stands at (120, 30), 80 x 30: its corner and middle handles.
+  for (const auto& [x, y] : {std::pair{120, 30}, {157, 30}, {193, 30}, {120, 53}, {193, 53}, {193, 42}})
+    EXPECT_GE(greyInside(x, y), 8) << x << "," << y;
+  // Between its handles the face stays plain; OK keeps its solid handles.
+  EXPECT_LT(greyInside(135, 30), 3);
+  EXPECT_EQ(greyInside(20, 30), 25);
 }
 
 // A message subfile placed from the palette stands across the bottom of the

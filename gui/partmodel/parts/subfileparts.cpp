@@ -1,6 +1,9 @@
 #include "gui/partmodel/parts/subfileparts.h"
 
+#include <string_view>
+
 #include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/buttonparts.h"
@@ -29,6 +32,32 @@ struct RunTimeSubfileColumn {
 // text window's layout version; their columns carry the format's.
 constexpr unsigned long kEarlierSubfileVersion = kTextWindowMinorVersion;
 constexpr unsigned long kEarlierColumnVersion = kFormatMinorVersion;
+// Columns below this version are of the older layout.
+constexpr unsigned long kOlderColumnBelow = 0x80000;
+
+// In the text form, whether the object being read has nothing more: its
+// "END_OBJECT=" line (or the end) comes next. False in the binary form.
+bool textObjectEndsHere(CosPersistenceStream::Stream& s) {
+  const auto* text = dynamic_cast<const P2Stream*>(&s);
+  if (!text) return false;
+  const std::string_view rest = text->unreadBytes();
+  const std::size_t start = rest.find_first_not_of(" \t\r\n");
+  return start == std::string_view::npos || rest.substr(start).starts_with("END_OBJECT=");
+}
+
+// A subfile recorded with the text window's version is one this system
+// stored before subfiles kept data of their own, or one of the older layout
+// at that version, whose selection and switches follow its columns. The
+// text form tells them apart by what follows the columns (this system's
+// ends the object there). The binary form carries no such mark, as what
+// follows is the parent's: there a column of the older layout, which this
+// system's earlier subfiles never held, marks the older subfile.
+bool isEarlierOwnSubfile(CosPersistenceStream::Stream& s, const PContainerWindow& subfile) {
+  if (dynamic_cast<const P2Stream*>(&s)) return textObjectEndsHere(s);
+  for (const PWindow* child : subfile.children())
+    if (child->storedMinorVersion() < kOlderColumnBelow) return false;
+  return true;
+}
 
 // The selection kind's style bit of a selection number (0, 1, 2; any other
 // the single selection).
@@ -156,7 +185,7 @@ void KAPESSubfile::internalize_from_stream(CosPersistenceStream::Stream& s) {
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   const unsigned long stored = storedMinorVersion();
   setTips(ev, "");
-  if (stored == kEarlierSubfileVersion) {
+  if (stored == kEarlierSubfileVersion && isEarlierOwnSubfile(s, *this)) {
     // No data of its own: the look of a new subfile.
     subfileStyles_ = subfilestyle::kDefault;
   } else if (stored < 0x60000) {
@@ -327,8 +356,11 @@ void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Strea
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   const unsigned long stored = storedMinorVersion();
   PWindow* parent = get_pPWParentNoExceptions(ev);
+  // In the text form the column of an older subfile holds its width; one
+  // of this system's earlier subfiles holds nothing of its own.
   const bool inEarlierSubfile = parent && parent != unattached<PWindow>() &&
-                                parent->storedMinorVersion() == kEarlierSubfileVersion;
+                                parent->storedMinorVersion() == kEarlierSubfileVersion &&
+                                (!dynamic_cast<const P2Stream*>(&s) || textObjectEndsHere(s));
   values_.clear();
   dbValues_.clear();
   if (stored == kEarlierColumnVersion && inEarlierSubfile) {

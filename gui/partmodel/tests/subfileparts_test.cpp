@@ -231,6 +231,128 @@ TEST(SubfileParts, StreamedInBothFormsAndReadFromOlderLayouts) {
   }
 }
 
+// Replaces the first line beginning with `key` at or after `from` by
+// `lines` (none: the line goes); the position after what was put there.
+std::size_t replaceLine(std::string& text, const std::string& key, std::size_t from, const std::string& lines) {
+  const std::size_t found = text.find(key, from);
+  if (found == std::string::npos) {
+    ADD_FAILURE() << "no " << key;
+    return from;
+  }
+  const std::size_t start = text.rfind('\n', found) + 1;
+  text.replace(start, text.find('\n', found) + 1 - start, lines);
+  return start + lines.size();
+}
+
+// A subfile recorded with the text window's version in the text form: one
+// this system stored before subfiles had data of their own ends after its
+// columns, one of the older layout goes on with its selection and four
+// switches, and its column of 0x90000 holds a width.
+TEST(SubfileParts, TheTextFormTellsEarlierSubfilesFromTheOlderLayout) {
+  OrmelStreamHost host;
+  SubfileFixture f;
+  f.column->_set_l_ColumnWidth(env(), 33);
+  std::unique_ptr<P1Stream> out = streamOf(host, true);
+  f.frame->externalize_to_stream(*out);
+  const std::string written = out->content();
+  struct Case {
+    const char* name;
+    bool older;
+    unsigned long styles;
+    long width;
+  };
+  for (const Case& c : {Case{"this system's earlier subfile", false, 0x69, -1},
+                        Case{"older layout", true, 0x3F07C, 33}}) {
+    SCOPED_TRACE(c.name);
+    std::string text = written;
+    std::size_t at = text.find("BEGIN_OBJECT=KAPESSubfile\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    at = replaceLine(text, "[MinorVersion]=", at, "            [MinorVersion]=00050000\n");
+    at = text.find("BEGIN_OBJECT=KAPESSubfileEntryField", at);
+    at = replaceLine(text, "[MinorVersion]=", at, "                [MinorVersion]=00090000\n");
+    at = replaceLine(text, "[ColumnWidth]=", at, c.older ? "                [ColumnWidth]=33\n" : "");
+    for (int i = 0; i < 2; ++i) at = replaceLine(text, "Count=", at, "");
+    at = replaceLine(text, "SubfileStyles=", at,
+                     c.older ? "            Selection=2\n            A=1\n            B=1\n            C=1\n"
+                               "            D=1\n"
+                             : "");
+    for (int i = 0; i < 6; ++i) at = replaceLine(text, "TipText=", at, "");
+    std::unique_ptr<P1Stream> in = streamOf(host, true);
+    in->set_buffer(text.data(), static_cast<long>(text.size()));
+    PartPtr<PContainerWindow> back(makePart<PContainerWindow>("KAPESFrameWindow"));
+    back->internalize_from_stream(*in);
+    ASSERT_FALSE(host.exceptionPending()) << text;
+    EXPECT_EQ(in->get_position(), in->get_length()) << "read to its end\n" << text;
+    auto* subfile = dynamic_cast<KAPESSubfile*>(back->children().at(0));
+    ASSERT_NE(subfile, nullptr);
+    EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()), c.styles);
+    EXPECT_STREQ(subfile->_get_s_FirstRecTipText(env()), "");
+    auto* column = dynamic_cast<KAPESSubfileEntryField*>(subfile->children().at(0));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->_get_l_ColumnWidth(env()), c.width);
+    // The frame's own value after its children still reads as its own.
+    EXPECT_EQ(dumpOfSubtree(back.get()).substr(0, 200), dumpOfSubtree(f.frame.get()).substr(0, 200));
+  }
+}
+
+// In the binary form a subfile of the text window's version whose column
+// is of the older column layout, which this system's earlier subfiles
+// never held, is of the older layout: its selection and switches are read.
+TEST(SubfileParts, TheBinaryFormTakesASubfileWithAnOlderColumnAsTheOlderLayout) {
+  OrmelStreamHost host;
+  PartPtr<KAPESSubfile> subfile(newPart<KAPESSubfile>("KAPESSubfile", 9));
+  auto* column = newPart<KAPESSubfileEntryField>("KAPESSubfileEntryField", 11, subfile.get());
+  column->_set_ul_MinorVersion(env(), 0x70000);
+  P1Stream columnNow(host);
+  column->externalize_to_stream(columnNow);
+  P1Stream whole(host);
+  subfile->externalize_to_stream(whole);
+  std::string content = whole.content();
+  const std::size_t columnAt = content.find(columnNow.content());
+  ASSERT_NE(columnAt, std::string::npos);
+
+  // The column as the older layout stored it: no output currency symbol,
+  // and the heading and options where the width and lists now stand.
+  std::string olderColumn = columnNow.content();
+  const std::size_t columnOwn = 3 * 4, entryFields = 6 + 7 * 5;
+  const std::size_t symbol = olderColumn.size() - columnOwn - entryFields - 5;
+  ASSERT_EQ(olderColumn.substr(symbol, 5), "    0");
+  olderColumn.erase(symbol, 5);
+  olderColumn.resize(olderColumn.size() - columnOwn);
+  P1Stream columnFields(host);
+  columnFields.write_string("Qty");
+  columnFields.write_boolean(true);
+  columnFields.write_boolean(false);
+  columnFields.write_unsigned_short(0);
+  columnFields.write_unsigned_short(0);
+  olderColumn += columnFields.content();
+
+  // The subfile's style word and tips give way to the older fields.
+  P1Stream own(host);
+  own.write_unsigned_long_hex(subfile->_get_ul_SubfileStyles(env()));
+  for (int i = 0; i < 6; ++i) own.write_string("");
+  P1Stream older(host);
+  older.write_unsigned_short(2);
+  for (int i = 0; i < 4; ++i) older.write_boolean(true);
+  ASSERT_EQ(content.compare(content.size() - own.content().size(), own.content().size(), own.content()), 0);
+  content = content.substr(0, content.size() - own.content().size()) + older.content();
+  content.replace(columnAt, columnNow.content().size(), olderColumn);
+  for (std::size_t i = 0; i < 4; ++i) content[i] = static_cast<char>((0x50000u >> (8 * i)) & 0xFF);
+
+  P1Stream in(host);
+  in.set_buffer(content.data(), static_cast<long>(content.size()));
+  PartPtr<KAPESSubfile> back(makePart<KAPESSubfile>("KAPESSubfile"));
+  back->ormelpActivatedBeforeRead(nullptr);
+  back->internalize_from_stream(in);
+  ASSERT_FALSE(host.exceptionPending());
+  EXPECT_EQ(in.get_position(), in.get_length()) << "read to its end";
+  EXPECT_EQ(back->_get_ul_SubfileStyles(env()), 0x3F07Cu);
+  ASSERT_EQ(back->children().size(), 1u);
+  auto* backColumn = dynamic_cast<KAPESSubfileEntryField*>(back->children()[0]);
+  ASSERT_NE(backColumn, nullptr);
+  EXPECT_STREQ(backColumn->_get_s_Text(env()), "Qty\x1F\x1F\x1F");
+}
+
 TEST(SubfileParts, OnlyColumnsInASubfileAndTheMessageSubfileOnAFrame) {
   SubfileFixture f;
   PartPtr<> button(makePart("KAPESPushButton"));

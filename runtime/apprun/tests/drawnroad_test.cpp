@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
@@ -213,4 +214,62 @@ TEST(PicturesRoad, ThePointerGoesFromPartToPartAndTheOutlineShowsItsColour) {
   EXPECT_FALSE(red(200, 33)) << "inside";
   EXPECT_FALSE(red(20, 30)) << "the corner";
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-pointer.png");
+}
+
+namespace {
+
+// A graph of eight items of one group, coloured each its own by the press.
+const char* const kEightBarsDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 2 2 3\n"
+    "MAIN MAIN 1 0 0 10 10 460 340 0 1 1 %&Chart&% 1 0\n"
+    "KAPESGraph x 2 1 0\n"
+    "GRAPH MAIN 2 0 0 10 290 420 260 1 0 65280 0 0 256 %&Sales&% %&Month&% %&Units&% 0\n"
+    "KAPESPushButton x 3 1 0\n"
+    "GO MAIN 3 0 0 10 20 80 24 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILL -1\n";
+
+std::string eightBarsActions() {
+  std::string out = "     C     FILL          BEGACT\n"
+                    "     C     'GRAPH'       SETATR    'NEWGRAPH'    1\n"
+                    "     C     'GRAPH'       SETATR    'DATUMGROUP'  1\n";
+  for (int i = 1; i <= 8; ++i)
+    out += "     C     'GRAPH'       SETATR    'DATUMINDEX'  " + std::to_string(i) +
+           "\n     C     'GRAPH'       SETATR    'DATUMVALUE'  50\n";
+  return out + "     C     'GRAPH'       SETATR    'BUILDGRAPH'  1\n"
+               "     C     'GRAPH'       SETATR    'EQPTCOLOR'   1\n"
+               "     C                   ENDACT\n";
+}
+
+}  // namespace
+
+// "EQPTCOLOR" gives each of eight bars a colour of its own, none the white
+// of the plot: across the bars' middle eight colours stand side by side.
+TEST(PicturesRoad, EachOfEightBarsGetsItsOwnColour) {
+  testsupport::FreshAccount account("drawnroad-eightbars");
+  const fs::path program = account.work() / "CHART";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libCHART.so");
+  std::ofstream(account.work() / "CHART.DUV", std::ios::binary) << kEightBarsDefinitions;
+  std::ofstream(account.work() / "CHART.act", std::ios::binary) << eightBarsActions();
+  std::ofstream(account.work() / "events", std::ios::binary) << "click GO\nwait 300\n";
+  const fs::path shot = account.work() / "bars.png";
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const QImage picture(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(picture.isNull());
+  // The runs of one colour at least 10 pixels long along the middle row.
+  std::vector<QRgb> runs;
+  const int y = picture.height() / 2 - 20;
+  for (int x = 0, length = 0; x < picture.width(); ++x) {
+    const QRgb c = picture.pixel(x, y);
+    length = x > 0 && picture.pixel(x - 1, y) == c ? length + 1 : 1;
+    if (length == 10 && qGray(c) < 250 && c != qRgb(0, 0, 0)) runs.push_back(c);
+  }
+  ASSERT_EQ(runs.size(), 8u) << "bars across row " << y;
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    for (std::size_t k = 0; k < i; ++k) EXPECT_NE(runs[i], runs[k]) << "bars " << k + 1 << " and " << i + 1;
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-eightbars.png");
 }

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
+#include "platform/win/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +107,32 @@ TEST(OcxRoad, TheGaugesChangeRunsItsSubroutine) {
                                       {10, 100, 300, 40, Look::noInk}},
                                320, 146);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-ocx.png");
+}
+
+// Started from another folder, the application still finds the storage
+// beside it, and its parts' changed states go back there, not to the
+// folder it was started from (which keeps only the application's log).
+TEST(OcxRoad, AnApplicationStartedElsewhereUsesTheStorageBesideIt) {
+  testsupport::FreshAccount account("ocxroad-elsewhere");
+  const fs::path program = stage(account, "TANK");
+  std::ofstream(account.work() / "TANK.DUV", std::ios::binary) << kGaugeDefinitions;
+  std::ofstream(account.work() / "TANK.act", std::ios::binary) << kGaugeActions;
+  std::ofstream(account.work() / "tank.vcx", std::ios::binary) << kGaugeStorage;
+  std::ofstream(account.work() / "events", std::ios::binary) << "click FILL\n";
+  const fs::path elsewhere = account.work() / "elsewhere";
+  fs::create_directory(elsewhere);
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string()});
+  start.workingDirectory = elsewhere;
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("the part is not made"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("VALUE GAUGE CONTROL 'Plenvo.Gauge'\n"), std::string::npos) << r.out;
+  std::ifstream stored(account.work() / "tank.vcx", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[2] Plenvo.Gauge\nValue=70\n"), std::string::npos) << text;
+  for (const auto& entry : fs::directory_iterator(elsewhere))
+    EXPECT_NE(plat::toLower(entry.path().extension().string()), ".vcx") << entry.path();
 }
 
 TEST(DdeClientRoad, AClientPokesAndReadsAPartOfASecondApplication) {
