@@ -344,6 +344,24 @@ int16_t listLocalDrives(Request& r, char first) {
   return 0;
 }
 
+// The next entry of a file list into the records due: the next file the
+// search found that still exists and has the list's type, described by the
+// open's flags; 260 when none is left.
+int16_t nextLocalEntry(Request& r) {
+  while (r.localFileNext < r.localFiles.size()) {
+    const fs::path file = r.localFiles[r.localFileNext++];
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) continue;  // gone since the search
+    if (!r.localListType.empty() && storedType(file) != r.localListType) continue;
+    std::string entry = file.filename().string();
+    entry += '\0';
+    if (int16_t rc = describe(file, r.localListFlags, false, entry)) return rc;
+    r.localRecords.push_back(std::move(entry));
+    return 0;
+  }
+  return QRERC_EOF;
+}
+
 }  // namespace
 
 int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
@@ -357,7 +375,7 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
   }
   if ((flags & kListDirectories) && (text.size() == 1 || (text.size() == 2 && text[1] == ':')))
     return listLocalDrives(*r, text[0]);
-  // Entries are found now: the pattern's directory, its names in order.
+  // The search runs now: the names of the pattern's directory, in order.
   const fs::path full = fs::absolute(text);
   const fs::path dir = full.parent_path();
   const std::string namePattern = full.filename().string();
@@ -375,20 +393,22 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
     }
     found.push_back(it->path());
   }
-  if (!type.empty())
-    found.erase(std::remove_if(found.begin(), found.end(), [&](const fs::path& f) { return storedType(f) != type; }),
-                found.end());
   std::sort(found.begin(), found.end());
-  if (found.empty()) return QRERC_FILE_NF;
-  for (const fs::path& file : found) {
-    std::string entry = file.filename().string();
-    entry += '\0';
-    if (!(flags & kListDirectories))
-      if (int16_t rc = describe(file, flags, false, entry)) return rc;
-    r->localRecords.push_back(std::move(entry));
-  }
+  r->localRecords.clear();
   r->localNext = 0;
-  return 0;
+  if (flags & kListDirectories) {
+    for (const fs::path& folder : found)
+      if (type.empty() || storedType(folder) == type) r->localRecords.push_back(folder.filename().string() + '\0');
+    return r->localRecords.empty() ? int16_t{QRERC_FILE_NF} : int16_t{0};
+  }
+  // The open finds the first entry; the reads describe the others as they
+  // come to them, so a long list can be stopped between its entries.
+  for (const fs::path& file : found) r->localFiles.push_back(file.string());
+  r->localFileNext = 0;
+  r->localListType = type;
+  r->localListFlags = flags;
+  const int16_t rc = nextLocalEntry(*r);
+  return rc == QRERC_EOF ? int16_t{QRERC_FILE_NF} : rc;
 }
 
 int16_t openLocalInput(const char* name, const char* options, uint32_t flags, void* stamp, QRECB* block) {
@@ -443,7 +463,8 @@ int16_t readLocalRecords(QRECB* block, char* buffer, uint16_t size, uint16_t* co
   if (!r) return QRERC_PROG_ERR;
   *count = 0;
   if (r->cb.opcode == kQreOpenList) {
-    if (r->localNext >= r->localRecords.size()) return QRERC_EOF;
+    if (r->localNext >= r->localRecords.size())
+      if (const int16_t rc = nextLocalEntry(*r)) return rc;
     const std::string& entry = r->localRecords[r->localNext];
     std::size_t kept = entry.size();
     if (kept > size) {

@@ -73,6 +73,12 @@ struct Request {
   // Local pseudo-server: the records of a list or command answer still due.
   std::vector<std::string> localRecords;
   std::size_t localNext = 0;
+  // A local file list: the files the open's search found, in order, each
+  // described when a read comes to it; the list's type and open flags.
+  std::vector<std::string> localFiles;
+  std::size_t localFileNext = 0;
+  std::string localListType;
+  uint32_t localListFlags = 0;
   // A local member's sequence field (start column, length; none when the
   // length is 0), its transfer mode (flag 2: whole blocks without a field,
   // packed records with one), a converted record that did not fit the last

@@ -94,6 +94,25 @@ TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
   EXPECT_EQ(QreClose(handle), 0);
 }
 
+// A file list describes each file when a read comes to it: what changed
+// since the open shows, and a file removed meanwhile is left out.
+TEST_F(LocalServerTest, AListDescribesEachFileWhenItsReadComesToIt) {
+  std::ofstream(dir_.path() / "d.txt") << "x";
+  std::string pattern = path("*.txt");
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenList("LOCAL", pattern.data(), 0x40000000, &handle), 0);
+  std::ofstream(dir_.path() / "b.txt") << "123";
+  fs::remove(dir_.path() / "d.txt");
+  int16_t last = 0;
+  const auto entries = readAll(handle, 256, &last);
+  EXPECT_EQ(last, QRERC_EOF);
+  const uint32_t eight = 8, three = 3;
+  EXPECT_EQ(entries, (std::vector<std::string>{
+                         std::string("a.txt\0", 6) + std::string(reinterpret_cast<const char*>(&eight), 4),
+                         std::string("b.txt\0", 6) + std::string(reinterpret_cast<const char*>(&three), 4)}));
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
 // Flag 0x200: a pattern of one character, or a letter and a colon, lists
 // the drives (the workstation's one file tree is drive C); a longer one
 // lists directories.
