@@ -305,6 +305,33 @@ TEST(KapedesignDesignSettingsRoad, APartMovedWhileItsSizePageIsOpenStaysWhereItW
   EXPECT_EQ(shown[2], "43 69 130 30") << "OK leaves the part where it was moved";
 }
 
+// A width typed on the push button's Size page resizes the button in the
+// design window at once, the notebook still open; Cancel takes it back.
+TEST(KapedesignDesignSettingsRoad, AWidthTypedOnTheSizePageResizesThePartAtOnce) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const std::string design = "click AT 100 8 IN designcaption\nwait 300\ndump\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+      "double PSB000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n"
+      "key Tab\nkey Tab\nkey Ctrl+A\ntype 300\nwait 300\nshot " +
+          settingsPicture("kapedesign-sizepage-typed.png") + "\n" + design +
+          "expect Push Button Settings\nclick Cancel\nexpect-not Push Button Settings\n" + design + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The push button of each design window dump: typed, then cancelled.
+  std::vector<std::string> buttons;
+  for (std::size_t at = run.out.find("QWidget \"designframe\""); at != std::string::npos;
+       at = run.out.find("QWidget \"designframe\"", at + 1)) {
+    const std::size_t button = run.out.find("QPushButton \"\" \"PushButton\" enabled ", at);
+    ASSERT_NE(button, std::string::npos) << run.out;
+    buttons.push_back(run.out.substr(button, run.out.find('\n', button) - button));
+  }
+  ASSERT_EQ(buttons.size(), 2u) << run.out;
+  EXPECT_NE(buttons[0].find(" 300x30"), std::string::npos) << buttons[0] << ": resized while the notebook is open";
+  EXPECT_NE(buttons[1].find(" 130x30"), std::string::npos) << buttons[1] << ": Cancel takes it back";
+}
+
 // In single-notebook mode (the profile's "Single notebook") the open
 // notebook is asked to close before another one opens: its pages applied,
 // it closes and the next part's notebook takes its place; a page that
