@@ -312,10 +312,10 @@ private:
 };
 
 // The size and position page: left, bottom, width and height, each a whole
-// number of at most four characters, stored into the part and its live
-// control on apply. A move or resize made elsewhere ("size") shows in the
-// fields the user has not typed into, so that apply writes back only what
-// was typed.
+// number of at most four characters. The part and its live control follow
+// each field while the user types; a text that is no whole number (or a
+// negative size) is not written and is refused, with a message, on apply.
+// A move or resize made elsewhere ("size") shows in all four fields.
 class SizePageDialog : public PageDialog {
 public:
   static constexpr unsigned long kLeft = nbid::size::kLeftField, kBottom = nbid::size::kBottomField,
@@ -327,6 +327,7 @@ public:
       if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
         field->setLimit(4);
         selectOnFocus_.handleEventsFor(field);
+        edits_.handleEventsFor(field);
       }
     show(start_);
     focusInitialControl();
@@ -334,52 +335,47 @@ public:
   void pageSelected() override { focusInitialControlOnFirstShow(); }
   ~SizePageDialog() override {
     for (unsigned long id : fieldIds())
-      if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
+      if (IWindow* field = control(id)) {
+        edits_.stopHandlingEventsFor(field);
+        selectOnFocus_.stopHandlingEventsFor(field);
+      }
   }
 
-  // Only the fields the user typed into are read: the others keep the
-  // part's values (also one longer than a field holds).
+  // Each field was written as it was typed; what is left is to refuse a
+  // field the part could not take, keeping the user on it.
   bool apply() override {
-    Values typed = current();
     const std::array<unsigned long, 4> ids = fieldIds();
-    const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
-    std::array<std::string, 4> texts;
-    bool sizeTyped = false;
     for (std::size_t i = 0; i < ids.size(); ++i) {
-      texts[i] = entryText(*this, ids[i]);
-      if (texts[i] == shown_[i]) continue;
-      // A position may be negative, a size not.
-      if (!parseWholeNumber(texts[i], typed[i]) || (i >= 2 && typed[i] < 0)) {
+      if (entryText(*this, ids[i]) == shown_[i]) continue;
+      long value = 0;
+      if (!typedValue(i, value)) {
         notebook_.showPageMessage(kMessageBadNumber);
         if (IWindow* field = control(ids[i])) field->setFocus();
         return false;
       }
-      sizeTyped = sizeTyped || i >= 2;
     }
-    // A new size is never below the type's smallest, in either dimension,
-    // also the one not typed.
-    if (sizeTyped)
-      for (std::size_t i = 2; i < ids.size(); ++i) typed[i] = std::max(typed[i], minimumSize(type)[i - 2]);
-    store(typed);
-    // The field keeps what the user typed (also below the smallest size).
-    shown_ = texts;
     return true;
   }
 
+  // Back to the values the page was built with; the part is marked changed
+  // (and a combination box rebuilt) whether or not anything differed.
   void undo() override {
-    store(start_);
-    show(start_);
+    bool differs = false;
+    for (std::size_t i = 0; i < start_.size(); ++i)
+      differs = differs || entryText(*this, fieldIds()[i]) != std::to_string(start_[i]);
+    PWindow* p = part();
+    if (differs) {
+      show(start_);
+      notebook_.guardedStep([&] { place(start_); });
+    }
+    p->makeObjectDirty(env());
+    rebuildComboBox();
   }
 
   // The values the undo goes back to stay those the page was built with.
   void attributeChanged(const std::string& name) override {
-    if (textDiffers(name.c_str(), "size")) return;
-    const Values now = current();
-    const std::array<unsigned long, 4> ids = fieldIds();
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (entryText(*this, ids[i]) != shown_[i]) continue;  // typed, not yet applied
-      showField(i, now[i]);
-    }
+    if (writing_ || textDiffers(name.c_str(), "size")) return;
+    show(current());
   }
 
 private:
@@ -391,15 +387,50 @@ private:
     return {p->_get_l_Left(env()), p->_get_l_Bottom(env()), p->_get_l_Width(env()), p->_get_l_Height(env())};
   }
 
-  void show(const Values& v) {
-    for (std::size_t i = 0; i < v.size(); ++i) showField(i, v[i]);
+  // The whole number in field i; a size is never negative.
+  bool typedValue(std::size_t i, long& value) const {
+    long parsed = 0;
+    if (!parseWholeNumber(entryText(*this, fieldIds()[i]), parsed) || (i >= 2 && parsed < 0)) return false;
+    value = parsed;
+    return true;
   }
-  // The text the field holds is kept: a value longer than the field's
-  // limit shows cut.
-  void showField(std::size_t i, long value) {
-    const unsigned long id = fieldIds()[i];
-    setEntryText(*this, id, std::to_string(value));
-    shown_[i] = entryText(*this, id);
+
+  // The fields are given the values without writing them back.
+  void show(const Values& v) {
+    const Quiet quiet(showing_);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const unsigned long id = fieldIds()[i];
+      // A value longer than the field's limit shows cut.
+      setEntryText(*this, id, std::to_string(v[i]));
+      shown_[i] = entryText(*this, id);
+    }
+  }
+
+  // A field's text changed: a whole number goes to the part at once. The
+  // other fields keep the part's values (also one longer than a field
+  // holds); a new size is never below the type's smallest, in either
+  // dimension. The field keeps what the user typed.
+  void edited(unsigned long id) {
+    if (showing_) return;
+    const std::array<unsigned long, 4> ids = fieldIds();
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    if (at == ids.end()) return;
+    const auto i = static_cast<std::size_t>(at - ids.begin());
+    Values v = current();
+    if (!typedValue(i, v[i])) return;
+    if (i >= 2) {
+      const auto smallest = minimumSize(static_cast<unsigned long>(part()->queryControlType(env())));
+      for (std::size_t k = 2; k < v.size(); ++k) v[k] = std::max(v[k], smallest[k - 2]);
+    }
+    if (current() == v) return;
+    {
+      const Quiet quiet(writing_);
+      place(v);
+      part()->makeObjectDirty(env());
+      rebuildComboBox();
+    }
+    // A rebuilt live control may have taken the focus.
+    if (IWindow* field = control(id); field && !field->hasFocus()) field->setFocus();
   }
 
   // The smallest width and height a typed size gets, by the part's type: a
@@ -408,10 +439,9 @@ private:
     return {type == 3 ? 40 : type == 45 ? 10 : 0, type == 3 || type == 46 ? 10 : 0};
   }
 
-  void store(const Values& v) const {
+  // The values into the part and its live control.
+  void place(const Values& v) const {
     PWindow* p = part();
-    const auto type = static_cast<unsigned long>(p->queryControlType(env()));
-    if (current() == v) return;
     p->_set_l_Left(env(), v[0]);
     p->_set_l_Bottom(env(), v[1]);
     p->_set_l_Width(env(), v[2]);
@@ -419,15 +449,19 @@ private:
     if (p->get_pIWindow(env())) {
       p->setPosition(env(), v[0], v[1]);
       p->setSize(env(), v[2], v[3]);
-      // A combination box's live control is built again at its new size.
-      if (type == 3) p->destroyThenRecreateIWindow(env(), false);
     }
-    p->makeObjectDirty(env());
+  }
+  // A combination box's live control is built again at its new size.
+  void rebuildComboBox() const {
+    PWindow* p = part();
+    if (static_cast<unsigned long>(p->queryControlType(env())) == 3 && p->get_pIWindow(env())) p->destroyThenRecreateIWindow(env(), false);
   }
 
   Values start_{};
   std::array<std::string, 4> shown_;  // what the fields were last given
+  bool showing_ = false, writing_ = false;
   SelectOnFocus selectOnFocus_;
+  EditForwarder edits_{[this](unsigned long id) { edited(id); }};
 };
 
 // The name pair page: two part names stored as "first|second", and the

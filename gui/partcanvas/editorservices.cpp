@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
+#include <optional>
 
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editorutils.h"
@@ -28,23 +29,40 @@ void showPartNameInInfoArea(const IDesedit* editor, VInfoArea* area) {
   if (area && !text.empty()) area->showText(text);
 }
 
+// The pair is the wait pointer manager held from setWaitPointer to the
+// matching setArrowPointer, so that it nests with the editor's own uses.
+namespace {
+std::optional<DWaitPointerManager>& heldWaitPointer() {
+  static std::optional<DWaitPointerManager> held;
+  return held;
+}
+}  // namespace
+
 void setWaitPointer(int& wasOn) {
-  wasOn = 0;
-  if (const QCursor* now = QApplication::overrideCursor(); now && now->shape() == Qt::WaitCursor) {
-    wasOn = 1;
-    return;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QCursor* now = QApplication::overrideCursor();
+  wasOn = DWaitPointerManager::depth() > 0 || (now && now->shape() == Qt::WaitCursor) || heldWaitPointer() ? 1 : 0;
+  if (!wasOn) heldWaitPointer().emplace();
 }
 
 void setArrowPointer(int wasOn) {
-  if (wasOn) return;
-  if (const QCursor* now = QApplication::overrideCursor(); now && now->shape() == Qt::WaitCursor)
-    QApplication::restoreOverrideCursor();
+  if (!wasOn) heldWaitPointer().reset();
 }
 
 std::string getPopupFontName(const QFont& font) {
   return std::to_string(font.pointSize()) + "." + font.family().toStdString();
+}
+
+QFont fontFromPopupFontName(const std::string& name) {
+  QFont font;
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) return font;
+  long size = 0;
+  const std::string digits = name.substr(0, dot);
+  if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 5)
+    size = std::stol(digits);
+  if (size > 0) font.setPointSize(static_cast<int>(size));
+  if (dot + 1 < name.size()) font.setFamily(QString::fromStdString(name.substr(dot + 1)));
+  return font;
 }
 
 IGlass* pfindAMenu(const IDesedit& editor) {

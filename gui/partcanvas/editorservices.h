@@ -28,6 +28,9 @@ PLAT_EXPORT void setArrowPointer(int wasOn);
 
 // A font as its point size, a period and its face name ("9.Helvetica").
 PLAT_EXPORT std::string getPopupFontName(const QFont& font);
+// The font such a name describes (the default font's size or face where the
+// name gives none).
+QFont fontFromPopupFontName(const std::string& name);
 
 // The glass of the first direct child of the top-level part that is a
 // menu part (menu bar, pop-up menu, submenu or menu item); null when none.

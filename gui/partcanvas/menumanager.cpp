@@ -818,8 +818,9 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
     if (const unsigned long id = itemId(item)) sendMainWindowEvent(kMsgInfoText, id, 0);
   };
   std::vector<QMenu*> menus{menu};
+  const QFont popupFont = fontFromPopupFontName(editor.getPopupFontName());
   for (std::size_t i = 0; i < menus.size(); ++i) {
-    menus[i]->setFont(editor.popupFont());
+    menus[i]->setFont(popupFont);
     menus[i]->installEventFilter(help);
     QObject::connect(menus[i], &QMenu::hovered, menu, highlighted);
     for (QAction* a : menus[i]->actions())

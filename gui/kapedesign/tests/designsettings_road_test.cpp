@@ -31,6 +31,18 @@ const std::string kStaticTextSaysHello =
     "double STT000000D StaticText\nexpect Static Text Settings\n"
     "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n";
 
+// A push button (the palette's row at 244) placed in the new project's
+// window, the window's parts selected; then its notebook opened on the Size
+// page.
+const std::string kPushButtonPlaced =
+    "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+    "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n";
+const std::string kPushButtonSizePage =
+    "double PSB000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n";
+
+// The design window activated and dumped.
+const std::string kDesignDump = "click AT 100 8 IN designcaption\nwait 300\ndump\n";
+
 // Ends the designer on its unsaved new project.
 const std::string kExitUnsaved =
     "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n";
@@ -101,7 +113,7 @@ TEST(KapedesignDesignSettingsRoad, TheBitmapFileDialogTakesOnlyAFileThatExists) 
 // Its options page's "Column headings" and "Title" take each away at once.
 TEST(KapedesignDesignSettingsRoad, AContainersColumnsHeadingsAndTitleShowInTheDesignAsItsPagesSay) {
   testsupport::FreshAccount account("kapedesign-designsettings-container");
-  const std::string design = "click AT 100 8 IN designcaption\nwait 300\ndump\n";
+  const std::string& design = kDesignDump;
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
       "expect Untitled\nwait 3000\nclick AT 30 64 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
@@ -275,12 +287,10 @@ TEST(KapedesignDesignSettingsRoad, AStoredLongNamesPressIsLinkedOnceThePartIsRen
 // where it was moved.
 TEST(KapedesignDesignSettingsRoad, APartMovedWhileItsSizePageIsOpenStaysWhereItWasMoved) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");
-  const std::string sizePage = "double PSB000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n";
+  const std::string& sizePage = kPushButtonSizePage;
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
-      "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
-      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" +
-          sizePage + "dump\nclick PSB000000D PushButton\nmenu Selected > Move\n"
+      kPushButtonPlaced + sizePage + "dump\nclick PSB000000D PushButton\nmenu Selected > Move\n"
           "key Right\nkey Right\nkey Right\nkey Down\nkey Enter\nwait 300\nclick Size\nwait 300\ndump\n"
           "shot " + settingsPicture("kapedesign-sizepage-moved.png") + "\nclick OK\nexpect-not Push Button Settings\n" +
           sizePage + "dump\nclick Cancel\nexpect-not Push Button Settings\n" + kExitUnsaved);
@@ -303,6 +313,30 @@ TEST(KapedesignDesignSettingsRoad, APartMovedWhileItsSizePageIsOpenStaysWhereItW
   EXPECT_EQ(shown[0], "40 70 130 30");
   EXPECT_EQ(shown[1], "43 69 130 30") << "the fields follow the move";
   EXPECT_EQ(shown[2], "43 69 130 30") << "OK leaves the part where it was moved";
+}
+
+// A width typed on the push button's Size page resizes the button in the
+// design window at once, the notebook still open; Cancel takes it back.
+TEST(KapedesignDesignSettingsRoad, AWidthTypedOnTheSizePageResizesThePartAtOnce) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const std::string& design = kDesignDump;
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      kPushButtonPlaced + kPushButtonSizePage + "key Tab\nkey Tab\nkey Ctrl+A\ntype 300\nwait 300\nshot " +
+          settingsPicture("kapedesign-sizepage-typed.png") + "\n" + design +
+          "expect Push Button Settings\nclick Cancel\nexpect-not Push Button Settings\n" + design + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The push button of each design window dump: typed, then cancelled.
+  std::vector<std::string> buttons;
+  for (std::size_t at = run.out.find("QWidget \"designframe\""); at != std::string::npos;
+       at = run.out.find("QWidget \"designframe\"", at + 1)) {
+    const std::size_t button = run.out.find("QPushButton \"\" \"PushButton\" enabled ", at);
+    ASSERT_NE(button, std::string::npos) << run.out;
+    buttons.push_back(run.out.substr(button, run.out.find('\n', button) - button));
+  }
+  ASSERT_EQ(buttons.size(), 2u) << run.out;
+  EXPECT_NE(buttons[0].find(" 300x30"), std::string::npos) << buttons[0] << ": resized while the notebook is open";
+  EXPECT_NE(buttons[1].find(" 130x30"), std::string::npos) << buttons[1] << ": Cancel takes it back";
 }
 
 // In single-notebook mode (the profile's "Single notebook") the open

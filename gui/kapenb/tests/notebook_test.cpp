@@ -185,56 +185,55 @@ TEST_F(Notebooks, OnlyTheFirstPageIsBuiltWhenTheNotebookOpens) {
   EXPECT_EQ(notebook->notebookControl().topPage(), 1u);
 }
 
-TEST_F(Notebooks, SizePageStoresWholeNumbersAndRefusesTheRest) {
+TEST_F(Notebooks, SizePageStoresWholeNumbersAsTypedAndRefusesTheRest) {
   using Page = kapenb::PageDialog;
   struct Case {
-    const char* left;
-    const char* bottom;
-    const char* width;
-    const char* height;
-    bool accepted;
+    const char* texts[4];  // left, bottom, width, height
+    int refused;           // the field apply refuses, -1 for none
   };
   const Case cases[] = {
-      {"12", "34", "120", "40", true},
-      {" 7 ", "0", "1", "9999", true},
-      {"12abc", "34", "120", "40", false},  // trailing characters are not a number
-      {"", "34", "120", "40", false},
-      {"12", "3.5", "120", "40", false},
-      {"12", "34", "-5", "40", false},
-      {"12", "34", "120", "x", false},
+      {{"12", "34", "120", "40"}, -1},
+      {{" 7 ", "0", "1", "9999"}, -1},
+      {{"12abc", "34", "120", "40"}, 0},  // trailing characters are not a number
+      {{"", "34", "120", "40"}, 0},
+      {{"12", "3.5", "120", "40"}, 1},
+      {{"12", "34", "-5", "40"}, 2},
+      {{"12", "34", "120", "x"}, 3},
   };
+  const unsigned long ids[] = {nbid::size::kLeftField, nbid::size::kBottomField, nbid::size::kWidthField,
+                               nbid::size::kHeightField};
+  const long start[] = {5, 6, 70, 30};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.left) + "/" + c.bottom + "/" + c.width + "/" + c.height);
+    SCOPED_TRACE(std::string(c.texts[0]) + "/" + c.texts[1] + "/" + c.texts[2] + "/" + c.texts[3]);
     PartPtr part = makePart("KAPESPushButton");
-    part->_set_l_Left(env(), 5);
-    part->_set_l_Bottom(env(), 6);
-    part->_set_l_Width(env(), 70);
-    part->_set_l_Height(env(), 30);
+    part->_set_l_Left(env(), start[0]);
+    part->_set_l_Bottom(env(), start[1]);
+    part->_set_l_Width(env(), start[2]);
+    part->_set_l_Height(env(), start[3]);
     auto notebook = open(part.get());
     ASSERT_TRUE(notebook->turnToPage(1));
     Page* page = notebook->page(1);
     EXPECT_EQ(std::string(page->control(nbid::size::kLeftField)->text()), "5");
-    type(page, nbid::size::kLeftField, c.left);
-    type(page, nbid::size::kBottomField, c.bottom);
-    type(page, nbid::size::kWidthField, c.width);
-    type(page, nbid::size::kHeightField, c.height);
+    for (int i = 0; i < 4; ++i) type(page, ids[i], c.texts[i]);
+    // Each whole number is in the part while the notebook is still open;
+    // the field that is none keeps the part's value.
+    const auto stored = [&] {
+      return std::vector<long>{part->_get_l_Left(env()), part->_get_l_Bottom(env()), part->_get_l_Width(env()),
+                               part->_get_l_Height(env())};
+    };
+    std::vector<long> expected;
+    for (int i = 0; i < 4; ++i) expected.push_back(i == c.refused ? start[i] : std::stol(c.texts[i]));
+    EXPECT_EQ(stored(), expected) << "written as typed";
     messages_.clear();
     const bool ok = notebook->command(kapenb::kCommandOk);
-    EXPECT_EQ(ok, c.accepted);
-    if (c.accepted) {
+    EXPECT_EQ(ok, c.refused < 0);
+    EXPECT_EQ(stored(), expected) << "OK changes nothing more";
+    if (c.refused < 0) {
       EXPECT_TRUE(messages_.empty());
-      EXPECT_EQ(part->_get_l_Left(env()), std::stol(c.left));
-      EXPECT_EQ(part->_get_l_Bottom(env()), std::stol(c.bottom));
-      EXPECT_EQ(part->_get_l_Width(env()), std::stol(c.width));
-      EXPECT_EQ(part->_get_l_Height(env()), std::stol(c.height));
     } else {
       EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
       EXPECT_FALSE(notebook->isClosed()) << "a refused value keeps the notebook open";
       EXPECT_EQ(notebook->currentPage(), 1u);
-      EXPECT_EQ(part->_get_l_Left(env()), 5);
-      EXPECT_EQ(part->_get_l_Bottom(env()), 6);
-      EXPECT_EQ(part->_get_l_Width(env()), 70);
-      EXPECT_EQ(part->_get_l_Height(env()), 30);
     }
   }
 }

@@ -69,7 +69,7 @@ protected:
   pagetest::PartPtr held_;
 };
 
-TEST_F(Notices, TheSizePageFollowsAMoveAndOkWritesOnlyWhatWasTyped) {
+TEST_F(Notices, TheSizePageWritesAsTypedFollowsAMoveAndOkWritesNothingMore) {
   PWindow* part = nullptr;
   auto* page = onSizePage(part, 5, 6, 70, 30);
   ASSERT_NE(page, nullptr);
@@ -78,13 +78,16 @@ TEST_F(Notices, TheSizePageFollowsAMoveAndOkWritesOnlyWhatWasTyped) {
   EXPECT_EQ(sizeFields(page), "5 6 70 30");
   part->refreshSettingsNotebook(env(), "size");
   EXPECT_EQ(sizeFields(page), "15 16 70 30");
-  // The width typed, then a resize elsewhere: the typed width stays.
+  // The width typed is the part's at once; a resize elsewhere then shows in
+  // all four fields and is not written back.
   page->control(kWidth)->setText("90");
+  EXPECT_EQ(geometry(part), "15 16 90 30");
   moved(part, 15, 16, 75, 35, nullptr);
-  EXPECT_EQ(sizeFields(page), "15 16 90 35");
+  EXPECT_EQ(sizeFields(page), "15 16 75 35");
+  EXPECT_EQ(geometry(part), "15 16 75 35");
   place(part, 25, 16, 75, 35);
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
-  EXPECT_EQ(geometry(part), "25 16 90 35") << "the move after the notice stays, the typed width is stored";
+  EXPECT_EQ(geometry(part), "25 16 75 35") << "the move after the notice stays";
 }
 
 TEST_F(Notices, TheSizePageUndoesToThePlaceItWasBuiltWith) {

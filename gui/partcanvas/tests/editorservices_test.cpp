@@ -67,6 +67,31 @@ TEST(EditorServices, NestedWaitPointerStaysUntilTheOuterUseEnds) {
   EXPECT_FALSE(waiting());
 }
 
+// The pair and the editor's wait pointer manager are one: either nested in
+// the other keeps the wait pointer until the outer use ends.
+TEST(EditorServices, WaitPointerPairNestsWithTheManager) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  const auto waiting = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
+  int flag = -1;
+  {
+    const DWaitPointerManager outer;
+    setWaitPointer(flag);
+    EXPECT_EQ(flag, 1) << "the manager's wait pointer shows already";
+    setArrowPointer(flag);
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(DWaitPointerManager::depth(), 1);
+  }
+  EXPECT_FALSE(waiting());
+  setWaitPointer(flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(DWaitPointerManager::depth(), 1) << "the pair holds a manager";
+  { const DWaitPointerManager inner; }
+  EXPECT_TRUE(waiting()) << "an inner manager ending leaves the pair's wait pointer";
+  setArrowPointer(flag);
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(DWaitPointerManager::depth(), 0);
+}
+
 TEST(EditorServices, PopupFontNameAndMenuPart) {
   QFont font("Helvetica");
   font.setPointSize(9);
@@ -103,6 +128,7 @@ TEST(EditorServices, APopUpMenuIsTheMenuPartOfAWindowWithoutMenuBar) {
   QMenu* shown = MenuManager::showPartMenu(editor, popup, QPoint(10, 10));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->font(), editor.popupFont());
+  EXPECT_EQ(getPopupFontName(shown->font()), editor.getPopupFontName()) << "the menu takes the font the editor names";
   shown->close();
 }
 
