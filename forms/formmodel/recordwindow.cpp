@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
@@ -35,6 +34,22 @@ void linkBehind(ND_Keyword* k, ND_Keyword* copy) {
   copy->nextSorted = k->nextSorted;
   if (k->nextSorted) k->nextSorted->prevSorted = copy;
   k->nextSorted = copy;
+}
+
+// The smallest window at the top left that holds the record's shown fields
+// on the display size.
+void smallestWindow(ND_Record* record, unsigned short i, _wdw_info_& w) {
+  int lines = 1, positions = 1;
+  for (ND_Field* f = record->recFields; f; f = f->next) {
+    if ((f->nodeFlags & ND_DROPPED) || f->row[i] < 1) continue;
+    lines = std::max<int>(lines, f->row[i]);
+    const int width = f->dspLength > 0 ? f->dspLength : std::max<int32_t>(f->length, 1);
+    positions = std::max(positions, f->col[i] + width);
+  }
+  w.startLine = 1;
+  w.startPos = 1;
+  w.wdwLines = static_cast<int16_t>(std::min(lines, kSizeRows[i] - 2));
+  w.wdwPositions = static_cast<int16_t>(std::min(positions, kSizeColumns[i] - 4));
 }
 
 }  // namespace
@@ -277,7 +292,7 @@ void RecordNode::createWindow() {
     info.wdwFlags = WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER | WDW_IS_DEFINITION | WDW_OWN_SIZE;
     info.wdwKeyword = k;
     const unsigned short primary = QryFilDftDSZ(file, nullptr);
-    CalcMinWdwSiz(file, r, &info, primary);
+    smallestWindow(r, primary, info);
     setWindowInfoForDSZ(primary, &info);
     const auto secondary = static_cast<unsigned short>(1 - primary);
     if (fileHasSize(file, secondary)) setWindowInfoForDSZ(secondary, &info);

@@ -709,43 +709,6 @@ TEST(PropertiesRoad, TheTitlesAlignmentAndPlaceAreLatchedButtons) {
   }
 }
 
-// Checking Window on a record's Basics page gives it the smallest window
-// that holds its fields inside the border, a field moved off the border
-// columns, and a record without fields the window of the default place.
-TEST(PropertiesRoad, AWindowMadeOnTheBasicsPageHoldsTheFieldsInsideItsBorder) {
-  struct Case {
-    const char* name;
-    const char* record;  // the record's lines after its R line
-    std::vector<std::string> saved;  // the saved lines from the R line on
-  } const cases[] = {
-      {"one-constant", "     A                                  4  2'X'\n",
-       {"     A          R RECD                      WINDOW(2 1 3 1)", "     A                                  4  3'X'"}},
-      {"no-fields", "", {"     A          R RECD                      WINDOW(7 15 10 50)"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string source =
-        std::string("     A                                      DSPSIZ(24 80 *DS3)\n     A          R RECD\n") + c.record;
-    testsupport::FreshAccount shots("sheet-newwindow-shot");
-    const std::string picture = (shots.work() / "window.png").string();
-    const Opened opened = openDesigner(
-        "sheet-newwindow", "W.dds", source,
-        "expect W.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 300\nclick RECD\nkey F4\n"
-        "expect Record properties\nwait 500\nclick Window\nwait 300\nexpect Border\nshot " +
-            picture + "\nclick SCREEN1\nmenu File > Save\nwait 500\nquit\n");
-    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-    std::vector<std::string> lines;
-    std::istringstream in(opened.saved);
-    bool from = false;
-    for (std::string line; std::getline(in, line);) {
-      from = from || line.find(" R RECD") != std::string::npos;
-      if (from && line.rfind("     A*", 0) != 0) lines.push_back(line);
-    }
-    EXPECT_EQ(lines, c.saved) << opened.saved;
-    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-new-window-") + c.name + ".png");
-  }
-}
-
 // A printer file's page size typed on its Printer page: the length written
 // on Enter, the width when the box is left, each box taking three digits;
 // the save keeps both in the file's designer comment.

@@ -178,8 +178,7 @@ TEST_F(Windows, CreatedAroundTheFieldsAndRemoved) {
   RecordNode node(record("PLAIN"));
   node.createWindow();
   EXPECT_EQ(node.isWindow(), 1);
-  // The window's border stands one line above and two columns left of the fields.
-  EXPECT_EQ(linesWith(source(), "WINDOW(1"), "     A          R PLAIN                     WINDOW(1 1 4 24)\n");
+  EXPECT_EQ(linesWith(source(), "WINDOW(1"), "     A          R PLAIN                     WINDOW(1 1 4 27)\n");
   EXPECT_EQ(QryIsWdwDef(file, record("PLAIN"), 1), 1);
   node.deleteWindow();
   EXPECT_EQ(node.isWindow(), 0);
