@@ -269,8 +269,8 @@ typedef enum tokens {
   TK_VAL_ME = 239,  /* "ME" */
   TK_VAL_MF = 240,  /* "MF" */
   TK_VAL_M10 = 241,  /* "M10" */
-  TK_VAL_M11 = 242,  /* "M11" */
-  TK_VAL_M10F = 243,  /* "M10F" */
+  TK_VAL_M10F = 242,  /* "M10F" */
+  TK_VAL_M11 = 243,  /* "M11" */
   TK_VAL_M11F = 244,  /* "M11F" */
   TK_VAL_VN = 245,  /* "VN" */
   TK_VAL_VNE = 246,  /* "VNE" */

@@ -83,6 +83,21 @@ const char* const kOrderEntry =
     "     A            OUTQTY    R        O  8 20REFFLD(ORDQTY)\n"
     "     A                                      EDTCDE(1)\n";
 
+// Account numbers checked by the two modulus codes that fill the check digit
+// or not.
+const char* const kModulusSource =
+    "     A          R MODREC\n"
+    "     A            ACCTNO         7S 0       CHECK(M10F)\n"
+    "     A            CARDNO         7S 0       CHECK(M11)\n"
+    "     A            PLAINNO        7S 0       CHECK(M10)\n";
+
+const char* const kModulusEntry =
+    "     A                                      REF(APPLIB/MODULI)\n"
+    "     A          R MODSCR\n"
+    "     A            ACCTNO    R        B  3 20\n"
+    "     A            CARDNO    R        B  4 20\n"
+    "     A            PLAINNO   R        B  5 20\n";
+
 // Fields whose descriptions carry a keyboard shift, variable length, null
 // capability, decimal positions with a heading, a date and hexadecimal.
 const char* const kShapeSource =
@@ -101,6 +116,7 @@ class HostReference : public ::testing::Test {
     library.putMemberText("APPLIB", "QDDSSRC", "ORDERS", "PF", kOrderSource);
     library.putMemberText("APPLIB", "QDDSSRC", "ORDOPEN", "LF", kOpenOrderSource);
     library.putMemberText("APPLIB", "QDDSSRC", "SHAPES", "PF", kShapeSource);
+    library.putMemberText("APPLIB", "QDDSSRC", "MODULI", "PF", kModulusSource);
     ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
     ASSERT_EQ(NylConnectXCB(kServer), 0);
     ASSERT_EQ(signon(kServer), 0);
@@ -347,6 +363,24 @@ TEST_F(HostReference, ReferencedFieldsInheritValidityChecksAndEditKeywordsUnless
     EXPECT_EQ(ref->refValidity[0], p.a);
     EXPECT_EQ(ref->refValidity[1], p.b);
     EXPECT_EQ(ref->refFlagsC, 0);
+  }
+}
+
+// The modulus codes travel as the code numbers callers read from the
+// parameter: M10 241, M10F 242, M11 243.
+TEST_F(HostReference, ReferencedModulusChecksCarryTheirOwnCodeNumbers) {
+  load(kModulusEntry);
+  ND_Record* screen = QryRcdPtr(file_, "MODSCR");
+  ASSERT_NE(screen, nullptr);
+  const struct {
+    const char* field;
+    const char* expected;
+  } cases[] = {{"ACCTNO", "x(#242)"}, {"CARDNO", "x(#243)"}, {"PLAINNO", "x(#241)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const ND_Field* f = QryFldPtr(screen, c.field);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(keywordsOf(f, TK_CHECK), c.expected);
   }
 }
 
