@@ -82,6 +82,9 @@ void TextPartsKeywordPage::addQualifiedName(unsigned long row, bool placed) {
   const Part& library = parts[at];
   const Part& object = parts[at + 1];
   qualified = std::make_unique<kwQualifiedNameComponent>(keyword, parameterKind(object.kind));
+  // Each part before the pair is one parameter: the name follows them, also
+  // when it is written after a later one.
+  qualified->writeAt(static_cast<unsigned char>(at + 1));
   const auto r = static_cast<uint32_t>(row), columns = static_cast<uint32_t>(span);
   auto* libraryLabel = new kwStaticText(kwResourceText(library.labelId, library.fallback), this, 2, r);
   auto* libraryGui = new kwLibraryNameParameterGui(qualified.get(), libraryLabel, this, 4, r, columns, 1, 1);

@@ -62,6 +62,7 @@ kwDisplaySizeList& DSPMOD_Gui::sizeList() const { return *static_cast<kwDisplayS
 
 DSPMOD_KeywordPage::DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : KeywordWidgetPage(parent, keyword), group(new IGroupBox(kwWidget::nextWindowId(), this, this)) {
+  setHelpId(helpPanel);
   auto* component = new kwStringComponent(keyword, kSizeNameKind);
   gui = new DSPMOD_Gui(component, new kwStaticText(kwResourceText(kSizeLabel, "Display size"), this, 4, 5),
                        new kwDisplaySizeList(this, 6, 5));

@@ -23,6 +23,7 @@ std::string trimmed(const char* text) {
 }  // namespace
 
 ERASE_KeywordPage::ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
+  setHelpId(helpPanel);
   for (const auto& [textId, column] : {std::pair{kFileRecordsText, 2ul}, std::pair{kEraseListText, 6ul}}) {
     labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                    kwResourceText(textId)));

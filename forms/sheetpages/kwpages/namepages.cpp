@@ -205,6 +205,7 @@ constexpr unsigned short kLocationDigits = 3;
 }  // namespace
 
 CSRLOC_KeywordPage::CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
+  setHelpId(helpPanel);
   const unsigned long labels[] = {10678, 10679};
   for (unsigned char i = 0; i < 2; ++i) {
     const uint32_t row = 2u + 2u * i;

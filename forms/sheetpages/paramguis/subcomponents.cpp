@@ -283,6 +283,12 @@ void kwQualifiedNameComponent::showName(const IString& qualified) {
   fileGui->refresh(fileGui->valueRecord(), 0);
 }
 
+ND_Parm* kwQualifiedNameComponent::findParameter(int exact) {
+  if (ND_Parm* p = kwParameterComponent::findParameter(exact)) return p;
+  const int k = parameterKind();
+  return position && keyword && k ? keyword->findParameterOfKind(static_cast<par_type>(k)) : nullptr;
+}
+
 void kwQualifiedNameComponent::load(pngGui*) {
   if (notifying || loading) return;
   loading = 1;

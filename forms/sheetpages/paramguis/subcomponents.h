@@ -118,6 +118,10 @@ class kwQualifiedNameComponent : public kwParameterComponent {
   // The library's GUI and the file's, in that order; the component owns
   // them and they report their changes to it.
   void addGuis(kwParameterGui* library, kwParameterGui* file);
+  // The name is the keyword's parameter n (0: found by kind, made last).
+  void writeAt(unsigned char n) { position = n; }
+  // At its place, else anywhere by its kind (a source that has it later).
+  ND_Parm* findParameter(int exact) override;
   void load(pngGui* gui) override;
   int store(pngGui* gui) override;
   ND_Parm* createParameter() override;

@@ -298,6 +298,34 @@ TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFile
   reverify();
 }
 
+// A message file named after the data field still goes second: each part
+// keeps its place whatever order it is typed in.
+TEST_F(KeywordClassesTest, AMessageFileTypedAfterTheDataFieldGoesBeforeIt) {
+  loadCorpus("dspf/PRMPTW.dds", kDisplay);
+  KeywordNode range(FieldNode(field("PRMWIN", "PVALUE")).createKeyword(TK_RANGE, 0, nullptr, 0));
+  range.createParameter(parameterKind(6), "'A'", 0);
+  range.createParameter(parameterKind(6), "'M'", 0);
+  ND_Keyword* check = keywordOn(field("PRMWIN", "PVALUE"), TK_CHKMSGID);
+  auto* page = openPage<CHKMSGID_KeywordPage>(check, "CHKMSGID_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  type(*page->entry(0), "prm0101");
+  leave(*page->entry(0));
+  page->dataFieldBox()->click();
+  pump();
+  type(*page->dataFieldEntry(), "wtitle");
+  leave(*page->dataFieldEntry());
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 &WTITLE)");
+  type(*page->entry(2), "prmmsgf");
+  leave(*page->entry(2));
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMMSGF &WTITLE)");
+  type(*page->entry(1), "prmlib");
+  leave(*page->entry(1));
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0101 PRMLIB/PRMMSGF &WTITLE)");
+  const std::string written = source();
+  EXPECT_NE(written.find("CHKMSGID(PRM0101 PRMLIB/PRMMSGF &WT-"), std::string::npos) << written;
+  reverify();
+}
+
 // The identifier is checked as a message identifier: a new keyword starts
 // with "M", a text that is none is refused and the stored one comes back,
 // and an identifier typed goes first, before the file.

@@ -372,6 +372,7 @@ TEST_F(KeywordPagesTest, TheCursorsRowAndColumnFields) {
   ND_Keyword* location = recordKeyword(TK_CSRLOC);
   auto* locationPage = openPage<CSRLOC_KeywordPage>(location, "CSRLOC_KeywordPages");
   ASSERT_NE(locationPage, nullptr);
+  EXPECT_EQ(locationPage->helpId(), 28133ul);  // F1 opens the keyword's own panel
   EXPECT_EQ(locationPage->rowEntry()->valueAsText().str(), "SETROW");
   EXPECT_EQ(locationPage->columnEntry()->valueAsText().str(), "SETCOL");
   keep("kw-csrloc.png");
@@ -971,6 +972,7 @@ TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
   ND_Keyword* mode = recordKeyword(TK_DSPMOD);
   auto* modePage = openPage<DSPMOD_KeywordPage>(mode, "DSPMOD_KeywordPages");
   ASSERT_NE(modePage, nullptr);
+  EXPECT_EQ(modePage->helpId(), 28136ul);
   kwDisplaySizeList& sizes = modePage->sizeGui().sizeList();
   ASSERT_EQ(sizes.itemCount(), 2);
   EXPECT_EQ(sizes.valueAsText().str(), "*DS4");

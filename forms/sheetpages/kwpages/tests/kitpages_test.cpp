@@ -42,6 +42,7 @@ TEST_F(KitPagesTest, RecordsAreMovedIntoAndOutOfTheEraseList) {
   ND_Keyword* erase = firstKeyword(record("PTLINES"), TK_ERASE);
   auto* page = openPage<ERASE_KeywordPage>(erase, "ERASE_KeywordPages");
   ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->helpId(), 28174ul);
   // The file's other records sorted; the named one in the erase list.
   EXPECT_EQ(texts(page->availableList()), "PTFTR PTHDR PTLINES");
   EXPECT_EQ(texts(page->eraseList()), "PTDONE");
