@@ -59,7 +59,9 @@ uint16_t depAttr(uint16_t kind, int carried) { return uint16_t((kind << 2) | (ca
 // after the locals; -1 for any other class.
 int variableOf(const unit& u, int nlocals) {
   if (unitClass(u) == MC_LOCAL) return u.data;
-  if (unitClass(u) == MC_ARGUMENT) return nlocals + (u.data & 0xFF);
+  // An argument's number among all argument words is the high byte; the
+  // low byte only numbers it within its register class.
+  if (unitClass(u) == MC_ARGUMENT) return nlocals + (u.data >> 8);
   return -1;
 }
 
@@ -130,7 +132,7 @@ dagl* link_ext_def(dagn* use, int argno, vinfo* v, methodinformation* minfo) {
   if (c == MC_LOCAL || c == MC_ARGUMENT)
     for (dagn* d = v->ext_dag_nodes; d && !ext; d = d->next_ext)
       if (d->opc == OPC_EXTDEF && d->dst && unitClass(d->dst->u) == c &&
-          (c == MC_LOCAL ? d->dst->u.data == u.data : (d->dst->u.data & 0xFF) == (u.data & 0xFF)))
+          (c == MC_LOCAL ? d->dst->u.data == u.data : (d->dst->u.data >> 8) == (u.data >> 8)))
         ext = d;
   if (!ext) {
     ext = newExternal(OPC_EXTDEF, v, minfo);
@@ -227,7 +229,7 @@ class Dependences {
     if (t) memset(t, 0, uint32_t(nvars_ ? nvars_ : 1) * sizeof(dagn*));
     return t;
   }
-  dagn* newMerge(int var, uint16_t cls, uint16_t type, int n);
+  dagn* newMerge(int var, uint16_t cls, uint16_t type, uint16_t argData, int n);
   int prependStmt(pdgn* node, dagn** members, int n);
   int loopMerges();
   int joinMerges();
@@ -250,7 +252,8 @@ class Dependences {
   dagn*** lastdefItvl_ = nullptr;
 };
 
-dagn* Dependences::newMerge(int var, uint16_t cls, uint16_t type, int n) {
+// argData: the merged argument's unit word (its number and class number).
+dagn* Dependences::newMerge(int var, uint16_t cls, uint16_t type, uint16_t argData, int n) {
   JIT_CHECK_TEXT(cls == MC_LOCAL || cls == MC_ARGUMENT, "LOPT2_THIS_MUST_NOT_HAPPEN");
   // A merge takes one source from each predecessor of its node.
   JIT_CHECK(n > 0);
@@ -258,7 +261,7 @@ dagn* Dependences::newMerge(int var, uint16_t cls, uint16_t type, int n) {
   if (!d) return nullptr;
   darg* slots = new_dargs(1 + n, v_, minfo_);
   if (!slots) return nullptr;
-  const uint16_t data = cls == MC_LOCAL ? uint16_t(var) : uint16_t(var - nlocals_);
+  const uint16_t data = cls == MC_LOCAL ? uint16_t(var) : argData;
   if (cls == MC_LOCAL) JIT_CHECK_TEXT(var < nlocals_, "lvidx < n_locals");
   if (cls == MC_ARGUMENT) JIT_CHECK_TEXT(var - nlocals_ < minfo_->max_nargments, "lvidx < max_nargs");
   for (int k = 0; k <= n; ++k) {
@@ -331,7 +334,7 @@ int Dependences::loopMerges() {
         dagn* d = lastdefItvl_[I->id][var];
         JIT_CHECK(d != nullptr);
         if (definesLong(d) && var != definedVariable(d, nlocals_)) continue;
-        dagn* m = newMerge(var, var < nlocals_ ? MC_LOCAL : MC_ARGUMENT, unitType(d->dst->u), n);
+        dagn* m = newMerge(var, var < nlocals_ ? MC_LOCAL : MC_ARGUMENT, unitType(d->dst->u), d->dst->u.data, n);
         if (!m) return 0;
         bitSet(mergeItvl_[J->id], var);
         if (definesLong(d) && var + 1 < nvars_) bitSet(mergeItvl_[J->id], var + 1);
@@ -373,7 +376,7 @@ int Dependences::joinMerges() {
         const bool live = node->live && (bitTest(node->live, var) ||
                                          (definesLong(r) && var + 1 < nvars_ && bitTest(node->live, var + 1)));
         if (last[var] && last[var] != r && live && !merged[var]) {
-          dagn* m = newMerge(var, unitClass(r->dst->u), unitType(r->dst->u), n);
+          dagn* m = newMerge(var, unitClass(r->dst->u), unitType(r->dst->u), r->dst->u.data, n);
           if (!m) return 0;
           merged[var] = 1;
           members[made++] = m;

@@ -553,6 +553,52 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
 // the loop too (through the copy the loop makes of it), so its null and
 // range tests follow, the last one leading to the version, and neither
 // check stays.
+// Argument words read in a loop share an external definition only when they
+// are the same word: an int and a float argument with the same number within
+// their register classes are two words.
+TEST_F(LoopGraphTest, ArgumentWordsReadFromOutsideShareTheirExternalDefinitionByNumber) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  auto reader = [&](uint16_t type, uint16_t data) {
+    dagn* c = new_dagn(v, m);
+    darg* slots = new_dargs(2, v, m);
+    c->dst = &slots[0];
+    c->src = &slots[1];
+    c->nsrc = 1;
+    c->src[0].u.tag = uint16_t(MC_ARGUMENT | (type << 4));
+    c->src[0].u.data = data;
+    return c;
+  };
+  const struct {
+    const char* name;
+    uint16_t firstType, firstData, secondType, secondData;
+    bool shared;
+  } cases[] = {
+      {"int #0 and float #1, both first of their class", TP_INT, 0x0000, TP_FLOAT, 0x0100, false},
+      {"double #1 and object #2, both second of their class", TP_DOUBLE, 0x0101, TP_OBJECT, 0x0201, false},
+      {"the same int word twice", TP_INT, 0x0201, TP_INT, 0x0201, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    v->ext_dag_nodes = nullptr;
+    dagn* a = reader(k.firstType, k.firstData);
+    dagn* b = reader(k.secondType, k.secondData);
+    ASSERT_NE(link_ext_def(a, 0, v, m), nullptr);
+    ASSERT_NE(link_ext_def(b, 0, v, m), nullptr);
+    ASSERT_NE(a->src[0].pred, nullptr);
+    ASSERT_NE(b->src[0].pred, nullptr);
+    const dagn* ea = a->src[0].pred->node;
+    const dagn* eb = b->src[0].pred->node;
+    EXPECT_EQ(ea == eb, k.shared);
+    EXPECT_EQ(ea->attr, DAGN_DEF_ARGUMENT);
+    EXPECT_EQ(unitType(ea->dst->u), k.firstType);
+    EXPECT_EQ(unitType(eb->dst->u), k.shared ? k.firstType : k.secondType);
+  }
+}
+
 TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   FrontEndRun run(method("copyBytes"));
   lopt* lo = withLoopVariables(run);
