@@ -808,11 +808,14 @@ void ArrayCheckPass::widen(arrayinfo& e, int32_t lo2, int32_t hi2) {
 
 void ArrayCheckPass::raiseLiteral(arrayinfo& e, int32_t c) {
   say("SIZECHECK(const) %d:%d  %d -> %d\n", e.bbidx, e.codeidx, e.index, c);
+  const uint16_t was = e.index;
   e.index = uint16_t(c);
   if (e.attr & ATTR_INSERTED) return;
   codeattribute* q = *e.cattr;
   if (q->q.flags & QUAD_REMOVED) return;
   JIT_CHECK(Get_OPC(q->op) == OPC_SIZECHECK);
+  // The check tests the literal the entry records.
+  JIT_CHECK(q->q.first.data == was);
   q->q.first.data = uint16_t(c);
 }
 
