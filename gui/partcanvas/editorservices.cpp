@@ -40,7 +40,7 @@ std::optional<DWaitPointerManager>& heldWaitPointer() {
 
 void setWaitPointer(int& wasOn) {
   const QCursor* now = QApplication::overrideCursor();
-  wasOn = DWaitPointerManager::depth() > 0 || (now && now->shape() == Qt::WaitCursor) || heldWaitPointer() ? 1 : 0;
+  wasOn = DWaitPointerManager::depth() > 0 || (now && now->shape() == Qt::WaitCursor) ? 1 : 0;
   if (!wasOn) heldWaitPointer().emplace();
 }
 

@@ -414,7 +414,7 @@ void Component::readListedNumbers() {
       listed.insert(static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10)));
     listedNumbers_ = std::move(listed);
   } catch (const IException&) {
-    listedNumbers_.reset();
+    // No such library or string: the help's panels are listed (reset above).
   }
 }
 

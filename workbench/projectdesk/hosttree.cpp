@@ -52,10 +52,9 @@ bool objectExists(const std::string& server, const std::string& object, bool nee
 bool objectCheckKeeps(int rc, const CHKOUT& answer, bool needsSecond, bool useCache) {
   if (useCache && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT)) return true;
   if (rc != 0) return false;
-  // The answer's two indicators: the object exists (byte 4), and for member
-  // and field lookups the second property (byte 37).
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&answer);
-  return bytes[kCheckExistsByte] != 0 && (!needsSecond || bytes[kCheckSecondByte] != 0);
+  // The answer's two indicators: the object exists (the first name is set),
+  // and for member and field lookups the second property (the fourth name).
+  return answer.names[0][0] != 0 && (!needsSecond || answer.names[3][0] != 0);
 }
 
 std::string listErrorText(int rc, const std::string& pattern, const std::string& server) {

@@ -82,10 +82,6 @@ std::string listErrorText(int rc, const std::string& pattern, const std::string&
 // The same for the text `text` of that code.
 std::string withListErrorInsert(int rc, std::string text, const std::string& pattern, const std::string& server);
 
-// The bytes of an object check's answer that tell whether the object exists
-// and, for member and field lookups, whether it has the second property.
-constexpr size_t kCheckExistsByte = 4;
-constexpr size_t kCheckSecondByte = 37;
 // Whether a listed entry stays after its object check answered `rc` and
 // `answer`: the check ran and reports the object (with the second property
 // when `needsSecond`); with the cache in use, a server not reached keeps it.

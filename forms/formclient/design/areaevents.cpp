@@ -915,7 +915,8 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       const int rowsCovered = continued && resized.length > 0 ? (resized.length - 1) / width + 1 : 1;
       // Dragged past the field's minimum length (or a continued field's
       // one-column width) it stops there.
-      const int spare = std::max(0, resized.length - int(minimumSize(resized).width()));
+      const int smallest = int(minimumSize(resized).width());
+      const int spare = std::max(0, resized.length - smallest);
       int step = fromLeft ? std::min(dc, spare) : std::max(dc, -(spare / rowsCovered));
       if (continued) step = std::max(step, 1 - width);
       const int length = resized.length + (fromLeft ? -step : step * rowsCovered);
@@ -923,7 +924,7 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       probe->length = std::max(1, length);
       if (continued) static_cast<TextGraphic&>(*probe).lineLength = std::max(1, width + step);
       const int start = probe->col + (fromLeft ? step : 0);
-      if (step != dragDc && length >= minimumSize(resized).width() &&
+      if (step != dragDc && length >= smallest &&
           (resized.wrapAt > 0 || fits(*probe, probe->row, start))) {
         dragDc = step;
         // The tip beside the field shows the length the new size stands for.

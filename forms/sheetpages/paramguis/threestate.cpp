@@ -9,10 +9,9 @@ KW_ISA_DEFINE(kw3StatesGui)
 
 // Choices 0 no parameter, 1 the first token, 2 the other token show as a
 // clear, a checked and a half-checked box; the box numbers its looks 0
-// half-checked, 1 checked, 2 clear, so each table turns one into the other.
+// half-checked, 1 checked, 2 clear: the one table turns either into the other.
 namespace {
-constexpr int kBoxOfChoice[3] = {2, 1, 0};
-constexpr int kChoiceOfBox[3] = {2, 1, 0};
+constexpr int kBoxAndChoice[3] = {2, 1, 0};
 }  // namespace
 
 kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText,
@@ -33,10 +32,10 @@ kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticT
 
 kw3StateCheckBox* kw3StatesGui::box() const { return static_cast<kw3StateCheckBox*>(widget_); }
 
-int kw3StatesGui::choice() const { return kChoiceOfBox[box()->state()]; }
+int kw3StatesGui::choice() const { return kBoxAndChoice[box()->state()]; }
 
 void kw3StatesGui::showChoice(int c) {
-  box()->setState(kBoxOfChoice[c]);
+  box()->setState(kBoxAndChoice[c]);
   stateText->control()->setText(texts[c]);
 }
 

@@ -69,8 +69,6 @@ struct move_cmd {
 struct movecopy_bbinfo {
   std::vector<int32_t> bwd_entry;
   std::vector<int32_t> fwd_entry;
-  int nbwd() const { return int(bwd_entry.size()); }
-  int nfwd() const { return int(fwd_entry.size()); }
 };
 
 // A node of a source list: the destination bit of a pending copy.

@@ -41,16 +41,16 @@ int32_t getFrameSizeWithoutLocals(const instgenattribute* st) {
   return size + 4 * (st->md ? st->md->n_callee_saved : 0);
 }
 
-int32_t frame_local_words(const instgenattribute* st) {
-  const int kept = st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals;
-  return kept + 2 * syncRegions(st);
-}
+// The locals the frame keeps: all of them in the first pass, the spilled ones after.
+static int keptLocals(const instgenattribute* st) { return st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals; }
+
+int32_t frame_local_words(const instgenattribute* st) { return keptLocals(st) + 2 * syncRegions(st); }
 
 int32_t sync_region_node_c_ofst(const instgenattribute* st, int id) {
   JIT_CHECK(id >= 0 && id < syncRegions(st));
   // The region's two-word local follows the kept locals; a two-word value
   // is addressed by its second, lower word.
-  const int slot = (st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals) + 2 * id;
+  const int slot = keptLocals(st) + 2 * id;
   return 4 * argsSize(st) - getFrameSizeWithoutLocals(st) - 4 * slot - 8;
 }
 
