@@ -132,8 +132,7 @@ void ProjectWindow::runHostCommandForDialog() {
   if (!dialog) return;
   // The run's own commands use the same request and monitor: while one
   // runs, the dialog's command waits for the user to try again.
-  if (isBusy()) {
-    IApplication::beep();
+  if (guarded()) {
     dialog->setCommandFailed(QRERC_BUSY);
     return;
   }
@@ -295,8 +294,9 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
         enableCommand(deskcmd::kStop, false);
         listStop_ = false;
       }
-      // A listing the user stopped keeps its rows so far and says so.
-      if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
+      // A relisting the user stopped keeps its rows so far and says it was
+      // cancelled.
+      if (out->stopped) showStatusText(kTextCancelled);
       if (!out->busyServer.isEmpty())
         postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
       else if (!out->errorText.isEmpty() && !out->stopped)

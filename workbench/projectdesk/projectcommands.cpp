@@ -194,7 +194,7 @@ void ProjectWindow::updateItemStates() {
 
 bool ProjectWindow::guarded() {
   if (!isBusy()) return false;
-  IApplication::beep();
+  IApplication::beep(kBusyToneHz, kBusyToneMs);
   return true;
 }
 
@@ -604,9 +604,10 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kFindString: {
       if (guarded()) return true;
-      const int current = currentFilter();
-      if (current < 0) return true;
-      const std::string text = filters_.items[size_t(current)].text.str();
+      // The tree's current item itself: a filter or a container under one.
+      const QTreeWidgetItem* item = w_->tree->currentItem();
+      if (!item || item->data(0, kRolePlaceholder).toBool()) return true;
+      const std::string text = itemText(item);
       const size_t close = text.find('>');
       startProgram("MERROWFSTR", IString("/i \"" + (close == std::string::npos ? text : text.substr(close + 1)) + "\""));
       return true;

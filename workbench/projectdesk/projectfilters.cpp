@@ -154,10 +154,7 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
     initial = filters_.items[size_t(current)].text;
   if (id == deskcmd::kAddLocal && initial.isEmpty())
     initial = IString(plat::joinPath(context_.options.LOCALDIR.str(), "*"));
-  if (isBusy() && autoOpen_) {
-    IApplication::beep();
-    return true;
-  }
+  if (autoOpen_ && guarded()) return true;
   DeskFilterCheckHandler handler(this, -1);
   std::unique_ptr<PLMDialogBase> dialog = filterDialog(kind, initial, 0, &handler);
   w_->status->setText(" ");

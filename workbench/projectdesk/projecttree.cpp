@@ -58,8 +58,7 @@ void ProjectWindow::expandItem(QTreeWidgetItem* item) {
       return;
     }
   }
-  if (isBusy()) {
-    IApplication::beep();
+  if (guarded()) {
     item->setExpanded(false);
     return;
   }

@@ -864,10 +864,7 @@ void ProjectWindow::selectRows(const std::vector<int>& rows) {
 }
 
 ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& action, bool confirm) {
-  if (isBusy()) {
-    IApplication::beep();
-    return ActionRunner::Request::nothing;
-  }
+  if (guarded()) return ActionRunner::Request::nothing;
   const std::vector<projDetailsObject*> selected = selectedRowObjects();
   auto list = std::make_shared<std::vector<RunListItem>>();
   IString busy;
@@ -895,10 +892,7 @@ void ProjectWindow::reportRefusedRun(ActionRunner::Request request, const IStrin
 }
 
 ActionRunner::Request ProjectWindow::runCommand(const IString& command, const IString& server) {
-  if (isBusy()) {
-    IApplication::beep();
-    return ActionRunner::Request::nothing;
-  }
+  if (guarded()) return ActionRunner::Request::nothing;
   const IString where = server.isEmpty() ? IString("LOCAL") : server;
   if (where != "LOCAL" && NylHostBusy(where.str().c_str()) == QRERC_BUSY) {
     postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, where);

@@ -33,6 +33,9 @@ class IMerrowHelpWindow;
 class IToolBar;
 class IToolBarButton;
 
+// The tone of a command refused while the window is busy.
+constexpr unsigned long kBusyToneHz = 1000, kBusyToneMs = 200;
+
 // Texts of the program's resource library.
 constexpr unsigned long kTextTreeTitle = 1189;
 constexpr unsigned long kTextNewParts = 1550;
@@ -446,6 +449,8 @@ public:
   bool isCommandEnabled(unsigned long id) const;
 
 private:
+  // True while a background operation runs: the command is refused with
+  // the busy tone.
   bool guarded();
   void clearDetails();
   int listingIndexOf(const IString& filterText) const;

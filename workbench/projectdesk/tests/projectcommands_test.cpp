@@ -792,6 +792,16 @@ TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
   ASSERT_TRUE(window.command(1088));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.treeChildTexts({1}), std::vector<std::string>{src_.string() + "\\old\\*.rpgle"});
+  // The string search starts on the tree's current item: the folder listed
+  // under the filter, or the filter.
+  for (const std::vector<int>& path : {std::vector<int>{1, 0}, std::vector<int>{1}}) {
+    window.chooseTreeItem(path);
+    ASSERT_TRUE(window.waitIdle(30000));
+    started.clear();
+    ASSERT_TRUE(window.command(deskcmd::kFindString));
+    const std::string item = path.size() == 2 ? src_.string() + "\\old\\*.rpgle" : src_.string() + "\\*.rpgle";
+    EXPECT_EQ(started, std::vector<std::string>{"MERROWFSTR /i \"" + item + "\""});
+  }
   // The listed folder's text is taken as well; its filter is not taken
   // from itself when it is changed.
   EXPECT_TRUE(window.hasFilterNamed(IString(src_.string() + "\\old\\*.rpgle"), -1));

@@ -156,18 +156,36 @@ TEST_F(ProjectWindowTest, AStoppedListingSaysSoAndKeepsWhatItRead) {
   const struct {
     const char* what;
     std::function<void()> start;
+    std::string text;
   } cases[] = {
-      {"listing", [&] { window.showListing(2); }},
-      {"refresh", [&] { window.command(deskcmd::kRefreshAll); }},
+      {"listing", [&] { window.showListing(2); }, "The listing was stopped."},
+      {"refresh", [&] { window.command(deskcmd::kRefreshAll); }, deskText(kTextCancelled).str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.start();
     window.command(deskcmd::kStop);
     ASSERT_TRUE(window.waitIdle(30000));
-    EXPECT_EQ(window.statusText(), "The listing was stopped.");
+    EXPECT_EQ(window.statusText(), c.text);
     EXPECT_LT(window.detailRows().size(), size_t(kFiles + 2));
   }
+}
+
+// A guarded command given while a listing still reads does nothing but
+// sound the busy tone.
+TEST_F(ProjectWindowTest, ACommandGivenWhileAListingReadsSoundsTheBusyTone) {
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) std::ofstream(work_.path() / "src" / ("p" + std::to_string(i) + ".rpgle"));
+  ProjectWindow window;
+  ASSERT_NO_FATAL_FAILURE(openLocalListing(window));
+  const unsigned long beeps = IApplication::beepCount();
+  window.showListing(2);
+  ASSERT_TRUE(window.command(deskcmd::kRefreshAll));
+  EXPECT_EQ(IApplication::beepCount(), beeps + 1);
+  EXPECT_EQ(IApplication::lastTone().frequency, 1000u);
+  EXPECT_EQ(IApplication::lastTone().duration, 200u);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.detailRows().size(), size_t(kFiles + 2)) << "the listing ran to its end, once";
 }
 
 // Each palette change (or each event of the type given, such as a paint)
