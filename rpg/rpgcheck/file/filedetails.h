@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/file/filespec.h"
 
 namespace rpgcheck {
@@ -114,7 +115,7 @@ struct file_details {
   dict_entry* next_by_name;   // name list
   offered_format* offered;
   subfile_node* subfiles;
-  xref_reference* uses;       // keyword uses: value 0, statement, use kind
+  pair_node* uses;            // keyword uses: value 0, statement, use kind
   source_position keywords[kFileKeywordCount];  // where each keyword stands; statement 0 when not given
   std::uint8_t access_class;  // file_access_class, set by the end-of-run file checks
 };

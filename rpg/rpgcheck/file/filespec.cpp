@@ -244,14 +244,8 @@ bool file_in_error(dict_entry* file) { return file == nullptr || (file->flags & 
 void mark_file_in_error(dict_entry* file) { file->flags |= IN_ERROR; }
 
 void add_file_use(dict_entry* file, std::uint32_t statement, std::uint16_t kind) {
-  file_details& d = details_of(file);
-  if (d.uses != nullptr) {
-    for (xref_reference* r = d.uses->next;; r = r->next) {
-      if (r->usage == kind) return;
-      if (r == d.uses) break;
-    }
-  }
-  append_xref_record(&d.uses, statement, kind);
+  // One node for each use kind: the first keyword of the kind stands for it.
+  add_unique_pair(&details_of(file).uses, 0, statement, static_cast<std::uint8_t>(kind));
 }
 
 void register_file(dict_entry* file) {
