@@ -58,6 +58,8 @@ TEST(EditCodeFormatting, ValuesOfEachStorageType) {
       {"code Y eight digits", z("12311999", false), {8, 0, 'Z'}, 1, 'Y', ' ', '-', ' ', "12-31-1999"},
       {"code Y four digits", z("1231", false), {4, 0, 'Z'}, 1, 'Y', ' ', '/', ' ', "12/31"},
       {"code Y three digits", z("123", false), {3, 0, 'Z'}, 1, 'Y', ' ', '/', ' ', "12/3"},
+      // Decimals print no point under Y: every digit keeps its place.
+      {"code Y with decimals", z("123199", false), {6, 2, 'Z'}, 1, 'Y', ' ', '/', ' ', "12/31/99"},
       {"two values with code Z", z("00120045", false), {4, 0, 'Z'}, 2, 'Z', ' ', '/', ' ', "  12    45"},
       {"packed negative", {0x12, 0x34, 0x5D}, {5, 2, 'D'}, 1, 'J', ' ', '/', ' ', "123.45-"},
       {"binary negative", {0xFF, 0xFB}, {4, 0, 'B'}, 1, 'L', ' ', '/', ' ', "   5-"},
