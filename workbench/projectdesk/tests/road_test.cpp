@@ -788,6 +788,27 @@ TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
   keep("stopped.png", "road-organizer-stopped.png");
 }
 
+// Refresh stopped while it lists every filter again keeps the rows read so
+// far and ends with the cancelled text, not with the listing's.
+TEST_F(OrganizerRoad, AStoppedRefreshEndsWithTheCancelledText) {
+  const fs::path big = bigFolder();
+  fs::create_directories(projects());
+  std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << big.string() << "\\*.rpgle\n";
+  const testsupport::ScriptRun run = desk({"PAY"},
+                                          "expect PAY - Project Organizer\n"
+                                          "click " + big.string() + "\\*.rpgle\n"
+                                          "wait 5000\n"
+                                          "expect 20000 items are listed for\n"
+                                          "menu List > Refresh\n"
+                                          "click Stop\n"
+                                          "expect Nothing was chosen from the list.\n"
+                                          "expect-not 20000 items are listed for\n"
+                                          "shot " + picture("refresh-stopped.png") + "\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("refresh-stopped.png", "road-organizer-refresh-stopped.png");
+}
+
 // A filter expanded while its own listing still runs stays collapsed, and
 // the tool bar says so: Expand stays offered, Collapse does not; once the
 // listing ended it expands.
