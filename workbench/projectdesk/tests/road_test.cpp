@@ -48,6 +48,14 @@ protected:
     for (int i = 0; i < 20000; ++i) std::ofstream(big / ("p" + std::to_string(i) + ".rpgle"));
     return big;
   }
+  // The organizer on the project PAY, whose one filter is on the big
+  // folder, chosen at once; then the script's lines.
+  testsupport::ScriptRun onBigFolder(const std::string& lines) {
+    const std::string filter = bigFolder().string() + "\\*.rpgle";
+    fs::create_directories(projects());
+    std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << filter << "\n";
+    return desk({"PAY"}, "expect PAY - Project Organizer\nclick " + filter + "\n" + lines);
+  }
   // The script lines that make a new project, its options left as they are.
   static std::string newProject(const std::string& name) {
     return "menu Project > New...\n"
@@ -773,17 +781,11 @@ TEST_F(OrganizerRoad, TheColumnsOkedInTheDialogComeIntoTheViewWhateverTheProject
 // A listing stopped while it reads a large folder keeps the rows read so far
 // and says that it was stopped.
 TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
-  const fs::path big = bigFolder();
-  fs::create_directories(projects());
-  std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << big.string() << "\\*.rpgle\n";
-  const testsupport::ScriptRun run = desk({"PAY"},
-                                          "expect PAY - Project Organizer\n"
-                                          "click " + big.string() + "\\*.rpgle\n"
-                                          "click Stop\n"
-                                          "expect The listing was stopped.\n"
-                                          "expect-not Nothing was chosen from the list.\n"
-                                          "shot " + picture("stopped.png") + "\n"
-                                          "quit\n");
+  const testsupport::ScriptRun run = onBigFolder("click Stop\n"
+                                                 "expect The listing was stopped.\n"
+                                                 "expect-not Nothing was chosen from the list.\n"
+                                                 "shot " + picture("stopped.png") + "\n"
+                                                 "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   keep("stopped.png", "road-organizer-stopped.png");
 }
@@ -791,20 +793,14 @@ TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
 // Refresh stopped while it lists every filter again keeps the rows read so
 // far and ends with the cancelled text, not with the listing's.
 TEST_F(OrganizerRoad, AStoppedRefreshEndsWithTheCancelledText) {
-  const fs::path big = bigFolder();
-  fs::create_directories(projects());
-  std::ofstream(projects() / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LOC " << big.string() << "\\*.rpgle\n";
-  const testsupport::ScriptRun run = desk({"PAY"},
-                                          "expect PAY - Project Organizer\n"
-                                          "click " + big.string() + "\\*.rpgle\n"
-                                          "wait 5000\n"
-                                          "expect 20000 items are listed for\n"
-                                          "menu List > Refresh\n"
-                                          "click Stop\n"
-                                          "expect Nothing was chosen from the list.\n"
-                                          "expect-not 20000 items are listed for\n"
-                                          "shot " + picture("refresh-stopped.png") + "\n"
-                                          "quit\n");
+  const testsupport::ScriptRun run = onBigFolder("wait 5000\n"
+                                                 "expect 20000 items are listed for\n"
+                                                 "menu List > Refresh\n"
+                                                 "click Stop\n"
+                                                 "expect Nothing was chosen from the list.\n"
+                                                 "expect-not 20000 items are listed for\n"
+                                                 "shot " + picture("refresh-stopped.png") + "\n"
+                                                 "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   keep("refresh-stopped.png", "road-organizer-refresh-stopped.png");
 }
