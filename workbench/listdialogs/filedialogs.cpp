@@ -25,7 +25,7 @@ constexpr unsigned long kTitleNew = plmtext::kNewProject, kTitleOpen = plmtext::
                         kTitleNewProject = plmtext::kLocalFileNewProject, kTitleSaveAs = plmtext::kSaveProjectAs;
 constexpr unsigned long kReservedName = plmtext::kNameNEWReservedChooseAnotherProject,
                         kNotAFileName = plmtext::kTypeProjectNameWithoutDirectory;
-constexpr unsigned long kReplaceQuestion = 1080, kReplaceHelp = 44080, kNoSuchProject = plmtext::kNothingWasChosenList;
+constexpr unsigned long kReplaceQuestion = 1080, kReplaceHelp = 44080, kNoSuchProject = plmtext::kRequestCancelled;
 
 constexpr unsigned long kFindTemplate = plmid::findDialog::kPage, kFindTitle = plmtext::kLocalFileFind,
                         kSearchLabel = 3022, kSearchLabelText = plmtext::kFindWhat, kSearchField = 3023;

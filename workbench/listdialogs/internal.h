@@ -29,7 +29,7 @@ constexpr unsigned long kDirectoryLabel = plmtext::kDirectory, kDirectory = 3192
 // Messages: an entry field left empty, nothing chosen in a list; the styles
 // of an error and of a question.
 constexpr unsigned long kMissingEntry = plmtext::kActionGivesNoCommandRun;
-constexpr unsigned long kNothingChosen = plmtext::kNothingWasChosenList;
+constexpr unsigned long kNothingChosen = plmtext::kRequestCancelled;
 constexpr unsigned long kErrorStyle = 0x10000, kQuestion = 0x80000;
 
 // An entry field's text without surrounding blanks; in upper case; both.

@@ -312,7 +312,7 @@ TEST(ActionsEditorRoad, ACancelledTransferLeavesNoEarlierErrorsInItsLog) {
     run = testsupport::runScript(account.start(program),
         open +
         "click Cancel\n"
-        "expect Nothing was chosen from the list.\n"
+        "expect The request was cancelled.\n"
         "quit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     EXPECT_EQ(logText(), "");

@@ -277,7 +277,7 @@ TEST_F(ActionsEditorWindow, ExportWritesTheSavedSetToAFolder) {
   });
   window_->button(aeid::kExport).click();
   drain();
-  EXPECT_EQ(status(), "Nothing was chosen from the list.");
+  EXPECT_EQ(status(), "The request was cancelled.");
   EXPECT_TRUE(fs::is_empty(target));
 
   answer = "<LOCAL>/no/such/folder";
@@ -606,7 +606,7 @@ TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
     std::string status;
   };
   const Case cases[] = {
-      {"", false, "Nothing was chosen from the list."},
+      {"", false, "The request was cancelled."},
       {"<LOCAL>/no/such/folder", false, "The actions could not be imported from <LOCAL>/no/such/folder; see WPJIMPORT.LOG."},
       {"<LOCAL>" + team.string(), false, "The actions could not be imported from <LOCAL>" + team.string() +
                                              "; see WPJIMPORT.LOG."},
@@ -636,7 +636,7 @@ TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
   });
   window_->button(aeid::kImport).click();
   drain();
-  EXPECT_EQ(status(), "Nothing was chosen from the list.");
+  EXPECT_EQ(status(), "The request was cancelled.");
   EXPECT_EQ(readAll(dir_ / "ZOLACTFM.WAC"), before);
   EXPECT_TRUE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").empty());
   EXPECT_FALSE(fs::exists(dir_ / "tmp" / "ZOLACTFM.WAC"));

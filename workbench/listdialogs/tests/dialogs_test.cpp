@@ -538,7 +538,7 @@ TEST_F(DialogsTest, OptionsBrowseAndJobDescriptionList) {
       {"QGPL", "QBATCH", "<SYS1>MYLIB/NIGHTLY", "QGPL/QBATCH*", "MYLIB", "NIGHTLY",
        "<SYS1>MYLIB/NIGHTLY"},
       {"", "*USRPRF", "/NIGHTLY", "QGPL/*", "", "NIGHTLY", "/NIGHTLY"},
-      {"*ALL", "Q*", nullptr, "", "*ALL", "Q*", "Nothing was chosen from the list."},
+      {"*ALL", "Q*", nullptr, "", "*ALL", "Q*", "The request was cancelled."},
       {"*LIBL", "", "JUSTANAME", "*LIBL/*", "*LIBL", "", "JUSTANAME"},
   };
   for (const Case& c : cases) {

@@ -240,7 +240,7 @@ TEST_F(ProjectCommandsTest, TheExportDialogCarriesTheDescriptionTheUserGives) {
   });
   ASSERT_TRUE(window.command(deskcmd::kImport));
   ASSERT_TRUE(window.command(deskcmd::kExport));
-  EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+  EXPECT_EQ(window.statusText(), "The request was cancelled.");
   EXPECT_FALSE(fs::exists(dirs_.path() / "ORDERS.WPJ"));
   description = "Payroll before the move";
   ASSERT_TRUE(window.command(deskcmd::kExport));
@@ -650,7 +650,7 @@ TEST_F(ProjectCommandsTest, FilesAreRenamedAndCopiedOneDialogARow) {
   EXPECT_TRUE(fs::exists(src_ / "orders2.rpgle"));
   EXPECT_TRUE(fs::exists(src_ / "pay roll.rpgle"));
   EXPECT_EQ(window.detailRows()[0][0], "orders2.rpgle");
-  EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+  EXPECT_EQ(window.statusText(), "The request was cancelled.");
 
   names = {"copy.rpgle"};
   window.selectRows({1});

@@ -658,7 +658,7 @@ TEST_F(ProjectWindowTest, EveryRowsPopupMenuOpensItsProperties) {
     EXPECT_EQ(server, c.server);
     EXPECT_EQ(title, "Properties");
     EXPECT_EQ(second, c.secondPage);
-    EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+    EXPECT_EQ(window.statusText(), "The request was cancelled.");
   }
 }
 
@@ -696,7 +696,7 @@ TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroug
   EXPECT_EQ(dialogs[0], dialogs[1]);
   EXPECT_EQ(dialogs[1], window.propertiesDialog());
   EXPECT_EQ(info, "Failed");
-  EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+  EXPECT_EQ(window.statusText(), "The request was cancelled.");
   // The command went to the host through the window, quoted for it, and
   // its messages are in the monitor.
   const std::string monitor = window.monitor().text();

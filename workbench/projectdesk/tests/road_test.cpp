@@ -206,7 +206,7 @@ TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
       "expect " + (sources / "prog1.rpgle").string() + "\n"
       "shot " + picture("properties.png") + "\n"
       "click Cancel\n"
-      "expect Nothing was chosen from the list.\n"
+      "expect The request was cancelled.\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_TRUE(fs::exists(sources / "prog1.rpgle"));
@@ -783,7 +783,7 @@ TEST_F(OrganizerRoad, TheColumnsOkedInTheDialogComeIntoTheViewWhateverTheProject
 TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
   const testsupport::ScriptRun run = onBigFolder("click Stop\n"
                                                  "expect The listing was stopped.\n"
-                                                 "expect-not Nothing was chosen from the list.\n"
+                                                 "expect-not The request was cancelled.\n"
                                                  "shot " + picture("stopped.png") + "\n"
                                                  "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
@@ -797,7 +797,7 @@ TEST_F(OrganizerRoad, AStoppedRefreshEndsWithTheCancelledText) {
                                                  "expect 20000 items are listed for\n"
                                                  "menu List > Refresh\n"
                                                  "click Stop\n"
-                                                 "expect Nothing was chosen from the list.\n"
+                                                 "expect The request was cancelled.\n"
                                                  "expect-not 20000 items are listed for\n"
                                                  "shot " + picture("refresh-stopped.png") + "\n"
                                                  "quit\n");
@@ -976,7 +976,7 @@ TEST_F(OrganizerRoad, AProjectCopyIsKeptAsALocalFileAndReadBackIn) {
                                                   "expect already exists\n"
                                                   "shot " + picture("replace.png") + "\n"
                                                   "click No\n"
-                                                  "expect Nothing was chosen from the list.\n"
+                                                  "expect The request was cancelled.\n"
                                                   "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_FALSE(fs::exists(copies / "KEEP.txt"));
