@@ -279,6 +279,26 @@ int link_pdom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minf
   return 1;
 }
 
+int link_dfs_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo) {
+  pdgl* l = newTreeLink(child, v, minfo);
+  if (!l) return 0;
+  child->dfs_parent = parent;
+  lopt2_append(&parent->dfs_children, l);
+  return 1;
+}
+
+int link_cd(pdgn* from, pdgn* to, int label, vinfo* v, methodinformation* minfo) {
+  pdgl* succ = take<pdgl>(v->pdgl_pool, minfo);
+  pdgl* pred = take<pdgl>(v->pdgl_pool, minfo);
+  if (!succ || !pred) return 0;
+  succ->node = to;
+  pred->node = from;
+  succ->label = pred->label = uint16_t(label);
+  lopt2_append(&from->cd_succ, succ);
+  lopt2_append(&to->cd_pred, pred);
+  return 1;
+}
+
 int compute_rpo(vinfo* v, methodinformation* minfo) {
   const int n = v->n_pdgn;
   if (n == 0) return 1;
