@@ -63,6 +63,10 @@ TEST(IntForms, TheGeneratorsChooseTheirInstructionsByProcessor) {
       {"div7", "6", {"cdq", "idiv"}, {"sar"}},
       {"divide", "5", {"mov edx, eax", "sar edx, 31", "idiv"}, {"cdq"}},
       {"divide", "6", {"cdq", "idiv"}, {"sar"}},
+      // A constant zero divisor: only the jump to the stub that throws the
+      // arithmetic exception.
+      {"divZero", "6", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "cdq", "xor"}},
+      {"remZero", "5", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "sar", "xor"}},
       // Maximum and minimum: conditional moves where the processor has them.
       {"max", "6", {"cmp", "cmovlt"}, {"jgt"}},
       {"min", "6", {"cmp", "cmovgt"}, {"jlt"}},
