@@ -850,9 +850,12 @@ void spliced(miainfo* mia, const MIilistT* site, MIsinfoT* cmi, int32_t offset, 
 // pass those without a guard, in the virtual pass the guarded ones (and
 // every site of a body the virtual pass itself spliced). 0, or 1 when a
 // splice failed.
-int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool specialized, bbattribute* exitBb,
-                int32_t* incMaxstack) {
-  miainfo* mia = miainfo_of(minfo);
+int expandSites(miainfo* mia, int32_t node, bool virtualPass) {
+  methodinformation* minfo = mia->minfo;
+  bbattribute* exitBb = mia->exit_bb;
+  int32_t* incMaxstack = &mia->n_inc_maxstack;
+  const uint32_t rootAttr = mia->misinfo.attr;
+  const bool specialized = (rootAttr & MISINFO_SPECIALIZATION_READY) && (rootAttr & MISINFO_RECEIVER_CALL_IN_LOOP);
   const inline_tree_node here = mia->tree[node];
   mia->splice_depth = here.depth + 1;
   for (MIilistT* mp = here.mi->callees; mp; mp = mp->next) {
@@ -884,6 +887,16 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
     if (r != 0) continue;
     mp->attr |= MILIST_INLINED;
     spliced(mia, mp, cmi, offset, virtualPass);
+  }
+  return 0;
+}
+
+// One pass over the call tree breadth first: a callee's sites are expanded
+// once its body stands in the blocks (its node comes after its caller's).
+int expandCallTree(miainfo* mia, bool virtualPass) {
+  for (int32_t k = 0; k < mia->n_tree; ++k) {
+    if (k > 0 && !mia->tree[k].spliced) continue;
+    if (expandSites(mia, k, virtualPass) != 0) return 1;
   }
   return 0;
 }
@@ -924,6 +937,10 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
 
 }  // namespace
 
+int inline_normal_nonvirtual_methods(miainfo* mia) { return expandCallTree(mia, false); }
+
+int inline_normal_virtual_methods(miainfo* mia) { return expandCallTree(mia, true); }
+
 int method_inlining_execution_driver(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
@@ -950,32 +967,24 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   }
   // The calls are bound only where the guard will compare the method table.
   settle_receiver_loop_mark(root);
-  const bool specialized = (root->attr & MISINFO_SPECIALIZATION_READY) && (root->attr & MISINFO_RECEIVER_CALL_IN_LOOP);
   // The terminal block is put aside while the callees' blocks are appended.
   bbattribute* exitBb = minfo->bb_table[minfo->n_bb - 1];
   --minfo->n_bb;
-  int32_t incMaxstack = 0;
+  mia->exit_bb = exitBb;
+  mia->n_inc_maxstack = 0;
   stepHeader(minfo, "normal nonvirtual method inlining");
-  // The call tree breadth first: a callee's sites are expanded once its
-  // body stands in the blocks (its node comes after its caller's).
-  for (int32_t k = 0; k < mia->n_tree; ++k) {
-    if (k > 0 && !mia->tree[k].spliced) continue;
-    if (expandSites(minfo, k, false, specialized, exitBb, &incMaxstack) != 0) {
-      driverEnd(minfo, title);
-      return 1;
-    }
+  if (inline_normal_nonvirtual_methods(mia) != 0) {
+    driverEnd(minfo, title);
+    return 1;
   }
   stepHeader(minfo, "normal virtual method inlining");
-  for (int32_t k = 0; k < mia->n_tree; ++k) {
-    if (k > 0 && !mia->tree[k].spliced) continue;
-    if (expandSites(minfo, k, true, specialized, exitBb, &incMaxstack) != 0) {
-      driverEnd(minfo, title);
-      return 1;
-    }
+  if (inline_normal_virtual_methods(mia) != 0) {
+    driverEnd(minfo, title);
+    return 1;
   }
   mia->splice_depth = 0;
   stepDump(minfo);
-  update_maxstack_nlocals(minfo, incMaxstack);
+  update_maxstack_nlocals(minfo, mia->n_inc_maxstack);
   MIilistT* extTail = nullptr;
   if ((root->attr & MISINFO_HAS_RECURSION) && !(word1 & OPT1_NEXTTAILREC))
     extTail = find_ext_tail_recursion_call(minfo, exitBb);
