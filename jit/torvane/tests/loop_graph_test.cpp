@@ -219,10 +219,10 @@ TEST_F(LoopGraphTest, EveryLinkHasItsMirrorWhileNodesAreRemoved) {
 // its label; the node dump names the tree parent and the dependences.
 TEST_F(LoopGraphTest, TreeAndControlDependenceLinksAreListedAndDumped) {
   FrontEndRun run(method("sum"));
+  methodinformation* m = &run.minfo;
   lopt* lo = firstVersion(run);
   ASSERT_NE(lo, nullptr);
   vinfo* v = lo->orig_vinfo;
-  methodinformation* m = &run.minfo;
   pdgn* parent = new_pdgn(v, m);
   pdgn* first = new_pdgn(v, m);
   pdgn* second = new_pdgn(v, m);
