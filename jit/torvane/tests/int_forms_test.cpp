@@ -67,6 +67,8 @@ TEST(IntForms, TheGeneratorsChooseTheirInstructionsByProcessor) {
       // arithmetic exception.
       {"divZero", "6", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "cdq", "xor"}},
       {"remZero", "5", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "sar", "xor"}},
+      // The same when the quotient is never used.
+      {"discardZero", "6", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "cdq", "xor"}},
       // Maximum and minimum: conditional moves where the processor has them.
       {"max", "6", {"cmp", "cmovlt"}, {"jgt"}},
       {"min", "6", {"cmp", "cmovgt"}, {"jlt"}},
