@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -757,11 +758,28 @@ TEST_F(GeneratorTest, APowerOfTwoFactorIsNamedOnTheDebugTrace) {
   free(text);
 }
 
-// An operation code the generators have no case for ends the process with
-// the generator's name and the code.
-TEST_F(GeneratorTest, AnOperationWithoutACaseEndsTheProcess) {
-  EXPECT_EXIT(gen_op_gr_i4(&st, 99, 0, 5), testing::ExitedWithCode(255), "not support operation 99 in gen_op_gr_i4\n");
-  EXPECT_EXIT(gen_op_gr_gr(&st, 12, 0, 1), testing::ExitedWithCode(255), "not support operation 12 in gen_op_gr_gr\n");
+// Runs a generation that must abandon the compile by the long jump to the
+// compile's guard; answers what it wrote on the standard error stream.
+std::string stderrOfAbandonedCompile(const std::function<void()>& generate) {
+  jit_thread_memory& memory = threadMemory();
+  jmp_buf* const saved = memory.longJumpTarget;
+  jmp_buf guard;
+  memory.longJumpTarget = &guard;
+  testing::internal::CaptureStderr();
+  if (setjmp(guard) == 0) {
+    generate();
+    ADD_FAILURE() << "the generator came back";
+  }
+  memory.longJumpTarget = saved;
+  return testing::internal::GetCapturedStderr();
+}
+
+// An operation code a generator has no case for names the generator and the
+// code on the standard error stream and abandons the compile (the method runs
+// interpreted); the process goes on.
+TEST_F(GeneratorTest, AnOperationWithoutACaseAbandonsTheCompile) {
+  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_i4(&st, 99, 0, 5); }), "not support operation 99 in gen_op_gr_i4\n");
+  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_gr(&st, 12, 0, 1); }), "not support operation 12 in gen_op_gr_gr\n");
 }
 
 TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {

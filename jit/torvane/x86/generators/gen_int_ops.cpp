@@ -5,6 +5,7 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
@@ -55,14 +56,6 @@ bool localInMemory(instgenattribute* st, const oprnd& op, codeattribute** quad, 
 
 
 bool pentiumPro() { return gStart.processorType == PROCESSOR_PENTIUM_PRO; }
-
-// An operation code the generator has no case for: the compiler's own
-// fault, which ends the process.
-[[noreturn]] void unsupportedOperation(int op, const char* generator) {
-  fprintf(stderr, "not support operation %d in %s\n", op, generator);
-  fflush(stderr);
-  exit(-1);
-}
 
 // The condition under which a maximum (or minimum) takes the second value.
 int takesSecond(int op) { return op == OPB_MAX ? JMP_LT : JMP_GT; }
@@ -216,7 +209,7 @@ void gen_op_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
       return;
     }
     case OPB_MAX: case OPB_MIN: gen_max_min_gr_i4(st, op, r, value); return;
-    default: unsupportedOperation(op, "gen_op_gr_i4");
+    default: jit_unsupported_operation("gen_op_gr_i4", op);
   }
 }
 
@@ -227,7 +220,7 @@ void gen_op_gr_gr(instgenattribute* st, int op, int r1, int r2) {
       return;
     case OPB_MUL: _gen_imul_gr_gr(st, enc(r1), enc(r2)); return;
     case OPB_MAX: case OPB_MIN: gen_max_min_gr_gr(st, op, r1, r2); return;
-    default: unsupportedOperation(op, "gen_op_gr_gr");
+    default: jit_unsupported_operation("gen_op_gr_gr", op);
   }
 }
 
@@ -595,7 +588,7 @@ void gen_op_bool_gr(instgenattribute* st, int op, int r) {
       _gen_neg_gr(st, enc(r));
       return;
     case OPB_BOOLNOT: _gen_ARITHMETIC_gr_i4(st, ARITH_XOR, enc(r), 1, SZ_DWORD); return;
-    default: unsupportedOperation(op, "gen_op_bool_gr");
+    default: jit_unsupported_operation("gen_op_bool_gr", op);
   }
 }
 
