@@ -450,7 +450,7 @@ int tile_reg_alloc(methodinformation* minfo, lvar_entry* methodTable) {
   return Tiling(minfo, nlocals).run();
 }
 
-int compact_bb_local_table(methodinformation* minfo, bbattribute* bb) {
+int compact_bb_locals(methodinformation* minfo, bbattribute* bb) {
   JIT_CHECK(bb != nullptr);
   const lvar_entry* table = bb->BB_locals_tbl;
   int used = 0;

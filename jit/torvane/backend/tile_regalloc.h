@@ -18,6 +18,6 @@ int generate_Q_lvar_tbl(methodinformation* minfo);
 struct lvar_entry;
 int loop_localreg_alloc(methodinformation* minfo);
 int tile_reg_alloc(methodinformation* minfo, lvar_entry* methodTable);
-int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
+int compact_bb_locals(methodinformation* minfo, bbattribute* bb);
 
 }  // namespace torvane

@@ -940,9 +940,11 @@ bool ArrayCheckPass::coverWalk(const WalkSets& w, bool narrowing) {
     if (narrowing && e.minoff >= l && e.minoff <= h && e.maxoff > h) {
       say("modify minoff %d:%d %d -> %d\n", e.bbidx, e.codeidx, e.minoff, h + 1);
       nl = h + 1;
+      JIT_CHECK_TEXT(nl > e.minoff, "minval > _min_offset_aindex");
     } else if (narrowing && e.maxoff >= l && e.maxoff <= h && e.minoff < l) {
       say("modify maxoff %d:%d %d -> %d\n", e.bbidx, e.codeidx, e.maxoff, l - 1);
       nh = l - 1;
+      JIT_CHECK_TEXT(nh < e.maxoff, "maxval < _max_offset_aindex");
     } else {
       const int32_t l2 = std::min<int32_t>(l, e.minoff), h2 = std::max<int32_t>(h, e.maxoff);
       lo(b, w.gen, i, j) = int8_t(l2);
@@ -1247,7 +1249,7 @@ int ArrayCheckPass::placeBlockChecks(int at, int b, int p, int32_t codeidx, bool
 }
 
 int ArrayCheckPass::ArrayCheck_Q_Insert_Checks() {
-  JIT_CHECK(!first_func_);
+  JIT_CHECK_TEXT(!first_func_, "ginfo->first_func == FALSE");
   const bool localWork = !no_local_gen_, literalWork = !no_iconst_gen_;
   int inserted = 0;
   int32_t cursor = ainfonum_ - 1;
@@ -1265,6 +1267,7 @@ int ArrayCheckPass::ArrayCheck_Q_Insert_Checks() {
         if (set(b, i, S_OPT) & arrayBit(j)) {
           const int32_t l = std::min<int32_t>(e.minoff, lo(b, S_OPT, i, j));
           const int32_t h = std::max<int32_t>(e.maxoff, hi(b, S_OPT, i, j));
+          JIT_CHECK_TEXT(l <= h, "minval <= maxval");
           if (l != 0 || h != 0 || e.minoff != 0 || e.maxoff != 0) widen(e, l, h);
           set(b, i, S_OPT) &= ~arrayBit(j);
         }
@@ -1328,7 +1331,7 @@ int ArrayCheckPass::ArrayCheck_Q_Insert_Checks() {
 }
 
 int ArrayCheckPass::ArrayCheck_Q_Remove_Checks() {
-  JIT_CHECK(!first_func_);
+  JIT_CHECK_TEXT(!first_func_, "ginfo->first_func == FALSE");
   return coverWalk(WalkSets{S_IN, -1, C_IN, -1, false}, true) ? 1 : 0;
 }
 
@@ -1344,7 +1347,8 @@ int ArrayCheckPass::ArrayCheck_Q_Materialize_Checks() {
     const int first = e.codeidx < 0 ? 0 : e.codeidx + 1;
     codeattribute* length = bb->code[first];
     codeattribute* check = bb->code[first + 1];
-    JIT_CHECK((length->q.flags & QUAD_REMOVED) && (check->q.flags & QUAD_REMOVED));
+    JIT_CHECK_TEXT(length->q.flags & QUAD_REMOVED, "Get_REMOVED(cattr)");
+    JIT_CHECK_TEXT(check->q.flags & QUAD_REMOVED, "Get_REMOVED(cattr+1)");
     e.made = check;
     // The new quadruples stand for the code next to them.
     const codeattribute* near = bb->code[e.codeidx < 0 ? 2 : e.codeidx];

@@ -565,11 +565,7 @@ void CopyPropa::quadruple(int b, int k) {
     operand_fact f2;
     if (two) {
       const unit before = c->q.second;
-      // A division by the constant 0 keeps its local: it must throw.
-      const bool divides = iop2 && (c->operand == SUBOP_DIV || c->operand == SUBOP_REM) &&
-                           validLocal(c->q.second) && tbl_[c->q.second.data].kind == tag_constant &&
-                           tbl_[c->q.second.data].value == 0;
-      f2 = source(2, c, c->q.second, (iop2 && !divides) || icmp2, &constSeen);
+      f2 = source(2, c, c->q.second, iop2 || icmp2, &constSeen);
       if (validLocal(before) && (opc == OPC_IOP2 || opc == OPC_LOP2)) {
         const local_record& r = tbl_[before.data];
         if ((r.kind == tag_constant && r.value != 0 && opc == OPC_IOP2) ||

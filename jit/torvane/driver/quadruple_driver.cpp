@@ -176,9 +176,9 @@ int QuadruplePhase::run() {
   if (athrow_path_analysis(minfo_, &dfa_)) return fail(QFAIL_ATHROW);
   if (!(minfo_->method_attrib & MATTR_NO_BB_LOCAL_TBL)) {
     minfo_->method_attrib |= MATTR_LOCAL_TABLES_COMPACT;
-    if (compact_bb_local_table(minfo_, minfo_->bb_table[0])) return fail(QFAIL_LOCAL_TABLE_BLOCK0);
+    if (compact_bb_locals(minfo_, minfo_->bb_table[0])) return fail(QFAIL_LOCAL_TABLE_BLOCK0);
     for (int b = 1; b <= minfo_->n_bb - 2; ++b)
-      if (compact_bb_local_table(minfo_, minfo_->bb_table[b])) return fail(QFAIL_LOCAL_TABLE_BLOCK);
+      if (compact_bb_locals(minfo_, minfo_->bb_table[b])) return fail(QFAIL_LOCAL_TABLE_BLOCK);
   } else {
     clear_register_allocation_tables(minfo_);
     minfo_->method_attrib |= MATTR_NO_BB_LOCAL_TBL;

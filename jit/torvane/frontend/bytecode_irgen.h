@@ -38,6 +38,10 @@ struct miainfo {
   int32_t n_tree;
   int32_t tree_capacity;
   int32_t splice_depth;  // the depth of the callee being spliced (traces)
+  // The two splicing passes': the terminal block, put aside while the
+  // callees' blocks are appended, and the operand-stack growth they add.
+  bbattribute* exit_bb;
+  int32_t n_inc_maxstack;
   // The records of the methods this compilation took in besides its own
   // (callees, methods summarised for their side effects), in 8 chains by
   // their bytecode length.

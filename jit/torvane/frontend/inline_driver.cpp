@@ -846,18 +846,28 @@ void spliced(miainfo* mia, const MIilistT* site, MIsinfoT* cmi, int32_t offset, 
       mp->param_info_milist->a0 = int16_t(inlined_local(site, offset, mp->param_info_milist->a0));
 }
 
+int expandBody(miainfo* mia, const inline_tree_node& caller, const MIilistT* site, bool virtualPass);
+
 // Expands the classified sites of one node's method: in the nonvirtual
 // pass those without a guard, in the virtual pass the guarded ones (and
 // every site of a body the virtual pass itself spliced). 0, or 1 when a
 // splice failed.
-int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool specialized, bbattribute* exitBb,
-                int32_t* incMaxstack) {
-  miainfo* mia = miainfo_of(minfo);
+int expandSites(miainfo* mia, int32_t node, bool virtualPass) {
+  methodinformation* minfo = mia->minfo;
+  bbattribute* exitBb = mia->exit_bb;
+  int32_t* incMaxstack = &mia->n_inc_maxstack;
+  const uint32_t rootAttr = mia->misinfo.attr;
+  const bool specialized = (rootAttr & MISINFO_SPECIALIZATION_READY) && (rootAttr & MISINFO_RECEIVER_CALL_IN_LOOP);
   const inline_tree_node here = mia->tree[node];
-  mia->splice_depth = here.depth + 1;
   for (MIilistT* mp = here.mi->callees; mp; mp = mp->next) {
+    mia->splice_depth = here.depth + 1;
     const uint32_t cls = milist_class(mp);
-    if (mp->attr & (MILIST_INLINED | MILIST_PC_POSITION)) continue;
+    if (mp->attr & MILIST_INLINED) {
+      // A body already in the blocks: its own sites come next.
+      if (expandBody(mia, here, mp, virtualPass) != 0) return 1;
+      continue;
+    }
+    if (mp->attr & MILIST_PC_POSITION) continue;
     if (!ordinary_class(cls)) continue;
     if (!(mp->attr & MILIST_CANDIDATE)) continue;
     // In the method specialised by its receiver's class, a call on that
@@ -884,9 +894,24 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
     if (r != 0) continue;
     mp->attr |= MILIST_INLINED;
     spliced(mia, mp, cmi, offset, virtualPass);
+    if (expandBody(mia, here, mp, virtualPass) != 0) return 1;
   }
   return 0;
 }
+
+// The sites of the body a site of caller spliced, expanded before the
+// caller's next site: the call tree depth first.
+int expandBody(miainfo* mia, const inline_tree_node& caller, const MIilistT* site, bool virtualPass) {
+  const MIsinfoT* cmi = milist_callee_misinfo(site);
+  if (!cmi || !cmi->callees) return 0;
+  for (int32_t k = 1; k < mia->n_tree; ++k)
+    if (mia->tree[k].mi == cmi && mia->tree[k].spliced && mia->tree[k].depth == caller.depth + 1)
+      return expandSites(mia, k, virtualPass);
+  return 0;
+}
+
+// One pass over the call tree from the compiled method's sites.
+int expandCallTree(miainfo* mia, bool virtualPass) { return expandSites(mia, 0, virtualPass); }
 
 // The blocks and exits the splices add: each callee's blocks, the blocks
 // the splice may add around them, and its exits.
@@ -924,6 +949,10 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
 
 }  // namespace
 
+int inline_normal_nonvirtual_methods(miainfo* mia) { return expandCallTree(mia, false); }
+
+int inline_normal_virtual_methods(miainfo* mia) { return expandCallTree(mia, true); }
+
 int method_inlining_execution_driver(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
@@ -950,32 +979,24 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   }
   // The calls are bound only where the guard will compare the method table.
   settle_receiver_loop_mark(root);
-  const bool specialized = (root->attr & MISINFO_SPECIALIZATION_READY) && (root->attr & MISINFO_RECEIVER_CALL_IN_LOOP);
   // The terminal block is put aside while the callees' blocks are appended.
   bbattribute* exitBb = minfo->bb_table[minfo->n_bb - 1];
   --minfo->n_bb;
-  int32_t incMaxstack = 0;
+  mia->exit_bb = exitBb;
+  mia->n_inc_maxstack = 0;
   stepHeader(minfo, "normal nonvirtual method inlining");
-  // The call tree breadth first: a callee's sites are expanded once its
-  // body stands in the blocks (its node comes after its caller's).
-  for (int32_t k = 0; k < mia->n_tree; ++k) {
-    if (k > 0 && !mia->tree[k].spliced) continue;
-    if (expandSites(minfo, k, false, specialized, exitBb, &incMaxstack) != 0) {
-      driverEnd(minfo, title);
-      return 1;
-    }
+  if (inline_normal_nonvirtual_methods(mia) != 0) {
+    driverEnd(minfo, title);
+    return 1;
   }
   stepHeader(minfo, "normal virtual method inlining");
-  for (int32_t k = 0; k < mia->n_tree; ++k) {
-    if (k > 0 && !mia->tree[k].spliced) continue;
-    if (expandSites(minfo, k, true, specialized, exitBb, &incMaxstack) != 0) {
-      driverEnd(minfo, title);
-      return 1;
-    }
+  if (inline_normal_virtual_methods(mia) != 0) {
+    driverEnd(minfo, title);
+    return 1;
   }
   mia->splice_depth = 0;
   stepDump(minfo);
-  update_maxstack_nlocals(minfo, incMaxstack);
+  update_maxstack_nlocals(minfo, mia->n_inc_maxstack);
   MIilistT* extTail = nullptr;
   if ((root->attr & MISINFO_HAS_RECURSION) && !(word1 & OPT1_NEXTTAILREC))
     extTail = find_ext_tail_recursion_call(minfo, exitBb);

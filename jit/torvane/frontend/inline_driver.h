@@ -110,6 +110,14 @@ void method_inlining_analysis_driver(methodinformation* minfo);
 // method is given up and the compile falls back a level).
 int method_inlining_execution_driver(methodinformation* minfo);
 
+// The two splicing passes over the call tree, run by the execution in this
+// order with the record's exit_bb set: the nonvirtual pass splices the
+// sites without a guard and binds the receiver's calls in a method
+// specialised by it; the virtual pass splices the guarded sites (and every
+// site of a body it spliced itself). 0 done, 1 when a splice failed.
+int inline_normal_nonvirtual_methods(miainfo* mia);
+int inline_normal_virtual_methods(miainfo* mia);
+
 // The ordinary splice of one classified site of the compiled method: its
 // callee's blocks are generated behind the last block, the call becomes the
 // argument stores (with the receiver's null check), returns jump to the

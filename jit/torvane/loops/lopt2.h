@@ -312,6 +312,12 @@ bool does_dominate_vinfo(const pdgn* a, const pdgn* b, const vinfo* v);
 // parent's children.
 int link_dom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo);
 int link_pdom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo);
+// The depth-first spanning tree's link (appended to the parent's children,
+// the child's dfs_parent set) and the paired control-dependence link (to's
+// entry on from's cd_succ, from's on to's cd_pred, with the label). The
+// version's construction runs neither analysis; the dump shows both.
+int link_dfs_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo);
+int link_cd(pdgn* from, pdgn* to, int label, vinfo* v, methodinformation* minfo);
 itvl* new_itvl(methodinformation* minfo);
 void append_itvl(itvl** list, itvl* i);
 // An operand that does not change while the interval runs: a literal, or a

@@ -109,17 +109,28 @@ int append_node_cell(node_cell** list, void* node, methodinformation* minfo) {
   return 1;
 }
 
-int link_cf(pdgn* from, pdgn* to, int label, int back_edge, vinfo* v, methodinformation* minfo) {
+namespace {
+
+// A paired link: to's entry appended to from's successor list, from's to
+// to's predecessor list, both with the label and attributes.
+int linkPair(pdgn* from, pdgl** succs, pdgn* to, pdgl** preds, int label, uint16_t attr, vinfo* v,
+             methodinformation* minfo) {
   pdgl* succ = take<pdgl>(v->pdgl_pool, minfo);
   pdgl* pred = take<pdgl>(v->pdgl_pool, minfo);
   if (!succ || !pred) return 0;
   succ->node = to;
   pred->node = from;
   succ->label = pred->label = uint16_t(label);
-  succ->attr = pred->attr = back_edge ? PDGL_BACK_EDGE : 0;
-  lopt2_append(&from->cf_succ, succ);
-  lopt2_append(&to->cf_pred, pred);
+  succ->attr = pred->attr = attr;
+  lopt2_append(succs, succ);
+  lopt2_append(preds, pred);
   return 1;
+}
+
+}  // namespace
+
+int link_cf(pdgn* from, pdgn* to, int label, int back_edge, vinfo* v, methodinformation* minfo) {
+  return linkPair(from, &from->cf_succ, to, &to->cf_pred, label, back_edge ? PDGL_BACK_EDGE : 0, v, minfo);
 }
 
 int link_exit(pdgn* from, bbattribute* outside, int label, vinfo* v, methodinformation* minfo) {
@@ -277,6 +288,18 @@ int link_pdom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minf
   l->next = parent->pdom_children;
   parent->pdom_children = l;
   return 1;
+}
+
+int link_dfs_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo) {
+  pdgl* l = newTreeLink(child, v, minfo);
+  if (!l) return 0;
+  child->dfs_parent = parent;
+  lopt2_append(&parent->dfs_children, l);
+  return 1;
+}
+
+int link_cd(pdgn* from, pdgn* to, int label, vinfo* v, methodinformation* minfo) {
+  return linkPair(from, &from->cd_succ, to, &to->cd_pred, label, 0, v, minfo);
 }
 
 int compute_rpo(vinfo* v, methodinformation* minfo) {

@@ -322,7 +322,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       one(TP_INT, MC_LOCAL, r_, TP_INT, MC_LOCAL, t_, kMotionAll);
       if (i > 0 && i < bb->n_code - 1 && Get_OPC(bb->code[i - 1]->op) == OPC_ILOAD &&
           Get_OPC(bb->code[i + 1]->op) == OPC_ISTORE) {
-        JIT_CHECK(minfo_->local_var_tbl != nullptr);
+        JIT_CHECK_TEXT(minfo_->local_var_tbl != nullptr, "local_var_tbl != NULL");
         const int a = bb->code[i - 1]->local, b = bb->code[i + 1]->local;
         const lvar_entry* table = minfo_->local_var_tbl;
         const bool aBool = !(table[a].attrib & LREG_NONBOOL);
@@ -977,7 +977,8 @@ bool Generation::dropPlaceholders(bbattribute* bb, int i) {
 }
 
 int Generation::run() {
-  JIT_CHECK(minfo_->n_expand_locals_by_arg <= 4);
+  JIT_CHECK_TEXT(minfo_->n_expand_locals_by_arg <= 4,
+                 "minfo->n_expand_locals_by_arg <= N_PASSED_INT_REG+N_PASSED_FP_REG+1");
   if (minfo_->double_vector) {
     int doubles = 0;
     for (int k = 0; k < minfo_->double_vector_index; ++k)
@@ -1007,7 +1008,7 @@ int Generation::run() {
       const int wide = widen_fp_index(nullptr, minfo_->double_vector, old);
       bb->max_fp = int16_t(wide);
       if (minfo_->maxstack < wide) minfo_->maxstack = uint16_t(minfo_->maxstack + (wide - old));
-      JIT_CHECK(minfo_->maxstack >= bb->max_fp);
+      JIT_CHECK_TEXT(minfo_->maxstack >= bb->max_fp, "maxstack_result(minfo) >= BB->max_fp_stack_index");
     }
     // A trivial call's translation may add quadruples around it.
     for (int i = 0; i < bb->n_code; ++i) {
@@ -1055,8 +1056,9 @@ int add_argument_unit(uint16_t type, int position, int classNumber, uint8_t mask
 
 int widen_fp_index(methodinformation* minfo, const uint8_t* doubleVector, int index) {
   if (minfo) {
-    JIT_CHECK(index < minfo->max_fp_stack_orig);
-    JIT_CHECK(minfo->maxstack >= minfo->max_fp_stack_orig);
+    JIT_CHECK_TEXT(index < minfo->max_fp_stack_orig, "index < max_fp_stack_orig_minfo(minfo)");
+    JIT_CHECK_TEXT(minfo->maxstack >= minfo->max_fp_stack_orig,
+                   "maxstack_result(minfo) >= max_fp_stack_orig_minfo(minfo)");
   }
   int w = index;
   for (int k = 0; k < index; ++k)

@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -741,6 +743,45 @@ TEST_F(GeneratorTest, MultiplicationsBySevenAreShiftsAndAddsBeforeThePentiumPro)
   }
 }
 
+// A multiplication by a power of two names the power on the debug trace;
+// another factor writes nothing there.
+TEST_F(GeneratorTest, APowerOfTwoFactorIsNamedOnTheDebugTrace) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* debug = open_memstream(&text, &size);
+  FILE* const global = jit_channel(CH_DEBUG);
+  jit_debug_set_channel(CH_DEBUG, debug);
+  for (const int32_t factor : {8, 0x40000000, 7, -8}) gen_op_gr_i4(&st, OPB_MUL, 0, factor);
+  jit_debug_set_channel(CH_DEBUG, global);
+  fclose(debug);
+  EXPECT_EQ(std::string(text, size), "8 is 2**3\n1073741824 is 2**30\n");
+  free(text);
+}
+
+// Runs a generation that must abandon the compile by the long jump to the
+// compile's guard; answers what it wrote on the standard error stream.
+std::string stderrOfAbandonedCompile(const std::function<void()>& generate) {
+  jit_thread_memory& memory = threadMemory();
+  jmp_buf* const saved = memory.longJumpTarget;
+  jmp_buf guard;
+  memory.longJumpTarget = &guard;
+  testing::internal::CaptureStderr();
+  if (setjmp(guard) == 0) {
+    generate();
+    ADD_FAILURE() << "the generator came back";
+  }
+  memory.longJumpTarget = saved;
+  return testing::internal::GetCapturedStderr();
+}
+
+// An operation code a generator has no case for names the generator and the
+// code on the standard error stream and abandons the compile (the method runs
+// interpreted); the process goes on.
+TEST_F(GeneratorTest, AnOperationWithoutACaseAbandonsTheCompile) {
+  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_i4(&st, 99, 0, 5); }), "not support operation 99 in gen_op_gr_i4\n");
+  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_gr(&st, 12, 0, 1); }), "not support operation 12 in gen_op_gr_gr\n");
+}
+
 TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
   openScheduling();
   struct Case {
@@ -823,6 +864,44 @@ TEST_F(GeneratorTest, TheMethodTableLoadTrapsOnlyWhereANullCheckRestsOnIt) {
   }
   close_cs_scope(&st);
   cs_method_term(&st);
+}
+
+// The inlining guards' checks compare the loaded word with the method block
+// the guard assumed, or with its class's method table; only the flags are
+// left (the compare is the last instruction, its immediate the word).
+TEST_F(GeneratorTest, TheGuardChecksCompareWithTheAssumedMethodOrItsTable) {
+  static jvm::ClassClass assumedClass{};
+  static jvm::methodblock assumed{};
+  alignas(4) static uint32_t table[4] = {};
+  assumedClass.methodtable = reinterpret_cast<decltype(assumedClass.methodtable)>(table);
+  assumed.fb.clazz = &assumedClass;
+  struct Case {
+    const char* name;
+    void (*check)(instgenattribute*, oprnd*, codeattribute**);
+    const void* compared;
+  };
+  for (const Case& c : {Case{"method block", gen_methodblockcheck, &assumed},
+                        Case{"method table", gen_mtaddresscheck, table}}) {
+    SCOPED_TRACE(c.name);
+    init_reg_manager(&st, minfo.wsid);
+    codeattribute quad{};
+    quad.word[2] = uint32_t(uintptr_t(&assumed));
+    codeattribute* q = &quad;
+    oprnd loaded = intLocal(1);
+    _free_int_reg(&st, _get_rd_int_oprnd(&st, loaded, 0, -1), 0, 0, 1);
+    listed();
+    c.check(&st, &loaded, &q);
+    const Lines got = listed();
+    ASSERT_EQ(got.size(), 1u) << ::testing::PrintToString(got);
+    EXPECT_EQ(got[0].compare(0, 4, "cmp "), 0) << got[0];
+    uint32_t immediate = 0;
+    memcpy(&immediate, st.cp - 4, 4);
+    EXPECT_EQ(immediate, uint32_t(uintptr_t(c.compared)));
+  }
+  codeattribute none{};
+  codeattribute* q = &none;
+  oprnd loaded = intLocal(1);
+  EXPECT_EXIT(gen_methodblockcheck(&st, &loaded, &q), testing::KilledBySignal(SIGABRT), "imb != 0");
 }
 
 // The register manager's moves, integer and x87, tell the scheduler what

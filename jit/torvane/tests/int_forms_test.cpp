@@ -63,6 +63,12 @@ TEST(IntForms, TheGeneratorsChooseTheirInstructionsByProcessor) {
       {"div7", "6", {"cdq", "idiv"}, {"sar"}},
       {"divide", "5", {"mov edx, eax", "sar edx, 31", "idiv"}, {"cdq"}},
       {"divide", "6", {"cdq", "idiv"}, {"sar"}},
+      // A constant zero divisor: only the jump to the stub that throws the
+      // arithmetic exception.
+      {"divZero", "6", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "cdq", "xor"}},
+      {"remZero", "5", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "sar", "xor"}},
+      // The same when the quotient is never used.
+      {"discardZero", "6", {"jmp short", "ret", "call ofs_exc_div0"}, {"idiv", "cdq", "xor"}},
       // Maximum and minimum: conditional moves where the processor has them.
       {"max", "6", {"cmp", "cmovlt"}, {"jgt"}},
       {"min", "6", {"cmp", "cmovgt"}, {"jlt"}},

@@ -214,6 +214,45 @@ TEST_F(LoopGraphTest, EveryLinkHasItsMirrorWhileNodesAreRemoved) {
   }
 }
 
+// The spanning-tree and control-dependence builders: tree children in call
+// order under their parent, control dependence paired on both nodes with
+// its label; the node dump names the tree parent and the dependences.
+TEST_F(LoopGraphTest, TreeAndControlDependenceLinksAreListedAndDumped) {
+  FrontEndRun run(method("sum"));
+  methodinformation* m = &run.minfo;
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  pdgn* parent = new_pdgn(v, m);
+  pdgn* first = new_pdgn(v, m);
+  pdgn* second = new_pdgn(v, m);
+  ASSERT_TRUE(parent && first && second);
+  ASSERT_EQ(link_dfs_child(parent, first, v, m), 1);
+  ASSERT_EQ(link_dfs_child(parent, second, v, m), 1);
+  ASSERT_EQ(link_cd(parent, second, 1, v, m), 1);
+  ASSERT_EQ(link_cd(first, second, 0, v, m), 1);
+  EXPECT_EQ(first->dfs_parent, parent);
+  EXPECT_EQ(second->dfs_parent, parent);
+  ASSERT_NE(parent->dfs_children, nullptr);
+  EXPECT_EQ(parent->dfs_children->node, first);
+  ASSERT_NE(parent->dfs_children->next, nullptr);
+  EXPECT_EQ(parent->dfs_children->next->node, second);
+  ASSERT_NE(parent->cd_succ, nullptr);
+  EXPECT_EQ(parent->cd_succ->node, second);
+  EXPECT_EQ(parent->cd_succ->label, 1);
+  EXPECT_EQ(second->cd_succ, nullptr);
+
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* trace = open_memstream(&text, &size);
+  dump_pdgn(trace, second);
+  fclose(trace);
+  const std::string line(text, size);
+  free(text);
+  const std::string p = std::to_string(parent->id), f = std::to_string(first->id);
+  EXPECT_NE(line.find(" dfs " + p + " cd " + p + "b " + f + "a\n"), std::string::npos) << line;
+}
+
 // An operand redirected to another local reads it from outside the loop;
 // one that already reads that local keeps its links.
 TEST_F(LoopGraphTest, ARedirectedArrayOperandReadsItsNewLocalFromOutside) {

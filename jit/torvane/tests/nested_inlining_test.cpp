@@ -151,6 +151,25 @@ TEST_F(NestedInliningTest, EverySplicedCalleeHasItsOwnCallSites) {
   }
 }
 
+// The call tree is expanded depth first: a callee's own calls are spliced
+// right after it, before its caller's next call, so the blocks of twice's
+// first inc and its add come before those of the second inc.
+TEST_F(NestedInliningTest, ACalleesCallsAreSplicedBeforeItsCallersNextCall) {
+  resetOptions();
+  parseCompileOpt(kFrontEndInlining);
+  FrontEndRun run(method("twice"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  std::vector<std::string> bodies;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE || !bb->mcontext) continue;
+    const std::string name = bb->mcontext->fb.name;
+    if (name != "twice" && (bodies.empty() || bodies.back() != name)) bodies.push_back(name);
+  }
+  EXPECT_EQ(bodies, (std::vector<std::string>{"inc", "add", "inc", "add"})) << ::testing::PrintToString(bodies);
+}
+
 // A virtual call one call down, without class hierarchy analysis: the
 // callee that makes it is unsafe for stack-frame traversal and stays a
 // call (no guard in the caller); compiled on its own, it guards the call on

@@ -555,6 +555,24 @@ TEST_F(QuadrupleTest, AWideArgumentWithoutItsSecondWordStops) {
   }
 }
 
+// The generation's own checks name what they test: too many locals made
+// for register arguments, and an fp index beyond the method's stack.
+TEST_F(QuadrupleTest, GenerationChecksNameTheirConditions) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the emulator cannot exec the test program again
+  methodinformation minfo{};
+  minfo.max_fp_stack_orig = 2;
+  minfo.maxstack = 4;
+  const uint8_t doubles[4] = {1, 0, 1, 0};
+  EXPECT_EQ(widen_fp_index(&minfo, doubles, 1), 2);
+  EXPECT_DEATH(widen_fp_index(&minfo, doubles, 2), "assertion 'index < max_fp_stack_orig_minfo\\(minfo\\)' failed");
+  minfo.maxstack = 1;
+  EXPECT_DEATH(widen_fp_index(&minfo, doubles, 1),
+               "assertion 'maxstack_result\\(minfo\\) >= max_fp_stack_orig_minfo\\(minfo\\)' failed");
+  minfo.n_expand_locals_by_arg = 5;
+  EXPECT_DEATH(generate_quadruple(&minfo),
+               "assertion 'minfo->n_expand_locals_by_arg <= N_PASSED_INT_REG\\+N_PASSED_FP_REG\\+1' failed");
+}
+
 // An element changed in place (array and index duplicated): the store needs
 // neither check, the load keeps its bounds check.
 TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {

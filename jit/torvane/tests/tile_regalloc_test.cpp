@@ -233,7 +233,7 @@ TEST_F(TileRegallocTest, CompactListsNameTheUsedLocalsInOrder) {
         expected.push_back(int32_t(bb->BB_locals_tbl[l].attrib));
       }
     const lvar_entry* full = bb->BB_locals_tbl;
-    ASSERT_EQ(compact_bb_local_table(&m, bb), 0);
+    ASSERT_EQ(compact_bb_locals(&m, bb), 0);
     if (expected.empty()) {
       EXPECT_EQ(bb->compact_locals, nullptr);
       continue;

@@ -646,6 +646,12 @@ void jit_work_memory_exhausted() {
   longjmp(*target, -1);
 }
 
+void jit_unsupported_operation(const char* generator, int op) {
+  fprintf(stderr, "not support operation %d in %s\n", op, generator);
+  fflush(stderr);
+  jit_work_memory_exhausted();
+}
+
 void jit_wmem_reset(w_pool_ctrl* wpc) {
   wpc->last = wpc->top;
   wpc->current = wpc->top ? W_POOL_BODY(wpc->top) : nullptr;

@@ -81,6 +81,11 @@ constexpr int kMethodRecordTransferWord = 7;
 // compile control's guard (value -1).
 [[noreturn]] void jit_work_memory_exhausted();
 
+// A generator given an operation code it has no case for (the compiler's own
+// defect): "not support operation CODE in GENERATOR" on the standard error
+// stream, then the compile is abandoned and the method runs interpreted.
+[[noreturn]] void jit_unsupported_operation(const char* generator, int op);
+
 w_pool_ctrl* jit_wmem_create(uint32_t size, int makeClean);
 // A fresh default pool for a pass; without one, "JIT ERROR:" and the pass's
 // text go to the standard error stream and the answer is none.

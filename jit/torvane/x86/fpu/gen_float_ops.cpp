@@ -183,14 +183,6 @@ void land(instgenattribute* st, const forward_jump& j) {
   }
 }
 
-[[noreturn]] void unsupported(const char* where, int op) {
-  fprintf(stderr, "not support operation %d in %s\n", op, where);
-  fflush(stderr);
-  // A generator's defect: the compile is abandoned and the method runs
-  // interpreted.
-  jit_work_memory_exhausted();
-}
-
 // The maximum (isMax) or minimum of ST(0) (s) and ST(i) (t), i >= 1, into
 // t's position, s popped. Ordered and unequal operands are decided by one
 // compare; equal or unordered ones (zeros of either sign, NaN) by the run
@@ -328,7 +320,7 @@ int gen_op_fr_fr(instgenattribute* st, int op, int treg, int sreg, int pop) {
       return n;
     }
     default:
-      unsupported("gen_op_fr_fr", op);
+      jit_unsupported_operation("gen_op_fr_fr", op);
   }
 }
 
@@ -350,7 +342,7 @@ int gen_op_fr_mm(instgenattribute* st, int op, int treg, int base, int index, in
     case OPB_RDIV:
       return gen_fdivr_fr_mm(st, FPR0, base, index, scale, disp, size);
     default:
-      unsupported("gen_op_fr_mm", op);
+      jit_unsupported_operation("gen_op_fr_mm", op);
   }
 }
 
@@ -397,7 +389,7 @@ int gen_op_fr(instgenattribute* st, int op, int treg) {
     case OPB_FLOOR:
       return helper(36, false);
     default:
-      unsupported("gen_op_fr", op);
+      jit_unsupported_operation("gen_op_fr", op);
   }
 }
 

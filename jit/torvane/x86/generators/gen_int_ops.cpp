@@ -5,6 +5,7 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
@@ -164,7 +165,9 @@ int log2_of_pow2(int32_t value) {
   if (value <= 0 || (value & (value - 1))) return -1;
   int k = 0;
   while ((1 << k) != value) ++k;
-  return k <= 30 ? k : -1;
+  if (k > 30) return -1;
+  jit_debug_printf("%d is 2**%d\n", value, k);
+  return k;
 }
 
 }  // namespace
@@ -206,7 +209,7 @@ void gen_op_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
       return;
     }
     case OPB_MAX: case OPB_MIN: gen_max_min_gr_i4(st, op, r, value); return;
-    default: JIT_CHECK(!"an operation gen_op_gr_i4 does not support");
+    default: jit_unsupported_operation("gen_op_gr_i4", op);
   }
 }
 
@@ -217,7 +220,7 @@ void gen_op_gr_gr(instgenattribute* st, int op, int r1, int r2) {
       return;
     case OPB_MUL: _gen_imul_gr_gr(st, enc(r1), enc(r2)); return;
     case OPB_MAX: case OPB_MIN: gen_max_min_gr_gr(st, op, r1, r2); return;
-    default: JIT_CHECK(!"an operation gen_op_gr_gr does not support");
+    default: jit_unsupported_operation("gen_op_gr_gr", op);
   }
 }
 
@@ -309,13 +312,12 @@ bool divremConst(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, c
     return true;
   }
   const bool nonNegative = ((*quad)->op & kNonNegative) != 0;
-  if (v > 1 && (v & (v - 1)) == 0) {
+  if (const int k = log2_of_pow2(v); k >= 1) {
     // A power of two 2^k: shifts and masks instead of idiv. A negative x
     // is biased by 2^k - 1 first (t = x >> 31 >>> 32 - k, for 2 the sign
     // bit x >>> 31 alone), so that the quotient rounds toward zero and the
     // remainder keeps x's sign: x / 2^k = (x + t) >> k,
     // x % 2^k = ((x + t) & (2^k - 1)) - t.
-    const int k = __builtin_ctz(uint32_t(v));
     const int r = get_wt_int_oprnd(st, *s1, 0, 1);
     if (nonNegative) {
       if (op == OPB_REM) _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), v - 1, SZ_DWORD);
@@ -461,6 +463,13 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
       gen_divrem_var(st, op, t, s1, s2, quad);
       return QUAD_GENERATED;
     }
+    if (s2->op_offset == 0) {
+      // A constant zero divisor: the quadruple always throws. A dividend on
+      // the operand stack is taken off it first.
+      if (is_op_stack(*s1)) _free_int_reg(st, _get_rd_int_oprnd(st, *s1, 0, -1), 0, 0, 1);
+      gen_test_and_throw_exception(st, JMP_UNCOND, CMP_NONE, 0, 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
+      return QUAD_GENERATED;
+    }
     if (is_op_vacant(*t)) return QUAD_NOT_BUILT;
     return gen_divrem_const(st, op, t, s1, s2->op_offset, quad) ? QUAD_GENERATED : QUAD_NOT_BUILT;
   }
@@ -579,7 +588,7 @@ void gen_op_bool_gr(instgenattribute* st, int op, int r) {
       _gen_neg_gr(st, enc(r));
       return;
     case OPB_BOOLNOT: _gen_ARITHMETIC_gr_i4(st, ARITH_XOR, enc(r), 1, SZ_DWORD); return;
-    default: JIT_CHECK(!"an operation gen_op_bool_gr does not support");
+    default: jit_unsupported_operation("gen_op_bool_gr", op);
   }
 }
 

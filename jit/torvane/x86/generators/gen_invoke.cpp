@@ -1090,10 +1090,12 @@ bool gen_invocation_jump_sections(instgenattribute* st) {
 
 namespace {
 
-// mov t, [s1 + disp]: into the source's own register when it dies here.
-int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, int32_t disp, uint32_t memClass) {
-  JIT_CHECK(is_op_local(*t) && is_op_local(*s1));
-  const int base = _get_rd_int_oprnd(st, *s1, 0, -1);
+// mov t, [base + disp] from the getter's record: into the source's own
+// register when it dies here.
+int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, const memop_regs& m) {
+  JIT_CHECK_TEXT(is_op_local(*t), "is_op_local(toperand)");
+  const int base = encoder_to_ireg(m.breg);
+  JIT_CHECK_TEXT(base >= 0 && m.scale == 0, "!is_base_addr(sreg) && memop.scale == 0");
   int target;
   if (atLastUse(*s1)) {
     target = base;
@@ -1102,7 +1104,7 @@ int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, int32_t disp, uint32_
     target = _get_rd_int_oprnd(st, *t, 1, -1);
     if (t->op_dunit) propagate_reg_web(st, target, t->op_dunit, st->curr_bbidx);
   }
-  gen_move_gr_mm(st, ireg_to_encoder(target), ireg_to_encoder(base), 0, 0, disp, SZ_DWORD, memClass);
+  gen_move_gr_mm(st, ireg_to_encoder(target), m.breg, 0, 0, m.offset, SZ_DWORD, m.mem_class);
   _assoc_int_oprnd(st, *t, target, 0, 0);
   if (base != target) _free_int_reg(st, base, 0, 0, 1);
   _free_int_reg(st, target, 0, 0, 1);
@@ -1115,12 +1117,16 @@ namespace {
 
 // The record of a word at disp from a local's register.
 int wordThrough(instgenattribute* st, memop_regs* m, const oprnd& base, int32_t disp, uint32_t memClass) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
   m->src1 = base;
   m->breg = ireg_to_encoder(_get_rd_int_oprnd(st, base, 0, -1));
+  m->ireg = 0;
+  m->scale = 0;
   m->offset = disp;
   m->size = SZ_DWORD;
   m->mem_class = memClass;
   m->opm_type = OPM_MEMORY;
+  m->is_signed = 1;
   return 1;
 }
 
@@ -1140,16 +1146,18 @@ int32_t slotDisp(instgenattribute* st, codeattribute** quad, const oprnd& index)
 
 }  // namespace
 
-int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def) {
+int getregs_methodtableload(instgenattribute* st, memop_regs* m, codeattribute** def) {
   oprnd object;
   set_int_oprnds(st, def, nullptr, &object, nullptr);
+  JIT_CHECK_TEXT(is_op_local(object), "is_op_local(soperand)");
   return wordThrough(st, m, object, 0, tableLoadClass(def));
 }
 
-int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def) {
+int getregs_methodblockload(instgenattribute* st, memop_regs* m, codeattribute** def) {
   oprnd table, index;
   set_int_oprnds(st, def, nullptr, &table, &index);
-  JIT_CHECK(is_op_rawimmediate(index));
+  JIT_CHECK_TEXT(is_op_local(table), "is_op_local(soperand1)");
+  JIT_CHECK_TEXT(is_op_rawimmediate(index), "is_op_immediate(soperand2)");
   return wordThrough(st, m, table, slotDisp(st, def, index), kMemClassField);
 }
 
@@ -1163,7 +1171,9 @@ int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
   // Read by the guard as its memory operand.
   if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
-  return loadThrough(st, t, s1, 0, tableLoadClass(quad));
+  memop_regs m{};
+  wordThrough(st, &m, *s1, 0, tableLoadClass(quad));
+  return loadThrough(st, t, s1, m);
 }
 
 jvm::ClassClass* super_call_class_to_initialise(instgenattribute* st, const codeattribute* c) {
@@ -1180,10 +1190,41 @@ bool invokes_interface_method(instgenattribute* st, const codeattribute* c) {
   return target && jvm::cb_is_interface(target->fb.clazz);
 }
 
+namespace {
+
+// The method block an inlining guard assumed (the quadruple's literal word).
+const methodblock* guardedMethod(const oprnd& s1, codeattribute** quad) {
+  JIT_CHECK_TEXT(is_op_local(s1), "is_op_local(soperand)");
+  const auto* imb = reinterpret_cast<const methodblock*>(uintptr_t((*quad)->word[2]));
+  JIT_CHECK_TEXT(imb != nullptr, "imb != 0");
+  return imb;
+}
+
+// cmp s1, expected: in a register or where the local (or the folded load)
+// lies, leaving only the flags.
+void compareWithWord(instgenattribute* st, oprnd* s1, codeattribute** quad, const void* expected) {
+  oprnd word{OP_RAWIMMEDIATE, DATA_INT, 0, int32_t(uintptr_t(expected)), nullptr};
+  gen_icmp(st, s1, &word, quad, 1);
+}
+
+}  // namespace
+
+void gen_methodblockcheck(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+  compareWithWord(st, s1, quad, guardedMethod(*s1, quad));
+}
+
+void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+  const methodblock* imb = guardedMethod(*s1, quad);
+  JIT_CHECK(imb->fb.clazz->methodtable != nullptr);
+  compareWithWord(st, s1, quad, imb->fb.clazz->methodtable);
+}
+
 int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   if (!is_op_local(*s1) || !is_op_rawimmediate(*s2)) return QUAD_NOT_BUILT;
   if (is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
-  return loadThrough(st, t, s1, slotDisp(st, quad, *s2), kMemClassField);
+  memop_regs m{};
+  wordThrough(st, &m, *s1, slotDisp(st, quad, *s2), kMemClassField);
+  return loadThrough(st, t, s1, m);
 }
 
 }  // namespace torvane

@@ -30,14 +30,6 @@ namespace {
 constexpr int kLowOp[7] = {-1, ARITH_ADD_CF, ARITH_SUB_CF, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 constexpr int kHighOp[7] = {-1, ARITH_ADC, ARITH_SBB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 
-[[noreturn]] void unsupported(const char* where, int op) {
-  fprintf(stderr, "not support operation %d in %s\n", op, where);
-  fflush(stderr);
-  // A generator's defect: the compile is abandoned, the method runs
-  // interpreted.
-  jit_work_memory_exhausted();
-}
-
 bool is_pair_op(int op) { return op == OPB_ADD || op == OPB_SUB || (op >= OPB_AND && op <= OPB_XOR); }
 
 // A scratch register outside the given encoder registers (manager index).
@@ -124,7 +116,7 @@ void gen_op_gr8(instgenattribute* st, int op, int low, int high) {
       return;
     }
     default:
-      unsupported("gen_op_gr8", op);
+      jit_unsupported_operation("gen_op_gr8", op);
   }
 }
 
@@ -144,7 +136,7 @@ void gen_op_gr4(instgenattribute* st, int op, int low, int high) {
       return;
     }
     default:
-      unsupported("gen_op_gr4", op);
+      jit_unsupported_operation("gen_op_gr4", op);
   }
 }
 
@@ -187,7 +179,7 @@ void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, in
 void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2, int high2) {
   if (op == OPB_MAX) return gen_max_gr8_gr8(st, low1, high1, low2, high2);
   if (op == OPB_MIN) return gen_min_gr8_gr8(st, low1, high1, low2, high2);
-  if (!is_pair_op(op)) unsupported("gen_op_gr8_gr8", op);
+  if (!is_pair_op(op)) jit_unsupported_operation("gen_op_gr8_gr8", op);
   gen_arithmetic_gr_gr(st, kLowOp[op], low1, low2);
   gen_arithmetic_gr_gr(st, kHighOp[op], high1, high2);
 }
@@ -195,7 +187,7 @@ void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2,
 void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_low, int32_t imm_high) {
   if (op == OPB_MAX) return gen_max_gr8_i8(st, low, high, imm_low, imm_high);
   if (op == OPB_MIN) return gen_min_gr8_i8(st, low, high, imm_low, imm_high);
-  if (!is_pair_op(op)) unsupported("gen_op_gr8_i8", op);
+  if (!is_pair_op(op)) jit_unsupported_operation("gen_op_gr8_i8", op);
   // The carry-opening add and sub are never dropped; the word operations
   // fold their identities.
   gen_arithmetic_gr_i4(st, kLowOp[op], low, imm_low);
@@ -392,7 +384,7 @@ void gen_l2i(instgenattribute* st, oprnd* t, oprnd* sl, oprnd*) {
 
 void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
   JIT_CHECK(present(tl) || present(th));
-  if (op != OPB_NEG && op != OPB_ABS) unsupported("gen_long_unary", op);
+  if (op != OPB_NEG && op != OPB_ABS) jit_unsupported_operation("gen_long_unary", op);
   if (is_op_immediate(*sl)) {
     int32_t low = long_op_immval(st, *sl);
     int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
@@ -444,7 +436,7 @@ bool inFrame(instgenattribute* st, int op, const oprnd* tl, const oprnd* th, con
 void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                      oprnd* s2h, codeattribute** quad) {
   JIT_CHECK(present(tl) || present(th));
-  if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) unsupported("gen_long_binary", op);
+  if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) jit_unsupported_operation("gen_long_binary", op);
   if (inFrame(st, op, tl, th, s1l, s1h, s2l, s2h, quad)) {
     // The target stays in its frame slots, changed there.
     memop_regs m{};
@@ -987,13 +979,13 @@ void gen_long_muldivrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprn
   JIT_CHECK(present(tl) || present(th));
   if (op == OPB_MUL) return gen_long_mul(st, tl, th, s1l, s1h, s2l, s2h);
   if (op == OPB_DIV || op == OPB_REM) return gen_long_divrem(st, op, tl, th, s1l, s1h, s2l, s2h);
-  unsupported("gen_long_muldivrem", op);
+  jit_unsupported_operation("gen_long_muldivrem", op);
 }
 
 void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* count,
                     codeattribute**) {
   JIT_CHECK(present(tl) || present(th));
-  if (op != OPB_SHL && op != OPB_SHR && op != OPB_USHR) unsupported("gen_long_shift", op);
+  if (op != OPB_SHL && op != OPB_SHR && op != OPB_USHR) jit_unsupported_operation("gen_long_shift", op);
   // A count in a register is taken into ECX first, so that the value's
   // work registers never need ECX.
   int cl = -1;

@@ -134,8 +134,8 @@ int get_arrayelem_memop_regs(instgenattribute* st, memop_regs* m, codeattribute*
 // object's register; the read is the null check) and a method block in a
 // method table (the table's register and the slot).
 int get_arraylength_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
-int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def);
-int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_methodtableload(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_methodblockload(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The element class a store check compares with (the array's and the
 // length's registers).
 int getregs_element_class(instgenattribute* st, memop_regs* m, codeattribute** def);

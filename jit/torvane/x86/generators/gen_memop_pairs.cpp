@@ -42,8 +42,8 @@ constexpr memoprnd_row kObjectRows[] = {
     {OPC_AGETFIELD, MEMOP_USES_LISTED, kObjectUses, get_field_memop_regs},
     {OPC_AGETSTATIC, MEMOP_USES_LISTED, kObjectUses, get_static_memop_regs},
     {OPC_SCONST, MEMOP_USES_LISTED, kObjectUses, get_sconst_memop_regs},
-    {OPC_METHODTABLELOAD, MEMOP_USES_LISTED, kMethodTableUses, getregs_methodtable},
-    {OPC_METHODBLOCKLOAD, MEMOP_USES_LISTED, kMethodBlockUses, getregs_methodblock},
+    {OPC_METHODTABLELOAD, MEMOP_USES_LISTED, kMethodTableUses, getregs_methodtableload},
+    {OPC_METHODBLOCKLOAD, MEMOP_USES_LISTED, kMethodBlockUses, getregs_methodblockload},
     {0, MEMOP_USES_NONE, nullptr, nullptr},
 };
 constexpr memoprnd_row kLongRows[] = {

@@ -19,19 +19,18 @@ namespace torvane {
 
 namespace {
 
-// The block ends in the guard with successor 1 as the branch target; the
-// loaded word is compared with `expected`.
-int guardCompare(quad_context& q, int32_t expectedWord) {
+// The block ends in the guard with successor 1 as the branch target: the
+// check compares the loaded word, the jump follows on its flags.
+int guardCompare(quad_context& q, void (*check)(instgenattribute*, oprnd*, codeattribute**)) {
   instgenattribute* st = q.st;
   codeattribute* c = *q.quad;
   bbattribute* bb = st->BB_tbl[q.bbidx];
   const int target = int32_t(c->word[1]);
-  JIT_CHECK(bb->n_fwd_entry == 2 && target == bb->fwd_entry[1] && c->word[2] != 0);
+  JIT_CHECK(bb->n_fwd_entry == 2 && target == bb->fwd_entry[1]);
   st->cmp_codeattr_idx = q.index;
   oprnd loaded;
   set_int_oprnds(st, q.quad, nullptr, &loaded, nullptr);
-  oprnd expected{OP_RAWIMMEDIATE, DATA_INT, 0, expectedWord, nullptr};
-  gen_icmp(st, &loaded, &expected, q.quad, 1);
+  check(st, &loaded, q.quad);
   // The register state of the path laid out first is settled before the
   // branch, as for any compare the translation made.
   if (bb->attr2 & BBATTR2_FORWARD_BRANCH)
@@ -45,15 +44,11 @@ int guardCompare(quad_context& q, int32_t expectedWord) {
 // The method block at the callee's slot of the receiver's method table
 // against the callee (the rare path as successor 0, laid out after the
 // guarded path).
-int rowMethodBlockCheck(quad_context& q) { return guardCompare(q, int32_t((*q.quad)->word[2])); }
+int rowMethodBlockCheck(quad_context& q) { return guardCompare(q, gen_methodblockcheck); }
 
 // The receiver's method table against the one of the class of the method
 // block the guard names: a receiver of exactly that class.
-int rowMethodTableCheck(quad_context& q) {
-  const auto* mb = reinterpret_cast<const methodblock*>(uintptr_t((*q.quad)->word[2]));
-  JIT_CHECK(mb != nullptr && mb->fb.clazz->methodtable != nullptr);
-  return guardCompare(q, int32_t(uintptr_t(mb->fb.clazz->methodtable)));
-}
+int rowMethodTableCheck(quad_context& q) { return guardCompare(q, gen_mtaddresscheck); }
 
 // A class-hierarchy patch point emits nothing: the block falls into its
 // fast path. The link to the slow path is set up (its register adaptation
