@@ -217,7 +217,8 @@ bool MainWindow::runViewCommand(unsigned long id) {
     case kapeid::mainMenu::kGridSettings:
       // The cells are limited by the main window's client area.
       if (ModalBracket bracket(*this);
-          GridDialog::customize(*gridSettings, ownWidget(), ownWidget()->contentsRect().size()) == GridDialog::kOk) {
+          GridDialogBoxWindow::customize(*gridSettings, ownWidget(), ownWidget()->contentsRect().size()) ==
+          GridDialogBoxWindow::kOk) {
         applyGridState(gridSettings->getGridState());
         m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
         gridSettings->saveSettingsToProfile();

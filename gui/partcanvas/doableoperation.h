@@ -21,16 +21,16 @@ class PLAT_EXPORT DoableOperation {
 public:
   virtual ~DoableOperation();
   // 0: adding the operation empties the undo list first.
-  virtual int isUndoable() const = 0;
+  virtual int keepsHistory() const = 0;
   virtual int canRedo() const = 0;
   virtual int canUndo() const = 0;
   // 0: the entries after it are dropped when a redo makes it current.
-  virtual int isRedoable() const = 0;
-  virtual std::string asString() const = 0;
+  virtual int keepsRedoEntries() const = 0;
+  virtual std::string description() const = 0;
   virtual std::unique_ptr<DoableOperation> clone() const = 0;
   // A new operation that leads from the present state to this one's final
   // state; null when it has nothing to lead from.
-  virtual std::unique_ptr<DoableOperation> inverse() const = 0;
+  virtual std::unique_ptr<DoableOperation> fromCurrentState() const = 0;
   virtual int redo() = 0;
   virtual int undo() = 0;
 };
@@ -45,13 +45,13 @@ public:
   void add(std::unique_ptr<DoableOperation> op);
   std::size_t size() const { return ops_.size(); }
   bool empty() const { return ops_.empty(); }
-  int isUndoable() const override;
+  int keepsHistory() const override;
   int canRedo() const override;
   int canUndo() const override;
-  int isRedoable() const override;
-  std::string asString() const override;
+  int keepsRedoEntries() const override;
+  std::string description() const override;
   std::unique_ptr<DoableOperation> clone() const override;
-  std::unique_ptr<DoableOperation> inverse() const override;
+  std::unique_ptr<DoableOperation> fromCurrentState() const override;
   int redo() override;
   int undo() override;
 
@@ -76,13 +76,13 @@ struct PartRect {
 class PLAT_EXPORT MoveOperation : public DoableOperation {
 public:
   MoveOperation(IDesedit* editor, unsigned long partId, PartRect before, PartRect after);
-  int isUndoable() const override { return 1; }
+  int keepsHistory() const override { return 1; }
   int canRedo() const override { return 1; }
   int canUndo() const override { return 1; }
-  int isRedoable() const override { return 1; }
-  std::string asString() const override { return "Move operation"; }
+  int keepsRedoEntries() const override { return 1; }
+  std::string description() const override { return "Move operation"; }
   std::unique_ptr<DoableOperation> clone() const override;
-  std::unique_ptr<DoableOperation> inverse() const override;
+  std::unique_ptr<DoableOperation> fromCurrentState() const override;
   int redo() override;
   int undo() override;
   unsigned long partId() const { return partId_; }
@@ -104,13 +104,13 @@ class PLAT_EXPORT AttributeChangeOperation : public DoableOperation {
 public:
   AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string oldText, std::string newText,
                            int withFlags, std::string oldFlags, std::string newFlags);
-  int isUndoable() const override { return 1; }
+  int keepsHistory() const override { return 1; }
   int canRedo() const override { return applicable(); }
   int canUndo() const override { return applicable(); }
-  int isRedoable() const override { return 1; }
-  std::string asString() const override { return "Text"; }
+  int keepsRedoEntries() const override { return 1; }
+  std::string description() const override { return "Text"; }
   std::unique_ptr<DoableOperation> clone() const override;
-  std::unique_ptr<DoableOperation> inverse() const override;
+  std::unique_ptr<DoableOperation> fromCurrentState() const override;
   int redo() override;
   int undo() override;
   int withFlags() const { return withFlags_; }
@@ -146,13 +146,13 @@ public:
   // part `parentId`, one after another from `index` on (-1: at its end).
   static void saveForMove(ormel::Environment* ev, const std::vector<PWindow*>& parts, unsigned long parentId,
                           long index, std::vector<Saved>& leaving, std::vector<Saved>& arriving);
-  int isUndoable() const override { return 1; }
+  int keepsHistory() const override { return 1; }
   int canRedo() const override { return 1; }
   int canUndo() const override { return 1; }
-  int isRedoable() const override { return 1; }
-  std::string asString() const override { return created_ ? "Create" : "Delete"; }
+  int keepsRedoEntries() const override { return 1; }
+  std::string description() const override { return created_ ? "Create" : "Delete"; }
   std::unique_ptr<DoableOperation> clone() const override;
-  std::unique_ptr<DoableOperation> inverse() const override;
+  std::unique_ptr<DoableOperation> fromCurrentState() const override;
   int redo() override;
   int undo() override;
   const std::vector<Saved>& parts() const { return parts_; }

@@ -16,7 +16,7 @@ MoveOperation::MoveOperation(IDesedit* editor, unsigned long partId, PartRect be
 
 std::unique_ptr<DoableOperation> MoveOperation::clone() const { return std::make_unique<MoveOperation>(*this); }
 
-std::unique_ptr<DoableOperation> MoveOperation::inverse() const {
+std::unique_ptr<DoableOperation> MoveOperation::fromCurrentState() const {
   // From the part's present rectangle to this record's new one; none
   // without the part or its glass.
   PWindow* part = editor_->partWithId(partId_);
@@ -89,7 +89,7 @@ std::unique_ptr<DoableOperation> AttributeChangeOperation::clone() const {
   return std::make_unique<AttributeChangeOperation>(*this);
 }
 
-std::unique_ptr<DoableOperation> AttributeChangeOperation::inverse() const {
+std::unique_ptr<DoableOperation> AttributeChangeOperation::fromCurrentState() const {
   // From the part's present text to this record's new one; none without the part.
   PWindow* part = editor_->partWithId(partId_);
   if (!part) return nullptr;
@@ -250,7 +250,7 @@ int PartLifeOperation::remove() {
   return done;
 }
 
-std::unique_ptr<DoableOperation> PartLifeOperation::inverse() const {
+std::unique_ptr<DoableOperation> PartLifeOperation::fromCurrentState() const {
   // Redone, it leads from any state to this record's final one.
   return clone();
 }

@@ -20,16 +20,16 @@ public:
     for (const auto& step : other.steps_) add(step->clone());
   }
   void add(std::unique_ptr<DoableOperation> step) { steps_.push_back(std::move(step)); }
-  int isUndoable() const override { return 1; }
+  int keepsHistory() const override { return 1; }
   int canRedo() const override { return every(&DoableOperation::canRedo); }
   int canUndo() const override { return every(&DoableOperation::canUndo); }
-  int isRedoable() const override { return 1; }
-  std::string asString() const override { return "Move into"; }
+  int keepsRedoEntries() const override { return 1; }
+  std::string description() const override { return "Move into"; }
   std::unique_ptr<DoableOperation> clone() const override { return std::make_unique<ReparentOperation>(*this); }
-  std::unique_ptr<DoableOperation> inverse() const override {
+  std::unique_ptr<DoableOperation> fromCurrentState() const override {
     auto back = std::make_unique<ReparentOperation>();
     for (const auto& step : steps_)
-      if (auto led = step->inverse()) back->add(std::move(led));
+      if (auto led = step->fromCurrentState()) back->add(std::move(led));
     return back;
   }
   int redo() override {

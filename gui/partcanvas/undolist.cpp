@@ -16,14 +16,14 @@ int MultipleOperation::all(int (DoableOperation::*question)() const) const {
   return 1;
 }
 
-int MultipleOperation::isUndoable() const { return all(&DoableOperation::isUndoable); }
+int MultipleOperation::keepsHistory() const { return all(&DoableOperation::keepsHistory); }
 int MultipleOperation::canRedo() const { return all(&DoableOperation::canRedo); }
 int MultipleOperation::canUndo() const { return all(&DoableOperation::canUndo); }
-int MultipleOperation::isRedoable() const { return all(&DoableOperation::isRedoable); }
+int MultipleOperation::keepsRedoEntries() const { return all(&DoableOperation::keepsRedoEntries); }
 
-std::string MultipleOperation::asString() const {
+std::string MultipleOperation::description() const {
   std::string text = "Multiple Ops:  ";
-  for (const auto& op : ops_) text += " " + op->asString();
+  for (const auto& op : ops_) text += " " + op->description();
   return text;
 }
 
@@ -31,9 +31,9 @@ std::unique_ptr<DoableOperation> MultipleOperation::clone() const {
   return std::make_unique<MultipleOperation>(*this);
 }
 
-std::unique_ptr<DoableOperation> MultipleOperation::inverse() const {
+std::unique_ptr<DoableOperation> MultipleOperation::fromCurrentState() const {
   auto back = std::make_unique<MultipleOperation>();
-  for (const auto& op : ops_) back->add(op->inverse());
+  for (const auto& op : ops_) back->add(op->fromCurrentState());
   return back;
 }
 
@@ -55,7 +55,7 @@ UndoList::~UndoList() { clear(); }
 
 void UndoList::add(std::unique_ptr<DoableOperation> op) {
   if (!op) return;
-  if (!op->isUndoable())
+  if (!op->keepsHistory())
     clear();
   else
     discardNewer();
@@ -99,7 +99,7 @@ int UndoList::redo() {
   if (candidate >= static_cast<long>(ops_.size())) return 0;
   current_ = candidate;
   DoableOperation* op = current();
-  if (!op->isRedoable()) ops_.resize(static_cast<std::size_t>(current_) + 1);
+  if (!op->keepsRedoEntries()) ops_.resize(static_cast<std::size_t>(current_) + 1);
   const Replay replay(*this);
   return op->canRedo() ? op->redo() : 0;
 }

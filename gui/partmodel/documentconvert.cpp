@@ -116,7 +116,7 @@ void IOGManager::convertV3R7V4R2(GUIDO* guido) {
     const long desktopHeight = OmnuiControls::instance()->screenHeight();
     for (PWindow* w : guido->windows()) {
       convertWindow(w, ev, desktopHeight);
-      if (ev->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrConvertFailed));
+      checkOrmelError(MgrErrNum(kMgrConvertFailed));
     }
   } catch (const MgrException& e) {
     if (e.errorNumber() == MgrErrNum(kMgrConvertFailed)) throw;

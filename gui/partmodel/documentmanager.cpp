@@ -33,7 +33,7 @@ void showDocumentInfoText(unsigned long textId) {
 
 IOGManager::IOGManager() {
   GUIDONewClass(0, 0);
-  if (environment() && environment()->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrNoDocumentClass));
+  checkOrmelError(MgrErrNum(kMgrNoDocumentClass));
 }
 
 IOGManager::~IOGManager() = default;
@@ -199,7 +199,8 @@ ODFManager::~ODFManager() {
 
 void ODFManager::initODFMgrObject_E() {
   classObject_ = ODFNewClass(0, 0);
-  if (environment()->_major != ormel::NO_EXCEPTION || classObject_ == nullptr) setError(MgrErrNum(kMgrClassSetUp));
+  checkOrmelError(MgrErrNum(kMgrClassSetUp));
+  if (classObject_ == nullptr) setError(MgrErrNum(kMgrClassSetUp));
   managerSlots[slotIndex(slot_)] = this;
   // The attribute texts number action subroutines in the project's document.
   setMainDocumentLookup(&projectDocument);
@@ -240,6 +241,7 @@ void ODFManager::makeGUIDOManager_E(GUIDO* guido) {
     GUIDO* document = guidoManager_->getGUIDOObject();
     odf_->addGUIDO(environment(), document);
     if (environment()->_major != ormel::NO_EXCEPTION) {
+      traceOrmelException();
       ormel::ormelFree(document, environment());
       guidoManager_.reset();
       setError(MgrErrNum(kMgrNewDocumentNotAttached));
@@ -255,11 +257,11 @@ void ODFManager::initalizeCreatedObject_E() {
   auto* boxes = static_cast<MBox*>(MBoxNewClass(0, 0)->ormelNew(environment()));
   if (boxes == nullptr) setError(MgrErrNum(kMgrNoMessageBoxes));
   document->addMBox(environment(), boxes);
-  if (environment()->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrMessageBoxesNotAdded));
+  checkOrmelError(MgrErrNum(kMgrMessageBoxesNotAdded));
   auto* refs = static_cast<MRef*>(MRefNewClass(0, 0)->ormelNew(environment()));
   if (refs == nullptr) setError(MgrErrNum(kMgrNoMessageRefs));
   document->addMRef(environment(), refs);
-  if (environment()->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrMessageRefsNotAdded));
+  checkOrmelError(MgrErrNum(kMgrMessageRefsNotAdded));
   documentOpened();
 }
 

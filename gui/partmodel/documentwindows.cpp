@@ -39,7 +39,7 @@ void ODFManager::createODFFromFile_E(const IString& definitionDirectory, const I
   if (definitionFile.str().empty()) setError(MgrErrNum(kMgrDefinitionNoFile));
   const std::string path = definitionDirectory.str() + definitionFile.str();
   createObject_E(nullWhenEmpty(directory), nullWhenEmpty(fileName), 0);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in = openPartDefinitionText(*this, path);
   PartDefinitionText reader(*this, in, true);
   reader.read(getGUIDOObject());
 }
@@ -63,6 +63,7 @@ void ODFManager::resetPWindow_E(PWindow* window) {
   M_ORMELPKAPE* cls = fileClass();
   ORMELPKAPE* root = cls->ormelpRestoreObject(ev, copy.string().c_str());
   if (ev->_major != ormel::NO_EXCEPTION) {
+    traceOrmelException();
     if (root) ormel::ormelFree(root, ev);
     setError(MgrErrNum(kMgrResetCopyNotRead));
   }
@@ -81,11 +82,12 @@ void ODFManager::resetPWindow_E(PWindow* window) {
   }
   getGUIDOObject()->replacePWindow(ev, window, found);
   if (ev->_major != ormel::NO_EXCEPTION) {
+    traceOrmelException();
     ormel::ormelFree(root, ev);
     setError(MgrErrNum(kMgrResetNotReplaced));
   }
   savedDocument->removePWindow(ev, found);
-  if (ev->_major != ormel::NO_EXCEPTION) setError(MgrErrNum(kMgrResetNotTaken));
+  checkOrmelError(MgrErrNum(kMgrResetNotTaken));
   ormel::ormelFree(root, ev);
   ormel::ormelFree(window, ev);
 }

@@ -78,7 +78,7 @@ void IGUIDOManager::createGUIDOFromFile_E(const IString& textDirectory, const IS
   if (textFile.str().empty()) setError(MgrErrNum(kMgrStandAloneNoTextFile));
   const std::string path = textDirectory.str() + textFile.str();
   createObject_E(orNull(documentDirectory), orNull(documentFile), 0);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in = openPartDefinitionText(*this, path);
   PartDefinitionText reader(*this, in, false);
   reader.read(getGUIDOObject());
 }

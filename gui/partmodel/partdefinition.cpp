@@ -7,9 +7,26 @@ namespace {
 constexpr std::size_t kMaxWord = 255;
 }
 
+std::ifstream openPartDefinitionText(OrmelManager& manager, const std::string& path) {
+  std::ifstream in;
+  if (!in) {
+    manager.setMajorError(static_cast<unsigned long>(in.rdstate()));
+    manager.setError(MgrErrNum(kMgrDefinitionNoStream));
+  }
+  in.open(path, std::ios::binary);
+  if (!in.is_open() || !in) {
+    manager.setMajorError(static_cast<unsigned long>(in.rdstate()));
+    manager.setError(MgrErrNum(kMgrDefinitionNotOpened));
+  }
+  return in;
+}
+
 PartDefinitionText::PartDefinitionText(OrmelManager& manager, std::istream& in, bool designFile)
     : manager_(manager), in_(in), designFile_(designFile) {
-  if (!in_) manager_.setError(MgrErrNum(kMgrDefinitionNotOpened));
+  if (!in_) {
+    manager_.setMajorError(static_cast<unsigned long>(in_.rdstate()));
+    manager_.setError(MgrErrNum(kMgrDefinitionNotOpened));
+  }
 }
 
 std::string PartDefinitionText::word() {

@@ -7,6 +7,7 @@
 // class default) or "V" and its value; blanks inside a value are 0x1F.
 #pragma once
 
+#include <fstream>
 #include <istream>
 #include <string>
 #include "gui/partmodel/odf/room.h"
@@ -16,6 +17,7 @@
 
 // The failures of reading a part-definition text.
 enum : std::uint16_t {
+  kMgrDefinitionNoStream = 1111,
   kMgrDefinitionNotOpened = 1112,
   kMgrDefinitionNoEnd = 1113,
   kMgrDefinitionBadChild = 1114,
@@ -23,6 +25,11 @@ enum : std::uint16_t {
   kMgrDefinitionNoStart = 1117,
   kMgrDefinitionBadItem = 1119,
 };
+
+// The text file opened for reading; a stream that cannot be made (1111) or
+// a file that cannot be opened (1112) throws with the stream's state as the
+// major error.
+PLAT_EXPORT std::ifstream openPartDefinitionText(OrmelManager& manager, const std::string& path);
 
 class PLAT_EXPORT PartDefinitionText : public PartDefinitionReader {
 public:

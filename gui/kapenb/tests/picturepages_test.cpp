@@ -294,7 +294,8 @@ TEST_F(PicturePages, RefusedFileNameKeepsTheUserOnlyOnTheImagePage) {
 // page's start, each written only when it differs. The image page then
 // refreshes its live control and marks the part changed, also after an
 // untouched undo or a refused file name (the design keeps every value);
-// the graphic push button page leaves an untouched part unmarked.
+// the graphic push button page leaves an untouched part unmarked but
+// writes its style word again, which rebuilds the live button.
 TEST_F(PicturePages, ImageAndGraphicButtonUndo) {
   struct Case {
     const RefusingPage& page;
@@ -335,6 +336,9 @@ TEST_F(PicturePages, ImageAndGraphicButtonUndo) {
       if (!c.touched) {
         EXPECT_EQ(TracedPartModel::methods("_get_ul_TolqaStyles").size(), c.marks ? 1u : 0u) << "refreshed";
         EXPECT_EQ(TracedPartModel::methods("_set_"), std::vector<std::string>{}) << "nothing is written";
+        // The style word's write keeps the extended styles, reading them.
+        EXPECT_EQ(TracedPartModel::methods("_get_ul_ExtStyles").size(), &c.page == &kGraphicButtonPage ? 1u : 0u)
+            << "the style word is written again";
       }
     }
     *made.refuse = false;

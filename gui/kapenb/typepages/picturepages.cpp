@@ -119,11 +119,11 @@ BitBoxes* addOwnStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
                page.refreshed([p, ev](unsigned long v) { p->setTolqaStyles(ev, v); }));
 }
 
-void addWindowStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
+BitBoxes* addWindowStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
   PWindow* p = page.editedPart();
   ormel::Environment* ev = page.environment();
   // setStyles rebuilds the live control itself.
-  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); },
+  return page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); },
                page.guarded([p, ev](unsigned long v) { p->setStyles(ev, v, p->_get_ul_ExtStyles(ev)); }));
 }
 
@@ -179,11 +179,14 @@ std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const Page
     case nbid::graphicButton::kPage:  // graphic push button
       page->addFile(
           {nbid::graphicButton::kBitmapFileField, nbid::graphicButton::kBrowseButton, kBitmapFileText, "*.bmp"});
-      addWindowStyles(*page, {{nbid::graphicButton::kTabStop, partstyle::kTabStop},
-                              {nbid::graphicButton::kGroup, partstyle::kGroup},
-                              {nbid::graphicButton::kVisible, partstyle::kVisible},
-                              {nbid::graphicButton::kEnabled, partstyle::kDisabled, true},
-                              {nbid::graphicButton::kBorder, partstyle::kButtonNoBorder, true}});
+      // Undo writes the style word back even when untouched: the live
+      // button is rebuilt with the restored styles and file.
+      if (BitBoxes* boxes = addWindowStyles(*page, {{nbid::graphicButton::kTabStop, partstyle::kTabStop},
+                                                    {nbid::graphicButton::kGroup, partstyle::kGroup},
+                                                    {nbid::graphicButton::kVisible, partstyle::kVisible},
+                                                    {nbid::graphicButton::kEnabled, partstyle::kDisabled, true},
+                                                    {nbid::graphicButton::kBorder, partstyle::kButtonNoBorder, true}}))
+        boxes->storeOnEveryUndo();
       page->addShortcutList(nbid::graphicButton::kShortcutKeyList);
       break;
     case nbid::image::kPage:  // image

@@ -36,9 +36,9 @@ constexpr unsigned long kSpacingNotValid = 18071;
 QString idName(int id) { return QStringLiteral("grid%1").arg(id); }
 
 // The preview: the grid of its own settings, drawn as the dialog sets it.
-class GridPreview : public QWidget {
+class GridPreviewWindow : public QWidget {
 public:
-  GridPreview(const GridSettings& values, QWidget* parent) : QWidget(parent), values_(values) {
+  GridPreviewWindow(const GridSettings& values, QWidget* parent) : QWidget(parent), values_(values) {
     setObjectName(idName(kPreviewId));
     setMinimumSize(160, 120);
     setAutoFillBackground(true);
@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize designArea)
+GridDialogBoxWindow::GridDialogBoxWindow(const GridSettings& settings, QWidget* owner, QSize designArea)
     : QDialog(owner), values_(settings), area_(designArea.expandedTo(QSize(1, 1))) {
   setObjectName("griddialog");
   setWindowTitle(QString::fromStdString(resourceText(kGridDialogTitle)));
@@ -135,7 +135,7 @@ GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize desig
   snap_->setChecked(values_.getSnapControlsToGrid());
   connect(snap_, &QCheckBox::toggled, this, [this](bool on) { values_.setSnapControlsToGrid(on ? 1 : 0); });
 
-  preview_ = new GridPreview(values_, this);
+  preview_ = new GridPreviewWindow(values_, this);
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
@@ -211,9 +211,9 @@ GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize desig
   style->setFocus();
 }
 
-GridDialog::~GridDialog() = default;
+GridDialogBoxWindow::~GridDialogBoxWindow() = default;
 
-bool GridDialog::spinsValid() {
+bool GridDialogBoxWindow::spinsValid() {
   // In the order pixel width, pixel height, rows, columns.
   for (QSpinBox* spin : spins_) {
     bool number = false;
@@ -226,7 +226,7 @@ bool GridDialog::spinsValid() {
   return true;
 }
 
-bool GridDialog::event(QEvent* event) {
+bool GridDialogBoxWindow::event(QEvent* event) {
   // F1 on the dialog shows its help panel.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     NylGlobal::showHelpPanel(kHelpPanel);
@@ -235,21 +235,21 @@ bool GridDialog::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-bool GridDialog::pixelGroupEnabled() const { return pixelGroup_->isEnabled(); }
-bool GridDialog::partitionGroupEnabled() const { return partitionGroup_->isEnabled(); }
+bool GridDialogBoxWindow::pixelGroupEnabled() const { return pixelGroup_->isEnabled(); }
+bool GridDialogBoxWindow::partitionGroupEnabled() const { return partitionGroup_->isEnabled(); }
 
-void GridDialog::showSizing() {
+void GridDialogBoxWindow::showSizing() {
   const unsigned long sizing = values_.getGridSizing();
   pixelGroup_->setEnabled(sizing == 0);
   partitionGroup_->setEnabled(sizing == GridSettings::kSizingPartition);
 }
 
-void GridDialog::updatePreview() {
+void GridDialogBoxWindow::updatePreview() {
   ++previewUpdates_;
   preview_->update();
 }
 
-void GridDialog::takeSpin(int id, int value) {
+void GridDialogBoxWindow::takeSpin(int id, int value) {
   const QSize pixels = values_.getGridSizeInPixels(), parts = values_.getGridPartition();
   switch (id) {
     case 4510: values_.setGridSizeInPixels(QSize(value, pixels.height())); break;
@@ -260,8 +260,8 @@ void GridDialog::takeSpin(int id, int value) {
   if (values_.getGridSizing() != 2) updatePreview();
 }
 
-int GridDialog::customize(GridSettings& settings, QWidget* owner, QSize designArea) {
-  GridDialog dialog(settings, owner, designArea);
+int GridDialogBoxWindow::customize(GridSettings& settings, QWidget* owner, QSize designArea) {
+  GridDialogBoxWindow dialog(settings, owner, designArea);
   settings.setGridDialog(&dialog);
   const int ended = dialog.exec();
   settings.setGridDialog(nullptr);

@@ -1,4 +1,4 @@
-// GridDialog: the grid settings dialog. The user chooses how the grid
+// GridDialogBoxWindow: the grid settings dialog. The user chooses how the grid
 // spacing is given (pixels, a partition of the design area into columns and
 // rows, or neither), the spacing, the style, grid on and snapping; a
 // preview draws the grid as set. The dialog edits its own copy; customize
@@ -21,15 +21,15 @@ class VInfoArea;
 class QRadioButton;
 class QSpinBox;
 
-class PLAT_EXPORT GridDialog : public QDialog {
+class PLAT_EXPORT GridDialogBoxWindow : public QDialog {
 public:
   // The ids the dialog ends with.
   static constexpr int kOk = 4525;
   static constexpr int kCancel = 4526;
   static constexpr int kHelp = 4527;
 
-  GridDialog(const GridSettings& settings, QWidget* owner, QSize designArea);
-  ~GridDialog() override;
+  GridDialogBoxWindow(const GridSettings& settings, QWidget* owner, QSize designArea);
+  ~GridDialogBoxWindow() override;
 
   // Shows the dialog modally over the design area's owner; on OK the values
   // go into `settings`. The id the dialog ended with.

@@ -90,7 +90,7 @@ protected:
 PLAT_EXPORT QPoint keptInside(const DPointFinder& finder, QPoint point, QSize size, const QRect& bounds,
                               QPoint lead = QPoint(0, 0));
 
-class GridDialog;
+class GridDialogBoxWindow;
 
 class PLAT_EXPORT GridSettings : public DPointFinder {
 public:
@@ -116,7 +116,7 @@ public:
   int getGridState() const { return gridState_; }
   int getSnapControlsToGrid() const { return snapControlsToGrid_; }
   GRID_SCOPE scope() const { return scope_; }
-  GridDialog* pGridDialogBoxWindow() const { return gridDialog_; }
+  GridDialogBoxWindow* pGridDialogBoxWindow() const { return gridDialog_; }
   int isGridCustomized() const;
 
   void setGridSizing(unsigned long sizing) { gridSizing_ = sizing; }
@@ -127,7 +127,7 @@ public:
   void setGridSizeInPixels(const QSize& size);
   void setGridPartition(const QSize& partition);
   // The grid dialog's slot while it is shown.
-  void setGridDialog(GridDialog* dialog) { gridDialog_ = dialog; }
+  void setGridDialog(GridDialogBoxWindow* dialog) { gridDialog_ = dialog; }
 
   void getSettingsFromProfile();
   void saveSettingsToProfile() const;
@@ -152,7 +152,7 @@ private:
   int gridState_ = 0;
   int snapControlsToGrid_ = 0;
   GRID_SCOPE scope_;
-  GridDialog* gridDialog_ = nullptr;
+  GridDialogBoxWindow* gridDialog_ = nullptr;
 };
 
 // The nearest multiple of `cell` (counted from 0); a value halfway goes to

@@ -30,17 +30,17 @@ T* control(QWidget& dialog, const char* name) {
   return w;
 }
 
-TEST(GridDialog, APixelSizeLargerThanTheAreaOpensClamped) {
+TEST(GridDialogBoxWindow, APixelSizeLargerThanTheAreaOpensClamped) {
   canvastest::guiApplication();
-  GridDialog dialog(saved(0, QSize(500, 50)), nullptr, QSize(300, 200));
+  GridDialogBoxWindow dialog(saved(0, QSize(500, 50)), nullptr, QSize(300, 200));
   EXPECT_EQ(dialog.pixelSize(), QSize(300, 50));
   EXPECT_EQ(control<QSpinBox>(dialog, "grid4510")->maximum(), 300);
   EXPECT_EQ(control<QSpinBox>(dialog, "grid4512")->maximum(), 200);
 }
 
-TEST(GridDialog, EachSpacingChoiceEnablesItsGroupOnly) {
+TEST(GridDialogBoxWindow, EachSpacingChoiceEnablesItsGroupOnly) {
   canvastest::guiApplication();
-  GridDialog dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
+  GridDialogBoxWindow dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
   struct Case {
     const char* radio;
     bool pixels, partition, repaints;
@@ -62,7 +62,7 @@ TEST(GridDialog, EachSpacingChoiceEnablesItsGroupOnly) {
   EXPECT_EQ(dialog.partition(), QSize(7, 3));
 }
 
-TEST(GridDialog, CustomizeTakesTheValuesOverOnOkOnly) {
+TEST(GridDialogBoxWindow, CustomizeTakesTheValuesOverOnOkOnly) {
   canvastest::guiApplication();
   for (const char* button : {"grid4526", "grid4525"}) {
     SCOPED_TRACE(button);
@@ -75,9 +75,9 @@ TEST(GridDialog, CustomizeTakesTheValuesOverOnOkOnly) {
       control<QAbstractButton>(*dialog, "grid4523")->click();
       control<QAbstractButton>(*dialog, button)->click();
     });
-    const int ended = GridDialog::customize(settings, nullptr, QSize(300, 200));
+    const int ended = GridDialogBoxWindow::customize(settings, nullptr, QSize(300, 200));
     const bool ok = std::string(button) == "grid4525";
-    EXPECT_EQ(ended, ok ? GridDialog::kOk : GridDialog::kCancel);
+    EXPECT_EQ(ended, ok ? GridDialogBoxWindow::kOk : GridDialogBoxWindow::kCancel);
     EXPECT_EQ(settings.getGridStyle(), ok ? GridSettings::kStyleLines : GridSettings::kStyleDots);
     EXPECT_EQ(settings.getGridSizeInPixels(), ok ? QSize(16, 10) : QSize(10, 10));
     EXPECT_EQ(settings.getSnapControlsToGrid(), ok ? 1 : 0);
@@ -85,9 +85,9 @@ TEST(GridDialog, CustomizeTakesTheValuesOverOnOkOnly) {
   }
 }
 
-TEST(GridDialog, TheDialogAsAUserSeesIt) {
+TEST(GridDialogBoxWindow, TheDialogAsAUserSeesIt) {
   canvastest::guiApplication();
-  GridDialog dialog(saved(1, QSize(10, 10)), nullptr, QSize(300, 200));
+  GridDialogBoxWindow dialog(saved(1, QSize(10, 10)), nullptr, QSize(300, 200));
   dialog.show();
   QApplication::processEvents();
   const QPixmap shot = dialog.grab();
@@ -98,7 +98,7 @@ TEST(GridDialog, TheDialogAsAUserSeesIt) {
 // The chosen style has the focus; the dialog has the designer's font; the
 // information line tells what the control under the pointer sets and goes
 // blank when the pointer leaves it.
-TEST(GridDialog, TheStyleHasTheFocusAndTheLineTellsWhatAControlSets) {
+TEST(GridDialogBoxWindow, TheStyleHasTheFocusAndTheLineTellsWhatAControlSets) {
   canvastest::guiApplication();
   QWidget nice;
   NylGlobal::setNiceFont(&nice);
@@ -107,14 +107,14 @@ TEST(GridDialog, TheStyleHasTheFocusAndTheLineTellsWhatAControlSets) {
     SCOPED_TRACE(focused);
     GridSettings settings = saved(0, QSize(10, 10));
     settings.setGridStyle(style);
-    GridDialog dialog(settings, nullptr, QSize(300, 200));
+    GridDialogBoxWindow dialog(settings, nullptr, QSize(300, 200));
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QApplication::processEvents();
     EXPECT_EQ(dialog.focusWidget(), control<QRadioButton>(dialog, focused));
     EXPECT_EQ(dialog.font(), nice.font());
   }
-  GridDialog dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
+  GridDialogBoxWindow dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
   auto* line = control<QLabel>(dialog, "grid4519");
   const struct {
     const char* control;
@@ -139,7 +139,7 @@ TEST(GridDialog, TheStyleHasTheFocusAndTheLineTellsWhatAControlSets) {
 
 // OK with a spacing that is no number in its range keeps the dialog open
 // with the spin button focused; Cancel never asks.
-TEST(GridDialog, OkRefusesASpacingOutOfItsRange) {
+TEST(GridDialogBoxWindow, OkRefusesASpacingOutOfItsRange) {
   canvastest::guiApplication();
   NylMessageBox::setQuiet(true);
   GridSettings settings = saved(0, QSize(10, 10));
@@ -156,7 +156,7 @@ TEST(GridDialog, OkRefusesASpacingOutOfItsRange) {
               dialog->focusWidget() == spin->findChild<QLineEdit*>() || dialog->focusWidget() == spin;
     control<QAbstractButton>(*dialog, "grid4526")->click();
   });
-  EXPECT_EQ(GridDialog::customize(settings, nullptr, QSize(300, 200)), GridDialog::kCancel);
+  EXPECT_EQ(GridDialogBoxWindow::customize(settings, nullptr, QSize(300, 200)), GridDialogBoxWindow::kCancel);
   EXPECT_TRUE(stayedOpen);
   EXPECT_TRUE(focused);
   EXPECT_EQ(settings.getGridSizeInPixels(), QSize(10, 10));
@@ -164,9 +164,9 @@ TEST(GridDialog, OkRefusesASpacingOutOfItsRange) {
 
 // The dialog opens centred on the desktop; the Select All key is Ctrl+/
 // alone.
-TEST(GridDialog, OpensCentredOnTheDesktop) {
+TEST(GridDialogBoxWindow, OpensCentredOnTheDesktop) {
   canvastest::guiApplication();
-  GridDialog dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
+  GridDialogBoxWindow dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
   EXPECT_EQ(dialog.pos(), centredPosOnDesktop(&dialog));
   EXPECT_NE(dialog.pos(), QPoint(0, 0));
   EXPECT_TRUE(selectAllWasHit(QKeyEvent(QEvent::KeyPress, Qt::Key_Slash, Qt::ControlModifier)));

@@ -243,14 +243,14 @@ TEST_F(MoveSize, AMovesInverseLeadsFromWhereThePartIsToItsNewRectangle) {
   MoveOperation move(&editor, id, stored("OKButton"), PartRect{30, 200, 80, 30});
   ASSERT_EQ(move.redo(), 1);
   PartWindowAdapter(f.ev(), ok).moveTo(50, 150);
-  const auto led = move.inverse();
+  const auto led = move.fromCurrentState();
   ASSERT_NE(led, nullptr);
   ASSERT_EQ(led->undo(), 1);
   EXPECT_EQ(stored("OKButton"), (PartRect{50, 150, 80, 30}));
   ASSERT_EQ(led->redo(), 1);
   EXPECT_EQ(stored("OKButton"), (PartRect{30, 200, 80, 30}));
   // A part that is gone gives none.
-  EXPECT_EQ(MoveOperation(&editor, 999999, {}, {}).inverse(), nullptr);
+  EXPECT_EQ(MoveOperation(&editor, 999999, {}, {}).fromCurrentState(), nullptr);
 }
 
 TEST_F(MoveSize, AWindowTakesOneMessageSubfileOnly) {

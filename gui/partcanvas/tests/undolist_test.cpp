@@ -15,15 +15,15 @@ class Recorded : public DoableOperation {
 public:
   Recorded(std::vector<std::string>& log, std::string name, int undoable = 1, int redoable = 1, int canUndo = 1)
       : log_(log), name_(std::move(name)), undoable_(undoable), redoable_(redoable), canUndo_(canUndo) {}
-  int isUndoable() const override { return undoable_; }
-  int isRedoable() const override { return redoable_; }
+  int keepsHistory() const override { return undoable_; }
+  int keepsRedoEntries() const override { return redoable_; }
   int canUndo() const override { return canUndo_; }
   int canRedo() const override { return 1; }
-  std::string asString() const override { return name_; }
+  std::string description() const override { return name_; }
   std::unique_ptr<DoableOperation> clone() const override {
     return std::make_unique<Recorded>(log_, name_ + "'", undoable_, redoable_, canUndo_);
   }
-  std::unique_ptr<DoableOperation> inverse() const override {
+  std::unique_ptr<DoableOperation> fromCurrentState() const override {
     return std::make_unique<Recorded>(log_, "~" + name_, undoable_, redoable_, canUndo_);
   }
   // A name ending in "!" fails.
@@ -68,7 +68,7 @@ TEST(UndoList, UndoAndRedoWalkTheEntriesInOrder) {
   list.add(std::make_unique<Recorded>(log, "d"));
   EXPECT_EQ(list.size(), 2u);
   EXPECT_EQ(list.canRedo(), 0);
-  EXPECT_EQ(list.current()->asString(), "d");
+  EXPECT_EQ(list.current()->description(), "d");
 }
 
 TEST(UndoList, RepeatAddsAClonedEntryAndRedoesIt) {
@@ -78,7 +78,7 @@ TEST(UndoList, RepeatAddsAClonedEntryAndRedoesIt) {
   list.add(std::make_unique<Recorded>(log, "move"));
   EXPECT_EQ(list.repeat(), 1);
   EXPECT_EQ(list.size(), 2u);
-  EXPECT_EQ(list.current()->asString(), "move'");
+  EXPECT_EQ(list.current()->description(), "move'");
   EXPECT_EQ(list.doCurrentAgain(), 1);
   EXPECT_EQ(log, (Log{"+move'", "+move'"}));
 }
@@ -110,26 +110,26 @@ TEST(UndoList, OperationsThatCannotBeUndoneOrRedone) {
   // Discarding the older entries keeps the current one as the oldest.
   once.discardOlder();
   EXPECT_EQ(once.size(), 1u);
-  EXPECT_EQ(once.current()->asString(), "q");
+  EXPECT_EQ(once.current()->description(), "q");
 }
 
 TEST(UndoList, AMultipleOperationRunsItsElementsInTheOrderTheyWereAdded) {
   Log log;
   MultipleOperation all;
-  EXPECT_EQ(all.asString(), "Multiple Ops:  ");
+  EXPECT_EQ(all.description(), "Multiple Ops:  ");
   EXPECT_EQ(all.redo(), 1);
   EXPECT_EQ(all.undo(), 1);
-  EXPECT_EQ(all.isUndoable() + all.canRedo() + all.canUndo() + all.isRedoable(), 4);
+  EXPECT_EQ(all.keepsHistory() + all.canRedo() + all.canUndo() + all.keepsRedoEntries(), 4);
   all.add(std::make_unique<Recorded>(log, "1"));
   all.add(std::make_unique<Recorded>(log, "2"));
   all.add(nullptr);
   EXPECT_EQ(all.size(), 2u);
-  EXPECT_EQ(all.asString(), "Multiple Ops:   1 2");
+  EXPECT_EQ(all.description(), "Multiple Ops:   1 2");
   all.redo();
   all.undo();
   auto copy = all.clone();
   copy->redo();
-  auto back = all.inverse();
+  auto back = all.fromCurrentState();
   back->redo();
   EXPECT_EQ(log, (Log{"+1", "+2", "-1", "-2", "+1'", "+2'", "+~1", "+~2"}));
 }
@@ -147,8 +147,8 @@ TEST(UndoList, AMultipleOperationStopsAtAFailingElementAndAnswersByItsElements) 
   MultipleOperation mixed;
   mixed.add(std::make_unique<Recorded>(log, "a", 1, 0, 1));
   mixed.add(std::make_unique<Recorded>(log, "b", 0, 1, 0));
-  EXPECT_EQ(mixed.isUndoable(), 0);
-  EXPECT_EQ(mixed.isRedoable(), 0);
+  EXPECT_EQ(mixed.keepsHistory(), 0);
+  EXPECT_EQ(mixed.keepsRedoEntries(), 0);
   EXPECT_EQ(mixed.canUndo(), 0);
   EXPECT_EQ(mixed.canRedo(), 1);
   // Adding one that is not undoable empties the list first.

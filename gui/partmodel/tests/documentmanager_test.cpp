@@ -210,3 +210,17 @@ TEST_F(Manager, AttributeTextsFollowTheOpenProjectDocument) {
   ODFManager reopened(file("ONE.ODF").c_str(), 0);
   EXPECT_EQ(getGUIDO(), reopened.getGUIDOObject());
 }
+
+TEST_F(Manager, AFailureLeftPendingIsReportedWithItsCodesAndOnlyOnce) {
+  setNylException(nullptr, kClassCodePWindow, 4);
+  try {
+    ODFManager first(1);
+    ADD_FAILURE() << "the manager was made over a pending failure";
+  } catch (const MgrException& e) {
+    EXPECT_EQ(e.errorNumber(), kMgrNoDocumentClass);
+    EXPECT_EQ(e.majorError(), kClassCodePWindow);
+    EXPECT_EQ(e.minorError(), 4u);
+  }
+  EXPECT_EQ(pendingNylException(ormel::ormelGetGlobalEnvironment()), nullptr);
+  EXPECT_EQ(thrown([] { ODFManager second(1); }), 0) << "the traced failure is not raised again";
+}

@@ -79,6 +79,11 @@ TEST_F(StandAlone, DocumentsReadFromAPartDefinitionText) {
   IGUIDOManager missing;
   EXPECT_EQ(thrown([&] { missing.createGUIDOFromFile_E(dirText(), "NONE.TXT", dirText(), "M.ODF"); }),
             kMgrDefinitionNotOpened);
+  EXPECT_EQ(missing.majorError(), static_cast<unsigned long>(std::ios::failbit)) << "the stream's state";
+  ODFManager missingDesign(1);
+  EXPECT_EQ(thrown([&] { missingDesign.createODFFromFile_E(dirText(), "NONE.TXT", dirText(), "M2.ODF"); }),
+            kMgrDefinitionNotOpened);
+  EXPECT_EQ(missingDesign.majorError(), static_cast<unsigned long>(std::ios::failbit));
 
   ODFManager design(1);
   EXPECT_EQ(thrown([&] { design.createODFFromFile_E(dirText(), "", "", ""); }), kMgrDefinitionNoFile);
@@ -145,4 +150,19 @@ TEST_F(StandAlone, AMainWindowResetToItsSavedState) {
   m.saveObject_E(dirText().c_str());
   fresh->_set_ul_ID(env(), 999999);
   EXPECT_EQ(thrown([&] { m.resetPWindow_E(fresh); }), kMgrResetNoSuchWindow);
+
+  // A window the document no longer lists: the failure carries the
+  // document's own codes, nothing stays pending and the links are kept.
+  m.getGUIDOObject()->removePWindow(env(), reset);
+  try {
+    m.resetPWindow_E(reset);
+    ADD_FAILURE() << "the reset went through";
+  } catch (const MgrException& e) {
+    EXPECT_EQ(e.errorNumber(), kMgrResetNotReplaced);
+    EXPECT_EQ(e.majorError(), kClassCodeGUIDO);
+    EXPECT_EQ(e.minorError(), guidoreason::kReplacedNotListed);
+  }
+  EXPECT_EQ(env()->_major, ormel::NO_EXCEPTION);
+  EXPECT_EQ(parts.getLinkedPartEvents_E("WIN+OPEN+WIN").str(), name + "+" + name + "+OPEN ");
+  m.getGUIDOObject()->addPWindow(env(), reset, -1);
 }

@@ -243,14 +243,14 @@ void GUIDO::removePWindow(Environment*, PWindow* part) {
 // own events move with it too, so no link entry keeps the old window once
 // its owner frees it.
 void GUIDO::replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWindow) {
+  // A window the document does not list changes nothing: its caller frees
+  // the new window, so no link or name may come to hold it.
+  const auto it = std::find(windows_.begin(), windows_.end(), oldWindow);
+  if (it == windows_.end()) return fail(guidoreason::kReplacedNotListed);
   removeLinkedPWindow(ev, oldWindow);
   for (PWindow* p = oldWindow->getNextDeepPWindow(ev, false, 1); p; p = oldWindow->getNextDeepPWindow(ev, true, 1))
     removeLinkedPWindow(ev, p);
-  const auto it = std::find(windows_.begin(), windows_.end(), oldWindow);
-  if (it == windows_.end())
-    fail(guidoreason::kReplacedNotListed);
-  else
-    *it = newWindow;
+  *it = newWindow;
   auto enterLinks = [&](PWindow* p) {
     p->_set_p_GUIDO(ev, this);
     const auto events = blankWords(p->_get_s_EventName(ev));
