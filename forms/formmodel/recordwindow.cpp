@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
@@ -34,22 +35,6 @@ void linkBehind(ND_Keyword* k, ND_Keyword* copy) {
   copy->nextSorted = k->nextSorted;
   if (k->nextSorted) k->nextSorted->prevSorted = copy;
   k->nextSorted = copy;
-}
-
-// The smallest window at the top left that holds the record's shown fields
-// on the display size.
-void smallestWindow(ND_Record* record, unsigned short i, _wdw_info_& w) {
-  int lines = 1, positions = 1;
-  for (ND_Field* f = record->recFields; f; f = f->next) {
-    if ((f->nodeFlags & ND_DROPPED) || f->row[i] < 1) continue;
-    lines = std::max<int>(lines, f->row[i]);
-    const int width = f->dspLength > 0 ? f->dspLength : std::max<int32_t>(f->length, 1);
-    positions = std::max(positions, f->col[i] + width);
-  }
-  w.startLine = 1;
-  w.startPos = 1;
-  w.wdwLines = static_cast<int16_t>(std::min(lines, kSizeRows[i] - 2));
-  w.wdwPositions = static_cast<int16_t>(std::min(positions, kSizeColumns[i] - 4));
 }
 
 }  // namespace
@@ -280,19 +265,22 @@ IString RecordNode::allWindowPositionFields() {
   return IString(names);
 }
 
-void RecordNode::createWindow() {
+int RecordNode::createWindow() {
   ND_File* file = designFile();
   ND_Record* r = record();
+  const bool kept = QryKwdForEdit(r, TK_WINDOW, 4, nullptr) != nullptr;
+  _wdw_info_ info{};
+  info.wdwFlags = WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER | WDW_IS_DEFINITION | WDW_OWN_SIZE;
+  const unsigned short primary = QryFilDftDSZ(file, nullptr);
+  // Fields that cannot move into a window together keep their places and
+  // the record stays as it was; the check said why.
+  if (!kept && VfyMinWdwSiz(file, r, &info, primary) != 0) return 0;
   stopHandlingNotifications();
-  if (QryKwdForEdit(r, TK_WINDOW, 4, nullptr)) {
+  if (kept) {
     for (tokens t : {TK_WINDOW, TK_WDWBORDER, TK_WDWTITLE}) undeleteKeywords(t);
   } else {
-    ND_Keyword* k = createKeyword(TK_WINDOW, 0, nullptr, 1);
-    _wdw_info_ info{};
-    info.wdwFlags = WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER | WDW_IS_DEFINITION | WDW_OWN_SIZE;
-    info.wdwKeyword = k;
-    const unsigned short primary = QryFilDftDSZ(file, nullptr);
-    smallestWindow(r, primary, info);
+    info.wdwKeyword = createKeyword(TK_WINDOW, 0, nullptr, 1);
+    CalcNewWdw(file, r, &info, primary);
     setWindowInfoForDSZ(primary, &info);
     const auto secondary = static_cast<unsigned short>(1 - primary);
     if (fileHasSize(file, secondary)) setWindowInfoForDSZ(secondary, &info);
@@ -301,6 +289,7 @@ void RecordNode::createWindow() {
   notifyWithData(kWindowCreated, r, 1);
   setChanged();
   handleNotifications();
+  return 1;
 }
 
 void RecordNode::deleteWindow() {
