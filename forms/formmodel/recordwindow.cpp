@@ -37,6 +37,21 @@ void linkBehind(ND_Keyword* k, ND_Keyword* copy) {
   k->nextSorted = copy;
 }
 
+// Where the window of the size shows its fields from on the display: the
+// display's row and column of the window's line 1, position 1. False for a
+// window placed by *DFT or by program fields, whose fields have no place of
+// their own on the display.
+bool windowOrigin(const ND_Record* r, unsigned short i, short& row, short& col) {
+  const _wdw_info_& w = r->recWindow[i];
+  const uint8_t numbers = WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER;
+  if ((w.wdwFlags & WDW_IS_DEFINITION) && ((w.wdwFlags & WDW_DEFAULT_POS) || (w.wdwFlags & numbers) != numbers))
+    return false;
+  if (w.startLine < 1 || w.startPos < 1) return false;
+  row = w.startLine;
+  col = static_cast<short>(w.startPos + 1);
+  return true;
+}
+
 }  // namespace
 
 ND_Parm* KeywordNode::createPFieldParameter(const char* fieldName, unsigned short position) {
@@ -278,6 +293,9 @@ int RecordNode::createWindow() {
   stopHandlingNotifications();
   if (kept) {
     for (tokens t : {TK_WINDOW, TK_WDWBORDER, TK_WDWTITLE}) undeleteKeywords(t);
+    // The fields that the window gave back to the display go into it again.
+    short row = 0, col = 0;
+    if (windowOrigin(r, primary, row, col)) MovWdwFlds(r, primary, static_cast<short>(-row), static_cast<short>(-col));
   } else {
     info.wdwKeyword = createKeyword(TK_WINDOW, 0, nullptr, 1);
     CalcNewWdw(file, r, &info, primary);
@@ -293,6 +311,10 @@ int RecordNode::createWindow() {
 }
 
 void RecordNode::deleteWindow() {
+  // The fields stay where the window showed them on the display.
+  short row = 0, col = 0;
+  const unsigned short primary = QryFilDftDSZ(designFile(), nullptr);
+  if (isWindow() && windowOrigin(record(), primary, row, col)) MovWdwFlds(record(), primary, row, col);
   for (tokens t : {TK_WINDOW, TK_WDWBORDER, TK_WDWTITLE}) deleteKeywords(t);
   record()->recFlagsC = static_cast<uint8_t>(record()->recFlagsC & ~RFC_WINDOW);
   setChanged();

@@ -140,8 +140,14 @@ short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short 
     else if (wdw->startLine + 1 + wdw->wdwLines <= rows - 1)
       wdw->startLine = 2;
   }
+  MovWdwFlds(rec, dsz, static_cast<short>(dRow), static_cast<short>(dCol));
+  return 0;
+}
+
+void MovWdwFlds(ND_Record* rec, unsigned short dsz, short dRow, short dCol) {
+  if (!rec || dsz > 1 || (!dRow && !dCol)) return;
   const unsigned short other = static_cast<unsigned short>(1 - dsz);
-  auto toWindow = [&](ND_Record* r) {
+  auto move = [&](ND_Record* r) {
     for (ND_Field* f = static_cast<ND_Field*>(QryFirst(r, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
       if (!QryIsFldDspAbl(f)) continue;
       // A place of the other size that follows this size's goes with it.
@@ -150,10 +156,8 @@ short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short 
       if (follows) moveField(f, other, f->row[dsz], f->col[dsz]);
     }
   };
-  toWindow(rec);
-  ND_Record* subfile = rec->recType == REC_SFLCTL ? subfileOf(rec) : nullptr;
-  if (subfile) toWindow(subfile);
-  return 0;
+  move(rec);
+  if (ND_Record* subfile = rec->recType == REC_SFLCTL ? subfileOf(rec) : nullptr) move(subfile);
 }
 
 void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz) {
