@@ -238,7 +238,7 @@ PLAT_EXPORT void ApplyWdwDelta(ND_File* file, ND_Record* record, unsigned short 
                                short dLines, short dPositions);
 /* The window's outer rectangle, border included; `node` a record or a
  * group's record-list entry. */
-PLAT_TEST_EXPORT void QryWdwRectRC(void* node, unsigned short dsz, RECTRC* out);
+PLAT_EXPORT void QryWdwRectRC(void* node, unsigned short dsz, RECTRC* out);
 PLAT_EXPORT void CvtRefToDef(PMINFO* context, ND_Record* record, unsigned short dsz);
 /* Whether `record` turned into or out of a window, or a window definition
  * into a reference, against `previous`, and what follows for the records

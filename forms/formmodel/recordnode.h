@@ -115,7 +115,9 @@ class PLAT_EXPORT RecordNode : public AnyNodeWithDescription {
   // Names, each followed by a blank, in file (field) order.
   virtual IString allWindowDefinitionRecords(unsigned short dsz);
   virtual IString allWindowPositionFields();
-  virtual void createWindow();
+  // 1 when the record is a window afterwards; 0 when its fields could not
+  // move into one (the record is left as it was, the reason shown).
+  virtual int createWindow();
   virtual void deleteWindow();
   virtual void windowTitleKeywords(KeywordSequence& result) { keywordsOfType(TK_WDWTITLE, result); }
 

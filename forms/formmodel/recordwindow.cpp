@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
@@ -36,20 +37,19 @@ void linkBehind(ND_Keyword* k, ND_Keyword* copy) {
   k->nextSorted = copy;
 }
 
-// The smallest window at the top left that holds the record's shown fields
-// on the display size.
-void smallestWindow(ND_Record* record, unsigned short i, _wdw_info_& w) {
-  int lines = 1, positions = 1;
-  for (ND_Field* f = record->recFields; f; f = f->next) {
-    if ((f->nodeFlags & ND_DROPPED) || f->row[i] < 1) continue;
-    lines = std::max<int>(lines, f->row[i]);
-    const int width = f->dspLength > 0 ? f->dspLength : std::max<int32_t>(f->length, 1);
-    positions = std::max(positions, f->col[i] + width);
-  }
-  w.startLine = 1;
-  w.startPos = 1;
-  w.wdwLines = static_cast<int16_t>(std::min(lines, kSizeRows[i] - 2));
-  w.wdwPositions = static_cast<int16_t>(std::min(positions, kSizeColumns[i] - 4));
+// Where the window of the size shows its fields from on the display: the
+// display's row and column of the window's line 1, position 1. False for a
+// window placed by *DFT or by program fields, whose fields have no place of
+// their own on the display.
+bool windowOrigin(const ND_Record* r, unsigned short i, short& row, short& col) {
+  const _wdw_info_& w = r->recWindow[i];
+  const uint8_t numbers = WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER;
+  if ((w.wdwFlags & WDW_IS_DEFINITION) && ((w.wdwFlags & WDW_DEFAULT_POS) || (w.wdwFlags & numbers) != numbers))
+    return false;
+  if (w.startLine < 1 || w.startPos < 1) return false;
+  row = w.startLine;
+  col = static_cast<short>(w.startPos + 1);
+  return true;
 }
 
 }  // namespace
@@ -280,19 +280,25 @@ IString RecordNode::allWindowPositionFields() {
   return IString(names);
 }
 
-void RecordNode::createWindow() {
+int RecordNode::createWindow() {
   ND_File* file = designFile();
   ND_Record* r = record();
+  const bool kept = QryKwdForEdit(r, TK_WINDOW, 4, nullptr) != nullptr;
+  _wdw_info_ info{};
+  info.wdwFlags = WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER | WDW_IS_DEFINITION | WDW_OWN_SIZE;
+  const unsigned short primary = QryFilDftDSZ(file, nullptr);
+  // Fields that cannot move into a window together keep their places and
+  // the record stays as it was; the check said why.
+  if (!kept && VfyMinWdwSiz(file, r, &info, primary) != 0) return 0;
   stopHandlingNotifications();
-  if (QryKwdForEdit(r, TK_WINDOW, 4, nullptr)) {
+  if (kept) {
     for (tokens t : {TK_WINDOW, TK_WDWBORDER, TK_WDWTITLE}) undeleteKeywords(t);
+    // The fields that the window gave back to the display go into it again.
+    short row = 0, col = 0;
+    if (windowOrigin(r, primary, row, col)) MovWdwFlds(r, primary, static_cast<short>(-row), static_cast<short>(-col));
   } else {
-    ND_Keyword* k = createKeyword(TK_WINDOW, 0, nullptr, 1);
-    _wdw_info_ info{};
-    info.wdwFlags = WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER | WDW_IS_DEFINITION | WDW_OWN_SIZE;
-    info.wdwKeyword = k;
-    const unsigned short primary = QryFilDftDSZ(file, nullptr);
-    smallestWindow(r, primary, info);
+    info.wdwKeyword = createKeyword(TK_WINDOW, 0, nullptr, 1);
+    CalcNewWdw(file, r, &info, primary);
     setWindowInfoForDSZ(primary, &info);
     const auto secondary = static_cast<unsigned short>(1 - primary);
     if (fileHasSize(file, secondary)) setWindowInfoForDSZ(secondary, &info);
@@ -301,9 +307,14 @@ void RecordNode::createWindow() {
   notifyWithData(kWindowCreated, r, 1);
   setChanged();
   handleNotifications();
+  return 1;
 }
 
 void RecordNode::deleteWindow() {
+  // The fields stay where the window showed them on the display.
+  short row = 0, col = 0;
+  const unsigned short primary = QryFilDftDSZ(designFile(), nullptr);
+  if (isWindow() && windowOrigin(record(), primary, row, col)) MovWdwFlds(record(), primary, row, col);
   for (tokens t : {TK_WINDOW, TK_WDWBORDER, TK_WDWTITLE}) deleteKeywords(t);
   record()->recFlagsC = static_cast<uint8_t>(record()->recFlagsC & ~RFC_WINDOW);
   setChanged();

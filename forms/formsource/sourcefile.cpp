@@ -497,6 +497,9 @@ private:
     SetFileType(file, type);
     file->fileType = static_cast<uint8_t>(type);
     if (path.empty()) return file;
+    // The compile's events file takes the place of the one the log may have
+    // open: the log is closed, and its next line goes to the new file.
+    if (!events.empty() && Settings::eventLog()) Settings::closeEventLog();
     ws_read_result found{};
     const int read = wsrequests::wait(wsrequests::queueRead(this, file, path, events, &found), waitPump());
     if (read == WS_RC_EVENTS_FAILED) {

@@ -44,7 +44,16 @@ int DesignArea::typeBorderCharacter(char c) {
   int index = -1;
   if (DesignGraphic* frame = frameAt(row, col); frame && frame->kind == DesignGraphic::windowBorder) {
     owner = frame->record;
-    index = borderCharacterIndex(*frame, row, col);
+    const unsigned short dsz = DesignModel::displaySize();
+    if (QryIsWdwRec(owner) && QryIsWdwDef(DDSModel::filePtr(), owner, dsz)) {
+      // The window the record defines: its rectangle on the display size.
+      RECTRC ring{};
+      QryWdwRectRC(owner, dsz, &ring);
+      index = borderCharacterIndex(ring, row, col);
+    } else {
+      // A pull-down's window, as drawn.
+      index = borderCharacterIndex(*frame, row, col);
+    }
   } else {
     for (auto it = drawn->rbegin(); it != drawn->rend() && !owner; ++it)
       if ((*it)->kind == DesignGraphic::menuSeparator && (*it)->covers(row, col)) {

@@ -110,13 +110,20 @@ ND_Keyword* createBorderKeyword(ND_Record* record, tokens parameter, par_type su
   return made;
 }
 
-int borderCharacterIndex(const DesignGraphic& border, int row, int col) {
-  if (!border.covers(row, col)) return -1;
-  const int lastRow = border.row + border.height - 1, lastCol = border.col + border.length - 1;
-  const bool top = row == border.row, bottom = row == lastRow, left = col == border.col, right = col == lastCol;
+int borderCharacterIndex(const RECTRC& ring, int row, int col) {
+  if (row < ring.top || row > ring.bottom || col < ring.left || col > ring.right) return -1;
+  const bool top = row == ring.top, bottom = row == ring.bottom, left = col == ring.left, right = col == ring.right;
   if (top) return left ? 0 : right ? 2 : 1;
   if (bottom) return left ? 5 : right ? 7 : 6;
   if (left) return 3;
   if (right) return 4;
   return -1;
+}
+
+int borderCharacterIndex(const DesignGraphic& border, int row, int col) {
+  if (!border.covers(row, col)) return -1;
+  const RECTRC ring{static_cast<int16_t>(border.row), static_cast<int16_t>(border.col),
+                    static_cast<int16_t>(border.row + border.height - 1),
+                    static_cast<int16_t>(border.col + border.length - 1)};
+  return borderCharacterIndex(ring, row, col);
 }

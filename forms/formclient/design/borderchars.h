@@ -41,3 +41,5 @@ ND_Keyword* createBorderKeyword(ND_Record* record, tokens parameter, par_type su
 // The index of the border character a cell of a window's border ring shows
 // (as setBorderCharacter counts), -1 for a cell off the ring.
 PLAT_TEST_EXPORT int borderCharacterIndex(const DesignGraphic& border, int row, int col);
+// The same for a window's outer rectangle (its border ring).
+int borderCharacterIndex(const RECTRC& ring, int row, int col);

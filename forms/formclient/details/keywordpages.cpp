@@ -364,7 +364,9 @@ void KeywordList::insertKeyword(KeywordListItem item) {
     if (kind_ != fieldList && kind_ != recordList && kind_ != fileList) return;
     if (kind_ == recordList && DDSModel::isDSPF() && isWindowKeyword(item.token)) {
       RecordNode record(reinterpret_cast<ND_Record*>(listed));
-      if (!record.findKeyword(TK_WINDOW)) record.createWindow();
+      // A record whose fields cannot move into a window gets none of the
+      // window keywords.
+      if (!record.findKeyword(TK_WINDOW) && !record.createWindow()) return;
       if (item.token != TK_WINDOW && !record.findKeyword(static_cast<tokens>(item.token)))
         record.createKeyword(static_cast<tokens>(item.token), 0, nullptr, 1);
     }

@@ -310,6 +310,22 @@ PLAT_TEST_EXPORT ND_Field* SrtNxtfldDisplay(ND_Field* fld, int displayOrder, int
 /* ------------------------------------------------------------------------ */
 
 PLAT_TEST_EXPORT void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz);
+/* Whether the record's fields can move into a window of size dsz as one
+ * block (their places to each other kept): 0 they can; 1 they cannot, and
+ * message 24295 was shown. CalcMinWdwSiz moves no field then. */
+PLAT_TEST_EXPORT short VfyMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz);
+/* The window a record becomes on size dsz: the smallest place and size
+ * that hold its fields (CalcMinWdwSiz), off the display's first line and
+ * position, with the fields' places made places inside the window (the
+ * record's and, for a subfile control record, its subfile's). 0 made; 1 the
+ * fields cannot fit (VfyMinWdwSiz): nothing was changed. */
+PLAT_TEST_EXPORT short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz);
+/* Moves the displayable fields of the record (and of its subfile, for a
+ * subfile control record) by (dRow, dCol) on size dsz, each with its move
+ * announced; a place of the other size that follows this size's goes with
+ * it. A window made or given up keeps its fields where the display shows
+ * them. */
+PLAT_TEST_EXPORT void MovWdwFlds(ND_Record* rec, unsigned short dsz, short dRow, short dCol);
 PLAT_TEST_EXPORT short VfyWdwPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* wdw, short* dTop,
                                  short* dLeft, short* dLines, short* dWidth);
 PLAT_TEST_EXPORT short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* oldWdw,

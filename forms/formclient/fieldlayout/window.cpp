@@ -40,45 +40,155 @@ ND_Record* subfileOf(ND_Record* control) {
   return nullptr;
 }
 
-}  // namespace
+// The room one move of a group of fields has: each field's first row and
+// column and its last row and column stay inside the window's limits, so
+// the fields keep their places to each other and none lands on another.
+struct MoveRoom {
+  int lowRow = -65535, highRow = 65535, lowCol = -65535, highCol = 65535;
+  void keep(int row, int lastRow, int col, int lastCol, int minRow, int maxLastRow, int minCol, int maxLastCol) {
+    lowRow = std::max(lowRow, minRow - row);
+    highRow = std::min(highRow, maxLastRow - lastRow);
+    lowCol = std::max(lowCol, minCol - col);
+    highCol = std::min(highCol, maxLastCol - lastCol);
+  }
+  bool fits() const { return lowRow <= highRow && lowCol <= highCol; }
+  // The smallest move inside the room.
+  int dRow() const { return std::clamp(0, lowRow, highRow); }
+  int dCol() const { return std::clamp(0, lowCol, highCol); }
+};
 
-extern "C" {
+// How a record's fields move into its window on a size: the record's own
+// fields below its start line and off the border columns, a subfile's
+// fields a whole page inside the window.
+struct WindowFit {
+  int s = 1, bottom = 0, below = 0, page = 0;
+  ND_Record* subfile = nullptr;
+  MoveRoom own, sfl;
+  bool fits() const { return own.fits() && sfl.fits(); }
+};
 
-void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz) {
-  if (!rec || !wdw || dsz > 1) return;
-  if (!file) file = fileOf(rec);
-  const int s = std::max<int>(rec->slno, 1);
-  const int bottom = RCSize[dsz].row - 2 + ((wdw->wdwFlags & WDW_NO_MSG_LINE) ? 1 : 0);
+// The last row and column of a displayable field from (row, col).
+void lastCell(ND_File* file, ND_Field* f, int row, int col, int& lastRow, int& lastCol) {
+  unsigned short len = static_cast<unsigned short>(QryDspLen(file, f)), rows = 1;
+  if (!QryFldDspVal(f, &len, &rows)) rows = 1;
+  lastRow = row + rows - 1;
+  lastCol = col + len - 1;
+}
+
+WindowFit windowFit(ND_File* file, ND_Record* rec, const _wdw_info_* wdw, unsigned short dsz) {
+  WindowFit fit;
+  fit.s = std::max<int>(rec->slno, 1);
+  fit.bottom = RCSize[dsz].row - 2 + ((wdw->wdwFlags & WDW_NO_MSG_LINE) ? 1 : 0);
   // The record's rows count from its first line; its start line moves
   // them down the window.
-  const int below = QrySLNOOffset(rec);
-  Extent e;
-
+  fit.below = QrySLNOOffset(rec);
+  const int lastCol = RCSize[dsz].col - 2;  // the right border's column stays free
   for (ND_Field* f = static_cast<ND_Field*>(QryFirst(rec, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
     if (!QryIsFldDspAbl(f)) continue;
-    int row = f->row[dsz] + below, col = f->col[dsz];
-    if (row <= s) row = s + 1;
-    if (row > bottom) row = bottom;
-    if (col < 3) col = 3;
-    moveField(f, dsz, row - below, col);
-    unsigned short len = static_cast<unsigned short>(QryDspLen(file, f)), rows = 1;
-    if (QryFldDspVal(f, &len, &rows))
-      e.take(row - s, col, row + rows - 1, col + len - 1);
-    else
-      e.take(row - s, col, row, col + len - 1);
+    const int row = f->row[dsz] + fit.below, col = f->col[dsz];
+    int endRow = 0, endCol = 0;
+    lastCell(file, f, row, col, endRow, endCol);
+    fit.own.keep(row, endRow, col, endCol, fit.s + 1, fit.bottom, 3, lastCol);
   }
-
   // A subfile page stands in its control record's window.
   ND_Record* control = rec->recType == REC_SFL ? static_cast<ND_Record*>(QryNxt(rec))
                        : rec->recType == REC_SFLCTL ? rec
                                                     : nullptr;
   ND_Record* subfile = rec->recType == REC_SFL ? rec : rec->recType == REC_SFLCTL ? subfileOf(rec) : nullptr;
   if (control && subfile) {
-    const int page = std::max<int>(control->dszInfo[dsz], 1);
+    fit.subfile = subfile;
+    fit.page = std::max<int>(control->dszInfo[dsz], 1);
+    // The subfile's own fields are the record's: one move serves both.
+    MoveRoom& room = subfile == rec ? fit.own : fit.sfl;
     for (ND_Field* f = static_cast<ND_Field*>(QryFirst(subfile, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
       if (!QryIsFldDspAbl(f)) continue;
-      int row = std::max<int>(f->row[dsz], 2), col = std::max<int>(f->col[dsz], 3);
-      if (row + page - 1 > bottom) row = bottom - page + 1;
+      const int row = f->row[dsz], col = f->col[dsz];
+      room.keep(row, row + fit.page - 1, col, col + QryDspLen(file, f) - 1, 2, fit.bottom, 3, lastCol);
+    }
+  }
+  return fit;
+}
+
+}  // namespace
+
+extern "C" {
+
+short VfyMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz) {
+  if (!rec || !wdw || dsz > 1) return 0;
+  if (!file) file = fileOf(rec);
+  if (windowFit(file, rec, wdw, dsz).fits()) return 0;
+  message(FLMSG_WDW_FIELDS_OUTSIDE, FL_STYLE_ERROR, {decimal(RCSize[dsz].row), decimal(RCSize[dsz].col)});
+  return 1;
+}
+
+short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz) {
+  if (!rec || !wdw || dsz > 1) return 1;
+  if (!file) file = fileOf(rec);
+  if (VfyMinWdwSiz(file, rec, wdw, dsz)) return 1;
+  CalcMinWdwSiz(file, rec, wdw, dsz);
+  const int rows = RCSize[dsz].row, cols = RCSize[dsz].col;
+  // The fields stood where the window now shows them: their places become
+  // places inside the window, line 1 under its top border and position 1
+  // after its left border's attribute.
+  const int dRow = -wdw->startLine, dCol = -(wdw->startPos + 1);
+  // A window in the display's first line and position is refused by the
+  // compiler: it moves one position right, or else one line down, its
+  // fields with it.
+  if (wdw->startLine == 1 && wdw->startPos == 1) {
+    if (wdw->startPos + 1 + wdw->wdwPositions <= cols - 3)
+      wdw->startPos = 2;
+    else if (wdw->startLine + 1 + wdw->wdwLines <= rows - 1)
+      wdw->startLine = 2;
+  }
+  MovWdwFlds(rec, dsz, static_cast<short>(dRow), static_cast<short>(dCol));
+  return 0;
+}
+
+void MovWdwFlds(ND_Record* rec, unsigned short dsz, short dRow, short dCol) {
+  if (!rec || dsz > 1 || (!dRow && !dCol)) return;
+  const unsigned short other = static_cast<unsigned short>(1 - dsz);
+  auto move = [&](ND_Record* r) {
+    for (ND_Field* f = static_cast<ND_Field*>(QryFirst(r, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
+      if (!QryIsFldDspAbl(f)) continue;
+      // A place of the other size that follows this size's goes with it.
+      const bool follows = f->row[other] == f->row[dsz] && f->col[other] == f->col[dsz];
+      moveField(f, dsz, f->row[dsz] + dRow, f->col[dsz] + dCol);
+      if (follows) moveField(f, other, f->row[dsz], f->col[dsz]);
+    }
+  };
+  move(rec);
+  if (ND_Record* subfile = rec->recType == REC_SFLCTL ? subfileOf(rec) : nullptr) move(subfile);
+}
+
+void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz) {
+  if (!rec || !wdw || dsz > 1) return;
+  if (!file) file = fileOf(rec);
+  const WindowFit fit = windowFit(file, rec, wdw, dsz);
+  const int s = fit.s, bottom = fit.bottom, below = fit.below;
+  // Fields that cannot all move inside the window stay where they are:
+  // moving some of them alone would put them on others.
+  const bool moves = fit.fits();
+  Extent e;
+
+  const int dRow = moves ? fit.own.dRow() : 0, dCol = moves ? fit.own.dCol() : 0;
+  for (ND_Field* f = static_cast<ND_Field*>(QryFirst(rec, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
+    if (!QryIsFldDspAbl(f)) continue;
+    const int row = f->row[dsz] + below + dRow, col = f->col[dsz] + dCol;
+    moveField(f, dsz, row - below, col);
+    int endRow = 0, endCol = 0;
+    lastCell(file, f, row, col, endRow, endCol);
+    e.take(row - s, col, endRow, endCol);
+  }
+
+  if (fit.subfile) {
+    const int page = fit.page;
+    const MoveRoom& room = fit.subfile == rec ? fit.own : fit.sfl;
+    const int sRow = moves ? room.dRow() : 0, sCol = moves ? room.dCol() : 0;
+    for (ND_Field* f = static_cast<ND_Field*>(QryFirst(fit.subfile, NT_FIELD)); f;
+         f = static_cast<ND_Field*>(QryNxt(f))) {
+      if (!QryIsFldDspAbl(f)) continue;
+      // A subfile record's fields moved with the record above.
+      const int row = f->row[dsz] + (fit.subfile == rec ? 0 : sRow), col = f->col[dsz] + (fit.subfile == rec ? 0 : sCol);
       moveField(f, dsz, row, col);
       e.take(row, col, row + page - 1, col + QryDspLen(file, f) - 1);
     }

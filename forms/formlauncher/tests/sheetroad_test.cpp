@@ -709,6 +709,67 @@ TEST(PropertiesRoad, TheTitlesAlignmentAndPlaceAreLatchedButtons) {
   }
 }
 
+// Checking Window on a record's Basics page makes the smallest window that
+// holds its fields where they stand, the fields placed inside it as one
+// block; a record whose fields cannot stand in a window stays as it was,
+// and the message says why.
+TEST(PropertiesRoad, AWindowMadeOnTheBasicsPageHoldsItsFieldsOrIsRefused) {
+  std::ifstream order(std::string(DDS_CORPUS) + "/dspf/ORDHDR.dds");
+  const std::string orderHeader((std::istreambuf_iterator<char>(order)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(orderHeader.empty());
+  const std::string dspsiz = "     A                                      DSPSIZ(24 80 *DS3)\n";
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* record;
+    std::vector<std::string> saved;  // the record's lines as saved; empty: the file unchanged
+  } const cases[] = {
+      {"one-constant", dspsiz + "     A          R RECD\n     A                                  4  2'X'\n", "RECD",
+       {"     A          R RECD                      WINDOW(2 1 3 1)", "     A                                  2  1'X'"}},
+      // Moved one by one off the border, FIRST would land on SECOND.
+      {"two-lines-at-the-top",
+       dspsiz + "     A          R RECD\n     A                                  1  2'First'\n"
+                "     A                                  2  2'Second'\n",
+       "RECD",
+       {"     A          R RECD                      WINDOW(1 2 3 6)", "     A                                  1  1'First'",
+        "     A                                  2  1'Second'"}},
+      {"order-header", orderHeader, "HEADER", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool refused = c.saved.empty();
+    testsupport::FreshAccount shots("sheet-newwindow-shot");
+    const std::string picture = (shots.work() / "window.png").string();
+    const std::string record = c.record;
+    const Opened opened = openDesigner(
+        "sheet-newwindow", "W.dds", c.source,
+        "expect W.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 300\nclick " + record +
+            "\nkey F4\nexpect Record properties\nwait 500\nclick Window\nwait 300\n" +
+            (refused ? "expect The fields of the window would not lie within the 24 by 80 display.\nexpect-not Border\n"
+                     : "expect Border\n") +
+            "shot " + picture + "\nclick SCREEN1\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    if (refused) {
+      // The save adds only the designer's own comments.
+      std::string kept;
+      std::istringstream in(opened.saved);
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("     A*%%", 0) != 0) kept += line + "\n";
+      EXPECT_EQ(kept, c.source);
+    } else {
+      std::vector<std::string> lines;
+      std::istringstream in(opened.saved);
+      bool from = false;
+      for (std::string line; std::getline(in, line);) {
+        from = from || line.find(" R " + record) != std::string::npos;
+        if (from && line.rfind("     A*", 0) != 0) lines.push_back(line);
+      }
+      EXPECT_EQ(lines, c.saved) << opened.saved;
+    }
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-new-window-") + c.name + ".png");
+  }
+}
+
 // A printer file's page size typed on its Printer page: the length written
 // on Enter, the width when the box is left, each box taking three digits;
 // the save keeps both in the file's designer comment.

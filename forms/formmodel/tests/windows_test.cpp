@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/recordnode.h"
@@ -178,7 +179,8 @@ TEST_F(Windows, CreatedAroundTheFieldsAndRemoved) {
   RecordNode node(record("PLAIN"));
   node.createWindow();
   EXPECT_EQ(node.isWindow(), 1);
-  EXPECT_EQ(linesWith(source(), "WINDOW(1"), "     A          R PLAIN                     WINDOW(1 1 4 27)\n");
+  // The border stands one line above and two columns left of the fields.
+  EXPECT_EQ(linesWith(source(), "WINDOW(1"), "     A          R PLAIN                     WINDOW(1 2 4 24)\n");
   EXPECT_EQ(QryIsWdwDef(file, record("PLAIN"), 1), 1);
   node.deleteWindow();
   EXPECT_EQ(node.isWindow(), 0);
@@ -186,6 +188,90 @@ TEST_F(Windows, CreatedAroundTheFieldsAndRemoved) {
   const std::vector<unsigned> ids = log.ids();
   EXPECT_NE(std::find(ids.begin(), ids.end(), 1044u), ids.end());
   EXPECT_EQ(ids.back(), 1045u);
+}
+
+std::vector<unsigned long> layoutMessages;
+int keepLayoutMessage(unsigned long id, unsigned long, unsigned, const char* const*) {
+  layoutMessages.push_back(id);
+  return 0;
+}
+
+// Fields that must move off the window's border move as one block: they
+// keep their places to each other, so none lands on another, and stand
+// inside the window where the display showed them; the window given up
+// leaves them there on the display. Fields that cannot all fit leave the
+// record as it was, with message 24295.
+TEST_F(Windows, FieldsMoveIntoANewWindowTogetherOrNotAtAll) {
+  struct Case {
+    const char* name;
+    const char* fields;  // the lines of record REC after its R line
+    int made;
+    const char* saved;  // REC's lines as saved; null: the source unchanged
+    const char* back;   // REC's lines once the window is given up again
+  } const cases[] = {
+      // One by one, FIRST would go to 2 3, onto SECOND.
+      {"off the top and the left",
+       "     A                                  1  2'First'\n"
+       "     A                                  2  2'Second'\n",
+       1,
+       "     A          R REC                       WINDOW(1 2 3 6)\n"
+       "     A                                  1  1'First'\n"
+       "     A                                  2  1'Second'\n",
+       "     A          R REC\n"
+       "     A                                  2  4'First'\n"
+       "     A                                  3  4'Second'\n"},
+      // The message line is the last a window may reach: both move up one.
+      {"off the bottom",
+       "     A                                 22  5'Low'\n"
+       "     A                                 23  5'Lower'\n",
+       1,
+       "     A          R REC                       WINDOW(19 3 4 5)\n"
+       "     A                                  2  1'Low'\n"
+       "     A                                  3  1'Lower'\n",
+       "     A          R REC\n"
+       "     A                                 21  5'Low'\n"
+       "     A                                 22  5'Lower'\n"},
+      {"taller than any window",
+       "     A                                  1  2'Top'\n"
+       "     A                                 23  2'Bottom'\n",
+       0, nullptr, nullptr},
+      {"wider than any window",
+       "     A                                  3  1'Left'\n"
+       "     A                                  4 75'Right'\n",
+       0, nullptr, nullptr},
+  };
+  const FldLayoutMessageBox before = SetFldLayoutMessageBox(keepLayoutMessage);
+  auto recordLines = [this] { return source().substr(source().find("     A          R REC")); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadText(std::string("     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC\n") + c.fields,
+             kDisplay);
+    const std::string unchanged = source();
+    layoutMessages.clear();
+    EXPECT_EQ(RecordNode(record("REC")).createWindow(), c.made);
+    EXPECT_EQ(RecordNode(record("REC")).isWindow(), c.made);
+    if (!c.saved) {
+      EXPECT_EQ(source(), unchanged);
+      EXPECT_EQ(layoutMessages, std::vector<unsigned long>{FLMSG_WDW_FIELDS_OUTSIDE});
+      continue;
+    }
+    EXPECT_EQ(recordLines(), c.saved);
+    EXPECT_TRUE(layoutMessages.empty());
+    loadText(source(), kDisplay);  // the written source verifies
+    RecordNode(record("REC")).deleteWindow();
+    EXPECT_EQ(recordLines(), c.back);
+    // Made again, the window takes its fields back in.
+    EXPECT_EQ(RecordNode(record("REC")).createWindow(), 1);
+    EXPECT_EQ(recordLines(), c.saved);
+  }
+  // The order header's 23 lines cannot stand in a window of 22.
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  const std::string unchanged = source();
+  layoutMessages.clear();
+  EXPECT_EQ(RecordNode(record("HEADER")).createWindow(), 0);
+  EXPECT_EQ(source(), unchanged);
+  EXPECT_EQ(layoutMessages, std::vector<unsigned long>{FLMSG_WDW_FIELDS_OUTSIDE});
+  SetFldLayoutMessageBox(before);
 }
 
 TEST_F(Windows, RenamedDefinerIsRenamedInItsReferences) {

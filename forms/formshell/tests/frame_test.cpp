@@ -264,6 +264,13 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   Settings::writeEventToLog("again");
   // Three characters or fewer (blanks around them aside) are too short to keep.
   EXPECT_EQ(readAll(firstFile), firstEvents + "word\nagain\n");
+  // Reading the source again writes its events file anew; the log, open on
+  // the file it replaced, goes on in the new one.
+  frame->getSource()->load();
+  const std::string reread = readAll(firstFile);
+  EXPECT_EQ(reread.rfind("TIMESTAMP ", 0), 0u) << reread;
+  Settings::writeEventToLog("after the read");
+  EXPECT_EQ(readAll(firstFile), reread + "after the read\n");
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   ASSERT_TRUE(frame->closeFile());
   EXPECT_EQ(Settings::eventLog(), nullptr);

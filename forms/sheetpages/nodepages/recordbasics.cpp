@@ -264,7 +264,11 @@ bool BasicsRecordPage::selected(IControlEvent& event) {
     auto* pages = dynamic_cast<PropertiesNotebook*>(parent());
     NotebookPages* set = !book && pages ? pages->pageSet() : nullptr;
     if (window->isSelected()) {
-      inCharge()->createWindow();
+      // A record whose fields cannot move into a window stays a record.
+      if (!inCharge()->createWindow()) {
+        window->select(false);
+        return true;
+      }
       if (book) book->insertSpecialPages(24);
       if (set) set->insertSpecialPages(24);
     } else {

@@ -5613,6 +5613,13 @@ TEST_F(DesignPageTest, ACharacterTypedOnABorderOrSeparatorLineBecomesItsCharacte
                                      : c.index == 2 || c.index == 4 || c.index == 7 ? lastCol : on->col + 1;
     if (c.index >= 0) {
       EXPECT_EQ(borderCharacterIndex(*on, row, col), c.index);
+      // The typing finds the corner or side on the window's rectangle, which
+      // is the ring drawn.
+      ASSERT_EQ(QryIsWdwDef(file, record(c.owner), 0), 1);
+      RECTRC ring{};
+      QryWdwRectRC(record(c.owner), 0, &ring);
+      EXPECT_EQ(std::vector<int>({ring.top, ring.left, ring.bottom, ring.right}),
+                std::vector<int>({on->row, on->col, lastRow, lastCol}));
     }
     area().moveCaret(row, col);
     const size_t drawnBefore = area().graphics().size();

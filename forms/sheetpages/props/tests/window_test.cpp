@@ -1327,7 +1327,10 @@ TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuote
 namespace {
 
 TEST_F(PropertiesWindowTest, TheWindowBoxMakesTheRecordAWindowAndBringsItsPages) {
+  // The order header's 23 lines cannot stand in a window: the box stays
+  // clear, the pages and the source stay as they were.
   open("dspf/ORDHDR.dds");
+  const std::string unchanged = source();
   showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
   pump();
   ASSERT_EQ(tabs(), (Ids{3, 37, 25}));
@@ -1338,13 +1341,38 @@ TEST_F(PropertiesWindowTest, TheWindowBoxMakesTheRecordAWindowAndBringsItsPages)
   EXPECT_FALSE(basics->windowBox()->isSelected());
   basics->windowBox()->click();
   pump();
+  EXPECT_FALSE(basics->windowBox()->isSelected());
+  EXPECT_EQ(tabs(), (Ids{3, 37, 25}));
+  EXPECT_FALSE(RecordNode(record("HEADER")).isWindow());
+  EXPECT_EQ(source(), unchanged);
+  closeWindow();
+  client.reset();
+
+  // The footer's one line can: the window pages come and go with the box.
+  open("dspf/CUSTINQ.dds");
+  showWindow(reinterpret_cast<anynode*>(record("CUSTFTR")), 0);
+  pump();
+  ASSERT_EQ(tabs(), (Ids{3, 37, 25}));
+  basics = page<BasicsRecordPage>(pageid::recordBasics);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->windowBox(), nullptr);
+  basics->windowBox()->click();
+  pump();
+  EXPECT_TRUE(basics->windowBox()->isSelected());
   EXPECT_EQ(tabs(), (Ids{3, 7, 9, 8, 37, 25}));
-  EXPECT_TRUE(RecordNode(record("HEADER")).isWindow());
-  EXPECT_NE(source().find("WINDOW("), std::string::npos);
+  EXPECT_TRUE(RecordNode(record("CUSTFTR")).isWindow());
+  EXPECT_NE(linesFrom("R CUSTFTR", "COLOR").find("WINDOW(20 1 3 33)"), std::string::npos) << source();
+  reloadWritten(kDisplay);  // the window and its fields verify
+  open("dspf/CUSTINQ.dds");
+  showWindow(reinterpret_cast<anynode*>(record("CUSTFTR")), 0);
+  pump();
+  basics = page<BasicsRecordPage>(pageid::recordBasics);
+  basics->windowBox()->click();
+  pump();
   basics->windowBox()->click();
   pump();
   EXPECT_EQ(tabs(), (Ids{3, 37, 25}));
-  EXPECT_FALSE(RecordNode(record("HEADER")).isWindow());
+  EXPECT_FALSE(RecordNode(record("CUSTFTR")).isWindow());
   const std::string written = source();
   EXPECT_EQ(written.find("WINDOW("), std::string::npos);
   closeWindow();
