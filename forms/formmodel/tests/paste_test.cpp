@@ -147,6 +147,30 @@ TEST_F(Paste, KeywordWithAConditionItMayNotHaveIsRefusedByTheModel) {
 // A help specification goes only where a record may have help, and only
 // with an area that fits the file's display sizes; a refused one leaves
 // nothing behind in the receiver.
+// A help area copied from a help specification is no keyword of a record
+// or a field.
+TEST_F(Paste, HelpAreaKeywordIsRefusedOnRecordsAndFields) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A                                      HLPTITLE('Help')\n"
+      "     A                                      HELP\n"
+      "     A          R SCREEN\n"
+      "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+      "     A                                      HLPARA(3 1 20 80)\n"
+      "     A            NAME          10A  B  3  2\n",
+      kDisplay);
+  ND_Help* first = record("SCREEN")->recHelps;
+  ASSERT_NE(first, nullptr);
+  ND_Keyword* area = QryKwdForEdit(first, TK_HLPARA, 1, nullptr);
+  ASSERT_NE(area, nullptr);
+  ND_ClipBoard* cb = clipboardOf({area});
+  EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("SCREEN"))).paste(cb, nullptr, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(keywordCount(record("SCREEN"), TK_HLPARA), 0);
+  EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(field("SCREEN", "NAME"))).paste(cb, nullptr, 0, 0, nullptr), nullptr);
+  EXPECT_TRUE(shown(msgid::kKeywordNotForRecord, {"HLPARA"}));
+  EXPECT_TRUE(shown(msgid::kKeywordNotForField, {"HLPARA"}));
+}
+
 TEST_F(Paste, HelpSpecificationsOnlyWhereHelpMayGoAndFits) {
   loadText(
       "     A                                      DSPSIZ(24 80 *DS3)\n"
