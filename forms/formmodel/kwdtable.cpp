@@ -36,11 +36,27 @@ const char* const kShownLogical[] = {"CHECK", "DYNSLT", "EDTCDE", "EDTWRD", "JDF
 // of the display-file keyword of the same name, valid in both file kinds.
 const char* const kPrinterSharesDisplay[] = {"ALIAS", "COLOR", "INDARA", "REF", "TIMFMT", "TIMSEP", "EDTCDE"};
 
+// The designer's own node rules, where they are narrower or wider than the
+// levels the source allows: a help specification takes the help-area
+// keywords only, and those go on nothing else; a select/omit specification
+// takes the comparison keywords.
+const char* const kHelpSpecificationOnly[] = {"HLPARA", "HLPBDY", "HLPEXCLD"};
+const char* const kSelectOmitKeywords[] = {"COMP", "RANGE", "VALUES"};
+constexpr uint8_t kHelpBit = 64, kSelectOmitBit = 32;
+
 template <size_t N>
 bool listed(const char* const (&names)[N], const char* name) {
   for (const char* n : names)
     if (std::strcmp(n, name) == 0) return true;
   return false;
+}
+
+uint8_t designerNodeKinds(const LUMOKWDFACTS& f) {
+  if (f.unknown) return f.nodeKinds;
+  if (listed(kHelpSpecificationOnly, f.name)) return kHelpBit;
+  auto kinds = static_cast<uint8_t>(f.nodeKinds & ~kHelpBit);
+  if (listed(kSelectOmitKeywords, f.name)) kinds |= kSelectOmitBit;
+  return kinds;
 }
 
 bool shownByDesigner(const LUMOKWDFACTS& f) {
@@ -103,7 +119,7 @@ void build(Table& t) {
     }
     KWDTBL& e = t.entries[static_cast<size_t>(at)];
     e.fileKinds = static_cast<uint8_t>(e.fileKinds | (f.unknown ? 0x1F : (1u << f.fileKind)));
-    e.nodeKinds = static_cast<uint8_t>(e.nodeKinds | f.nodeKinds);
+    e.nodeKinds = static_cast<uint8_t>(e.nodeKinds | designerNodeKinds(f));
     e.condFlags = static_cast<uint8_t>(e.condFlags | f.condFlags);
     // Field masks by file kind; the UNKNOWN entry restricts nothing anywhere.
     for (unsigned kind = 0; kind < 5; ++kind) {

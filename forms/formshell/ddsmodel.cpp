@@ -10,6 +10,9 @@
 #include "forms/formworkspace/formworkspace.h"
 
 FileLoadNotifier DDSModel::loadNotifier;
+std::uint32_t DDSModel::fCmdOpt_Quiet = 0;
+std::uint32_t DDSModel::fCmdOpt_NoListing = 0;
+std::uint32_t DDSModel::fCmdOpt_NoExpanded = 0;
 
 namespace {
 ND_WrkSpc* openWorkspace = nullptr;

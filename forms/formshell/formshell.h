@@ -135,6 +135,12 @@ public:
 class PLAT_EXPORT DDSModel {
 public:
   static FileLoadNotifier loadNotifier;
+  // Command options of the source access, 0 unless a caller sets them:
+  // quiet compile messages, and no listing or no expanded source in the
+  // workspace the source is read into.
+  static std::uint32_t fCmdOpt_Quiet;
+  static std::uint32_t fCmdOpt_NoListing;
+  static std::uint32_t fCmdOpt_NoExpanded;
 
   // Refuses (throws the text "DDSModel::setWorkspacePtr") a second,
   // different workspace while one is set; null clears it. Returns 1.

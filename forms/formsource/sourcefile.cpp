@@ -490,7 +490,8 @@ private:
                                    : kNodeSpaceBase + static_cast<unsigned long>(bytes) * kNodeSpacePerByte;
     unsigned long rc = 0;
     char b1[260] = {}, b2[260] = {};
-    ND_File* file = SP_Crt(size, &rc, b1, b2, 0, 0, nullptr);
+    ND_File* file = SP_Crt(size, &rc, b1, b2, static_cast<int>(DDSModel::fCmdOpt_NoListing),
+                           static_cast<int>(DDSModel::fCmdOpt_NoExpanded), nullptr);
     if (!file) fail(kReadFailed, "no memory for the design of " + name_);
     const src_typ type = sourceTypeOf(untitled_ || isHost() ? (askedKind_ == DDS_NONE ? DDS_DSPF : askedKind_)
                                                             : kindOfName(name_, askedKind_));

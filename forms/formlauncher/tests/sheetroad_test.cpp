@@ -337,6 +337,36 @@ TEST(PropertiesRoad, TheMenuBarSeparatorsCharacterIsSetOnItsPage) {
   }
 }
 
+// The menu cancel key's page: the key given is switched by its "Specify"
+// box, the indicator under it by its own; the key switched off takes the
+// indicator with it.
+TEST(PropertiesRoad, TheMenuCancelKeysBoxTakesTheKeyAndItsIndicator) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R SETBAR                    MNUBAR\n"
+      "     A                                      MNUCNL(CA12 05)\n"
+      "     A            SBCHC          2Y 0B  1  2\n"
+      "     A                                      MNUBARCHC(1 PULOPT '>Options')\n"
+      "     A          R PULOPT                    PULLDOWN\n"
+      "     A            POCHC          2Y 0B  1  1SNGCHCFLD\n"
+      "     A                                      CHOICE(1 '>Defaults')\n";
+  testsupport::FreshAccount shots("sheet-mnucnl-shot");
+  const std::string picture = (shots.work() / "mnucnl.png").string();
+  const Opened opened = openDesigner(
+      "sheet-mnucnl", "MCN.dds", source,
+      "expect MCN.dds\nwait 300\nclick MCN\nkey Right\nwait 200\nclick SETBAR\nkey Right\nwait 200\n"
+      "click Record keywords\nclick Details\nwait 300\nclick MNUCNL\nkey F4\nexpect Keyword properties\nwait 500\n"
+      "dump\nshot " + picture + "\nclick Specify\nwait 300\nclick SETBAR\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  for (const char* shown : {"QCheckBox \"\" \"Specify\" enabled", "QSpinBox \"\" \"12\" enabled",
+                            "QCheckBox \"\" \"Response indicator\" enabled", "QSpinBox \"\" \"5\" enabled"})
+    EXPECT_NE(opened.run.out.find(shown), std::string::npos) << shown << "\n" << opened.run.out;
+  EXPECT_EQ(savedLinesWith(opened, "MNUCNL"),
+            std::vector<std::string>{"     A                                      MNUCNL"})
+      << opened.saved << opened.run.out;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-mnucnl.png");
+}
+
 // The characters a printer file defines, on their keyword's page: Delete in
 // the list takes the chosen one away, Insert adds the code typed with the
 // pattern shown; saved so.

@@ -324,6 +324,32 @@ TEST(KeywordTable, VisibilityAndValidity) {
   }
 }
 
+// A help specification takes the help-area keywords and nothing else, and
+// those keywords go on no other node; a select/omit specification takes the
+// comparison keywords.
+TEST(KeywordTable, HelpAndSelectOmitSpecificationsTakeTheirOwnKeywords) {
+  struct Row {
+    tokens token;
+    const char* levels;  // file, record, field, key field, select/omit, help: 'x' valid
+  };
+  const Row rows[] = {
+      {TK_HLPARA, ".....x"},  {TK_HLPBDY, ".....x"},    {TK_HLPEXCLD, ".....x"},
+      {TK_HLPPNLGRP, "xx...."}, {TK_HLPRCD, "xx...."},  {TK_HLPDOC, "xx...."},
+      {TK_COMP, "..x.x."},    {TK_RANGE, "..x.x."},     {TK_VALUES, "..x.x."},
+      {TK_PF_COMP, "..x.x."}, {TK_PF_RANGE, "..x.x."},  {TK_PF_VALUES, "..x.x."},
+      {TK_UNKNOWN, "xxxxxx"}, {TK_PF_DESCEND, "...x.."}, {TK_DSPATR, "..x..."},
+  };
+  const short levels[] = {NT_FILE, NT_RECORD, NT_FIELD, NT_KEY, NT_SLTOMT, NT_HELP};
+  for (const Row& r : rows) {
+    std::string got;
+    for (short l : levels) got += isKeywordValidForNodeType(r.token, l) ? 'x' : '.';
+    EXPECT_EQ(got, r.levels) << keywordName(r.token) << " " << static_cast<int>(r.token);
+  }
+  // The validity answer is the node kind's bit itself.
+  EXPECT_EQ(isKeywordValidForNodeType(TK_HLPARA, NT_HELP), 64);
+  EXPECT_EQ(isKeywordValidForNodeType(TK_PF_COMP, NT_SLTOMT), 32);
+}
+
 // Each token answers with its own row: its own file kind and levels, not
 // those of the keywords of the same name in other file kinds. Printer
 // keywords without a row of their own answer with the display-file row.

@@ -144,34 +144,38 @@ TEST_F(Paste, KeywordWithAConditionItMayNotHaveIsRefusedByTheModel) {
   EXPECT_EQ(keywordCount(file, TK_INDARA), 1);
 }
 
+// A screen with help: its record SCREEN's first help specification, with
+// its area; the tests go on with the record's lines.
+const char* const kHelpScreenStart =
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A                                      HLPTITLE('Help')\n"
+    "     A                                      HELP\n"
+    "     A          R SCREEN\n"
+    "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+    "     A                                      HLPARA(3 1 20 80)\n";
+
 // A help specification goes only where a record may have help, and only
 // with an area that fits the file's display sizes; a refused one leaves
 // nothing behind in the receiver.
 TEST_F(Paste, HelpSpecificationsOnlyWhereHelpMayGoAndFits) {
-  loadText(
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A                                      HLPTITLE('Help')\n"
-      "     A                                      HELP\n"
-      "     A          R SCREEN\n"
-      "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
-      "     A                                      HLPARA(3 1 20 80)\n"
-      "     A          H                           HLPPNLGRP(LOW APPHLP)\n"
-      "     A                                      HLPARA(3 1 20 80)\n"
-      "     A                                  1  2'Screen'\n"
-      "     A          R OTHER\n"
-      "     A                                  2  2'Other'\n"
-      "     A          R MSGSFL                    SFL\n"
-      "     A                                      SFLMSGRCD(24)\n"
-      "     A            MSGKEY                    SFLMSGKEY\n"
-      "     A            PGMQ                      SFLPGMQ\n"
-      "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
-      "     A                                      SFLSIZ(2)\n"
-      "     A                                      SFLPAG(1)\n"
-      "     A                                      SFLDSP\n"
-      "     A                                      SFLDSPCTL\n"
-      "     A                                      SFLINZ\n"
-      "     A            PGMQ                      SFLPGMQ\n",
-      kDisplay);
+  loadText(std::string(kHelpScreenStart) +
+               "     A          H                           HLPPNLGRP(LOW APPHLP)\n"
+               "     A                                      HLPARA(3 1 20 80)\n"
+               "     A                                  1  2'Screen'\n"
+               "     A          R OTHER\n"
+               "     A                                  2  2'Other'\n"
+               "     A          R MSGSFL                    SFL\n"
+               "     A                                      SFLMSGRCD(24)\n"
+               "     A            MSGKEY                    SFLMSGKEY\n"
+               "     A            PGMQ                      SFLPGMQ\n"
+               "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+               "     A                                      SFLSIZ(2)\n"
+               "     A                                      SFLPAG(1)\n"
+               "     A                                      SFLDSP\n"
+               "     A                                      SFLDSPCTL\n"
+               "     A                                      SFLINZ\n"
+               "     A            PGMQ                      SFLPGMQ\n",
+           kDisplay);
   ND_Help* fits = record("SCREEN")->recHelps;
   ASSERT_NE(fits, nullptr);
   ND_Help* beyond = fits->next;
@@ -198,6 +202,23 @@ TEST_F(Paste, HelpSpecificationsOnlyWhereHelpMayGoAndFits) {
             nullptr);
   EXPECT_EQ(helpCount(record("OTHER")), 1);
 }
+
+// A help area copied from a help specification is no keyword of a record
+// or a field.
+TEST_F(Paste, HelpAreaKeywordIsRefusedOnRecordsAndFields) {
+  loadText(std::string(kHelpScreenStart) + "     A            NAME          10A  B  3  2\n", kDisplay);
+  ND_Help* first = record("SCREEN")->recHelps;
+  ASSERT_NE(first, nullptr);
+  ND_Keyword* area = QryKwdForEdit(first, TK_HLPARA, 1, nullptr);
+  ASSERT_NE(area, nullptr);
+  ND_ClipBoard* cb = clipboardOf({area});
+  EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("SCREEN"))).paste(cb, nullptr, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(keywordCount(record("SCREEN"), TK_HLPARA), 0);
+  EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(field("SCREEN", "NAME"))).paste(cb, nullptr, 0, 0, nullptr), nullptr);
+  EXPECT_TRUE(shown(msgid::kKeywordNotForRecord, {"HLPARA"}));
+  EXPECT_TRUE(shown(msgid::kKeywordNotForField, {"HLPARA"}));
+}
+
 
 TEST_F(Paste, KeyFieldsOnlyIntoPhysicalFilesAndOnlyForTheirFields) {
   ND_ClipBoard* cb = clipboardOf({});

@@ -16,7 +16,7 @@ constexpr int kLowestKey = 1, kHighestKey = 24;
 constexpr int kCaOffset = 13, kCfOffset = 37;
 constexpr par_type kKeyKind = PAR_TOKEN;
 constexpr par_type kIndicatorKind = 23, kConversionNumberKind = 12;
-constexpr unsigned long kCancelKeyText = 11049, kIndicatorText = 10654, kConversionKeyText = 10449,
+constexpr unsigned long kKeyGivenText = 11045, kIndicatorText = 10654, kConversionKeyText = 10449,
                         kConversionNumberText = 10450;
 
 // A number in a spin with its range check; the label, when given, is the
@@ -75,7 +75,7 @@ MNUCNL_KeywordPage::MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword)
       group(new IGroupBox(kwWidget::nextWindowId(), this, this)),
       canvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)) {
   setHelpId(helpPanel);
-  keySelector = new kwComponentSelector(this, kCancelKeyText, 3, 2, 1, 1, 0);
+  keySelector = new kwComponentSelector(this, kKeyGivenText, 3, 2, 1, 1, 0);
   KeyNumberComponent* keyComponent =
       makeKeyNumber({keyword, kKeyKind, canvas.get(), 4, 2, kLowestKey, kHighestKey, 12, kCaOffset},
                     new kwStaticText(IString("CA:"), canvas.get(), 2, 2), key);
