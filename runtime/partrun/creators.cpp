@@ -841,7 +841,7 @@ std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** resu
   // The designer's separator style: a line, without a text.
   constexpr std::uint32_t kSeparatorStyle = 0x0004;
   if (windowStyleWord(*a) & kSeparatorStyle) {
-    if (part->placed()) holder->menu().setItemSeparator(args.id);
+    part->makeSeparator();
   } else {
     // Every parent but a menu bar shows it, a part that is no menu too.
     const bool shown = holder ? !dynamic_cast<MenuBarDControl*>(holder) : args.parentPart != nullptr;

@@ -702,6 +702,54 @@ TEST(Frames, ADeletedSubmenuTakesItsItemsAndLeavesTheFrameUsable) {
   EXPECT_FALSE(popUp.containsItem(32));
 }
 
+// An item taken off its menu keeps its submenu with every entry, its text
+// and states, and a line stays a line; it cannot be chosen, nor can the
+// entries of its submenu, until it is put back.
+TEST(Frames, AnItemTakenOffKeepsItsSubmenuAndComesBackWhole) {
+  IFrameWindow frame(IString("menus"), 100);
+  IMenuBar menu(&frame);
+  menu.addSubmenu(10, IString("File"));
+  menu.addText(11, IString("Open"), 10);
+  menu.addText(12, IString("Line"), 10);
+  menu.setItemSeparator(12);
+  menu.addSubmenu(13, IString("Recent"), 10);
+  menu.addText(14, IString("One"), 13);
+  menu.addText(20, IString("Help"));
+  menu.checkItem(14);
+  CommandRecorder commands;
+  commands.handleEventsFor(&frame);
+
+  menu.removeItem(10);
+  menu.removeItem(12);
+  EXPECT_EQ(menu.numberOfItems(), 1u);
+  for (unsigned long id : {10ul, 11ul, 13ul, 14ul}) EXPECT_TRUE(menu.containsItem(id)) << id;
+  menu.selectItem(11);
+  menu.selectItem(14);
+  EXPECT_TRUE(commands.ids.empty());
+  // A kept item takes changes while off its menu.
+  menu.setItemText(11, IString("Open..."));
+
+  menu.restoreItemAt(10, 0);
+  menu.restoreItemAt(12, 1, 10);
+  EXPECT_EQ(menu.itemIdAt(0), 10u);
+  EXPECT_EQ(menu.itemIdAt(1), 20u);
+  ASSERT_EQ(menu.numberOfItems(10), 3u);
+  EXPECT_EQ(menu.itemIdAt(1, 10), 12u);
+  EXPECT_TRUE(menu.isItemSeparator(12));
+  EXPECT_EQ(menu.itemText(11).str(), "Open...");
+  EXPECT_TRUE(menu.isItemChecked(14));
+  menu.selectItem(14);
+  EXPECT_EQ(commands.ids, std::vector<unsigned long>{14});
+  // An item still shown moves; one taken off goes with a delete.
+  menu.restoreItemAt(20, 0);
+  EXPECT_EQ(menu.itemIdAt(0), 20u);
+  menu.removeItem(10);
+  menu.deleteItem(10);
+  for (unsigned long id : {10ul, 11ul, 12ul, 13ul, 14ul}) EXPECT_FALSE(menu.containsItem(id)) << id;
+  EXPECT_THROW(menu.removeItem(10), IInvalidParameter);
+  EXPECT_THROW(menu.restoreItemAt(10, 0), IInvalidParameter);
+}
+
 // A submenu set as the top level takes what names no submenu, emptied and
 // refilled in place; the bar's own items stay as they were.
 TEST(Frames, ASubmenuSetAsTheTopLevelTakesTheItemsThatNameNoSubmenu) {
