@@ -793,7 +793,7 @@ static void applyMenuRecord(IMenu& menu, const MenuAttributes& a) {
 
 std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result) {
   auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
-  const MenuAttributes* a = attributesOf<MenuBarPControl>(args);
+  const MenuBarAttributes* a = attributesOf<MenuBarPControl>(args);
   if (!a || !frame) return 1;
   auto part = std::make_unique<MenuBarDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
                                                 args.id, frame, args.component);
