@@ -14,6 +14,7 @@
 
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
@@ -278,11 +279,6 @@ TEST(PicturesRoad, EachOfEightBarsGetsItsOwnColour) {
 // marks along the axis (0, 25, 50, 75 and 100 for bars up to 100), where
 // the chart alone shows two.
 TEST(PicturesRoad, TheYDivisorDividesTheChartsYAxis) {
-  testsupport::FreshAccount account("drawnroad-ydivisor");
-  const fs::path program = account.work() / "CHART";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libCHART.so");
-  std::ofstream(account.work() / "CHART.DUV", std::ios::binary) << kEightBarsDefinitions;
   std::string actions = "     D Value           S            256A\n     C     FILL          BEGACT\n"
                         "     C     'GRAPH'       SETATR    'NEWGRAPH'    1\n"
                         "     C     'GRAPH'       SETATR    'DATUMGROUP'  1\n";
@@ -292,11 +288,9 @@ TEST(PicturesRoad, TheYDivisorDividesTheChartsYAxis) {
   actions += "     C     'GRAPH'       SETATR    'BUILDGRAPH'  1\n"
              "     C     'GRAPH'       SETATR    'YDIVISOR'    4\n"
              "     C     'GRAPH'       GETATR    'YDIVISOR'    Value\n     C                   ENDACT\n";
-  std::ofstream(account.work() / "CHART.act", std::ios::binary) << actions;
-  const fs::path shot = account.work() / "ticks.png";
-  auto start = account.start(program.string());
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "click Go\nwait 300\nshot " + shot.string() + "\nquit\n");
+  apprun::testing::StagedApplication app("CHART", kEightBarsDefinitions, actions);
+  const fs::path shot = app.work() / "ticks.png";
+  const auto r = app.run("click Go\nwait 300\nshot " + shot.string() + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
   EXPECT_NE(r.out.find("VALUE GRAPH YDIVISOR '4'"), std::string::npos) << r.out;
   const QImage picture(QString::fromStdString(shot.string()));
