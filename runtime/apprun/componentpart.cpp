@@ -108,9 +108,11 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
   unsigned char access;
   VUV_ATTR_TYPE entryType;
   // A name the part serves no query for, a write-only one among them: 2.
-  if (ownAttribute(name, &access, &entryType) || !(access & VUVRT_ACCESS_READ)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
-  if (type != entryType) return VUVRT_RC_BAD_TYPE;
+  // The message file, written only in the table, reads back all the same.
+  if (ownAttribute(name, &access, &entryType)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
   const std::string_view n(name);
+  if (!(access & VUVRT_ACCESS_READ) && n != "MSGFILE") return VUVRT_RC_UNKNOWN_ATTRIBUTE;
+  if (type != entryType) return VUVRT_RC_BAD_TYPE;
   auto text = [value](const std::string& s) {
     *static_cast<std::string*>(value) = s;
     return VUVRT_RC_OK;
@@ -120,6 +122,7 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
     return VUVRT_RC_OK;
   };
   if (n == "NAME") return text(component_->name());
+  if (n == "MSGFILE") return text(messageFile_);
   if (n == "BUTTON") return number(fileDialogOpen || lastDialogResult == 2 ? 0 : lastDialogResult + 1u);
   if (n == "CLIPBOARD") {
     IClipboard clipboard{IWindowHandle()};

@@ -1,7 +1,8 @@
 // A whole table as text and back. The load never runs text of the file as
 // SQL: names are SQL identifiers (quoted when they are not plain), column
 // types are checked against the driver's type names, values are literals
-// whose quotes are doubled, and a load that fails drops the table it made.
+// whose quotes are doubled. A load that fails after it made the table keeps
+// it, with the rows inserted so far.
 #include <cctype>
 #include <istream>
 #include <ostream>

@@ -793,7 +793,7 @@ static void applyMenuRecord(IMenu& menu, const MenuAttributes& a) {
 
 std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result) {
   auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
-  const MenuAttributes* a = attributesOf<MenuBarPControl>(args);
+  const MenuBarAttributes* a = attributesOf<MenuBarPControl>(args);
   if (!a || !frame) return 1;
   auto part = std::make_unique<MenuBarDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
                                                 args.id, frame, args.component);
@@ -841,7 +841,7 @@ std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** resu
   // The designer's separator style: a line, without a text.
   constexpr std::uint32_t kSeparatorStyle = 0x0004;
   if (windowStyleWord(*a) & kSeparatorStyle) {
-    if (part->placed()) holder->menu().setItemSeparator(args.id);
+    part->makeSeparator();
   } else {
     // Every parent but a menu bar shows it, a part that is no menu too.
     const bool shown = holder ? !dynamic_cast<MenuBarDControl*>(holder) : args.parentPart != nullptr;

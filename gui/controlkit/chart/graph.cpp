@@ -949,8 +949,14 @@ void Graph::_constructGraph() {
     IGString& t = tickLabels_->add(std::make_unique<IGString>(text, IPoint(), labelFont));
     yTickTextWidth_ = std::max(yTickTextWidth_, t.textSize().width());
   };
+  // The lowest value, then the end of each interval; the last is the
+  // highest value itself.
   addTick(decimal(range.min) + " -");
-  addTick(range.max == range.min ? IString("-") : decimal(range.max) + " -");
+  const long divisions = drawnTickDivisions();
+  for (long i = 1; i <= divisions; ++i) {
+    const long value = i == divisions ? range.max : range.min + i * range.span() / divisions;
+    addTick(value == range.min ? IString("-") : decimal(value) + " -");
+  }
 
   std::vector<IColor> groupColours(size_t(std::max(0L, groupCount_)), standardColour(kText));
   const bool perGroup = legendType() == GraphStyle::legendPerGroup;
@@ -1119,12 +1125,23 @@ void Graph::adjustAxisLayout(const IPoint& origin, const ISize& size) {
   yAxis_->setEndingPoint(IPoint(origin.x(), origin.y() - size.height()));
 }
 
+long Graph::drawnTickDivisions() const {
+  return static_cast<long>(std::min(yTickDivisions_, kMaxYTickDivisions));
+}
+
+void Graph::setyTickDivisions(unsigned long divisions) {
+  if (divisions == yTickDivisions_) return;
+  yTickDivisions_ = divisions;
+  // Points still being collected take the ticks when they are shown.
+  if (!newGraph_) rebuild();
+}
+
 void Graph::adjustYAxisTickLayout() {
   if (tickLabels_->size() < 2) return;
   const long count = long(tickLabels_->size());
   for (long i = 1; i <= count; ++i) {
     IGString& t = tickLabels_->as<IGString>(size_t(i - 1));
-    t.moveTo(cg::tickLabelPosition(yAxis_->startingPoint(), yAxis_->endingPoint(), i, count, 1,
+    t.moveTo(cg::tickLabelPosition(yAxis_->startingPoint(), yAxis_->endingPoint(), i, count, drawnTickDivisions(),
                                    t.textSize()));
   }
 }

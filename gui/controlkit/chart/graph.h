@@ -300,6 +300,14 @@ public:
   // Whether the last highlight asked for covers every point of its item.
   bool ishighLightPoints() const { return highlightPoints_; }
 
+  // The number of intervals the y-axis tick labels divide the axis into (1
+  // at first, a label at each end): a change rebuilds the shown chart's
+  // ticks. 0 leaves the lowest label alone; at most kMaxYTickDivisions
+  // intervals are drawn, whatever the number kept.
+  static constexpr unsigned long kMaxYTickDivisions = 100;
+  unsigned long yTickDivisions() const { return yTickDivisions_; }
+  void setyTickDivisions(unsigned long divisions);
+
   // The frame's measures after the last layout.
   // The frame's measures: the title's size ((0, 0) without a title shown),
   // the axis labels' (none for a pie chart or an empty label; the y-axis
@@ -371,6 +379,8 @@ private:
     editCurrent([&](GraphDatum& d) { d.*field = value; });
   }
   chartgeometry::PlotFrame plotFrame() const;
+  // The intervals the tick labels are made and placed for.
+  long drawnTickDivisions() const;
   std::vector<GraphDatum>& workingSet() { return newGraph_ ? pending_ : shown_; }
   std::vector<IString>& workingLabels() { return newGraph_ ? pendingLabels_ : shownLabels_; }
   long labelHeight() const;
@@ -427,6 +437,7 @@ private:
   bool highlightPoints_ = false;
   bool highlightShown_ = false;
   long yTickTextWidth_ = 0;
+  unsigned long yTickDivisions_ = 1;
   ISize plotSize_;
   IPoint plotOffset_;
   long xAxisPosition_ = 0;

@@ -511,6 +511,64 @@ TEST(GraphColours, PaletteAndPenScreensCycleTheirColoursPastTheAvoidedOne) {
 
 namespace {
 
+// The y-axis divisions: a tick label at the lowest value and at the end of
+// each interval, the last at the highest value, spaced evenly up the axis;
+// points being collected take a change when they are shown, and a huge
+// number keeps its value but draws a bounded number of labels.
+TEST(GraphFrame, TheYAxisIsDividedIntoAsManyTickIntervalsAsAsked) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  const auto ticks = [&g] {
+    std::vector<std::pair<std::string, long>> found;
+    std::vector<const IGList*> lists{&g->mainList()};
+    for (std::size_t i = 0; i < lists.size(); ++i)
+      for (std::size_t k = 0; k < lists[i]->size(); ++k) {
+        const IGraphic& member = lists[i]->at(k);
+        const auto* list = dynamic_cast<const IGList*>(&member);
+        if (!list) continue;
+        if (list->id() != 0xfff4) {
+          lists.push_back(list);
+          continue;
+        }
+        for (std::size_t t = 0; t < list->size(); ++t)
+          found.emplace_back(list->as<IGString>(t).text().str(), list->as<IGString>(t).position().y());
+      }
+    return found;
+  };
+  EXPECT_EQ(g->yTickDivisions(), 1u);
+  ASSERT_EQ(ticks().size(), 2u);
+  EXPECT_EQ(ticks()[0].first, "-20 -");
+  EXPECT_EQ(ticks()[1].first, "90 -");
+
+  g->setyTickDivisions(4);
+  EXPECT_EQ(g->yTickDivisions(), 4u);
+  const auto four = ticks();
+  ASSERT_EQ(four.size(), 5u);
+  const char* texts[] = {"-20 -", "7 -", "35 -", "62 -", "90 -"};
+  for (std::size_t i = 0; i < four.size(); ++i) EXPECT_EQ(four[i].first, texts[i]) << i;
+  // Evenly up the axis, within the rounding of a quarter of its length.
+  const long step = four[0].second - four[1].second;
+  EXPECT_GT(step, 0);
+  for (std::size_t i = 1; i < four.size(); ++i) EXPECT_NEAR(four[i - 1].second - four[i].second, step, 2) << i;
+
+  // Collected points take the divisions when they are shown.
+  g->startNewGraph();
+  g->setdatumItem(1);
+  g->setdatumValue(10);
+  g->setyTickDivisions(2);
+  EXPECT_EQ(ticks().size(), 5u);
+  g->constructGraph();
+  const auto two = ticks();
+  ASSERT_EQ(two.size(), 3u);
+  EXPECT_EQ(two[1].first, "5 -");
+  EXPECT_EQ(two[2].first, "10 -");
+
+  g->setyTickDivisions(0);
+  EXPECT_EQ(ticks().size(), 1u);
+  g->setyTickDivisions(4000000000ul);
+  EXPECT_EQ(g->yTickDivisions(), 4000000000ul);
+  EXPECT_EQ(ticks().size(), Graph::kMaxYTickDivisions + 1);
+}
+
 // The frame's measures as the chart gives them: the title and the two axis
 // labels, the axis line raised by the negative value, and the point legend
 // of type 4, which lists the first group's points only.

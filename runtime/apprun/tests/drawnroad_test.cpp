@@ -14,6 +14,7 @@
 
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
@@ -272,4 +273,47 @@ TEST(PicturesRoad, EachOfEightBarsGetsItsOwnColour) {
   for (std::size_t i = 0; i < runs.size(); ++i)
     for (std::size_t k = 0; k < i; ++k) EXPECT_NE(runs[i], runs[k]) << "bars " << k + 1 << " and " << i + 1;
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-eightbars.png");
+}
+
+// "YDIVISOR" divides the chart's y axis: four intervals show five tick
+// marks along the axis (0, 25, 50, 75 and 100 for bars up to 100), where
+// the chart alone shows two.
+TEST(PicturesRoad, TheYDivisorDividesTheChartsYAxis) {
+  std::string actions = "     D Value           S            256A\n     C     FILL          BEGACT\n"
+                        "     C     'GRAPH'       SETATR    'NEWGRAPH'    1\n"
+                        "     C     'GRAPH'       SETATR    'DATUMGROUP'  1\n";
+  for (int i = 1; i <= 4; ++i)
+    actions += "     C     'GRAPH'       SETATR    'DATUMINDEX'  " + std::to_string(i) +
+               "\n     C     'GRAPH'       SETATR    'DATUMVALUE'  " + std::to_string(25 * i) + "\n";
+  actions += "     C     'GRAPH'       SETATR    'BUILDGRAPH'  1\n"
+             "     C     'GRAPH'       SETATR    'YDIVISOR'    4\n"
+             "     C     'GRAPH'       GETATR    'YDIVISOR'    Value\n     C                   ENDACT\n";
+  apprun::testing::StagedApplication app("CHART", kEightBarsDefinitions, actions);
+  const fs::path shot = app.work() / "ticks.png";
+  const auto r = app.run("click Go\nwait 300\nshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("VALUE GRAPH YDIVISOR '4'"), std::string::npos) << r.out;
+  const QImage picture(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(picture.isNull());
+  const auto dark = [&picture](int x, int y) { return qGray(picture.pixel(x, y)) < 100; };
+  // The y axis: the rightmost long dark line of the left half (the chart's
+  // border stands left of it; the bars there are short).
+  int axis = -1, top = 0, bottom = 0;
+  for (int x = 0; x < picture.width() / 2; ++x)
+    for (int y = 0, run = 0; y < picture.height(); ++y) {
+      run = dark(x, y) ? run + 1 : 0;
+      if (run > 150) axis = x, top = y - run + 1, bottom = y;
+    }
+  ASSERT_GT(axis, 5) << "no y axis";
+  // The tick marks end at the axis, along it: runs of rows with a dark
+  // pixel just left of it.
+  int marks = 0;
+  for (int y = top - 3, inMark = 0; y <= bottom + 3; ++y) {
+    bool any = false;
+    for (int x = axis - 5; x < axis - 1; ++x) any = any || dark(x, y);
+    if (any && !inMark) ++marks;
+    inMark = any;
+  }
+  EXPECT_EQ(marks, 5);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-ydivisor.png");
 }

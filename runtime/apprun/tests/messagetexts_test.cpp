@@ -113,6 +113,13 @@ TEST_F(MessageTexts, ComponentPartTextsTakeTheFurtherFileAndInserts) {
   ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "MSGTEXT", VUV_STRING, &text), 0);
   EXPECT_STREQ(text, "From New York to Boston of %3");
   EXPECT_EQ(component_->messageFileArgument(), "ORDERS.txm EXTRA.txm");
+  // The file set reads back; the table's other write-only names do not.
+  ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "MSGFILE", VUV_STRING, &text), 0);
+  EXPECT_STREQ(text, "EXTRA.txm");
+  std::uint32_t number = 0;
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "MSGFILE", VUV_ULONG, &number), 28);
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "MSGDATA", VUV_STRING, &text), 2);
+  EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "ALARM", VUV_ULONG, &number), 2);
 }
 
 TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {

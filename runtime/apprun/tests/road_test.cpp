@@ -917,6 +917,51 @@ TEST_F(Road, AMenuItemTellsItsDesignedLinkWhenItAllowsLinks) {
             "VALUE EVENT VALUE '0'\n'*EVENT' GETATR 'NOSUCH' Value: 2\nEVENT SAVE MENUSELECT\n");
 }
 
+// Items hidden and shown again by subroutines: the bar's File item comes
+// back with its submenu, whose entries took a new label and a check mark
+// meanwhile and are chosen as before; the line between them comes back a
+// line, not an entry of its own.
+TEST_F(Road, AHiddenMenuItemComesBackWithItsSubmenu) {
+  useComponent("HIDING", {});
+  write("HIDING.DUV",
+        "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+        "KAPESFrameWindow x 1 0 1 2\nMAIN MAIN 1 0 0 10 10 400 300 0 1 1 %&Menus&% 1 0\n"
+        "KAPESMenuBar x 2 1 3 3 6 9\nBAR MAIN 2 0 196608 0 0 0 0 1 1 0\n"
+        "KAPESMenuItem x 3 2 1 4\nFILE MAIN 3 0 131072 0 0 0 0 1 %&&% 0 %&~File&% 0 0 0\n"
+        "KAPESSubmenu x 4 3 3 5 8 7\nFILEMENU MAIN 4 0 196608 3 0\n"
+        "KAPESMenuItem x 5 4 0\nOPEN MAIN 5 0 131072 0 0 0 0 1 %&&% 0 %&~Open&% 0 0 1 MENUSELECT 2 OPENSR -1\n"
+        "KAPESMenuItem x 8 4 0\nLINE MAIN 8 0 131072 0 0 4 0 1 %&&% 0 %&&% 0 0 0\n"
+        "KAPESMenuItem x 7 4 0\nSAVE MAIN 7 0 131072 0 0 0 0 1 %&&% 0 %&~Save&% 0 0 1 MENUSELECT 2 SAVESR -1\n"
+        "KAPESMenuItem x 6 2 0\nHIDE MAIN 6 0 131072 0 0 0 0 1 %&&% 0 %&~Hide&% 0 0 1 MENUSELECT 2 HIDESR -1\n"
+        "KAPESMenuItem x 9 2 0\nSHOW MAIN 9 0 131072 0 0 0 0 1 %&&% 0 %&Sho~w&% 0 0 1 MENUSELECT 2 SHOWSR -1\n");
+  write("HIDING.act",
+        "     D Value           S            256A\n"
+        "     C     OPENSR        BEGACT\n     C     'open'        DSPLY     *EXT\n"
+        "     C                   ENDACT\n"
+        "     C     SAVESR        BEGACT\n     C     'save'        DSPLY     *EXT\n"
+        "     C     'SAVE'        GETATR    'CHECKED'     Value\n     C                   ENDACT\n"
+        "     C     HIDESR        BEGACT\n"
+        "     C     'FILE'        SETATR    'VISIBLE'     0\n     C     'LINE'        SETATR    'VISIBLE'     0\n"
+        "     C     'OPEN'        SETATR    'LABEL'       '~Open...'\n     C     'SAVE'        SETATR    'CHECKED'     1\n"
+        "     C                   ENDACT\n"
+        "     C     SHOWSR        BEGACT\n"
+        "     C     'LINE'        SETATR    'VISIBLE'     1\n     C     'FILE'        SETATR    'VISIBLE'     1\n"
+        "     C                   ENDACT\n");
+  const auto r = runScript("menu Hide\nexpect-not File\nmenu Show\nmenu File > Open...\nmenu File\ndump\nkey Escape\n"
+                           "menu File > Save\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string transcript, entries;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "open" || line == "save" || line.find("VALUE ") == 0) transcript += line + "\n";
+    // The bar's entries, then the open submenu's.
+    if (const std::size_t at = line.find("- menu "); at != std::string::npos) entries += line.substr(at + 7) + "\n";
+  }
+  EXPECT_EQ(transcript, "open\nsave\nVALUE SAVE CHECKED '1'\n") << r.out;
+  EXPECT_EQ(entries, "\"File\"\n\"Hide\"\n\"Show\"\n\"Open...\"\n\"Save\" checked\n") << r.out;
+  EXPECT_EQ(r.out.find(" SETATR "), std::string::npos) << r.out;
+}
+
 // A data-entry window of every kind of list, text, value, menu and subfile
 // part, made from its records by the staged program: the subroutines fill
 // the list box, the multi-line edit inside its outline box, the subfile,

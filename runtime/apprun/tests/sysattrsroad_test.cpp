@@ -44,6 +44,8 @@ const char* const kActions =
     "     C     'ROOT'        SETATR    'DSPWIDTH'    5\n"
     "     C     'ROOT'        GETATR    'NOSUCH'      Value\n"
     "     C     '*COMPONENT'  GETATR    'DSPWIDTH'    Number\n"
+    "     C     '*COMPONENT'  SETATR    'MSGFILE'     'extra.txm'\n"
+    "     C     '*COMPONENT'  GETATR    'MSGFILE'     Value\n"
     "     C                   ENDACT\n"
     "     C     DONE          BEGACT\n"
     "     C                   SETON                                        LR\n"
@@ -68,7 +70,9 @@ TEST(SystemAttributesRoad, ASubroutineReachesThePointerScreenAndSharedBlockOnRoo
           // Past the block's end, a name that may only be read, a name that
           // is no system attribute.
           "'ROOT' SETATR 'SHDATAPOS' 1024: 5\n", "'ROOT' SETATR 'DSPWIDTH' 5: 5\n",
-          "'ROOT' GETATR 'NOSUCH' Value: 5\n", "VALUE *COMPONENT DSPWIDTH '800'\n"});
+          "'ROOT' GETATR 'NOSUCH' Value: 5\n", "VALUE *COMPONENT DSPWIDTH '800'\n",
+          // The component's further message file reads back as set.
+          "VALUE *COMPONENT MSGFILE 'extra.txm'\n"});
   EXPECT_EQ(r.out.find("'MOUSEPOINTER' 3"), std::string::npos) << r.out;
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-sysattrs.png");
 }

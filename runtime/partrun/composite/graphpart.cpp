@@ -108,7 +108,7 @@ bool GraphDControl::queryChart(const char* name, void* value) {
   else if (isNamed(name, "DATUMGROUP")) numberAt(value) = static_cast<std::int32_t>(d.group);
   else if (isNamed(name, "DATUMVALUE")) numberAt(value) = static_cast<std::int32_t>(d.value);
   else if (isNamed(name, "DATUMLABEL")) stringAt(value) = d.text;
-  else if (isNamed(name, "YDIVISOR")) numberAt(value) = static_cast<std::int32_t>(yDivisor_);
+  else if (isNamed(name, "YDIVISOR")) numberAt(value) = static_cast<std::int32_t>(g.yTickDivisions());
   else if (isNamed(name, "CHARTNUM")) numberAt(value) = static_cast<std::int32_t>(chartNumber_);
   else if (isNamed(name, "GROUPLABEL")) stringAt(value) = g.groupLabel(d.group);
   else if (isNamed(name, "INERTTEXT")) {
@@ -150,7 +150,7 @@ bool GraphDControl::setChart(const char* name, void* value) {
     long x = 0, y = 0;
     words >> x >> y;
     chart_->getDatumUnderPoint(IPoint(x, y));
-  } else if (isNamed(name, "YDIVISOR")) yDivisor_ = static_cast<std::uint32_t>(n);
+  } else if (isNamed(name, "YDIVISOR")) g.setyTickDivisions(static_cast<std::uint32_t>(n));
   else if (isNamed(name, "NEWGRAPH")) g.startNewGraph();
   else if (isNamed(name, "BUILDGRAPH")) g.constructGraph();
   else if (isNamed(name, "EQGRPCOLOR")) g.generateEqualGroupColours();

@@ -43,7 +43,7 @@ private:
   WindowStylePair stylePair_;
   std::uint32_t fontArea_ = 1, colorArea_ = 1;
   // What the chart keeps no reader for.
-  std::uint32_t yDivisor_ = 1, chartNumber_ = 0;
+  std::uint32_t chartNumber_ = 0;
   AreaFontFlags fontFlags_;
 };
 

@@ -200,7 +200,8 @@ MenuItemDControl::MenuItemDControl(TControl* descriptor, PartObject* partObject,
 MenuItemDControl::~MenuItemDControl() {
   menuItems().erase(window_.get());
   if (select_ && menuWindow()) select_->stopHandlingEventsFor(menuWindow());
-  if (placed_ && visible_ && holder_->menu().containsItem(itemId_)) holder_->menu().deleteItem(itemId_);
+  // A hidden entry is kept off its menu until now: it goes with the part.
+  if (placed_ && holder_->menu().containsItem(itemId_)) holder_->menu().deleteItem(itemId_);
 }
 
 void MenuItemDControl::attachOptionalHandlers() {
@@ -218,20 +219,30 @@ void MenuItemDControl::setLabel(const IString& text) {
   IString label = resolved(text);
   if (label == label_) return;
   label_ = label;
-  if (placed_ && visible_) holder_->menu().setItemText(itemId_, label);
+  // A line shows no text; a hidden entry keeps the text for its return.
+  if (onMenu() && !separator_) holder_->menu().setItemText(itemId_, label);
   notifyLinks(asSource(this));
 }
 
+void MenuItemDControl::makeSeparator() {
+  separator_ = true;
+  if (onMenu()) holder_->menu().setItemSeparator(itemId_);
+}
+
+bool MenuItemDControl::onMenu() const { return placed_ && holder_->menu().containsItem(itemId_); }
+
+// The entry leaves its menu as it is, with its submenu and that one's
+// entries, to come back unchanged.
 void MenuItemDControl::hide() {
   if (!visible_) return;
   visible_ = 0;
-  if (placed_) holder_->menu().deleteItem(itemId_);
+  if (onMenu()) holder_->menu().removeItem(itemId_);
 }
 
 void MenuItemDControl::show() {
   if (visible_) return;
   visible_ = 1;
-  if (!placed_) return;
+  if (!onMenu()) return;
   // Back before the first present entry that was placed after this one; an
   // entry of no item part counts as placed after.
   IMenu& menu = holder_->menu();
@@ -245,8 +256,7 @@ void MenuItemDControl::show() {
       break;
     }
   }
-  menu.addTextAt(itemId_, label_, at, sub);
-  if (!imageFile_.empty()) menu.setItemImage(itemId_, imageFile_);
+  menu.restoreItemAt(itemId_, at, sub);
   menu.enableItem(itemId_, enabled_ != 0);
   if (checked_) menu.checkItem(itemId_);
 }
@@ -279,9 +289,10 @@ std::int32_t MenuItemDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
     if (numberAt(value) == 0) hide();
     else show();
   } else if (isNamed(name, "LABEL")) {
-    setLabel(stringAt(value) + accelerator_);
+    // A line takes no label and no picture.
+    if (!separator_) setLabel(stringAt(value) + accelerator_);
   } else if (isNamed(name, "FILENAME")) {
-    if (!present) return 0;
+    if (!present || separator_) return 0;
     IString file(strippedText(stringAt(value)));
     // A name without a folder is looked for along the search path; a file
     // that shows no picture leaves the entry as it was.

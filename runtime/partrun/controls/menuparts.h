@@ -144,6 +144,10 @@ public:
   // linked parts hear of a change.
   void setLabel(const IString& text);
   void setAcceleratorText(const IString& text) { accelerator_ = text; }
+  // The entry becomes a line without a text: it takes no label or picture,
+  // and stays a line when hidden and shown again.
+  void makeSeparator();
+  bool isSeparator() const { return separator_; }
   std::uint32_t itemId() const { return itemId_; }
   // The holder of a placed item.
   MenuHolder& holder() { return *holder_; }
@@ -159,6 +163,8 @@ private:
   IString resolved(const IString& text) const;
   void hide();
   void show();
+  // The item is placed and its menu still holds its entry (shown or not).
+  bool onMenu() const;
 
   // The window of the menu that holds the item: the entry's parent.
   IWindow* menuWindow() const { return window_->parent(); }
@@ -172,6 +178,7 @@ private:
   IString label_, accelerator_, imageFile_;
   std::uint32_t position_ = 0;
   bool placed_ = false;
+  bool separator_ = false;
   std::int32_t visible_ = 1, enabled_ = 1, checked_ = 0;
 };
 

@@ -252,5 +252,7 @@ private:
   std::uint32_t dataType_, dataLength_, decimals_;
   IString ioField_;
 };
+// The static text part under its own name.
+using VStaticText = StaticTextDControl;
 
 }  // namespace partrun

@@ -13,6 +13,7 @@ namespace partrun {
 struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece, StatePiece {
   std::uint32_t namedValueCount = 0;
 };
+using MenuBarAttributes = MenuAttributes;
 
 struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece, EnabledPiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
@@ -65,7 +66,7 @@ struct NotebookTraits;
 struct JavaBeanTraits;
 struct NotebookPageTraits;
 
-using MenuBarPControl = TypedPControl<MenuAttributes, MenuBarTraits>;
+using MenuBarPControl = TypedPControl<MenuBarAttributes, MenuBarTraits>;
 using PopUpMenuPControl = TypedPControl<MenuAttributes, PopUpMenuTraits>;
 using MenuItemPControl = TypedPControl<MenuItemAttributes, MenuItemTraits>;
 using SubmenuPControl = TypedPControl<SubmenuAttributes, SubmenuTraits>;

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QWidget>
 #include <algorithm>
@@ -479,6 +480,61 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   EXPECT_EQ(testing::number(*loose, "CHECKED"), 1);
   ASSERT_EQ(testing::setText(*loose, "LABEL", "Other"), 0);
   EXPECT_EQ(testing::textOf(*loose, "LABEL"), "Other\tCtrl+O");
+}
+
+// Hidden and shown again, an item that holds a submenu comes back with the
+// submenu and its entries, which still take their settings; a line comes
+// back a line, and takes neither a label nor a picture.
+TEST_F(Creators, AHiddenMenuItemComesBackWithItsSubmenuAndItsKind) {
+  made("KAPESMenuBar");
+  controlkit::DControl* edit = made("KAPESMenuItem");
+  auto* submenu = dynamic_cast<MenuHolder*>(made("KAPESSubmenu"));
+  ASSERT_TRUE(edit && submenu);
+  controlkit::DControl *clear = nullptr, *line = nullptr, *undo = nullptr;
+  ASSERT_EQ(make("KAPESMenuItem", "CLEAR MAIN 13 0 131072 0 0 0 0 1 %&&% 0 %&~Clear&% 0 0 0", "EDITMENU", &clear), 0);
+  ASSERT_EQ(make("KAPESMenuItem", "LINE MAIN 20 0 393216 0 0 4 0 1 %&&% 0 %&&% 0 0 0 0", "EDITMENU", &line), 0);
+  ASSERT_EQ(make("KAPESMenuItem", "UNDO MAIN 21 0 393216 0 0 0 0 1 %&&% 0 %&~Undo&% 1087 0 0 0", "EDITMENU", &undo),
+            0);
+  IMenu& menu = submenu->menu();
+  const auto entries = [&menu](unsigned long level) {
+    std::vector<unsigned long> ids;
+    for (unsigned long i = 0; i < menu.numberOfItems(level); ++i) ids.push_back(menu.itemIdAt(i, level));
+    return ids;
+  };
+  ASSERT_EQ(entries(11), (std::vector<unsigned long>{13, 20, 21}));
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(setNumber(*edit, "VISIBLE", 0), 0);
+    EXPECT_EQ(entries(0), (std::vector<unsigned long>{}));
+    // The submenu's entries take their settings while the item is hidden.
+    EXPECT_EQ(testing::setText(*clear, "LABEL", round ? "~Clear" : "~Wipe"), 0);
+    EXPECT_EQ(setNumber(*undo, "CHECKED", round ? 0 : 1), 0);
+    ASSERT_EQ(setNumber(*edit, "VISIBLE", 1), 0);
+    EXPECT_EQ(entries(0), (std::vector<unsigned long>{11}));
+    EXPECT_EQ(entries(11), (std::vector<unsigned long>{13, 20, 21}));
+    EXPECT_EQ(menu.itemText(13).str(), round ? "&Clear" : "&Wipe");
+    EXPECT_EQ(number(*undo, "CHECKED"), round ? 0 : 1);
+    EXPECT_EQ(menu.itemText(11).str(), "&Edit");
+  }
+
+  ASSERT_EQ(setNumber(*line, "VISIBLE", 0), 0);
+  EXPECT_EQ(entries(11), (std::vector<unsigned long>{13, 21}));
+  ASSERT_EQ(setNumber(*line, "VISIBLE", 1), 0);
+  EXPECT_EQ(entries(11), (std::vector<unsigned long>{13, 20, 21}));
+  EXPECT_TRUE(menu.isItemSeparator(20));
+  QTemporaryDir folder;
+  const QString picture = folder.filePath("red.png");
+  QPixmap red(4, 4);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(picture));
+  EXPECT_EQ(setText(*clear, "FILENAME", picture.toStdString()), 0);
+  EXPECT_FALSE(dynamic_cast<MenuItemDControl*>(clear)->imageFile().empty());
+  EXPECT_EQ(setText(*line, "LABEL", "Chosen"), 0);
+  EXPECT_EQ(setText(*line, "FILENAME", picture.toStdString()), 0);
+  EXPECT_TRUE(dynamic_cast<MenuItemDControl*>(line)->imageFile().empty());
+  EXPECT_TRUE(menu.isItemSeparator(20));
+  EXPECT_EQ(menu.itemText(20).str(), "");
+  EXPECT_EQ(testing::textOf(*line, "LABEL"), "");
 }
 
 // A frame window of a record before major version 3 stands with its

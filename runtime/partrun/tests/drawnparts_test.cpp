@@ -546,6 +546,11 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(text(*graph, "GROUPLABEL"), "South");
   EXPECT_EQ(setNumber(*graph, "HIGHLTPTS", 1), 0);
   EXPECT_EQ(number(*graph, "HIGHLTPTS"), static_cast<std::int32_t>(chart.ishighLightPoints()));
+  // The divisor is the chart's: its y axis takes that many tick intervals.
+  EXPECT_EQ(number(*graph, "YDIVISOR"), 1);
+  EXPECT_EQ(setNumber(*graph, "YDIVISOR", 5), 0);
+  EXPECT_EQ(chart.yTickDivisions(), 5u);
+  EXPECT_EQ(number(*graph, "YDIVISOR"), 5);
   // FOCUS is not the graph's.
   EXPECT_EQ(setNumber(*graph, "FOCUS", 1), 2);
 }

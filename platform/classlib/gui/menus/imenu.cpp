@@ -96,6 +96,31 @@ struct IMenu::Impl {
     return it->second;
   }
   void addAction(QAction* a, unsigned long into) { container(into)->addAction(a); }
+  // The top level or the submenu whose entries show the action, null when
+  // none does (an item taken off).
+  QWidget* holderOf(QAction* a) const {
+    if (bar && bar->actions().contains(a)) return bar;
+    for (const auto& [sub, menu] : submenus)
+      if (menu && menu->actions().contains(a)) return menu;
+    return nullptr;
+  }
+  // Whether the user can reach the action: it shows on the top level, or in
+  // a submenu whose own item can be reached.
+  bool reachable(QAction* a) const {
+    // Bounded by the number of submenus: a submenu never holds itself.
+    for (std::size_t depth = 0; a && depth <= submenus.size(); ++depth) {
+      QWidget* holder = holderOf(a);
+      if (!holder) return false;
+      if (holder == bar) return true;
+      a = nullptr;
+      for (const auto& [sub, menu] : submenus)
+        if (menu == holder) {
+          auto up = items.find(sub);
+          a = up == items.end() ? nullptr : up->second;
+        }
+    }
+    return false;
+  }
   // A new item that sends its command to the frame; the caller places and
   // registers it.
   QAction* newItem(unsigned long id, const IString& text) {
@@ -136,10 +161,7 @@ IMenu& IMenu::addText(unsigned long id, const IString& text, unsigned long intoS
 
 IMenu& IMenu::addTextAfter(unsigned long id, const IString& text, unsigned long after) {
   QAction* anchor = impl_->item(after);
-  // The top level or the submenu that holds the anchor.
-  QWidget* holder = impl_->bar;
-  for (auto& [sub, menu] : impl_->submenus)
-    if (menu && menu->actions().contains(anchor)) holder = menu;
+  QWidget* holder = impl_->holderOf(anchor);
   if (!holder) return *this;
   const QList<QAction*> actions = holder->actions();
   const qsizetype at = actions.indexOf(anchor);
@@ -157,6 +179,23 @@ IMenu& IMenu::addTextAt(unsigned long id, const IString& text, unsigned long ind
                                                                          : nullptr,
                        a);
   impl_->items[id] = a;
+  return *this;
+}
+
+IMenu& IMenu::removeItem(unsigned long id) {
+  QAction* a = impl_->item(id);
+  if (QWidget* holder = impl_->holderOf(a)) holder->removeAction(a);
+  return *this;
+}
+
+IMenu& IMenu::restoreItemAt(unsigned long id, unsigned long index, unsigned long intoSubmenu) {
+  QAction* a = impl_->item(id);
+  QWidget* into = impl_->container(intoSubmenu);
+  if (QWidget* holder = impl_->holderOf(a)) holder->removeAction(a);
+  const QList<QAction*> actions = into->actions();
+  into->insertAction(index < static_cast<unsigned long>(actions.size()) ? actions[static_cast<qsizetype>(index)]
+                                                                       : nullptr,
+                     a);
   return *this;
 }
 
@@ -361,7 +400,7 @@ unsigned long IMenu::itemIdAt(unsigned long index, unsigned long submenu) const 
 
 IMenu& IMenu::selectItem(unsigned long id) {
   QAction* a = impl_->item(id);
-  if (a->isEnabled()) a->trigger();
+  if (a->isEnabled() && impl_->reachable(a)) a->trigger();
   return *this;
 }
 

@@ -62,6 +62,13 @@ public:
   // (IInvalidParameter when there is no such item).
   IMenu& addTextAfter(unsigned long id, const IString& text, unsigned long after);
   IMenu& deleteItem(unsigned long id);
+  // Takes an item off the menu that shows it and keeps it, with its text,
+  // states, picture and submenu, until restoreItemAt puts it back; an item
+  // taken off cannot be chosen (IInvalidParameter when there is no such item).
+  IMenu& removeItem(unsigned long id);
+  // Puts an item back before the entry at `index` of the top level or of a
+  // submenu (at the end when there is none); an item still shown moves there.
+  IMenu& restoreItemAt(unsigned long id, unsigned long index, unsigned long intoSubmenu = 0);
   // Inserts an item before the entry at `index` of the top level or of a
   // submenu (at the end when there is none).
   IMenu& addTextAt(unsigned long id, const IString& text, unsigned long index, unsigned long intoSubmenu = 0);

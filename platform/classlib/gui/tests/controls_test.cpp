@@ -668,15 +668,28 @@ TEST(Frames, MenuCommandsMenuSelectAndInformationArea) {
   EXPECT_THROW(menu.enableItem(99), IInvalidParameter);
 }
 
-TEST(Frames, ADeletedSubmenuTakesItsItemsAndLeavesTheFrameUsable) {
-  IFrameWindow frame(IString("menus"), 100);
-  IMenuBar menu(&frame);
+// File (10) with Open (11) and the submenu Recent (13) holding One (14);
+// Edit (20) with Copy (21).
+void addFileAndEditMenus(IMenu& menu) {
   menu.addSubmenu(10, IString("File"));
   menu.addText(11, IString("Open"), 10);
   menu.addSubmenu(13, IString("Recent"), 10);
   menu.addText(14, IString("One"), 13);
   menu.addSubmenu(20, IString("Edit"));
   menu.addText(21, IString("Copy"), 20);
+}
+
+// The ids of a menu level in order (0 for a line of no item).
+std::vector<unsigned long> entriesOf(const IMenu& menu, unsigned long level = 0) {
+  std::vector<unsigned long> ids;
+  for (unsigned long i = 0; i < menu.numberOfItems(level); ++i) ids.push_back(menu.itemIdAt(i, level));
+  return ids;
+}
+
+TEST(Frames, ADeletedSubmenuTakesItsItemsAndLeavesTheFrameUsable) {
+  IFrameWindow frame(IString("menus"), 100);
+  IMenuBar menu(&frame);
+  addFileAndEditMenus(menu);
   menu.deleteItem(10);
   for (unsigned long id : {10ul, 11ul, 13ul, 14ul}) EXPECT_FALSE(menu.containsItem(id)) << id;
   EXPECT_TRUE(menu.containsItem(21));
@@ -700,6 +713,49 @@ TEST(Frames, ADeletedSubmenuTakesItsItemsAndLeavesTheFrameUsable) {
   EXPECT_EQ(popUp.itemIdAt(0), 30u);
   EXPECT_EQ(popUp.itemIdAt(1), 33u);
   EXPECT_FALSE(popUp.containsItem(32));
+}
+
+// An item taken off its menu keeps its submenu with every entry, its text
+// and states, and a line stays a line; it cannot be chosen, nor can the
+// entries of its submenu, until it is put back.
+TEST(Frames, AnItemTakenOffKeepsItsSubmenuAndComesBackWhole) {
+  IFrameWindow frame(IString("menus"), 100);
+  IMenuBar menu(&frame);
+  addFileAndEditMenus(menu);
+  menu.addText(12, IString("Line"), 10);
+  menu.setItemSeparator(12);
+  menu.checkItem(14);
+  CommandRecorder commands;
+  commands.handleEventsFor(&frame);
+
+  menu.removeItem(10);
+  menu.removeItem(12);
+  EXPECT_EQ(entriesOf(menu), std::vector<unsigned long>{20});
+  EXPECT_EQ(entriesOf(menu, 10), (std::vector<unsigned long>{11, 13}));
+  for (unsigned long id : {10ul, 11ul, 12ul, 13ul, 14ul}) EXPECT_TRUE(menu.containsItem(id)) << id;
+  menu.selectItem(11);
+  menu.selectItem(14);
+  EXPECT_TRUE(commands.ids.empty());
+  // A kept item takes changes while off its menu.
+  menu.setItemText(11, IString("Open..."));
+
+  menu.restoreItemAt(10, 0);
+  menu.restoreItemAt(12, 1, 10);
+  EXPECT_EQ(entriesOf(menu), (std::vector<unsigned long>{10, 20}));
+  EXPECT_EQ(entriesOf(menu, 10), (std::vector<unsigned long>{11, 12, 13}));
+  EXPECT_TRUE(menu.isItemSeparator(12));
+  EXPECT_EQ(menu.itemText(11).str(), "Open...");
+  EXPECT_TRUE(menu.isItemChecked(14));
+  menu.selectItem(14);
+  EXPECT_EQ(commands.ids, std::vector<unsigned long>{14});
+  // An item still shown moves; one taken off goes with a delete.
+  menu.restoreItemAt(20, 0);
+  EXPECT_EQ(entriesOf(menu), (std::vector<unsigned long>{20, 10}));
+  menu.removeItem(10);
+  menu.deleteItem(10);
+  for (unsigned long id : {10ul, 11ul, 12ul, 13ul, 14ul}) EXPECT_FALSE(menu.containsItem(id)) << id;
+  EXPECT_THROW(menu.removeItem(10), IInvalidParameter);
+  EXPECT_THROW(menu.restoreItemAt(10, 0), IInvalidParameter);
 }
 
 // A submenu set as the top level takes what names no submenu, emptied and
