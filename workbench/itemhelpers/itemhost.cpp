@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
@@ -80,18 +81,24 @@ constexpr int kAttributeBufferSmall = 111;
 constexpr uint16_t kFirstAttributeRoom = 1024;
 
 // The section earlier versions of these helpers wrote a file's attributes
-// under: its absolute path, links not resolved. Still read, so that what
-// they stored stays the file's.
+// under: its absolute path, links not resolved. Where that is not the
+// section the store gives the file (its resolved name when it exists, else
+// the name as passed), a value only it holds still reads, a value written
+// anew leaves it, and the file's delete drops it.
 std::string legacySection(const char* path) {
   std::error_code ec;
-  const std::filesystem::path p = std::filesystem::absolute(path, ec);
-  return ec ? std::string(path) : p.lexically_normal().string();
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return std::string();
+  const std::string legacy = absolute.lexically_normal().string();
+  const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return legacy == (ec ? std::string(path) : resolved.string()) ? std::string() : legacy;
 }
 
 bool legacyValue(const char* path, const char* name, std::string& value) {
+  const std::string section = legacySection(path);
+  if (section.empty()) return false;
   try {
     MerrowProfile profile(kFileSettings);
-    const std::string section = legacySection(path);
     if (!profile.containsKeyName(name, section.c_str())) return false;
     value = profile.elementWithKey(name, section.c_str()).str();
     return true;
@@ -100,13 +107,17 @@ bool legacyValue(const char* path, const char* name, std::string& value) {
   }
 }
 
-void dropLegacySection(const char* path) {
+// Drops the keys just written anew from the earlier section.
+void dropLegacy(const char* path, const std::vector<const char*>& names) {
+  const std::string section = legacySection(path);
+  if (section.empty()) return;
   try {
     MerrowProfile profile(kFileSettings);
-    const std::string section = legacySection(path);
-    if (profile.containsApplication(section.c_str())) profile.deleteElementWithApplication(section.c_str());
+    if (!profile.containsApplication(section.c_str())) return;
+    for (const char* name : names)
+      if (profile.containsKeyName(name, section.c_str())) profile.deleteElementWithKey(name, section.c_str());
   } catch (const IException&) {
-    // The stale section stays; nothing reads it once the file is gone.
+    // The stale value stays behind the one the store now holds.
   }
 }
 
@@ -212,15 +223,31 @@ int16_t ItemHost::setFileInfo(const char* server, const char* file, const void* 
   const HostLayer& host = HostLayer::get();
   if (!host.setFileInfo) return kNoHostLayer;
   // The workstation's own name: the request layer takes no other spelling.
-  return host.setFileInfo("LOCAL", file, static_cast<const char*>(info), flags);
+  const int16_t rc = host.setFileInfo("LOCAL", file, static_cast<const char*>(info), flags);
+  if (rc == 0 && file) {
+    std::vector<const char*> written;
+    if (flags & kInfoTypeText) written.push_back(kTypeAttribute);
+    if (flags & kInfoSubjectText) written.push_back(kSubjectAttribute);
+    if (!written.empty()) dropLegacy(file, written);
+  }
+  return rc;
 }
 
 int16_t ItemHost::deleteFile(const char* server, const char* file, uint32_t flags, const void* data) {
   if (!isLocalServer(server)) return kNoHostLayer;
   const HostLayer& host = HostLayer::get();
   if (!host.deleteFile) return kNoHostLayer;
+  // The earlier section is named while the file is still there.
+  const std::string legacy = file ? legacySection(file) : std::string();
   const int16_t rc = host.deleteFile("LOCAL", file, flags, data);
-  if (file) dropLegacySection(file);
+  if (!legacy.empty()) {
+    try {
+      MerrowProfile profile(kFileSettings);
+      if (profile.containsApplication(legacy.c_str())) profile.deleteElementWithApplication(legacy.c_str());
+    } catch (const IException&) {
+      // The stale section stays; nothing reads it once the file is gone.
+    }
+  }
   return rc;
 }
 
@@ -280,8 +307,13 @@ uint16_t ItemHost::setEAs(const char* path, const char* names[], const char* val
   const HostLayer& host = HostLayer::get();
   if (!host.setEAs) return kAttributeNoMemory;
   // The values are stored as given: a text keeps the zero its length counts.
-  return static_cast<uint16_t>(
-      host.setEAs(path, names, reinterpret_cast<const void* const*>(values), lengths, types));
+  const int rc = host.setEAs(path, names, reinterpret_cast<const void* const*>(values), lengths, types);
+  if (rc == 0 && path && names) {
+    std::vector<const char*> written;
+    for (std::size_t i = 0; names[i]; ++i) written.push_back(names[i]);
+    if (!written.empty()) dropLegacy(path, written);
+  }
+  return static_cast<uint16_t>(rc);
 }
 
 std::string ItemHost::rcText(int rc) {

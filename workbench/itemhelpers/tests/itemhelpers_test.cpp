@@ -151,6 +151,11 @@ TEST_F(LocalItemTest, AttributesAreTheRequestLayersForEveryNameOfTheFile) {
   length = sizeof value;
   ASSERT_EQ(ItemHost::current().getEA(older.c_str(), ".TYPE", value, &length), 0);
   EXPECT_EQ(length, 1) << "the earlier section is the linked name's only";
+  // A type cleared anew stays cleared: the earlier value does not come back.
+  ASSERT_EQ(ItemHost::current().setFileInfo("LOCAL", olderLinked.c_str(), "", 0x08000000), 0);
+  ItemAttributes cleared(olderLinked, "LOCAL");
+  ASSERT_EQ(cleared.query(), 0);
+  EXPECT_EQ(cleared.type, "");
   EXPECT_EQ(deleteLocalFile(olderLinked), kLocalFileOk);
   EXPECT_FALSE(MerrowProfile("File settings").containsApplication(olderLinked.c_str()));
 }
