@@ -61,8 +61,8 @@ struct HostLayer {
         l.getFileInfo = library.proc<GetFileInfo>("NylGetFileInfo");
         l.openList2 = library.proc<OpenList2>("NylOpenList2");
         l.alias = library.proc<Alias>("NylAlias");
-        l.setFileInfo = library.proc<SetFileInfo>("NylSetFileInfo");
-        l.deleteFile = library.proc<DeleteFile>("NylDeleteFile");
+        l.setFileInfo = library.proc<SetFileInfo>("QreSetFileInfo");
+        l.deleteFile = library.proc<DeleteFile>("QreDeleteFile");
         l.getEA = library.proc<GetEA>("PellixGetEA");
         l.setEAs = library.proc<SetEAs>("PellixSetEAs");
       } catch (const plat::Error&) {
@@ -223,6 +223,8 @@ int16_t ItemHost::setFileInfo(const char* server, const char* file, const void* 
   const HostLayer& host = HostLayer::get();
   if (!host.setFileInfo) return kNoHostLayer;
   // The workstation's own name: the request layer takes no other spelling.
+  // The channel-path entry serves it as the daemon-path one does, without
+  // starting the daemon link for a local file.
   const int16_t rc = host.setFileInfo("LOCAL", file, static_cast<const char*>(info), flags);
   if (rc == 0 && file) {
     std::vector<const char*> written;
