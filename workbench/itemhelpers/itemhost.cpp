@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
@@ -34,12 +35,20 @@ struct HostLayer {
   using GetFileInfo = int16_t (*)(const char*, const char*, uint32_t, void*, uint16_t);
   using OpenList2 = int16_t (*)(const char*, QRELIBIN*, void**);
   using Alias = int16_t (*)(const char*, uint32_t, char*);
+  using SetFileInfo = int16_t (*)(const char*, const char*, const char*, uint32_t);
+  using DeleteFile = int16_t (*)(const char*, const char*, uint32_t, const void*);
+  using GetEA = int (*)(const char*, const char*, void*, char*, uint16_t*);
+  using SetEAs = int (*)(const char*, const char* const*, const void* const*, const uint16_t*, const uint16_t*);
   Open open = nullptr;
   Read read = nullptr;
   Close close = nullptr;
   GetFileInfo getFileInfo = nullptr;
   OpenList2 openList2 = nullptr;
   Alias alias = nullptr;
+  SetFileInfo setFileInfo = nullptr;
+  DeleteFile deleteFile = nullptr;
+  GetEA getEA = nullptr;
+  SetEAs setEAs = nullptr;
 
   static const HostLayer& get() {
     static const HostLayer layer = [] {
@@ -52,6 +61,10 @@ struct HostLayer {
         l.getFileInfo = library.proc<GetFileInfo>("NylGetFileInfo");
         l.openList2 = library.proc<OpenList2>("NylOpenList2");
         l.alias = library.proc<Alias>("NylAlias");
+        l.setFileInfo = library.proc<SetFileInfo>("QreSetFileInfo");
+        l.deleteFile = library.proc<DeleteFile>("QreDeleteFile");
+        l.getEA = library.proc<GetEA>("PellixGetEA");
+        l.setEAs = library.proc<SetEAs>("PellixSetEAs");
       } catch (const plat::Error&) {
         l = HostLayer();
       }
@@ -61,33 +74,88 @@ struct HostLayer {
   }
 };
 
-// The section of a local file's attributes: its absolute path, so that one
-// file has one section however it was named.
-std::string sectionOf(const char* path) {
+// The attributes of local files are the host request layer's: one store,
+// one section per file, whoever writes them.
+constexpr int kAttributeNoMemory = 8;
+constexpr int kAttributeBufferSmall = 111;
+constexpr uint16_t kFirstAttributeRoom = 1024;
+
+// The section earlier versions of these helpers wrote a file's attributes
+// under: its absolute path, links not resolved. Where that is not the
+// section the store gives the file (its resolved name when it exists, else
+// the name as passed), a value only it holds still reads, a value written
+// anew leaves it, and the file's delete drops it.
+std::string legacySection(const char* path) {
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(path, ec);
-  return ec ? std::string(path) : p.lexically_normal().string();
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return std::string();
+  const std::string legacy = absolute.lexically_normal().string();
+  const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+  return legacy == (ec ? std::string(path) : resolved.string()) ? std::string() : legacy;
 }
 
-std::string readAttribute(const char* path, const char* name) {
+bool legacyValue(const char* path, const char* name, std::string& value) {
+  const std::string section = legacySection(path);
+  if (section.empty()) return false;
   try {
     MerrowProfile profile(kFileSettings);
-    const std::string section = sectionOf(path);
-    if (!profile.containsKeyName(name, section.c_str())) return std::string();
-    return profile.elementWithKey(name, section.c_str()).str();
-  } catch (const IException&) {
-    return std::string();
-  }
-}
-
-bool writeAttribute(const char* path, const char* name, const std::string& value) {
-  try {
-    MerrowProfile profile(kFileSettings);
-    profile.addOrReplaceElementWithKey(name, IString(value), sectionOf(path).c_str());
+    if (!profile.containsKeyName(name, section.c_str())) return false;
+    value = profile.elementWithKey(name, section.c_str()).str();
     return true;
   } catch (const IException&) {
     return false;
   }
+}
+
+// Drops the keys just written anew from the earlier section.
+void dropLegacy(const char* path, const std::vector<const char*>& names) {
+  const std::string section = legacySection(path);
+  if (section.empty()) return;
+  try {
+    MerrowProfile profile(kFileSettings);
+    if (!profile.containsApplication(section.c_str())) return;
+    for (const char* name : names)
+      if (profile.containsKeyName(name, section.c_str())) profile.deleteElementWithKey(name, section.c_str());
+  } catch (const IException&) {
+    // The stale value stays behind the one the store now holds.
+  }
+}
+
+// One attribute of a local file as the request layer answers it (the value
+// and a zero; an empty value when none is stored), a value only the older
+// section holds taken from there.
+int getAttribute(const char* path, const char* name, char* buffer, uint16_t* length) {
+  const HostLayer& host = HostLayer::get();
+  if (!host.getEA) return kAttributeNoMemory;
+  const uint16_t capacity = *length;
+  const int rc = host.getEA(path, name, nullptr, buffer, length);
+  std::string value;
+  if (rc != 0 || capacity == 0 || *length != 1 || !legacyValue(path, name, value)) return rc;
+  if (value.size() + 1 > capacity) {
+    *length = static_cast<uint16_t>(std::min<std::size_t>(value.size() + 1, 0xFFFF));
+    return kAttributeBufferSmall;
+  }
+  std::memcpy(buffer, value.data(), value.size());
+  buffer[value.size()] = '\0';
+  *length = static_cast<uint16_t>(value.size() + 1);
+  return 0;
+}
+
+// An attribute as text (up to its first zero); empty when none.
+std::string readAttribute(const char* path, const char* name) {
+  uint16_t room = kFirstAttributeRoom;
+  for (int tries = 0; tries < 2; ++tries) {
+    std::string buffer(room + 1u, '\0');
+    uint16_t length = room;
+    const int rc = getAttribute(path, name, buffer.data(), &length);
+    if (rc == kAttributeBufferSmall) {
+      room = length;
+      continue;
+    }
+    if (rc != 0) break;
+    return std::string(buffer.c_str(), strnlen(buffer.c_str(), length));
+  }
+  return std::string();
 }
 
 void putText(char*& out, char* end, const std::string& text) {
@@ -152,31 +220,37 @@ int16_t ItemHost::getFileInfo(const char* server, const char* spec, uint32_t fla
 int16_t ItemHost::setFileInfo(const char* server, const char* file, const void* info,
                               uint32_t flags) {
   if (!isLocalServer(server)) return kNoHostLayer;
-  if (flags & 0x10) return kHostRcRefused;
-  if (!file || !*file) return kHostRcBadFileName;
-  const char* text = static_cast<const char*>(info);
-  if (flags & kInfoTypeText) {
-    if (!writeAttribute(file, kTypeAttribute, text ? text : "")) return 8;
-    if (text) text += std::strlen(text) + 1;
+  const HostLayer& host = HostLayer::get();
+  if (!host.setFileInfo) return kNoHostLayer;
+  // The workstation's own name: the request layer takes no other spelling.
+  // The channel-path entry serves it as the daemon-path one does, without
+  // starting the daemon link for a local file.
+  const int16_t rc = host.setFileInfo("LOCAL", file, static_cast<const char*>(info), flags);
+  if (rc == 0 && file) {
+    std::vector<const char*> written;
+    if (flags & kInfoTypeText) written.push_back(kTypeAttribute);
+    if (flags & kInfoSubjectText) written.push_back(kSubjectAttribute);
+    if (!written.empty()) dropLegacy(file, written);
   }
-  if (flags & kInfoSubjectText) {
-    if (!writeAttribute(file, kSubjectAttribute, text ? text : "")) return 8;
-  }
-  return 0;
+  return rc;
 }
 
-int16_t ItemHost::deleteFile(const char* server, const char* file, uint32_t, const void*) {
+int16_t ItemHost::deleteFile(const char* server, const char* file, uint32_t flags, const void* data) {
   if (!isLocalServer(server)) return kNoHostLayer;
-  std::error_code ec;
-  if (!file || !std::filesystem::remove(file, ec) || ec) return kHostRcCannotRemove;
-  try {
-    MerrowProfile profile(kFileSettings);
-    const std::string section = sectionOf(file);
-    if (profile.containsApplication(section.c_str()))
-      profile.deleteElementWithApplication(section.c_str());
-  } catch (const IException&) {
+  const HostLayer& host = HostLayer::get();
+  if (!host.deleteFile) return kNoHostLayer;
+  // The earlier section is named while the file is still there.
+  const std::string legacy = file ? legacySection(file) : std::string();
+  const int16_t rc = host.deleteFile("LOCAL", file, flags, data);
+  if (!legacy.empty()) {
+    try {
+      MerrowProfile profile(kFileSettings);
+      if (profile.containsApplication(legacy.c_str())) profile.deleteElementWithApplication(legacy.c_str());
+    } catch (const IException&) {
+      // The stale section stays; nothing reads it once the file is gone.
+    }
   }
-  return 0;
+  return rc;
 }
 
 uint16_t ItemHost::alias(const char* name, int flags, char* buffer) {
@@ -226,28 +300,22 @@ void ItemHost::close(void* handle) {
 
 uint16_t ItemHost::getEA(const char* path, const char* name, char* buffer,
                          unsigned short* length) {
-  if (!length || *length == 0) return 0;
-  const std::string value = readAttribute(path, name);
-  if (value.size() + 1 > *length) {
-    buffer[0] = '\0';
-    *length = 1;
-    return 8;
-  }
-  std::memcpy(buffer, value.c_str(), value.size() + 1);
-  *length = static_cast<unsigned short>(value.size() + 1);
-  return 0;
+  if (!path || !name || !buffer || !length) return kAttributeNoMemory;
+  return static_cast<uint16_t>(getAttribute(path, name, buffer, length));
 }
 
 uint16_t ItemHost::setEAs(const char* path, const char* names[], const char* values[],
-                          const unsigned short lengths[], const unsigned short[]) {
-  if (!path || !*path) return kHostRcBadFileName;
-  for (int i = 0; names[i]; ++i) {
-    // Text values carry their closing zero in their length; it is not stored.
-    std::string value(values[i] ? values[i] : "", values[i] ? lengths[i] : 0);
-    while (!value.empty() && value.back() == '\0') value.pop_back();
-    if (!writeAttribute(path, names[i], value)) return 8;
+                          const unsigned short lengths[], const unsigned short types[]) {
+  const HostLayer& host = HostLayer::get();
+  if (!host.setEAs) return kAttributeNoMemory;
+  // The values are stored as given: a text keeps the zero its length counts.
+  const int rc = host.setEAs(path, names, reinterpret_cast<const void* const*>(values), lengths, types);
+  if (rc == 0 && path && names) {
+    std::vector<const char*> written;
+    for (std::size_t i = 0; names[i]; ++i) written.push_back(names[i]);
+    if (!written.empty()) dropLegacy(path, written);
   }
-  return 0;
+  return static_cast<uint16_t>(rc);
 }
 
 std::string ItemHost::rcText(int rc) {

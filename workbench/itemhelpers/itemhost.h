@@ -1,9 +1,9 @@
 // The host request calls that the project tools make, behind one object so
 // that a test can put a recording double in place of the real layer.
 //
-// The workstation (server "LOCAL", either case, or empty) is served here:
-// a local file's attributes are keys of the sub-profile "File settings" of
-// the settings profile, in the section named by the file's path. Every other
+// The workstation (server "LOCAL", either case, or empty) is served here,
+// its files' attributes through the host request layer's attribute store
+// (one section per file, whichever of its names is passed). Every other
 // server goes to the host request layer.
 #pragma once
 

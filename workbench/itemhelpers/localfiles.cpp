@@ -40,11 +40,16 @@ int moveLocalFile(const IString& from, const IString& to) {
   item.query();
   std::error_code ec;
   if (!fs::is_regular_file(from.str(), ec) || fs::exists(to.str(), ec)) return kLocalFileFailed;
+  // The section the attributes are under while the file is there: the one
+  // of its resolved name.
+  const fs::path stored = fs::canonical(from.str(), ec);
   fs::rename(from.str(), to.str(), ec);
   if (ec) return kLocalFileFailed;
   item.takeInSpec(to);
   item.saveAttributes();
   forgetFileSettings(from);
+  // A moved link still names the same file, whose section stays.
+  if (!stored.empty() && stored != fs::canonical(to.str(), ec)) forgetFileSettings(IString(stored.string()));
   return kLocalFileOk;
 }
 
@@ -56,11 +61,12 @@ int deleteLocalFile(const IString& path) {
 void forgetFileSettings(const IString& path) {
   try {
     MerrowProfile profile("File settings", "ZOLCMERROW.INI");
+    // The section of that name, and the one earlier versions wrote for it
+    // (its absolute path).
     std::error_code ec;
     const fs::path absolute = fs::absolute(path.str(), ec);
-    const std::string section = ec ? path.str() : absolute.lexically_normal().string();
-    if (profile.containsApplication(section.c_str()))
-      profile.deleteElementWithApplication(section.c_str());
+    for (const std::string& section : {path.str(), ec ? path.str() : absolute.lexically_normal().string()})
+      if (profile.containsApplication(section.c_str())) profile.deleteElementWithApplication(section.c_str());
   } catch (const IException&) {
   }
 }

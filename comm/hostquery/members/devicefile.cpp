@@ -1,6 +1,7 @@
 // The device file information request (both paths): the lowest response
 // indicator and the buffer size of a display or printer file, kept in the
 // local file cache as a value when the caller allows it.
+#include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestitems.h"
 
@@ -37,8 +38,8 @@ int16_t cachedAnswer(const std::string& value, const DFIIN& in, DFIOUT* out, con
                  fieldText(in.name) + ".");
     return QRERC_CACHE_ERROR;
   }
-  out->lowestRespInd = static_cast<uint16_t>(std::stoul(first));
-  out->bufferSize = static_cast<uint32_t>(std::stoull(second));
+  out->lowestRespInd = digitsToU16(first.data(), first.size());
+  out->bufferSize = static_cast<uint32_t>(digitsToInt(second.data(), second.size()));
   return 0;
 }
 

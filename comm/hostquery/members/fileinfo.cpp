@@ -8,6 +8,7 @@
 #include "comm/linkpipe/linkpipe.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +35,15 @@ constexpr const char* kLogName = hq::kFileRequestLogName;
 // The fields a set-information request carries, in the order they are sent.
 constexpr uint32_t kSetFields[] = {0x08000000, 0x02000000, 0x00200000};
 
+// A code in decimal digits, a minus sign before a negative one.
+std::string decimalCode(int16_t rc) {
+  char digits[10];
+  std::memset(digits, ' ', sizeof digits);
+  formatDecimal32(rc < 0 ? uint32_t(-int32_t(rc)) : uint32_t(rc), digits, sizeof digits);
+  const std::string text(digits, sizeof digits);
+  return (rc < 0 ? "-" : "") + text.substr(text.find_first_not_of(' '));
+}
+
 // Sends the request and reads its reply.
 int16_t exchange(hq::Request& r, const std::vector<unsigned char>& request, std::size_t length,
                  std::vector<unsigned char>& reply) {
@@ -51,7 +61,7 @@ int16_t lockMember(const char* server, const char* member, uint32_t options, voi
   if (!take && stamp && stamp[0] > kStampLengthLimit) return QRERC_LOCK_INFO;
   hq::OneShotRequest call(server, "NYLLOCK", options, serverPath, kLockLogName);
   if (int16_t rc = call.prepared()) {
-    if (serverPath) hq::logError("NylLock: QreBegin rc=" + std::to_string(rc));
+    if (serverPath) hq::logError("NylLock: QreBegin rc=" + decimalCode(rc));
     return rc;
   }
   std::vector<unsigned char> request(kLockReplySize + 1024), reply(kLockReplySize);

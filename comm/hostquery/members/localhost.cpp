@@ -89,7 +89,10 @@ int16_t mapAttributeResult(int rc) {
 }
 
 // The parts of a file that the flags select, in information-block order.
-int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out) {
+// A list entry takes the type and subject as the attribute readers give
+// them (whole, or empty when unreadable); an information block asks the
+// store itself and ends on its failures.
+int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out, bool listEntry = false) {
   if (fullName) {
     out += file.string();
     out += '\0';
@@ -107,7 +110,16 @@ int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::strin
   }
   // Type and subject are emulated attributes of the file.
   for (const char* attribute : {".TYPE", ".SUBJECT"}) {
-    if (!(flags & (attribute[1] == 'T' ? kInfoType : kInfoText))) continue;
+    const bool type = attribute[1] == 'T';
+    if (!(flags & (type ? kInfoType : kInfoText))) continue;
+    if (listEntry) {
+      uint16_t length = 0;
+      std::unique_ptr<char[]> value((type ? readTypeAttribute : readSubjectAttribute)(file.c_str(), &length));
+      if (!value) return QRERC_MEMORY_STORAGE;
+      out.append(value.get(), strnlen(value.get(), length));
+      out += '\0';
+      continue;
+    }
     char value[1024];
     uint16_t length = sizeof value;
     const int rc = PellixGetEA(file.c_str(), attribute, nullptr, value, &length);
@@ -355,7 +367,7 @@ int16_t nextLocalEntry(Request& r) {
     if (!r.localListType.empty() && storedType(file) != r.localListType) continue;
     std::string entry = file.filename().string();
     entry += '\0';
-    if (int16_t rc = describe(file, r.localListFlags, false, entry)) return rc;
+    if (int16_t rc = describe(file, r.localListFlags, false, entry, true)) return rc;
     r.localRecords.push_back(std::move(entry));
     return 0;
   }

@@ -1,5 +1,6 @@
 // Reading what an open request answers: QreRead (channel path) and NylRead.
 #include "comm/hostquery/commands/cmdwindow.h"
+#include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/local.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestitems.h"
@@ -371,10 +372,9 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
         used(at - before);
       }
       if ((flags & kMessageSeverity) && rc == 0 && room > 4 && at + 4 <= std::size_t(n)) {
-        const uint32_t severity = getU4BigEndian(unit.data() + at) & 0xFFFF;
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%3u", severity % 1000);
-        out += digits;
+        char digits[3] = {' ', ' ', ' '};
+        formatDecimal(static_cast<uint16_t>(getU4BigEndian(unit.data() + at)), digits, sizeof digits);
+        out.append(digits, sizeof digits);
         blanks.push_back(out.size());
         out += ' ';
         at += 4;

@@ -103,9 +103,9 @@ int16_t messageText(const char* server, const char* message, uint32_t options, c
   }
   if (options & kMessageSeverity) {
     if (at + 4 > reply.size()) return QRERC_PROG_ERR;
-    char severity[8];
-    std::snprintf(severity, sizeof severity, "%3u", unsigned(getU4BigEndian(reply.data() + at) & 0xFFFF) % 1000);
-    lines += std::string(severity) + '\n';
+    char severity[3] = {' ', ' ', ' '};
+    formatDecimal(static_cast<uint16_t>(getU4BigEndian(reply.data() + at)), severity, sizeof severity);
+    lines.append(severity, sizeof severity) += '\n';
     at += 4;
   }
   for (uint32_t bit : {kMessageFirstLevel, kMessageSecondLevel}) {

@@ -1,6 +1,7 @@
 // Text translation between the host's code page and the workstation's, the
 // one routine that every request uses (NylXlate/QreXlate), its in-place
 // wrappers and the byte-order helpers of big-endian host fields.
+#include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/recordlink.h"
@@ -89,9 +90,8 @@ int16_t translate(uint16_t options, const char* source, char* target, int16_t so
   work[static_cast<std::size_t>(length)] = '\0';
 
   // Trailing NULs are not part of the result.
-  int end = length;
-  while (end > 0 && work[static_cast<std::size_t>(end)] == '\0') --end;
-  ++end;
+  const int end = static_cast<int>(
+      trimTrailingZeros(reinterpret_cast<const unsigned char*>(work.data()), static_cast<std::size_t>(length) + 1));
 
   // Several NUL-separated pieces are converted one by one; the code of the
   // last converted piece is the result.

@@ -491,6 +491,25 @@ TEST_F(LocalServerTest, TypeAndSubjectAreKeptForAFileAndSelectItInLists) {
   }
 }
 
+// A list entry reads type and subject as long as they are: a subject
+// longer than a first read of 1,024 bytes is listed whole.
+TEST_F(LocalServerTest, AListEntryCarriesASubjectOfAnyLength) {
+  testsupport::TempDir config("hqlocal-config");
+  testsupport::ScopedEnv configEnv("OSTRIN_CONFIG_DIR", config.path().string());
+  const std::string subject(1500, 'S');
+  const std::string values = "RPGLE" + std::string(1, '\0') + subject;
+  ASSERT_EQ(QreSetFileInfo("LOCAL", path("a.txt").c_str(), values.c_str(), 0x0A000000), 0);
+  std::string pattern = path("a.txt");
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenList("LOCAL", pattern.data(), 0x0A000000, &handle), 0);
+  std::vector<char> entry(2048);
+  uint16_t length = 0;
+  ASSERT_EQ(QreRead(handle, entry.data(), uint16_t(entry.size()), &length), 0);
+  EXPECT_EQ(std::string(entry.data(), length), std::string("a.txt\0RPGLE\0", 12) + subject + '\0');
+  EXPECT_EQ(QreRead(handle, entry.data(), uint16_t(entry.size()), &length), QRERC_EOF);
+  QreClose(handle);
+}
+
 TEST_F(LocalServerTest, DatesOfSeveralFilesAreReadAndSet) {
   const std::string names = path("a.txt") + '\0' + path("gone.txt") + '\0' + path("b.txt") + '\0' + '\0';
   // 2024-02-29 13:14:15, the year big-endian.

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "base/toolbase.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/library.h"
 #include "workbench/itemhelpers/itemhelpers.h"
 #include "workbench/itemhelpers/safefile.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
@@ -103,6 +105,59 @@ TEST_F(LocalItemTest, CopyAndMoveCarryTheAttributes) {
 
   EXPECT_EQ(deleteLocalFile(moved), kLocalFileOk);
   EXPECT_EQ(deleteLocalFile(moved), kLocalFileFailed);
+}
+
+// The attributes of a local file are the host request layer's: written by
+// these helpers under a linked folder's name, they are the request layer's
+// attributes of the file's own name; a value an earlier version stored under
+// the unresolved absolute name still reads, and a delete drops it.
+TEST_F(LocalItemTest, AttributesAreTheRequestLayersForEveryNameOfTheFile) {
+  fs::create_directories(dirs_.path() / "real");
+  fs::create_directory_symlink(dirs_.path() / "real", dirs_.path() / "linked");
+  const std::string real = file("real/a.rpgle");
+  const std::string linked = (dirs_.path() / "linked" / "a.rpgle").string();
+  static const char info[] = "RPGLE\0Payroll run";
+  ASSERT_EQ(ItemHost::current().setFileInfo("LOCAL", linked.c_str(), info, 0x0A000001), 0);
+
+  plat::Library layer("hostquery");
+  const auto getEA = layer.proc<int (*)(const char*, const char*, void*, char*, uint16_t*)>("PellixGetEA");
+  char value[64] = {};
+  uint16_t length = sizeof value;
+  ASSERT_EQ(getEA(real.c_str(), ".TYPE", nullptr, value, &length), 0);
+  EXPECT_EQ(std::string(value, length), std::string("RPGLE\0", 6));
+  ItemAttributes item(real, "LOCAL");
+  ASSERT_EQ(item.query(), 0);
+  EXPECT_EQ(item.type, "RPGLE");
+  EXPECT_EQ(item.text, "Payroll run");
+
+  // Moved under its linked name, the file takes its attributes along and a
+  // new file of the old name starts without them.
+  const std::string moved = (dirs_.path() / "real" / "c.rpgle").string();
+  ASSERT_EQ(moveLocalFile(linked, moved), kLocalFileOk);
+  ItemAttributes after(moved, "LOCAL");
+  ASSERT_EQ(after.query(), 0);
+  EXPECT_EQ(after.type, "RPGLE");
+  file("real/a.rpgle");
+  ItemAttributes fresh(real, "LOCAL");
+  ASSERT_EQ(fresh.query(), 0);
+  EXPECT_EQ(fresh.type, "");
+
+  const std::string older = file("real/b.rpgle");
+  const std::string olderLinked = (dirs_.path() / "linked" / "b.rpgle").string();
+  MerrowProfile("File settings").addOrReplaceElementWithKey(".TYPE", IString("CLP"), olderLinked.c_str());
+  ItemAttributes kept(olderLinked, "LOCAL");
+  ASSERT_EQ(kept.query(), 0);
+  EXPECT_EQ(kept.type, "CLP");
+  length = sizeof value;
+  ASSERT_EQ(ItemHost::current().getEA(older.c_str(), ".TYPE", value, &length), 0);
+  EXPECT_EQ(length, 1) << "the earlier section is the linked name's only";
+  // A type cleared anew stays cleared: the earlier value does not come back.
+  ASSERT_EQ(ItemHost::current().setFileInfo("LOCAL", olderLinked.c_str(), "", 0x08000000), 0);
+  ItemAttributes cleared(olderLinked, "LOCAL");
+  ASSERT_EQ(cleared.query(), 0);
+  EXPECT_EQ(cleared.type, "");
+  EXPECT_EQ(deleteLocalFile(olderLinked), kLocalFileOk);
+  EXPECT_FALSE(MerrowProfile("File settings").containsApplication(olderLinked.c_str()));
 }
 
 TEST(CopyDate, CenturyAndDigitsGiveDateAndTime) {

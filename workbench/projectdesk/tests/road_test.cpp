@@ -213,6 +213,52 @@ TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
   keep("properties.png", "road-organizer-properties.png");
 }
 
+// A description given in a row's Properties is the file's, whatever name
+// the project reached it by: set on a folder's linked name, it shows in the
+// Properties of another project that lists the folder by its own name.
+TEST_F(OrganizerRoad, ADescriptionSetThroughALinkedFolderIsTheFilesUnderItsOwnName) {
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
+  const fs::path linked = account_.work() / "linked";
+  fs::create_directory_symlink(sources, linked);
+  const testsupport::ScriptRun run = desk(
+      {},
+      newProjectOnFolder("LINKED", linked) +
+      "expect prog1.rpgle\n"
+      "popup prog1.rpgle\n"
+      "menu Properties...\n"
+      "expect Host origin\n"
+      "click prog1.rpgle\n"
+      "key Tab\n"
+      "key Tab\n"
+      "key Tab\n"
+      "type Payroll run\n"
+      "shot " + picture("described.png") + "\n"
+      "click OK\n"
+      "menu Project > New...\n"
+      "key Ctrl+A\n"
+      "type OWN\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect OWN - Project Organizer\n"
+      "menu Filters > Add local files...\n"
+      "expect Add Local Files to Project\n"
+      "key Ctrl+A\n"
+      "type " + sources.string() + "\n"
+      "click OK\n"
+      "expect prog1.rpgle\n"
+      "popup prog1.rpgle\n"
+      "menu Properties...\n"
+      "expect " + sources.string() + "\n"
+      "expect Payroll run\n"
+      "shot " + picture("described-own.png") + "\n"
+      "click Cancel\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("described.png", "road-organizer-description-linked.png");
+  keep("described-own.png", "road-organizer-description-own.png");
+}
+
 // The items of each pop-up menu that a "dump" printed while it was open.
 std::vector<std::vector<std::string>> dumpedMenus(const std::string& out) {
   std::vector<std::vector<std::string>> menus;
