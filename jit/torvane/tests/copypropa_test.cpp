@@ -49,7 +49,10 @@ constexpr const char* kPropagationOutput =
 // with the pools' layout.
 std::string withoutAddresses(const std::string& text) {
   static const std::regex address("(^|[^0-9a-fx]|0x)[0-9a-f]{8}(?![0-9a-f])");
-  return std::regex_replace(text, address, "$1########");
+  // A constant item's address is listed in a field of 8: below 0x10000000
+  // with a blank in front.
+  static const std::regex item("CL [0-9a-f]{7}(?![0-9a-f])");
+  return std::regex_replace(std::regex_replace(text, address, "$1########"), item, "CL########");
 }
 
 class CopyPropaTest : public FrontEndFixtureTest {

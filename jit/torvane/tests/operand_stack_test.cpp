@@ -69,6 +69,26 @@ TEST_F(OperandStackTest, APushOntoAFullStackStopsEveryAnalysis) {
   }
 }
 
+// Privatization keeps up to 64 slots in an array of its own; a deeper
+// operand stack takes its slots from the method's local work pool.
+TEST_F(OperandStackTest, PrivatizationTakesOnlyAStackDeeperThan64SlotsFromTheWorkPool) {
+  constexpr long kSlotBytes = 6 * 4;
+  for (int32_t depth : {64, 65}) {
+    SCOPED_TRACE(depth);
+    HandMethod hand(method("twice"), {op(OPC_ALOAD), op(OPC_ALOAD)}, false);
+    hand.m.maxstack = depth;
+    dfa_attr dfa{};
+    dfa.flags = DFA_BYTECODE_PHASE | DFA_FIELD_LOADS;
+    const char* before = hand.m.wsid_local->current;
+    privatize_fields(&hand.m, &dfa);
+    const long taken = hand.m.wsid_local->current - before;
+    if (depth <= 64)
+      EXPECT_EQ(taken, 0);
+    else
+      EXPECT_GE(taken, depth * kSlotBytes);
+  }
+}
+
 // An instruction whose stack effect the array-check walk does not know (a
 // subroutine call, an instruction of a later phase, an opcode beyond the
 // table) puts its opcode on standard output and stops the compilation.
