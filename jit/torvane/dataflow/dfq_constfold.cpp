@@ -232,7 +232,7 @@ uint32_t constant_item(methodinformation* minfo, int tag, uint64_t value, int* g
     return uint32_t(uintptr_t(found));
   }
   const uint32_t* item = const_table_enter(minfo, minfo->lit_const_table, tag, words);
-  JIT_CHECK(item != nullptr);
+  JIT_CHECK_TEXT(item != nullptr, "item != NULL");
   *generated = 1;
   return uint32_t(uintptr_t(item));
 }
@@ -516,7 +516,7 @@ void fold_cmove_const(methodinformation* minfo, int block, int index) {
       (unitClass(*u[2]) == MC_LOCAL || unitClass(*u[2]) == MC_POS_LITERAL || unitClass(*u[2]) == MC_NEG_LITERAL))
     chosen = 2;
   if (chosen < 0) return;
-  JIT_CHECK(chosen == 2 || chosen == 3);
+  JIT_CHECK_TEXT(chosen == 2 || chosen == 3, "i == 2 || i == 3");
   const unit pick = *u[chosen];
   c->q.first = pick;
   c->q.first.next = nullptr;

@@ -943,7 +943,20 @@ void CopyPropa::buildSets() {
 // those that hold at its end; the entry block's IN is empty.
 bool CopyPropa::solve() {
   const int nbb = minfo_->n_bb;
-  std::vector<bool> work(size_t(nbb), true);
+  JIT_CHECK(nbb > 0);
+  // One bit a block: up to 512 blocks on the stack, more from the local
+  // work pool.
+  constexpr uint32_t kStackWords = 16;
+  uint32_t stackWords[kStackWords];
+  const uint32_t bytes = uint32_t((nbb + 31) / 32) * 4;
+  auto* work = bytes <= sizeof stackWords ? stackWords : static_cast<uint32_t*>(wmem_alloc(minfo_->wsid_local, bytes));
+  if (!work) return false;
+  bb_fill_words(work, ~0u, bytes);
+  auto onList = [&](int b) { return (work[b / 32] >> (b % 32) & 1u) != 0; };
+  auto setBit = [&](int b, bool on) {
+    const uint32_t m = 1u << (b % 32);
+    work[b / 32] = on ? work[b / 32] | m : work[b / 32] & ~m;
+  };
   for (int i = 1; i < ndfs_; ++i) {
     const int b = dfs_[i];
     JIT_CHECK(0 <= b && b < nbb);
@@ -953,8 +966,8 @@ bool CopyPropa::solve() {
     changed = false;
     for (int i = 0; i < ndfs_; ++i) {
       const int b = dfs_[i];
-      if (!work[size_t(b)]) continue;
-      work[size_t(b)] = false;
+      if (!onList(b)) continue;
+      setBit(b, false);
       uint64_t* in = set(b, IN);
       uint64_t* out = set(b, OUT);
       const uint64_t* gen = set(b, GEN);
@@ -978,7 +991,7 @@ bool CopyPropa::solve() {
             changed = true;
           }
         }
-        if (changed) work[size_t(next)] = true;
+        if (changed) setBit(next, true);
       }
     }
   }

@@ -44,6 +44,8 @@ void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
 
 namespace {
 
+// The rewrite's assertion on a local it reads or writes.
+constexpr const char* kLocalInRange = "0 <= bitnum && bitnum < all_nlocal";
 constexpr uint16_t kNullExceptionFree = 0x2000;
 constexpr uint32_t kNoReceiverNonNull = 0x1000000;
 
@@ -238,7 +240,7 @@ int NullCheckElimination::visitCheck(int b, int j, uint64_t* known, uint64_t* pe
   if (unitClass(q.first) == MC_POS_LITERAL && q.first.data == 0) q.flags2 |= CFLAG_EXPLICIT_NULL_CHECK;
   if (unitClass(q.first) != MC_LOCAL) return -1;
   const int v = q.first.data;
-  JIT_CHECK(0 <= v && v < nlocal_);
+  JIT_CHECK_TEXT(0 <= v && v < nlocal_, kLocalInRange);
   const bool isExplicit = (q.flags2 & CFLAG_EXPLICIT_NULL_CHECK) != 0;
   if (has(known, v) && (!isExplicit || !has(pending, v))) {
     line("bbidx:%2d codeidx:%2d NULLCHECK %d -> NOP\n", b, j, v);
@@ -554,7 +556,7 @@ void NullCheckElimination::rewriteBlock(int b) {
     }
     if (opc == OPC_CHECKCAST) {
       if (unitClass(q.first) == MC_LOCAL) {
-        JIT_CHECK(q.first.data < nlocal_);
+        JIT_CHECK_TEXT(0 <= q.first.data && q.first.data < nlocal_, kLocalInRange);
         if (has(known, q.first.data)) c->op |= CATTR_NO_NULLCHECK;
       } else if (unitClass(q.first) == MC_POS_LITERAL && q.first.data == 0) {
         // A cast of the null reference always succeeds.
@@ -570,7 +572,7 @@ void NullCheckElimination::rewriteBlock(int b) {
     }
     if (unitClass(q.destination) == MC_LOCAL) {
       const int d = q.destination.data;
-      JIT_CHECK(0 <= d && d < nlocal_);
+      JIT_CHECK_TEXT(0 <= d && d < nlocal_, kLocalInRange);
       drop(known, d);
       drop(pending, d);
       if (IS_2WORD(unitType(q.destination))) {

@@ -34,7 +34,7 @@ void markStackBase(int32_t base, bbattribute* toBlock, methodinformation* minfo)
     minfo->bb_table[base]->attr |= BBATTR_GOTO_STACK_BASE;
     return;
   }
-  JIT_CHECK(base == toBlock->bb_id);  // bb_offset+1 == id_bbattr (bbattr)
+  JIT_CHECK_TEXT(base == toBlock->bb_id, "bb_offset+1 == id_bbattr (bbattr)");
   toBlock->attr |= BBATTR_GOTO_STACK_BASE;
 }
 
@@ -48,7 +48,7 @@ void copyConstantTable(codeattribute* c, methodinformation* minfo) {
   JIT_CHECK(bytes != 0);
   const uint32_t size = c->word[3] * bytes;
   void* table = wmem_alloc(minfo->wsid, size ? size : 4);
-  JIT_CHECK(table != nullptr);  // ctbl != NULL
+  JIT_CHECK_TEXT(table != nullptr, "ctbl != NULL");
   if (size) memcpy(table, reinterpret_cast<const void*>(uintptr_t(c->word[1])), size);
   c->word[1] = uint32_t(uintptr_t(table));
 }
@@ -66,7 +66,7 @@ void duplicate_cattrs(codeattribute** to, bbattribute* toBlock, codeattribute* c
   JIT_CHECK(shifts.lvar_offset >= 0);
   for (int32_t k = 0; k < n; ++k) {
     codeattribute* c = take_cattr(minfo);
-    JIT_CHECK(c != nullptr);  // ca != NULL
+    JIT_CHECK_TEXT(c != nullptr, "ca != NULL");
     *c = *from[k];
     to[k] = c;
     const uint32_t opc = Get_OPC(c->op);
@@ -128,7 +128,7 @@ void duplicate_cattrs(codeattribute** to, bbattribute* toBlock, codeattribute* c
 bbattribute* duplicate_bbattr(int32_t newId, const bbattribute* source, const dup_shifts& shifts, uint32_t refFlags,
                               bbattribute* cont, bbattribute* term, methodinformation* minfo) {
   auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
-  JIT_CHECK(bb != nullptr);  // bbattr != NULL
+  JIT_CHECK_TEXT(bb != nullptr, "bbattr != NULL");
   memset(bb, 0, sizeof *bb);
   bb->attr = source->attr | (refFlags & DUP_INHERITED_BB_FLAGS);
   bb->attr2 |= source->attr2;
@@ -138,12 +138,12 @@ bbattribute* duplicate_bbattr(int32_t newId, const bbattribute* source, const du
   JIT_CHECK(source->n_code > 0 && source->n_fwd_entry > 0);
   bb->n_code = source->n_code;
   bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(bb->n_code) * sizeof(codeattribute*)));
-  JIT_CHECK(bb->code != nullptr);  // catbl_bbattr (bbattr) != NULL
+  JIT_CHECK_TEXT(bb->code != nullptr, "catbl_bbattr (bbattr) != NULL");
   bb->mcontext = source->mcontext;
   bb->n_bwd_entry = source->n_bwd_entry;
   bb->n_fwd_entry = source->n_fwd_entry;
   bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(bb->n_fwd_entry) * sizeof(int32_t)));
-  JIT_CHECK(bb->fwd_entry != nullptr);  // fwdentry_bbattr (bbattr) != NULL
+  JIT_CHECK_TEXT(bb->fwd_entry != nullptr, "fwdentry_bbattr (bbattr) != NULL");
   const codeattribute* last = source->code[source->n_code - 1];
   const uint32_t lastOpc = Get_OPC(last->op);
   const bool leavesByThrow =
@@ -184,7 +184,7 @@ void copy_cattr_ptrs(codeattribute** to, codeattribute* const* from, int32_t n) 
 void dup_cattrs(codeattribute** to, codeattribute* const* from, int32_t n, methodinformation* minfo) {
   if (n <= 0) return;
   auto* records = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, uint32_t(n) * sizeof(codeattribute)));
-  JIT_CHECK(records != nullptr);  // ca != NULL
+  JIT_CHECK_TEXT(records != nullptr, "ca != NULL");
   for (int32_t k = 0; k < n; ++k) to[k] = &records[k];
   copy_cattrs_to(to, from, n);
 }

@@ -391,7 +391,8 @@ class ClassFlow {
   }
   void popDouble() {
     df_stack_check(tostop_, tosmax_);
-    if (tostop_ >= 2 && tos_[tostop_ - 1].itype == 1 && tos_[tostop_ - 2].itype == 1)
+    // Two words of whatever kind: the slots below stay known.
+    if (tostop_ >= 2)
       tostop_ -= 2;
     else
       reset();

@@ -179,6 +179,11 @@ class NullCheckWalk {
       reset();
       return kUnknown;
     }
+    // The deepest word half of a long or double: nothing known of it.
+    if (tos_[tostop_ - n].itype != kSingle) {
+      tostop_ -= n;
+      return kUnknown;
+    }
     tostop_ -= n - 1;
     return pop();
   }

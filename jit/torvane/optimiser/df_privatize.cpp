@@ -131,14 +131,16 @@ bool classInitialised(const jvm::fieldblock* fb) { return (fb->clazz->flags & jv
 class ginfo {
  public:
   ginfo(methodinformation* minfo, dfa_attr* dfa) : minfo_(minfo), dfa_(dfa) {
-    tosmax_ = std::max<int32_t>(64, minfo->maxstack);
-    stack_.resize(size_t(tosmax_) + 2);
     tosmax_ = minfo->maxstack;
+    ensureRoom();
     nlocalsAtStart_ = std::max(minfo->nlocals, localsUsed());
     weights_.assign(size_t(minfo->n_bb), 0);
     const bool isStatic = (minfo->mb_back_chain->fb.access & jvm::ACC_STATIC) != 0;
     receiverKept_ = !isStatic && !storesLocalZero();
   }
+
+  ginfo(const ginfo&) = delete;
+  ginfo& operator=(const ginfo&) = delete;
 
   void run() {
     for (int iteration = 0; iteration < 3; ++iteration) {
@@ -201,11 +203,18 @@ class ginfo {
 
   // ------------------------------------------------------------ the stack
   void reset() { tostop_ = 0; }
+  // Up to 64 slots the stack is the walk's own array; a deeper one comes
+  // from the method's local work pool (released with it), the slots in use
+  // carried over when the transformation deepens the stack.
   void ensureRoom() {
-    if (size_t(tosmax_) + 2 > stack_.size()) stack_.resize(size_t(tosmax_) + 2);
+    if (tosmax_ <= capacity_) return;
+    auto* slots = static_cast<Slot*>(wmem_alloc(minfo_->wsid_local, uint32_t(tosmax_) * sizeof(Slot)));
+    std::copy(stack_, stack_ + tostop_, slots);
+    stack_ = slots;
+    capacity_ = tosmax_;
   }
   void push(int32_t tag, int32_t value = -1) {
-    df_stack_push(stack_.data(), &tostop_, tosmax_, Slot{tag, 0, value, bbidx_, index_, 0});
+    df_stack_push(stack_, &tostop_, tosmax_, Slot{tag, 0, value, bbidx_, index_, 0});
   }
   void pushDouble(int32_t tag = TAG_OTHER) {
     df_stack_check(tostop_, tosmax_);
@@ -240,8 +249,11 @@ class ginfo {
       reset();
       return nullptr;
     }
-    tostop_ -= n - 1;
-    return pop();
+    tostop_ -= n;
+    // The deepest word half of a long or double: nothing known of it, and
+    // the words below stay as they are.
+    Slot* s = &stack_[size_t(tostop_)];
+    return s->itype == 0 ? s : nullptr;
   }
   void drop(int32_t n) {
     df_stack_check(tostop_, tosmax_);
@@ -493,7 +505,7 @@ class ginfo {
         }
         [[fallthrough]];
       case OPC_DUP2: case OPC_DUP2X1: case OPC_DUPX2: case OPC_DUP2X2: case OPC_SWAP:
-        df_stack_shuffle(stack_.data(), &tostop_, tosmax_, opc, [&](int32_t from) {
+        df_stack_shuffle(stack_, &tostop_, tosmax_, opc, [&](int32_t from) {
           for (int32_t k = from; k < tostop_; ++k) stack_[size_t(k)].flag |= 1;
         });
         return;
@@ -1488,7 +1500,9 @@ class ginfo {
   dfa_attr* dfa_;
   Mode mode_ = COLLECT;
   bool receiverKept_ = false;
-  std::vector<Slot> stack_;
+  Slot small_[64];
+  Slot* stack_ = small_;
+  int32_t capacity_ = 64;
   int32_t tostop_ = 0, tosmax_ = 0;
   int32_t bbidx_ = 0, index_ = 0;
   bbattribute* bb_ = nullptr;

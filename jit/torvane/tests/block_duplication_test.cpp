@@ -135,6 +135,26 @@ TEST_F(BlockDuplicationTest, AShiftedCopyRenumbersAndReturnsToTheContinuation) {
   EXPECT_TRUE(table[size_t(offset + 1)]->attr & BBATTR_GOTO_STACK_BASE);
 }
 
+// A return copied to a block below the shifted stack base it would carry
+// is an internal error that names the rule.
+TEST_F(BlockDuplicationTest, AReturnCopiedBelowItsStackBaseIsAnInternalError) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.run(), 0);
+  methodinformation& m = run.minfo;
+  const int32_t termId = m.n_bb - 1, offset = 10;
+  int32_t returning = -1;
+  for (int32_t k = 1; k < termId && returning < 0; ++k)
+    for (int32_t c = 0; c < m.bb_table[k]->n_code; ++c)
+      if (Get_OPC(m.bb_table[k]->code[c]->op) == OPC_IRETURN) returning = k;
+  ASSERT_GT(returning, 0);
+  Terminal term(termId);
+  bbattribute cont{};
+  cont.bb_id = 50;
+  const dup_shifts shifts{offset, 0, 0, 0, termId};
+  EXPECT_DEATH(duplicate_bbattr(offset, m.bb_table[returning], shifts, 0, &cont, &term.bb, &m),
+               "assertion 'bb_offset\\+1 == id_bbattr \\(bbattr\\)'");
+}
+
 // A block that throws leaves to the copy's terminal block even with a
 // continuation; an unreachable block is copied with its flags, nesting and
 // id only; the caller's reference flags add only the inherited bits.

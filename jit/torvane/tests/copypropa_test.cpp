@@ -40,6 +40,7 @@ constexpr const char* kPropagationOutput =
     "21.75 31010.164213562373\n"
     "-2146435062 1048598 54\n"
     "248 -258\n"
+    "12 600\n"
     "20 19\n"
     "ba 8\n"
     "29 31\n"
@@ -49,7 +50,10 @@ constexpr const char* kPropagationOutput =
 // with the pools' layout.
 std::string withoutAddresses(const std::string& text) {
   static const std::regex address("(^|[^0-9a-fx]|0x)[0-9a-f]{8}(?![0-9a-f])");
-  return std::regex_replace(text, address, "$1########");
+  // A constant item's address is listed in a field of 8: below 0x10000000
+  // with a blank in front.
+  static const std::regex item("CL [0-9a-f]{7}(?![0-9a-f])");
+  return std::regex_replace(std::regex_replace(text, address, "$1########"), item, "CL########");
 }
 
 class CopyPropaTest : public FrontEndFixtureTest {
@@ -286,6 +290,26 @@ TEST_F(CopyPropaTest, CopiesMadeBeforeABranchReachTheJoinAndTheLoop) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "disable_copypropa_final = 1\n");
   EXPECT_NE(again.listing(dir.file("off.txt")), run.listing(dir.file("on.txt")));
   compareGolden("joins_copypropa_local", withoutAddresses(again.listing(dir.file("off.txt"))));
+}
+
+// A method of more than 512 blocks solves its available copies over
+// every block: the copy killed on one path near the end does not reach
+// the return, which keeps reading the copy's local.
+TEST_F(CopyPropaTest, AvailableCopiesHoldOverMoreThan512Blocks) {
+  FrontEndRun run(method("manyBlocks"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  EXPECT_GT(run.minfo.n_bb, 513);
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  const std::string trace = propagate(run, dfa, true);
+  EXPECT_NE(trace.find("=== Dump COPY PROPAGATION IN and OUT ===\n"), std::string::npos);
+  // The sum of s (local 2) and a (local 1), then the return.
+  const std::string after = run.listing(dir.file("after.txt"));
+  static const std::regex sum("LI([0-9]+) *, *\\([ 0-9]+\\)\\( *00\\) *LI([0-9]+) +iop2-add *\n[^\n]*ireturn");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(after, m, sum)) << after;
+  EXPECT_EQ(m[1].str() + " " + m[2].str(), "2 1") << after;
 }
 
 // Backward copy propagation on the quadruples as generated: a value

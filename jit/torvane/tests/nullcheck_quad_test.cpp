@@ -272,6 +272,23 @@ TEST_F(NullCheckQuadTest, AnExplicitCheckGoesOnlyAfterATestOfItsObject) {
       << trace;
 }
 
+// A check of a local beyond the method's locals is an internal error that
+// names the bound.
+TEST_F(NullCheckQuadTest, ACheckOfALocalBeyondTheLocalsIsAnInternalError) {
+  FrontEndRun run(method("diamond"));
+  dfa_attr dfa{};
+  ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
+  codeattribute* check = nullptr;
+  for (int b = 1; b < run.minfo.n_bb - 1 && !check; ++b)
+    for (int j = 0; j < run.minfo.bb_table[b]->n_code && !check; ++j)
+      if (Get_OPC(run.minfo.bb_table[b]->code[j]->op) == OPC_NULLCHECK) check = run.minfo.bb_table[b]->code[j];
+  ASSERT_NE(check, nullptr);
+  ASSERT_EQ(unitClass(check->q.first), MC_LOCAL);
+  check->q.first.data = run.minfo.nlocals;
+  dfa.flags |= DFA_NULLCHECK_WORTH;
+  EXPECT_DEATH(NullCheck_Q_Optimize(&run.minfo, &dfa), "assertion '0 <= bitnum && bitnum < all_nlocal'");
+}
+
 // The pass runs only when copy propagation asked for it, and not with the
 // option NQNULLCHECK (which leaves the request alone) or before the method
 // is in quadruple form; it then changes nothing.

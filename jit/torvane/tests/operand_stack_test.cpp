@@ -69,6 +69,67 @@ TEST_F(OperandStackTest, APushOntoAFullStackStopsEveryAnalysis) {
   }
 }
 
+// Privatization keeps up to 64 slots in an array of its own; a deeper
+// operand stack takes its slots from the method's local work pool.
+TEST_F(OperandStackTest, PrivatizationTakesOnlyAStackDeeperThan64SlotsFromTheWorkPool) {
+  constexpr long kSlotBytes = 6 * 4;
+  for (int32_t depth : {64, 65}) {
+    SCOPED_TRACE(depth);
+    HandMethod hand(method("twice"), {op(OPC_ALOAD), op(OPC_ALOAD)}, false);
+    hand.m.maxstack = depth;
+    dfa_attr dfa{};
+    dfa.flags = DFA_BYTECODE_PHASE | DFA_FIELD_LOADS;
+    const char* before = hand.m.wsid_local->current;
+    privatize_fields(&hand.m, &dfa);
+    const long taken = hand.m.wsid_local->current - before;
+    if (depth <= 64)
+      EXPECT_EQ(taken, 0);
+    else
+      EXPECT_GE(taken, depth * kSlotBytes);
+  }
+}
+
+// Class flow pops the two words of a long or double whatever their kind:
+// the value beneath stays known, so a load stored straight back into its
+// local below them still goes with its store.
+TEST_F(OperandStackTest, ClassFlowsDoublePopKeepsTheValueBeneath) {
+  HandMethod hand(method("twice"),
+                  {op(OPC_ALOAD, 1), op(OPC_ICONST), op(OPC_ICONST), op(OPC_LSTORE, 0), op(OPC_ASTORE, 1)}, false);
+  hand.m.n_invoke = 1;
+  dfa_attr dfa{};
+  dfa.flags = DFA_BYTECODE_PHASE;
+  cf_main(&hand.m, &dfa);
+  const bbattribute* bb = hand.m.bb_table[1];
+  for (int k : {0, 4}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Get_OPC(bb->code[k]->op), uint32_t(OPC_OTHERS));
+    EXPECT_EQ(opcodeKind(bb->code[k]->op), uint32_t(OTHERS_OP_NOP));
+  }
+  EXPECT_EQ(Get_OPC(bb->code[3]->op), uint32_t(OPC_LSTORE));
+  EXPECT_TRUE(dfa.flags & DFA_NOPS_TO_REMOVE);
+}
+
+// An instruction that takes a long as its deepest words (an allocation of
+// two dimensions here) pops them without a mismatch line, and the value
+// beneath stays known: the null test of the receiver after it is folded.
+TEST_F(OperandStackTest, NullChecksPopOfALongsWordsWritesNoMismatch) {
+  codeattribute allocation = op(OPC_MULTIANEWARRAY);
+  allocation.operand2 = 2;
+  HandMethod hand(method("twice"),
+                  {op(OPC_ALOAD, 0), op(OPC_LLOAD, 1), allocation, op(OPC_POP), op(OPC_ACMP1, 0, JMP_NE)}, true);
+  const std::string path = dir.file("debug.txt");
+  FILE* debug = fopen(path.c_str(), "w");
+  ASSERT_NE(debug, nullptr);
+  hand.m.channels[CH_DEBUG] = debug;
+  dfa_attr dfa{};
+  dfa.flags = DFA_BYTECODE_PHASE;
+  EXPECT_EQ(NullCheck_Optimize(&hand.m, &dfa), 0);
+  hand.m.channels[CH_DEBUG] = nullptr;
+  fclose(debug);
+  EXPECT_EQ(readText(path).find("PopSingle ???"), std::string::npos) << readText(path);
+  EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
+}
+
 // An instruction whose stack effect the array-check walk does not know (a
 // subroutine call, an instruction of a later phase, an opcode beyond the
 // table) puts its opcode on standard output and stops the compilation.

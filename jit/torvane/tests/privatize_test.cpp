@@ -111,6 +111,19 @@ TEST_F(PrivatizeTest, TheDataflowFormCachesFieldsBetweenKills) {
   }
 }
 
+// A call whose first argument is a long pops its words and nothing else:
+// the receiver below them stays known, so the store of its result goes to
+// a field of the receiver, and no pop is taken for a mismatch.
+TEST_F(PrivatizeTest, ACallOnALongKeepsTheReceiverBelowItsArguments) {
+  resetOptions();
+  parseCompileOpt(kDataflowPrivatizeOptions);
+  const std::string text = cached("fromLong");
+  EXPECT_EQ(text.find("PopSingle ???"), std::string::npos) << text;
+  // The field table: count of local 0.
+  EXPECT_TRUE(std::regex_search(text, std::regex("[ 0-9]{3}: \\( 0 +[0-9]+ [0-9a-f]{8} [0-9a-f]{8}\\) .*count\\(I\\)")))
+      << text;
+}
+
 // Locals added before the dataflow privatisation (an inlined synchronized
 // callee's lock and its monitor's save slot) move behind the fields' caches,
 // which take the first free numbers: the loads and stores of the lock and

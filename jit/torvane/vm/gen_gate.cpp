@@ -49,14 +49,14 @@ int gen_gate(methodblock* mb) {
   uint8_t* p = putPushImm(code, block);
   p = putJmp(p, uint32_t(uintptr_t(gate + (p - code))), helpers[kSlotBackpatchGateCode]);
   const int padding = kGateBackpatchSize - int(p - code);
-  JIT_CHECK(padding >= 0);
+  JIT_CHECK_TEXT(padding >= 0, "NOP_SZ >= 0");
   jit_code_printf("padding %d bytes\n", padding);
   p += padding;
   p = putPushImm(p, block);
   p = putJmp(p, uint32_t(uintptr_t(gate + (p - code))), helpers[kSlotGateCode]);
   const int size = int(p - code);
   jit_code_printf("generated codesize = %d\n", size);
-  JIT_CHECK(size <= kGateCodeSize);
+  JIT_CHECK_TEXT(size <= kGateCodeSize, "codesize <= Gate_Code_Size");
   jit_code_write(gate, code, sizeof code);
   mb->CompiledCode = gate + kGateBackpatchSize;
   mb->fb.access &= uint16_t(~jvm::ACC_MACHINE_COMPILED);
