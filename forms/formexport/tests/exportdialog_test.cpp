@@ -3,8 +3,10 @@
 // export command issued to the designer frame.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "forms/formexport/exportdialog.h"
@@ -199,6 +201,43 @@ TEST_F(ExportDialogTest, BrowseButtonsFillTheirFieldsAndCancelChangesNothing) {
   stored.setStyle(IString("Files"));
   EXPECT_EQ(stored.beanDirectory().str(), (site / "beans").string() + "/");
   EXPECT_EQ(stored.styleFile().str(), (site / "house.css").string());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped library offers callers outside the tool set the entry and the
+// dialog class with its default values; its internals stay hidden.
+TEST(ExportSurface, TheShippedLibraryOffersTheEntryAndTheDialogClass) {
+  // Read from the library's dynamic symbol table: loading a second copy of
+  // the library into this process would define its classes twice.
+  const std::string command =
+      std::string("nm -D --defined-only '") + testsupport::buildPath("stage/lib/libformexport.so") + "'";
+  std::string defined;
+  if (FILE* nm = ::popen(command.c_str(), "r")) {
+    char line[1024];
+    while (std::fgets(line, sizeof line, nm)) defined += line;
+    ASSERT_EQ(::pclose(nm), 0) << command;
+  }
+  ASSERT_FALSE(defined.empty()) << command;
+  struct Case {
+    const char* symbol;
+    bool offered;
+  };
+  const Case cases[] = {
+      {" exportHTML\n", true},
+      {" _ZN12ExportDialogC1EmP7IWindowS1_RK10IRectangleRKmPKc\n", true},
+      {" _ZN12ExportDialogD0Ev\n", true},
+      {" _ZN12ExportDialog12defaultTitleEv\n", true},
+      {" _ZN12ExportDialog12defaultStyleEv\n", true},
+      {" _ZN12ExportDialog18defaultFramingSpecEv\n", true},
+      {" _ZTV12ExportDialog\n", true},
+      {" _ZTI12ExportDialog\n", true},
+      {" _ZN12ExportDialog10takeFieldsEv\n", false},
+      {" _ZNK12ExportDialog7controlEm\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(defined.find(c.symbol) != std::string::npos, c.offered) << c.symbol;
 }
 
 }  // namespace
