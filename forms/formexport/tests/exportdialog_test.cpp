@@ -3,7 +3,6 @@
 // export command issued to the designer frame.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -210,17 +209,8 @@ namespace {
 // The shipped library offers callers outside the tool set the entry and the
 // dialog class with its default values; its internals stay hidden.
 TEST(ExportSurface, TheShippedLibraryOffersTheEntryAndTheDialogClass) {
-  // Read from the library's dynamic symbol table: loading a second copy of
-  // the library into this process would define its classes twice.
-  const std::string command =
-      std::string("nm -D --defined-only '") + testsupport::buildPath("stage/lib/libformexport.so") + "'";
-  std::string defined;
-  if (FILE* nm = ::popen(command.c_str(), "r")) {
-    char line[1024];
-    while (std::fgets(line, sizeof line, nm)) defined += line;
-    ASSERT_EQ(::pclose(nm), 0) << command;
-  }
-  ASSERT_FALSE(defined.empty()) << command;
+  const std::string defined = testsupport::definedSymbols(testsupport::buildPath("stage/lib/libformexport.so"));
+  ASSERT_FALSE(defined.empty());
   struct Case {
     const char* symbol;
     bool offered;
