@@ -51,7 +51,7 @@ private:
   IString start_;
 };
 
-class PLAT_TEST_EXPORT ExportDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler,
+class PLAT_EXPORT ExportDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler,
                                       public IFocusHandler, public IEditHandler {
 public:
   ExportDialog(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,

@@ -54,13 +54,13 @@ const char* jExportSettings::jcompilePath() const {
 }
 const char* jExportSettings::jrootExportDirectory() const {
   static TextBuffer buffer;
-  return jUtilities::jgetShortDir(fill(buffer, Settings::getExportDirectory().str(), "\\"));
+  return jUtilities::jgetShortDir(fill(buffer, Settings::getExportDirectory().str(), "/"));
 }
 const char* jExportSettings::jconversionTraceDirectory() const {
   static TextBuffer buffer;
   char dir[2048] = {};
   UtilGetIniDir(dir, 2047);
-  return jUtilities::jgetShortDir(fill(buffer, dir, "\\Skyloom\\trace\\"));
+  return jUtilities::jgetShortDir(fill(buffer, dir, "/Skyloom/trace/"));
 }
 const char* jExportSettings::jjspDirectory() const {
   static TextBuffer buffer;

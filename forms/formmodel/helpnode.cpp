@@ -213,6 +213,7 @@ int MapWdwHlps(PMINFO* context, ND_Record* record, _wdw_info_* windows, int toSc
     }
     if (secondMapped && (area.areaKind[0] != HLPARA_RECT || !sameRect(area.areaRect[0], area.areaRect[1])))
       area.areaFlags = static_cast<uint8_t>(area.areaFlags & ~HelpArea::kOneArea);
+    area.sizeCount = static_cast<uint16_t>(QryFilDSZs(file, nullptr));
     area.setKeywords(h, 0);
   }
   return ok;
@@ -396,8 +397,11 @@ int HelpNode::SetHelpAreaKwds(HelpArea* area, int create) {
     }
     k = following;
   }
-  const bool one = (area->areaFlags & HelpArea::kOneArea) != 0;
-  const int needed = one ? 1 : area->sizeCount;
+  // Two keywords only for two separate areas in a file of two display
+  // sizes; a single keyword serves both slots.
+  const int sizes = file ? QryFilDSZs(file, nullptr) : area->sizeCount;
+  const int needed = (area->areaFlags & HelpArea::kOneArea) || sizes < 2 ? 1 : 2;
+  const bool one = needed == 1;
   auto makeKeyword = [&]() { return CrtKwd(context, help, TK_HLPARA, nullptr, 0, nullptr); };
   if (create) {
     help->helpAreaKwd[0] = help->helpAreaKwd[1] = nullptr;
@@ -420,10 +424,13 @@ int HelpNode::SetHelpAreaKwds(HelpArea* area, int create) {
     }
   }
   if (one) help->helpAreaKwd[1] = help->helpAreaKwd[0];
+  // Each slot's keyword gets its size's parameters; a keyword serving both
+  // sizes is handed both and takes those of the file's default size, which
+  // may be the second one.
   ND_Keyword* last = nullptr;
   for (unsigned short i = 0; i < 2; ++i) {
     ND_Keyword* k = help->helpAreaKwd[i];
-    if (!k || (i == 1 && k == help->helpAreaKwd[0])) continue;
+    if (!k) continue;
     if (!SetHelpAreaKwdParameters(k, i, area)) return 0;
     last = k;
   }

@@ -53,14 +53,14 @@ void ExportSettings::setIgnoreErrors(int v) { ignoreErrors_ = v, optionsChanged_
 IString ExportSettings::xmlDirectory() const {
   char buffer[2000] = {};
   UtilGetTmpDir(buffer, 1999);
-  return IString(std::string(buffer) + "\\xml\\");
+  return IString(plat::joinPath(buffer, "xml/"));
 }
 
 void ExportSettings::initToDefaultSettings() {
   const std::string dir = Settings::getExportDirectory().str();
-  jspDirectory_ = IString(dir + "\\web\\");
-  javaDirectory_ = IString(dir + "\\");
-  beanDirectory_ = IString(dir + "\\servlets\\");
+  jspDirectory_ = IString(plat::joinPath(dir, "web/"));
+  javaDirectory_ = IString(dir + "/");
+  beanDirectory_ = IString(plat::joinPath(dir, "servlets/"));
   applName_ = pgmName_ = userClass_ = waveFile_ = IString();
   styleFile_ = "webstyle.css";
   logFileName_ = "convert.log";

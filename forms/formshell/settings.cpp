@@ -7,6 +7,7 @@
 #include "base/toolbase.h"
 #include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/paths.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -522,8 +523,8 @@ IString Settings::getExportDirectory() {
   if (kept.exportDirectorySet) return kept.exportDirectory;
   char buffer[260] = {};
   UtilGetIniDir(buffer, sizeof buffer);
-  return IString(std::string(buffer) + "\\" + resourceText(kExportFolderText).str() + "\\" +
-                 defaultProject().str());
+  // A path of this system: its separators are "/".
+  return IString(plat::joinPath(plat::joinPath(buffer, resourceText(kExportFolderText).str()), defaultProject().str()));
 }
 void Settings::setExportDirectory(IString dir) {
   IString stripped = dir.strip();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -146,6 +147,20 @@ inline std::string bytes(std::initializer_list<unsigned> values) {
   std::string s;
   for (unsigned v : values) s += static_cast<char>(v);
   return s;
+}
+
+// The dynamic symbol table of a shared library as `nm -D --defined-only`
+// lists it, one symbol a line; "" when it cannot be read. Read from the file:
+// loading a second copy of a library into a test would define its classes
+// twice.
+inline std::string definedSymbols(const std::filesystem::path& library) {
+  const std::string command = "nm -D --defined-only '" + library.string() + "' 2>/dev/null";
+  std::string listed;
+  FILE* nm = ::popen(command.c_str(), "r");
+  if (!nm) return listed;
+  char line[1024];
+  while (std::fgets(line, sizeof line, nm)) listed += line;
+  return ::pclose(nm) == 0 ? listed : std::string();
 }
 
 }  // namespace testsupport

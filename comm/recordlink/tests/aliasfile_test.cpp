@@ -417,16 +417,8 @@ TEST_F(AliasFile, EnvironmentSettingsComeFromTheProfileThenTheEnvironment) {
 // alias manager's own calls need are exported from it, and so is the
 // library's settings reader that the saving of server definitions uses.
 TEST(ShippedRecordLink, ExportsTheAliasAndSecurityManagers) {
-  // Read from the library's dynamic symbol table: loading a second copy of
-  // the library into this process would define its classes twice.
-  std::string defined;
-  const std::string command = std::string("nm -D --defined-only '") + SHIPPED_RECORDLINK + "'";
-  if (FILE* nm = ::popen(command.c_str(), "r")) {
-    char line[1024];
-    while (std::fgets(line, sizeof line, nm)) defined += line;
-    ASSERT_EQ(::pclose(nm), 0) << command;
-  }
-  ASSERT_FALSE(defined.empty()) << command;
+  const std::string defined = testsupport::definedSymbols(SHIPPED_RECORDLINK);
+  ASSERT_FALSE(defined.empty()) << SHIPPED_RECORDLINK;
   const char* symbols[] = {
       "_ZN9DdmGlobal8aliasMgrEv",
       "_ZN9DdmGlobal8securMgrEv",

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "forms/formexport/exportdialog.h"
@@ -199,6 +200,34 @@ TEST_F(ExportDialogTest, BrowseButtonsFillTheirFieldsAndCancelChangesNothing) {
   stored.setStyle(IString("Files"));
   EXPECT_EQ(stored.beanDirectory().str(), (site / "beans").string() + "/");
   EXPECT_EQ(stored.styleFile().str(), (site / "house.css").string());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped library offers callers outside the tool set the entry and the
+// dialog class with its default values; its internals stay hidden.
+TEST(ExportSurface, TheShippedLibraryOffersTheEntryAndTheDialogClass) {
+  const std::string defined = testsupport::definedSymbols(testsupport::buildPath("stage/lib/libformexport.so"));
+  ASSERT_FALSE(defined.empty());
+  struct Case {
+    const char* symbol;
+    bool offered;
+  };
+  const Case cases[] = {
+      {" exportHTML\n", true},
+      {" _ZN12ExportDialogC1EmP7IWindowS1_RK10IRectangleRKmPKc\n", true},
+      {" _ZN12ExportDialogD0Ev\n", true},
+      {" _ZN12ExportDialog12defaultTitleEv\n", true},
+      {" _ZN12ExportDialog12defaultStyleEv\n", true},
+      {" _ZN12ExportDialog18defaultFramingSpecEv\n", true},
+      {" _ZTV12ExportDialog\n", true},
+      {" _ZTI12ExportDialog\n", true},
+      {" _ZN12ExportDialog10takeFieldsEv\n", false},
+      {" _ZNK12ExportDialog7controlEm\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(defined.find(c.symbol) != std::string::npos, c.offered) << c.symbol;
 }
 
 }  // namespace

@@ -546,7 +546,7 @@ TEST_F(ExportTest, TheXmlFormNamesTheExportDirectoryAndMarksTheChosenRecords) {
     jUtilities::setSelected(chosen);
     ASSERT_EQ(FileNode().saveAsXML(IString(out)), 0);
     const std::string xml = read(out);
-    const std::string root = (dir.path() / "export").string() + "\\";
+    const std::string root = (dir.path() / "export").string() + "/";
     const std::size_t settings = xml.find("    <settings exportdirectory=\"" + root + "\"/>\n");
     ASSERT_NE(settings, std::string::npos) << xml.substr(0, 400);
     EXPECT_LT(xml.find("<file "), settings) << xml.substr(0, 400);

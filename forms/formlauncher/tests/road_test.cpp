@@ -727,6 +727,28 @@ TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
   }
 }
 
+// Help made on the design page of a file whose default display size is the
+// wide one: the saved area keyword holds the area, one row of ten columns
+// at the caret the click put in the middle of the constant.
+TEST(DesignerRoad, HelpMadeWhereTheWideSizeIsTheDefaultKeepsItsArea) {
+  testsupport::FreshAccount account("designer-widehelp");
+  const fs::path source = account.work() / "WIDE.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(27 132 *DS4 24 80 *DS3)\n"
+                           "     A          R SCREEN1\n"
+                           "     A                                  3  9'Wide screen'\n";
+  const std::string picture = (account.work() / "widehelp.png").string();
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect SCREEN1\nwait 300\nclick Wide screen\nwait 200\n"
+                                                 "menu Insert > Help specification\nwait 300\nshot " +
+                                                     picture + "\nmenu File > Save\nwait 300\nmenu File > Close\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("HLPRCD(RECORD1)\n     A                                      HLPARA(3 14 3 23)\n"),
+            std::string::npos)
+      << saved;
+  testsupport::keepPicture(account.work() / "widehelp.png", TEST_OUTPUT_DIR, "road-designer-help-wide-default.png");
+}
+
 // A field that refers to a field of the same source, made from the
 // outline's pop-up on a real display file: it refers to the first named
 // field before it (the subfile's RRN), takes its name, and the saved file

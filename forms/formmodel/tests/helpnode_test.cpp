@@ -215,6 +215,34 @@ TEST_F(HelpAreas, CreatedWhereRecordsMayHaveHelp) {
   }
 }
 
+// An area made for both display sizes, then moved, is written with its
+// parameters whichever display size is the file's default one.
+TEST_F(HelpAreas, OneAreaIsWrittenForTheDefaultDisplaySize) {
+  const char* const sizes[] = {
+      "DSPSIZ(24 80 *DS3 27 132 *DS4)",
+      "DSPSIZ(27 132 *DS4 24 80 *DS3)",
+      "DSPSIZ(27 132 *DS4)",
+      "DSPSIZ(24 80 *DS3)",
+  };
+  for (const char* size : sizes) {
+    SCOPED_TRACE(size);
+    loadText(std::string("     A                                      ") + size +
+                 "\n"
+                 "     A          R SCREEN\n"
+                 "     A                                  1  2'Screen'\n",
+             kDisplay);
+    HelpNode whole(record("SCREEN"));
+    HelpNode box(RECTRC{5, 2, 6, 40}, record("SCREEN"));
+    EXPECT_EQ(linesWith(source(), "HLPARA"),
+              "     A                                      HLPARA(*RCD)\n"
+              "     A                                      HLPARA(5 2 6 40)\n");
+    box.setHelp(0, 1, 2, 3, 0);
+    EXPECT_EQ(linesWith(source(), "HLPARA"),
+              "     A                                      HLPARA(*RCD)\n"
+              "     A                                      HLPARA(6 4 7 45)\n");
+  }
+}
+
 // The help keyword of a specification is the one of its kind the source
 // gave; one deleted (kept for undo) is no longer its help keyword.
 TEST_F(HelpAreas, TheHelpKeywordIsTheOneOfItsKind) {

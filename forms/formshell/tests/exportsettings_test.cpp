@@ -29,8 +29,10 @@ TEST_F(ExportSettingsTest, StylesAreStoredLoadedAndListed) {
             4);
   EXPECT_EQ(defaults.ignoreErrors(), 0);
   const std::string exportDir = Settings::getExportDirectory().str();
-  EXPECT_EQ(defaults.jspDirectory().str(), exportDir + "\\web\\");
-  EXPECT_EQ(defaults.beanDirectory().str(), exportDir + "\\servlets\\");
+  EXPECT_EQ(defaults.jspDirectory().str(), exportDir + "/web/");
+  EXPECT_EQ(defaults.javaDirectory().str(), exportDir + "/");
+  EXPECT_EQ(defaults.beanDirectory().str(), exportDir + "/servlets/");
+  EXPECT_EQ(defaults.xmlDirectory().str().find('\\'), std::string::npos) << defaults.xmlDirectory().str();
 
   ExportSettings mine("Mine");
   mine.setApplName("ORDERS");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/toolbase.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/classlibgui.h"
@@ -173,7 +174,11 @@ TEST_F(SettingsTest, ConversionRunNeedsTheFeatureAndFreezesTheLayout) {
   Settings::setExportDirectory("  x  ");
   EXPECT_EQ(Settings::isExportDirectorySet(), 0);
   const std::string computed = Settings::getExportDirectory().str();
-  EXPECT_NE(computed.find("\\Export\\"), std::string::npos) << computed;
+  // Under the settings folder, a path of this system.
+  char settingsDir[260] = {};
+  UtilGetIniDir(settingsDir, sizeof settingsDir);
+  EXPECT_EQ(computed.rfind(std::string(settingsDir) + "/Export/", 0), 0u) << computed;
+  EXPECT_EQ(computed.find('\\'), std::string::npos) << computed;
   Settings::setExportDirectory(" /tmp/out ");
   EXPECT_EQ(Settings::getExportDirectory().str(), "/tmp/out");
 }
