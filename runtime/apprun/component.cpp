@@ -291,6 +291,34 @@ bool Component::closeWindowPart(controlkit::PartObject* window, bool endsApplica
   return true;
 }
 
+std::int32_t Component::destroyPart(controlkit::DControl* part) {
+  if (fileDialogShowing() || !part || !rootPart_) return 0;
+  PartObject* object = rootPart_->findByDControl(part);
+  if (!object) return 0;
+  postPartDestroy(object);
+  return 1;
+}
+
+void Component::activatePart(const IString& windowName, std::uint32_t partId) {
+  if (!rootPart_) return;
+  PartObject* part = nullptr;
+  for (const auto& window : rootPart_->children())
+    if (window->windowName() == windowName.str() && window->partName() == windowName.str()) {
+      part = window->findById(partId);
+      break;
+    }
+  controlkit::DControl* live = part ? part->queryDControl() : nullptr;
+  IWindow* w = live ? live->window() : nullptr;
+  if (!w) return;
+  IWindow* top = w;
+  for (IWindow* up = w; up; up = up->parent())
+    if (dynamic_cast<IFrameWindow*>(up)) top = up;
+  top->show(true);
+  top->bringToFront();
+  w->show(true);
+  w->setFocus();
+}
+
 namespace {
 
 std::string upperOf(std::string text) {

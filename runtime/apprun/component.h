@@ -99,6 +99,8 @@ public:
   void showHelp(std::uint32_t panel) override;
   IString helpPanelText(std::uint32_t panel) override;
   bool closeWindowPart(controlkit::PartObject* window, bool endApplication) override;
+  std::int32_t destroyPart(controlkit::DControl* part) override;
+  void activatePart(const IString& windowName, std::uint32_t partId) override;
   // The help window (null without help).
   IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
   // The component's resource library: NAME.res found as the definitions

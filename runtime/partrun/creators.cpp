@@ -179,13 +179,16 @@ PartSetting settingOf(const CreateArguments& args) {
                      args.id,         args.parentWindow, args.ownerWindow, args.component};
 }
 
-// The record's font, unless the record keeps the default one. The three
-// extra flags (the line over the text, smoothing off, the bitmap face
-// preferred) count from major version 2; an older record's font, as a
-// second font piece's, is neither smoothed nor a bitmap face.
+// The record's font, unless the record keeps the default one. A record
+// without a face name keeps the default face but still gets its size and
+// styles. The three extra flags (the line over the text, smoothing off, the
+// bitmap face preferred) count from major version 2; an older record's font,
+// as a second font piece's, is neither smoothed nor a bitmap face.
 std::optional<IFont> fontOfRecord(const FontPiece& a, std::uint32_t versionMajor) {
-  if (a.defaultFont != 0 || a.fontName.empty()) return std::nullopt;
-  IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
+  if (a.defaultFont != 0) return std::nullopt;
+  const unsigned long size = a.fontSize ? a.fontSize : 9;
+  IFont font = a.fontName.empty() ? IFont() : IFont(a.fontName, size);
+  font.setPointSize(size);
   font.setBold(a.fontBold != 0);
   font.setItalic(a.fontItalic != 0);
   font.setStrikeout(a.fontStrike != 0);

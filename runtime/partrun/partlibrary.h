@@ -130,6 +130,13 @@ public:
   // (`endApplication`) or closes that window part. False when the component
   // has neither, and the window closes itself.
   virtual bool closeWindowPart(PartObject* /*window*/, bool /*endApplication*/) { return false; }
+  // Asks for the later destruction of the part whose dynamic part `part` is:
+  // 1, or 0 when the component has no such part or the file dialog shows.
+  virtual std::int32_t destroyPart(DControl* /*part*/) { return 0; }
+  // Brings part `partId` of window part `windowName` before the user: its
+  // window shown, its frame in front, the focus on it. Nothing when the
+  // window part, the part or its window is not there.
+  virtual void activatePart(const IString& /*windowName*/, std::uint32_t /*partId*/) {}
   // The component's name (the OCX parts' project storage is named after it).
   virtual IString componentName() { return IString(); }
   // The folders the component's files come from, the program's own first;

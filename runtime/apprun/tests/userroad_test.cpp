@@ -407,6 +407,32 @@ TEST(EntryLeaveRoad, AnInvalidValueKeepsTheFocusWithoutLostFocus) {
       << r.out;
 }
 
+// A graphic push button that validates its window, pressed while a field's
+// value is out of its range: the field shows its message and takes the
+// focus back, no PRESS; the button tells its focus coming before its going.
+TEST(GraphicButtonRoad, AnInvalidFieldTakesTheFocusBackFromTheButtonUnpressed) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 "
+      "2 2 3\nMAIN MAIN 1 0 0 10 10 400 200 0 1 1 %&Parts&% 1 0\n"
+      "KAPESEntryField x 2 1 0\n"
+      "NUM MAIN 2 0 0 100 96 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 0 5 0 0 %&&% 0 %&&% %&&% "
+      "%&&% %&&% 2 0 %&&% %&1&% %&9&% 0 5 0 1 CHANGE 2 NUMCHG -1\n"
+      "KAPESGraphicPushButton x 3 1 0\n"
+      "PIC MAIN 3 0 0 20 150 64 48 0 1 1 %&&% 0 0 0 %&&% 1 1 PRESS 2 PICSR -1\n",
+      "     C     NUMCHG        BEGACT\n     C                   ENDACT\n"
+      "     C     PICSR         BEGACT\n     C                   ENDACT\n");
+  const fs::path shot = app.work() / "refocused.png";
+  const auto r = app.run("click AT 5 5 IN NUM\nclick AT 30 20 IN PIC\nexpect The value does not fit the field.\n"
+                         "click OK\nwait 200\nshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_EQ(linesAmong(r.out, {"EVENT NUM GOTFOCUS", "EVENT NUM LOSTFOCUS", "EVENT PIC GOTFOCUS",
+                               "EVENT PIC LOSTFOCUS", "EVENT PIC PRESS"}),
+            "EVENT NUM GOTFOCUS\nEVENT NUM LOSTFOCUS\nEVENT PIC GOTFOCUS\nEVENT PIC LOSTFOCUS\nEVENT NUM GOTFOCUS\n")
+      << r.out;
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-graphicbutton-refocused.png");
+}
+
 // A push button with actions tells the pointer's coming and going; its
 // REPAINT flag reads back as set, a face name is taken without the blanks
 // around it, and a label naming a message box shows the box's text.

@@ -3,6 +3,8 @@
 // and raw print jobs.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/win/library.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/context.h"
@@ -570,6 +573,62 @@ TEST_F(RunTime, AnOpenedPartSavedVisibleShowsAfterItsCreate) {
   EXPECT_FALSE(shownWhenOpened("MAIN", "UNSEEN"));
   EXPECT_FALSE(shownWhenOpened("MAIN", "PLAIN"));
   EXPECT_TRUE(shownWhenOpened("POPUP", "POPUP"));
+}
+
+// What a part library asks of its component for other parts: a part's
+// later destruction by its dynamic part, and a part of a window brought
+// before the user by the window's name and the part's id.
+TEST_F(RunTime, APartLibraryDestroysAndActivatesPartsThroughItsComponent) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESShown x 1 0 1\nMAIN MAIN\n"
+           "KAPESShown x 2 1 0\nNAME MAIN\n"
+           "KAPESShown x 3 0 1\nLATER LATER\n"
+           "KAPESShown x 4 3 0\nINSIDE LATER\n"
+           "KAPESShown x 5 0 0\nSHUT SHUT IMMEDIATE=0\n");
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  auto* component = static_cast<apprun::Component*>(c);
+  partrun::ComponentObject& library = *component;
+  auto part = [c](const char* window, const char* name) {
+    void* handle = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectHandleFromName(c, window, name, &handle), 0) << name;
+    return partOf(handle);
+  };
+  auto shown = [](apprun::PartObject* p) { return p->isLive() && p->queryDControl()->window()->isVisible(); };
+
+  // Each miss leaves every window as it was: no window part of that name,
+  // an id outside that window, a part with no live side.
+  struct Miss {
+    const char* window;
+    std::uint32_t id;
+  };
+  for (const Miss& m : {Miss{"NAME", 2}, Miss{"main", 2}, Miss{"MAIN", 4}, Miss{"MAIN", 9}, Miss{"SHUT", 5}}) {
+    library.activatePart(IString(m.window), m.id);
+    EXPECT_FALSE(shown(part("MAIN", "NAME"))) << m.window << " " << m.id;
+    EXPECT_FALSE(shown(part("LATER", "INSIDE"))) << m.window << " " << m.id;
+  }
+  library.activatePart(IString("MAIN"), 2);
+  EXPECT_TRUE(shown(part("MAIN", "NAME")));
+  // The focus waits in its window for the window to be the active one.
+  QWidget* name = part("MAIN", "NAME")->queryDControl()->window()->impl().widget;
+  EXPECT_EQ(name->window()->focusWidget(), name);
+  EXPECT_FALSE(shown(part("LATER", "INSIDE")));
+  library.activatePart(IString("LATER"), 4);
+  EXPECT_TRUE(shown(part("LATER", "INSIDE")));
+
+  // A destruction asked for goes later, from the loop; a dynamic part the
+  // component does not hold, or none, is refused.
+  apprun::PartObject* later = part("LATER", "LATER");
+  controlkit::DControl* live = later->queryDControl();
+  EXPECT_EQ(library.destroyPart(live), 1);
+  EXPECT_TRUE(later->isLive());
+  IApplication::current().dispatchEventsFromQueue();
+  EXPECT_FALSE(later->isLive());
+  EXPECT_FALSE(part("LATER", "INSIDE")->isLive());
+  EXPECT_EQ(library.destroyPart(live), 0);
+  EXPECT_EQ(library.destroyPart(nullptr), 0);
+  EXPECT_TRUE(part("MAIN", "NAME")->isLive());
 }
 
 // A part closed during a routing waits for its end; one closed while the

@@ -206,16 +206,22 @@ TEST_F(Creators, APartStandsWhereItsRecordsVersionPutsIt) {
 // The record's own font with its styles and the three extra flags (the
 // line over the text, smoothing off, the bitmap face preferred).
 // A record of major version 1 has no extra flags: its font is neither
-// smoothed nor a bitmap face.
+// smoothed nor a bitmap face. A record of its own font without a face name
+// keeps the default face with its size and styles.
 TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
+  const std::string defaultFace = QApplication::font().family().toStdString();
   const struct {
     const char* version;
     const char* font;
+    std::string face;
+    unsigned long size;
     bool bold, over, smooth, bitmap;
   } cases[] = {
-      {"393216", "0 %&Serif&% 1 0 11 0 0 1 1 1", true, true, false, true},
-      {"393216", "0 %&Serif&% 0 0 11 0 0 0 0 0", false, false, true, false},
-      {"65536", "0 %&Serif&% 1 0 11 0 0 1 0 1", true, false, false, false},
+      {"393216", "0 %&Serif&% 1 0 11 0 0 1 1 1", "Serif", 11, true, true, false, true},
+      {"393216", "0 %&Serif&% 0 0 11 0 0 0 0 0", "Serif", 11, false, false, true, false},
+      {"65536", "0 %&Serif&% 1 0 11 0 0 1 0 1", "Serif", 11, true, false, false, false},
+      {"393216", "0 %&&% 1 0 12 0 0 0 0 0", defaultFace, 12, true, false, true, false},
+      {"65536", "0 %&&% 1 0 12 0 0 0 0 0", defaultFace, 12, true, false, false, false},
   };
   for (const auto& c : cases) {
     const std::string record = std::string("BTN MAIN 3 600 ") + c.version +
@@ -223,8 +229,8 @@ TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
     controlkit::DControl* button = nullptr;
     ASSERT_EQ(make("KAPESPushButton", record.c_str(), "MAIN", &button), 0) << c.font;
     const IFont font = button->window()->font();
-    EXPECT_EQ(font.name(), IString("Serif")) << c.font;
-    EXPECT_EQ(font.pointSize(), 11u) << c.font;
+    EXPECT_EQ(font.name().str(), c.face) << c.font;
+    EXPECT_EQ(font.pointSize(), c.size) << c.font;
     EXPECT_EQ(font.isBold(), c.bold) << c.font;
     EXPECT_EQ(font.isOverscore(), c.over) << c.font;
     EXPECT_EQ(font.isAntialiased(), c.smooth) << c.font;
