@@ -1552,6 +1552,7 @@ void definition_pass(run_context& run) {
   for (int guard = 0; guard < 10000000; ++guard) {
     read_next_statement();
     if (s.end_of_statements || !definition_statement_ready()) break;
+    if (guard == 0 && s.listing) list_statements_apart();
     std::uint32_t statement = current_statement_number();
     def_run().statement = statement;
     if (columns_blank(kNameAt, 80 - kNameAt)) {

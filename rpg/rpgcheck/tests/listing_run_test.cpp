@@ -166,6 +166,30 @@ TEST(ListingPages, FirstCalculationIsSetApartFromTheDefinitions) {
   }
 }
 
+// The first definition is set apart from what the listing shows before it,
+// the file statement and its message or the page heading, by two empty lines.
+TEST(ListingPages, FirstDefinitionIsSetApartFromWhatComesBefore) {
+  const std::string printer = cols({{6, "F"}, {7, "QSYSPRT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}});
+  const struct {
+    const char* what;
+    lines source;
+  } cases[] = {
+      {"after a file statement", {printer, kMark, kCalc}},
+      {"opening the source", {kMark, kCalc}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto listing = listing_lines(c.source);
+    std::size_t def = listing.size();
+    for (std::size_t i = 0; i < listing.size(); ++i)
+      if (listing[i].find("DName") != std::string::npos) def = i;
+    ASSERT_LT(def, listing.size());
+    ASSERT_GE(def, 2u);
+    for (std::size_t k = def - 2; k < def; ++k)
+      EXPECT_EQ(listing[k].find_first_not_of(' '), std::string::npos) << listing[k];
+  }
+}
+
 // Without calculations nothing is added after the definitions.
 TEST(ListingPages, SourceWithoutCalculationsGetsNoCalculationSpacing) {
   const auto listing = listing_lines({kMark});
