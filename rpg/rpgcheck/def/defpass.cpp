@@ -1630,6 +1630,9 @@ void definition_pass(run_context& run) {
     def_run().pending_name.clear();
   }
   if (def_run().pass.group != kGroupNone) close_definition_group();
+  // What the end of the run found (a structure without subfields) is listed
+  // under the last definition, before the statement that ended the run.
+  if (s.listing) list_error_markers();
 }
 
 const std::vector<definition_data_area>& definition_data_areas() { return def_run().data_areas; }

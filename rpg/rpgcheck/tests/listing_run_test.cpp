@@ -190,6 +190,36 @@ TEST(ListingPages, FirstDefinitionIsSetApartFromWhatComesBefore) {
   }
 }
 
+// A structure still open when the definitions end gets its message under
+// its own statement, before the statement that ended them.
+TEST(ListingPages, AStructureOpenAtTheEndOfTheDefinitionsIsListedUnderItself) {
+  const std::string structure = cols({{6, "D"}, {7, "LOCU"}, {24, "DS"}});
+  const std::string prototype = cols({{6, "D"}, {7, "Proc"}, {24, "PR"}});
+  const std::string begin = cols({{6, "P"}, {7, "Proc"}, {24, "B"}}), end = cols({{6, "P"}, {7, "Proc"}, {24, "E"}});
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const struct {
+    const char* what;
+    lines source;
+    const char* next;  // the text of the statement after the structure
+  } cases[] = {
+      {"before a procedure", {nomain, prototype, structure, begin, end}, "PProc             B"},
+      {"before the end of a procedure", {nomain, prototype, begin, structure, end}, "PProc             E"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto listing = listing_lines(c.source);
+    std::size_t ds = listing.size(), message = listing.size(), next = listing.size();
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      if (listing[i].find("DLOCU") != std::string::npos) ds = i;
+      if (message == listing.size() && listing[i].find("*RNF3530") != std::string::npos) message = i;
+      if (listing[i].find(c.next) != std::string::npos) next = i;
+    }
+    ASSERT_LT(next, listing.size());
+    EXPECT_LT(ds, message);
+    EXPECT_LT(message, next);
+  }
+}
+
 // Without calculations nothing is added after the definitions.
 TEST(ListingPages, SourceWithoutCalculationsGetsNoCalculationSpacing) {
   const auto listing = listing_lines({kMark});
