@@ -318,7 +318,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
       exitRequested_ = true;
       return kEditOk;
     }
-    if (word == "QUIT" && view->doc->modified) return fail(view, kEditModified, view->doc->name);
+    if (word == "QUIT" && view->doc->unsavedChanges()) return fail(view, kEditModified, view->doc->name);
     // A plug-in may be running for this view: it closes once every call has
     // returned; another view is current from now on.
     view->closing = true;

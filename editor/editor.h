@@ -5,6 +5,8 @@
 // exactly what a plug-in did.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/editorcore.h"
@@ -186,6 +189,15 @@ public:
   // its steps leave the undo list and its insertion the change count (the
   // document is as unchanged as before when nothing else changed since).
   void forgetInsertion(const Line* line);
+  // Whether leaving the document loses changes. A command-shell document
+  // holds the commands run and their output, with no file behind it: leaving
+  // it loses nothing the user asked to keep.
+  bool unsavedChanges() const {
+    constexpr std::string_view shell = "SHL";
+    return modified && !std::equal(docType.begin(), docType.end(), shell.begin(), shell.end(), [](char a, char b) {
+      return std::toupper(static_cast<unsigned char>(a)) == b;
+    });
+  }
   // The class bits of these class names (names not declared give no bit).
   std::uint32_t classBits(const std::vector<std::string>& names) const;
   // A new element after `after` (null: at the top).

@@ -541,7 +541,7 @@ void EditWindow::closeEvent(QCloseEvent* event) {
   Editor& e = Editor::instance();
   std::lock_guard<std::recursive_mutex> hold(e.lock());
   for (const auto& v : e.views())
-    if (v->doc->modified) {
+    if (v->doc->unsavedChanges()) {
       e.setCurrent(v.get());
       e.fail(v.get(), kEditModified, v->doc->name);
       refresh();

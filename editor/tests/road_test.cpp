@@ -428,6 +428,27 @@ TEST_F(EditorRoad, APromptedShellLineRunsItsTypedCommandOnceAfterThePrompt) {
   EXPECT_EQ(testsupport::readFile(account_.work() / "Command shell"), "PROMPT>echo hi\nhi\n");
 }
 
+// A command run in the command shell adds its line and its output there,
+// which no file holds: QUIT, or closing the window, then ends the editor
+// at once, asking nothing.
+TEST_F(EditorRoad, AfterAShellCommandRanLeavingTheShellEndsTheEditor) {
+  const struct {
+    const char* what;
+    std::string steps;
+  } endings[] = {{"QUIT", typed("QUIT") + "wait 10000\n"}, {"the window closed", "quit\n"}};
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string(), {});
+    start.timeoutSeconds = 40;
+    const testsupport::ScriptRun run = testsupport::runScript(
+        start, typed("MERROW D LOCAL \"echo hello-shell\"") + "expect hello-shell\n" + ending.steps);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("EDT0008E"), std::string::npos) << run.out;
+  }
+}
+
 TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
   testsupport::ServedHost served(account_, kStage / "bin",
                                  {{"MYLIB/QDDSSRC(CUSTLIST)", "DSPF", (kStage / "samples" / "CUSTLIST.dds").string()}});

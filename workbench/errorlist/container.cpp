@@ -209,6 +209,18 @@ listContainer::listContainer(unsigned long id, IWindow* parent, IWindow* owner, 
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), tree);
   help->setContext(Qt::WidgetShortcut);
   QObject::connect(help, &QShortcut::activated, tree, [this] { helpRequested(cursoredObject()); });
+  // The list's accelerators: Delete removes the cursored item, Ctrl+S sends
+  // the frame's search (search results) or severe-error toggle (error list).
+  const struct {
+    QKeySequence key;
+    unsigned long command;
+  } accelerators[] = {{QKeySequence(Qt::Key_Delete), 1145}, {QKeySequence(Qt::CTRL | Qt::Key_S), 1140}};
+  for (const auto& a : accelerators) {
+    auto* shortcut = new QShortcut(a.key, tree);
+    shortcut->setContext(Qt::WidgetShortcut);
+    const unsigned long command = a.command;
+    QObject::connect(shortcut, &QShortcut::activated, tree, [this, command] { runFrameCommand(command); });
+  }
   QObject::connect(tree, &QTreeWidget::customContextMenuRequested, tree, [this, tree, objectOf](const QPoint& at) {
     QTreeWidgetItem* row = tree->itemAt(at);
     showPopupMenu(objectOf(row));
@@ -623,7 +635,10 @@ void listContainer::showPopupMenu(listObject* object) {
   if (object) setCursor(object);
   QAction* chosen = menu.exec(QCursor::pos());
   if (!chosen) return;
-  const unsigned long id = static_cast<unsigned long>(chosen->data().toULongLong());
+  runFrameCommand(static_cast<unsigned long>(chosen->data().toULongLong()));
+}
+
+void listContainer::runFrameCommand(unsigned long id) {
   if (listWindow_)
     listWindow_->runCommand(id);
   else

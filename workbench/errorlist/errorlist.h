@@ -258,6 +258,8 @@ private:
   void insertMessage(ReadState& state, int slot, listStringObject* message, int group);
   void detachView(listObject* object);
   void showPopupMenu(listObject* object);
+  // A command of a pop-up item or accelerator, carried out by the frame.
+  void runFrameCommand(unsigned long id);
 
   std::unique_ptr<Impl> d_;
   IWindow* owner_;

@@ -289,9 +289,14 @@ bool PLMDialogBase::handleList() {
   listSelection_ = list->selection(0);
   infoArea_->setInactiveText(listSelection_);
   if (const unsigned p = listSelection_.indexOf('>')) {
-    const unsigned long match = serverField_->locateText(listSelection_.subString(1, p));
+    const IString prefix = listSelection_.subString(1, p);
+    const unsigned long match = serverField_->locateText(prefix);
     if (match != IBaseListControl::notFound) {
       selectEntry(serverField_, match);
+      listSelection_ = listSelection_.subString(p + 1);
+    } else if (prefix == server) {
+      // The server typed in the field, which the list started on: the field
+      // already names it.
       listSelection_ = listSelection_.subString(p + 1);
     } else {
       listSelection_ = IString();

@@ -1552,6 +1552,7 @@ void definition_pass(run_context& run) {
   for (int guard = 0; guard < 10000000; ++guard) {
     read_next_statement();
     if (s.end_of_statements || !definition_statement_ready()) break;
+    if (guard == 0 && s.listing) list_statements_apart();
     std::uint32_t statement = current_statement_number();
     def_run().statement = statement;
     if (columns_blank(kNameAt, 80 - kNameAt)) {
@@ -1629,6 +1630,9 @@ void definition_pass(run_context& run) {
     def_run().pending_name.clear();
   }
   if (def_run().pass.group != kGroupNone) close_definition_group();
+  // What the end of the run found (a structure without subfields) is listed
+  // under the last definition, before the statement that ended the run.
+  if (s.listing) list_error_markers();
 }
 
 const std::vector<definition_data_area>& definition_data_areas() { return def_run().data_areas; }

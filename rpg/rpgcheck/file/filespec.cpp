@@ -309,10 +309,7 @@ void file_spec_statement(run_context& run) {
   run_state& st = run.state();
   if (!p.started) {
     p.started = true;
-    if (st.listing) {
-      list_error_markers();
-      if (heading_line_count() != 1) list_blank_line(2);
-    }
+    if (st.listing) list_statements_apart();
   }
   // The messages of the statements before are listed under them, and this
   // statement is listed before it is checked, so that its own messages

@@ -317,8 +317,7 @@ void input_statement() {
   // The input specifications start apart from what the listing shows before.
   if (s.first_input_statement && state().listing != nullptr) {
     s.first_input_statement = false;
-    list_error_markers();
-    if (heading_line_count() != 1) list_blank_line(2);
+    list_statements_apart();
   }
   if (columns_blank(6, 74)) return;
   const int kind = input_line_transition(classify_input_line());

@@ -553,6 +553,11 @@ std::uint32_t srcstmt_number(std::uint32_t statement) {
 std::uint32_t listed_statement_count() { return ls().statement_counter; }
 const listing_record_counts& record_counts() { return ls().counts; }
 
+void list_statements_apart() {
+  list_error_markers();
+  if (heading_line_count() != 1) list_blank_line(2);
+}
+
 void list_error_markers() {
   // Held lines are listed first, each with its own messages.
   if (release_held_listing()) return;

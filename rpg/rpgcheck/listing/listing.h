@@ -112,6 +112,10 @@ PLAT_TEST_EXPORT const listing_record_counts& record_counts();
 
 // Message lines.
 PLAT_TEST_EXPORT void list_error_markers();
+// A run of statements of one kind starts apart from what the listing shows
+// before: the pending markers, then a blank line unless the page holds only
+// its heading line.
+void list_statements_apart();
 void list_message(std::uint32_t message, const message_values* values, std::uint32_t line, char marker);
 PLAT_TEST_EXPORT void list_message_summary();
 void list_summary_entry(std::uint32_t message, std::uint32_t count);

@@ -166,6 +166,60 @@ TEST(ListingPages, FirstCalculationIsSetApartFromTheDefinitions) {
   }
 }
 
+// The first definition is set apart from what the listing shows before it,
+// the file statement and its message or the page heading, by two empty lines.
+TEST(ListingPages, FirstDefinitionIsSetApartFromWhatComesBefore) {
+  const std::string printer = cols({{6, "F"}, {7, "QSYSPRT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}});
+  const struct {
+    const char* what;
+    lines source;
+  } cases[] = {
+      {"after a file statement", {printer, kMark, kCalc}},
+      {"opening the source", {kMark, kCalc}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto listing = listing_lines(c.source);
+    std::size_t def = listing.size();
+    for (std::size_t i = 0; i < listing.size(); ++i)
+      if (listing[i].find("DName") != std::string::npos) def = i;
+    ASSERT_LT(def, listing.size());
+    ASSERT_GE(def, 2u);
+    for (std::size_t k = def - 2; k < def; ++k)
+      EXPECT_EQ(listing[k].find_first_not_of(' '), std::string::npos) << listing[k];
+  }
+}
+
+// A structure still open when the definitions end gets its message under
+// its own statement, before the statement that ended them.
+TEST(ListingPages, AStructureOpenAtTheEndOfTheDefinitionsIsListedUnderItself) {
+  const std::string structure = cols({{6, "D"}, {7, "LOCU"}, {24, "DS"}});
+  const std::string prototype = cols({{6, "D"}, {7, "Proc"}, {24, "PR"}});
+  const std::string begin = cols({{6, "P"}, {7, "Proc"}, {24, "B"}}), end = cols({{6, "P"}, {7, "Proc"}, {24, "E"}});
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const struct {
+    const char* what;
+    lines source;
+    const char* next;  // the text of the statement after the structure
+  } cases[] = {
+      {"before a procedure", {nomain, prototype, structure, begin, end}, "PProc             B"},
+      {"before the end of a procedure", {nomain, prototype, begin, structure, end}, "PProc             E"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto listing = listing_lines(c.source);
+    std::size_t ds = listing.size(), message = listing.size(), next = listing.size();
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      if (listing[i].find("DLOCU") != std::string::npos) ds = i;
+      if (message == listing.size() && listing[i].find("*RNF3530") != std::string::npos) message = i;
+      if (listing[i].find(c.next) != std::string::npos) next = i;
+    }
+    ASSERT_LT(next, listing.size());
+    EXPECT_LT(ds, message);
+    EXPECT_LT(message, next);
+  }
+}
+
 // Without calculations nothing is added after the definitions.
 TEST(ListingPages, SourceWithoutCalculationsGetsNoCalculationSpacing) {
   const auto listing = listing_lines({kMark});

@@ -139,6 +139,41 @@ TEST_F(ErrorListRoad, ATypedServerShowsItsFieldsAndNamesTheHostSearched) {
 // A message the list opened in the editor stands beside its line, and the
 // line stays the user's to change: the typed text goes in, the list marks
 // the message as changed and says so, and the change is saved.
+// The list's keys: Delete on a message removes that message, on a file item
+// the file with the rest of its messages; Ctrl+S toggles the severe errors,
+// which the list, refreshed when the filter changes, then leaves out.
+TEST_F(ErrorListRoad, DeleteAndTheSevereErrorsKeyWorkOnTheCursoredItem) {
+  const char kFirst[] = "DDS1001E The field name is not valid.";
+  const char kSecond[] = "DDS1002E The record name is not valid.";
+  const char kSevere[] = "DDS1003S The file cannot be used.";
+  const fs::path file = account_.work() / "PAY.EVT";
+  std::ofstream(file, std::ios::binary)
+      << "TIMESTAMP 0 20261218070000\r\nPROCESSOR 1 0 1\r\nFILEID 1 1 0 7 PAY.dds 20261218 0\r\n"
+         "ERROR 1 1 1 0 3 1 3 4 DDS1001 E 20 29 The field name is not valid.\r\n"
+         "ERROR 1 1 2 0 3 1 3 4 DDS1002 E 20 30 The record name is not valid.\r\n"
+         "ERROR 1 1 3 0 3 1 3 4 DDS1003 S 30 24 The file cannot be used.\r\n";
+  const testsupport::ScriptRun run = edit(std::string("click Command\n"
+                                                      "type LIST SHOWERRWITHFOCUS \"") + file.string() + "\"\n"
+                                          "key Enter\n"
+                                          "expect " + kSevere + "\n"
+                                          "menu Include > Refresh when changed\n"
+                                          "click " + kSevere + "\n"
+                                          "key Ctrl+S\n"
+                                          "expect-not " + kSevere + "\n"
+                                          "click " + kFirst + "\n"
+                                          "key Delete\n"
+                                          "expect-not " + kFirst + "\n"
+                                          "expect " + kSecond + "\n"
+                                          "shot " + picture("deleted.png") + "\n"
+                                          "click PAY.dds\n"
+                                          "key Delete\n"
+                                          "expect-not " + kSecond + "\n"
+                                          "expect-not PAY.dds\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  keep("deleted.png", "road-errorlist-deleted.png");
+}
+
 TEST_F(ErrorListRoad, AMessageOpenedFromTheListLeavesItsLineOpenToTheUsersChange) {
   const fs::path source = account_.work() / "bad.rpgle";
   std::ofstream(source) << "     C                   EVAL      XX = 1\n"

@@ -474,6 +474,34 @@ TEST_F(AddDialogsTest, ListChoiceFillsTheValidPartsOnly) {
   }
 }
 
+// A server typed in the field (no entry of it) is where the list starts: a
+// name chosen there is taken over, the field keeps the server; a name on
+// another server that the field does not offer is still not taken.
+TEST_F(AddDialogsTest, ListChoiceOnATypedServerIsTakenOver) {
+  struct Case {
+    const char* what;
+    const char* chosen;
+    Fields expected;
+  };
+  const Case cases[] = {
+      {"the typed server", "<DEVHOST>MYLIB/QDDSSRC(CUSTSCR)",
+       {{3020, "<DEVHOST>"}, {3126, "MYLIB"}, {3142, "QDDSSRC"}, {3144, "CUSTSCR"}}},
+      {"the typed server in other letters", "<devhost>MYLIB/QDDSSRC(CUSTSCR)",
+       {{3020, "<DEVHOST>"}, {3126, "*LIBL"}, {3142, "QDDSSRC"}, {3144, "*"}}},
+      {"another server", "<SRV9>MYLIB/QDDSSRC(CUSTSCR)",
+       {{3020, "<DEVHOST>"}, {3126, "*LIBL"}, {3142, "QDDSSRC"}, {3144, "*"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddMemberDialog d(&owner_, nullptr, "", 0, nullptr);
+    type(d, {{3020, "<DEVHOST>"}, {3142, "QDDSSRC"}});
+    listAnswers(c.chosen);
+    dynamic_cast<IPushButton*>(d.windowWithId(kCmdList))->click();
+    EXPECT_EQ(listed_.start, "<DEVHOST>*LIBL/QDDSSRC(*)");
+    for (const auto& [id, text] : c.expected) EXPECT_EQ(textOf(d, id), text) << id;
+  }
+}
+
 TEST_F(AddDialogsTest, PartListButtonTakesTheLastNameUnchecked) {
   AddGroupDialog d(&owner_, nullptr, "", 0, nullptr);
   type(d, {{3162, "PAYROLL"}, {3167, "DEV"}});
