@@ -24,6 +24,9 @@ protected:
   }
   testsupport::TempDir dir_{"deskfile"};
   testsupport::ScopedEnv prj_{"MERROWPRJDIR", dir_.path().string()};
+  // The attributes of the written files go to a settings store of the test's own.
+  testsupport::TempDir config_{"deskfile-config"};
+  testsupport::ScopedEnv configEnv_{"OSTRIN_CONFIG_DIR", config_.path().string()};
   ProjectOptions options_;
   ProjectFilters tree_;
 };
