@@ -55,10 +55,13 @@ void takeOverAttributes(const std::string& built, const std::string& project) {
   host.setFileInfo("LOCAL", project.c_str(), values.data(), kInfoTypeText | kInfoSubjectText);
 }
 
-// Removes the file built beside the project and the attributes kept for it.
+// Removes the file built beside the project and the attributes kept for it;
+// attributes an earlier save left for that name go as well, file or not.
 void dropBuilt(const std::string& built) {
+  // Named with its folder resolved, as the settings named it while it was there.
   std::error_code ec;
-  if (std::filesystem::exists(built, ec)) ItemHost::current().deleteFile("LOCAL", built.c_str(), 0, nullptr);
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(built, ec);
+  ItemHost::current().deleteFile("LOCAL", (ec ? built : resolved.string()).c_str(), 0, nullptr);
   std::filesystem::remove(built, ec);
 }
 
