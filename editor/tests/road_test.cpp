@@ -808,3 +808,54 @@ TEST_F(EditorRoad, APromptedLineKeepsItsEditThroughOk) {
     EXPECT_EQ(second, "     A            CUSNO          5Y 0O  3  2");
   }
 }
+
+// The sequence numbers of a local file named through a linked folder: set
+// in its properties they are kept for the file itself, and cleared there
+// again they are gone from the file's settings, so the next open of the
+// file by its own name has none.
+TEST_F(EditorRoad, SequenceNumbersClearedThroughALinkAreGoneForTheFileItself) {
+  const fs::path real = account_.work() / "real";
+  fs::create_directories(real);
+  std::ofstream(real / "pay.txt") << "first line\nsecond line\n";
+  fs::create_directory_symlink(real, account_.work() / "link");
+  const std::string viaLink = (account_.work() / "link" / "pay.txt").string();
+  const std::string section = "File settings\\" + fs::canonical(real / "pay.txt").string() + "]\n";
+  const fs::path profile = account_.home() / ".config" / "ostrin" / "registry" / "current-user.reg";
+  // The keys of the file's section in the user's registry file.
+  const auto keptSettings = [&] {
+    const std::string text = testsupport::readFile(profile);
+    const std::size_t at = text.find(section);
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + section.size();
+    return text.substr(from, text.find("\n[", from) - from);
+  };
+  // The file opened, its properties shown, the box switched and OK pressed.
+  const auto switchSequenceNumbers = [&](const std::string& file, const char* shot) {
+    return typed("MERROW L " + file) + "expect pay.txt\n" + typed("MERROW P") +
+           "expect Sequence numbers and dates\n"
+           "shot " + picture(shot) + "\n"
+           "click Sequence numbers and dates\n"
+           "click OK\n"
+           "wait 500\n" + typed("QQUIT") + "wait 10000\n";
+  };
+  // Each picture shows the box as the open found it.
+  struct Step {
+    std::string file;
+    const char* shot;
+    bool kept;  // sequence numbers in the file's settings afterwards
+  };
+  const Step steps[] = {{viaLink, "seqnum-fresh.png", true},
+                        {viaLink, "seqnum-through-link.png", false},
+                        {(real / "pay.txt").string(), "seqnum-own-name.png", true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.shot);
+    const testsupport::ScriptRun run = edit({}, switchSequenceNumbers(step.file, step.shot));
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+    EXPECT_EQ(keptSettings().find("\".SEQNUM\" = string \"400") != std::string::npos, step.kept) << keptSettings();
+  }
+  for (const Step& step : steps) keep(step.shot, ("road-editor-" + std::string(step.shot)).c_str());
+  // Nothing is kept under the linked name.
+  EXPECT_EQ(testsupport::readFile(profile).find("link/pay.txt"), std::string::npos);
+}

@@ -158,6 +158,8 @@ void reportFileSettings(QuilletCONTEXT* ctx, MerrowProfile& profile, const std::
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
                        const std::string& description, bool cleared);
 void removeFileSetting(const std::string& file, const char* key);
+// Deletes the attributes the settings keep for a file.
+void forgetFileSettings(const std::string& file);
 // Deletes a working file and the attributes the settings keep for it.
 void forgetWorkingFile(const std::string& file);
 

@@ -1,7 +1,6 @@
 // The extension's lasting settings in "ZOLCMERROW.INI": the editor settings
 // carried from one run of the editor to the next, the settings of local
 // files and the automatic-name entries of documents.
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -14,6 +13,14 @@ namespace hostmenus {
 namespace {
 constexpr const char* kEditorSection = "MERROWEDIT";
 constexpr uint32_t kSetSourceType = 0x8000000, kSetDescription = 0x2000000;
+
+// The "File settings" section of a file as the attribute store names it: an
+// existing file's resolved name, else the name as given.
+std::string fileSettingsSection(const std::string& file) {
+  std::error_code failed;
+  const std::filesystem::path real = std::filesystem::canonical(file, failed);
+  return failed ? file : real.string();
+}
 }  // namespace
 
 const char* const kCarriedSettings[11] = {
@@ -47,32 +54,33 @@ void autonameKey(const std::string& path, std::string& section, std::string& key
 
 void removeFileSetting(const std::string& file, const char* key) {
   try {
+    const std::string section = fileSettingsSection(file);
     MerrowProfile settings("File settings");
-    if (settings.containsKeyName(key, file.c_str())) settings.deleteElementWithKey(key, file.c_str());
+    if (settings.containsKeyName(key, section.c_str())) settings.deleteElementWithKey(key, section.c_str());
   } catch (const IException&) {
     // A settings store that cannot be changed keeps the stale entry.
   }
 }
 
-void forgetWorkingFile(const std::string& file) {
+void forgetFileSettings(const std::string& file) {
   try {
+    const std::string section = fileSettingsSection(file);
     MerrowProfile settings("File settings");
-    if (settings.containsApplication(file.c_str())) settings.deleteElementWithApplication(file.c_str());
+    if (settings.containsApplication(section.c_str())) settings.deleteElementWithApplication(section.c_str());
   } catch (const IException&) {
-    // The stale entry stays; the file goes all the same.
+    // The stale entry stays.
   }
+}
+
+void forgetWorkingFile(const std::string& file) {
+  // The section is named while the file is still there.
+  forgetFileSettings(file);
   std::error_code ec;
   std::filesystem::remove(file, ec);
 }
 
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
                        const std::string& description, bool cleared) {
-  // The section of a local file is its full name (this system has no short names).
-  std::string section = file;
-  if (!host) {
-    char resolved[PATH_MAX];
-    if (::realpath(file.c_str(), resolved)) section = resolved;
-  }
   const bool noType = sourceType.empty() || upper(sourceType) == "*NONE";
   bool storeType = host;
   if (!host && !noType) {
@@ -86,13 +94,13 @@ void storeFileSettings(const std::string& system, const std::string& file, bool 
   if (storeType)
     NylSetFileInfo(system.c_str(), file.c_str(), sourceType.c_str(), kSetSourceType);
   else
-    removeFileSetting(section, ".TYPE");
+    removeFileSetting(file, ".TYPE");
   // An empty description is written over the host's text only when the
   // user cleared it: otherwise it may only mean that the open could not read it.
   if (!description.empty() || (host && cleared))
     NylSetFileInfo(system.c_str(), file.c_str(), description.c_str(), kSetDescription);
   else if (!host)
-    removeFileSetting(section, ".SUBJECT");
+    removeFileSetting(file, ".SUBJECT");
 }
 
 namespace {

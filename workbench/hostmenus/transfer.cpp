@@ -122,11 +122,7 @@ int closeDocument(QuilletCONTEXT* ctx) {
   if (host && NylHostBusy(data->system) != 0) hostMessage(data->system, kHostBusy);
   // The editor's automatic backup of the document keeps no file settings.
   if (const std::string autoname = queryParameter(ctx, "AUTONAME"); !autoname.empty()) {
-    try {
-      MerrowProfile settings("File settings");
-      if (settings.containsApplication(autoname.c_str())) settings.deleteElementWithApplication(autoname.c_str());
-    } catch (const IException&) {
-    }
+    forgetFileSettings(autoname);
   }
   if (host && !(data->flags & kIfs)) {
     // A put that failed last leaves the text it could not deliver in the

@@ -8,6 +8,7 @@
 #include "base/toolbase.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
+#include "workbench/itemhelpers/itemhost.h"
 #include "workbench/projectapi/projectapi.h"
 
 namespace {
@@ -38,6 +39,32 @@ const char* scopeWord(uint8_t scope) {
   return scope < 4 ? words[scope] : words[0];
 }
 
+// The type and subject the writer gave the file built beside the project go
+// to the project itself.
+void takeOverAttributes(const std::string& built, const std::string& project) {
+  ItemHost& host = ItemHost::current();
+  // The block: the stamp, then the type and the subject, each with its zero.
+  constexpr std::size_t kStamp = 8;
+  std::string info(kStamp + 2 * 1024, '\0');
+  if (host.getFileInfo("LOCAL", built.c_str(), kInfoTypeText | kInfoSubjectText, info.data(), info.size()) != 0)
+    return;
+  const std::string type(info.c_str() + kStamp);
+  const std::string subject(info.c_str() + kStamp + type.size() + 1);
+  if (type.empty() && subject.empty()) return;
+  const std::string values = type + '\0' + subject + '\0';
+  host.setFileInfo("LOCAL", project.c_str(), values.data(), kInfoTypeText | kInfoSubjectText);
+}
+
+// Removes the file built beside the project and the attributes kept for it;
+// attributes an earlier save left for that name go as well, file or not.
+void dropBuilt(const std::string& built) {
+  // Named with its folder resolved, as the settings named it while it was there.
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(built, ec);
+  ItemHost::current().deleteFile("LOCAL", (ec ? built : resolved.string()).c_str(), 0, nullptr);
+  std::filesystem::remove(built, ec);
+}
+
 }  // namespace
 
 bool saveProjectFile(const IString& path, const ProjectOptions& options, const ProjectFilters& tree,
@@ -47,8 +74,7 @@ bool saveProjectFile(const IString& path, const ProjectOptions& options, const P
   // The file is built beside the project under a name of its own and
   // replaces the project only when it is complete.
   const fs::path building = target.parent_path() / ("." + target.stem().string() + ".saving.WPJ");
-  std::error_code ec;
-  fs::remove(building, ec);
+  dropBuilt(building.string());
   int rc = CreateProject(building.c_str(), flag(options.USECACHE), showWord(options.SHOW),
                          flag(options.BATCHCOMP), flag(options.BATCHRUN), flag(options.REPLACE),
                          options.LOCALDIR.c_str(), options.OBJECTLIB.c_str(), options.BATCHJOB.c_str(),
@@ -63,7 +89,8 @@ bool saveProjectFile(const IString& path, const ProjectOptions& options, const P
     // access rights, a link to it stays a link.
     try {
       plat::replaceFile(target, plat::readFileBytes(building));
-      fs::remove(building, ec);
+      takeOverAttributes(building.string(), target.string());
+      dropBuilt(building.string());
       return true;
     } catch (const plat::Error& e) {
       error = e.what();
@@ -71,7 +98,7 @@ bool saveProjectFile(const IString& path, const ProjectOptions& options, const P
   } else {
     error = target.string() + ": the project file cannot be written (" + std::to_string(rc) + ")";
   }
-  fs::remove(building, ec);
+  dropBuilt(building.string());
   return false;
 }
 

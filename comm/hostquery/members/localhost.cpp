@@ -91,8 +91,10 @@ int16_t mapAttributeResult(int rc) {
 // The parts of a file that the flags select, in information-block order.
 // A list entry takes the type and subject as the attribute readers give
 // them (whole, or empty when unreadable); an information block asks the
-// store itself and ends on its failures.
-int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out, bool listEntry = false) {
+// store itself with the room the caller's `size` leaves and ends on its
+// failures.
+int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out, bool listEntry = false,
+                 std::size_t size = 0) {
   if (fullName) {
     out += file.string();
     out += '\0';
@@ -120,15 +122,18 @@ int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::strin
       out += '\0';
       continue;
     }
-    char value[1024];
-    uint16_t length = sizeof value;
-    const int rc = PellixGetEA(file.c_str(), attribute, nullptr, value, &length);
+    // Not even the value's zero fits.
+    if (out.size() >= size) return QRERC_BUFFER_SMALL;
+    const std::size_t room = std::min<std::size_t>(size - out.size(), 0xFFFF);
+    std::string value(room, '\0');
+    uint16_t length = static_cast<uint16_t>(room);
+    const int rc = PellixGetEA(file.c_str(), attribute, nullptr, value.data(), &length);
     if (rc != 0) {
       out += '\0';
       if (rc != kAttributeProfileFailed) return mapAttributeResult(rc);
       continue;
     }
-    out.append(value, strnlen(value, length));
+    out.append(value.data(), strnlen(value.data(), std::min<std::size_t>(length, room)));
     out += '\0';
   }
   return 0;
@@ -587,7 +592,7 @@ int16_t getLocalFileInfo(const char* name, uint32_t flags, void* buffer, uint16_
   if (error) return QRERC_LOCAL_ERR;
   if (!fs::exists(file, error)) return QRERC_FILE_NF;
   std::string info;
-  if (int16_t rc = describe(file, flags, flags & kInfoName, info)) return rc;
+  if (int16_t rc = describe(file, flags, flags & kInfoName, info, false, size)) return rc;
   if (info.size() > size) return QRERC_BUFFER_SMALL;
   std::memcpy(buffer, info.data(), info.size());
   return 0;

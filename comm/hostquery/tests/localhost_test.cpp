@@ -510,6 +510,41 @@ TEST_F(LocalServerTest, AListEntryCarriesASubjectOfAnyLength) {
   QreClose(handle);
 }
 
+// An information block asks for type and subject with the room the
+// caller's buffer has left: a long value comes whole when it fits, and one
+// byte short it gives 130. The subject is kept with its zero, so the store
+// answers it with one zero more than the block keeps.
+TEST_F(LocalServerTest, AnInformationBlockTakesTypeAndSubjectAsLongAsItsBufferHasRoom) {
+  testsupport::TempDir config("hqlocal-config");
+  testsupport::ScopedEnv configEnv("OSTRIN_CONFIG_DIR", config.path().string());
+  const std::string type(1200, 'T'), subject(1500, 'S');
+  const std::string values = type + '\0' + subject;
+  ASSERT_EQ(QreSetFileInfo("LOCAL", path("a.txt").c_str(), values.c_str(), 0x0A000000), 0);
+  // size (4 bytes), type and its zero, subject and its zero
+  const std::string whole = std::string("\x08\0\0\0", 4) + type + '\0' + subject + '\0';
+  struct Case {
+    uint32_t flags;
+    std::size_t size;
+    int16_t rc;
+    std::string block;
+  };
+  for (const Case& c : {Case{0x4A000000, whole.size() + 1, 0, whole},
+                        Case{0x4A000000, 4096, 0, whole},
+                        Case{0x4A000000, whole.size(), QRERC_BUFFER_SMALL, ""},
+                        Case{0x48000000, 4 + type.size(), QRERC_BUFFER_SMALL, ""},
+                        Case{0x48000000, 4 + type.size() + 1, 0, whole.substr(0, 4 + type.size() + 1)},
+                        Case{0x42000000, 4, QRERC_BUFFER_SMALL, ""}}) {
+    SCOPED_TRACE(c.size);
+    std::vector<char> info(c.size + 16, '\x7f');
+    ASSERT_EQ(QreGetFileInfo("LOCAL", path("a.txt").c_str(), c.flags, info.data(), uint16_t(c.size)), c.rc);
+    if (c.rc == 0) {
+      EXPECT_EQ(std::string(info.data(), c.block.size()), c.block);
+    }
+    // Nothing is written behind the buffer.
+    EXPECT_EQ(std::string(info.data() + c.size, 16), std::string(16, '\x7f'));
+  }
+}
+
 TEST_F(LocalServerTest, DatesOfSeveralFilesAreReadAndSet) {
   const std::string names = path("a.txt") + '\0' + path("gone.txt") + '\0' + path("b.txt") + '\0' + '\0';
   // 2024-02-29 13:14:15, the year big-endian.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/toolbase.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -24,6 +25,9 @@ protected:
   }
   testsupport::TempDir dir_{"deskfile"};
   testsupport::ScopedEnv prj_{"MERROWPRJDIR", dir_.path().string()};
+  // The attributes of the written files go to a settings store of the test's own.
+  testsupport::TempDir config_{"deskfile-config"};
+  testsupport::ScopedEnv configEnv_{"OSTRIN_CONFIG_DIR", config_.path().string()};
   ProjectOptions options_;
   ProjectFilters tree_;
 };
@@ -92,6 +96,23 @@ TEST_F(ProjectFileTest, AProjectSavedThroughALinkKeepsTheLinkAndTheMode) {
   EXPECT_NE(testsupport::readFile(real).find("New parts"), std::string::npos);
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+}
+
+// The project carries the type and subject of a project file under its own
+// name; what an earlier save left in the settings for the file built beside
+// it is dropped.
+TEST_F(ProjectFileTest, ASavedProjectIsMarkedUnderItsOwnNameAndTheBuiltFileLeavesNoSettings) {
+  const std::string built = (fs::canonical(dir_.path()) / ".PAY.saving.WPJ").string();
+  MerrowProfile("File settings").addOrReplaceElementWithKey(".TYPE", IString("WPJ"), built.c_str());
+  const fs::path file = dir_.path() / "PAY.WPJ";
+  std::string error;
+  ASSERT_TRUE(saveProjectFile(IString(file.string()), options_, tree_, error)) << error;
+  MerrowProfile settings("File settings");
+  EXPECT_FALSE(settings.containsApplication(built.c_str()));
+  const std::string own = fs::canonical(file).string();
+  ASSERT_TRUE(settings.containsKeyName(".TYPE", own.c_str()));
+  EXPECT_EQ(settings.elementWithKey(".TYPE", own.c_str()).str(), "WPJ");
+  EXPECT_EQ(std::string(settings.elementWithKey(".SUBJECT", own.c_str()).str().c_str()), "Merrow Project");
 }
 
 TEST_F(ProjectFileTest, AFilterTextIsRefusedWhenTakenOrNotListable) {

@@ -1041,6 +1041,41 @@ TEST_F(OrganizerRoad, AProjectCopyIsKeptAsALocalFileAndReadBackIn) {
   keep("replace.png", "road-organizer-import-replace.png");
 }
 
+// A saved project is marked as a project under its own name: a filter on
+// the projects folder lists it, and its properties give its description.
+// The file built beside it during the save leaves nothing in the settings.
+TEST_F(OrganizerRoad, ASavedProjectKeepsItsTypeAndDescriptionUnderItsOwnName) {
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
+  fs::create_directories(projects());
+  const testsupport::ScriptRun run = desk(
+      {},
+      newProjectOnFolder("KEPT", sources) +
+      "expect prog1.rpgle\n"
+      "menu Filters > Add local files...\n"
+      "expect Add Local Files to Project\n"
+      "key Ctrl+A\n"
+      "type " + projects().string() + "\n"
+      "click OK\n"
+      "expect KEPT.WPJ\n"
+      "popup KEPT.WPJ\n"
+      "menu Properties...\n"
+      "expect Host origin\n"
+      "dump\n"
+      "shot " + picture("project-properties.png") + "\n"
+      "click Cancel\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The type box and the description field.
+  EXPECT_NE(run.out.find("QComboBox \"\" \"WPJ\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QLineEdit \"\" \"Merrow Project\""), std::string::npos) << run.out;
+  keep("project-properties.png", "road-organizer-project-properties.png");
+  std::string store;
+  for (const auto& entry : fs::directory_iterator(settings() / "registry")) store += testsupport::readFile(entry.path());
+  EXPECT_EQ(store.find(".saving"), std::string::npos) << store;
+  const std::string project = fs::canonical(projects() / "KEPT.WPJ").string();
+  EXPECT_NE(store.find(project), std::string::npos) << store;
+}
+
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
   const testsupport::ScriptRun run = desk({"NOPROJ"},
                                           "expect does not exist.\n"
