@@ -380,7 +380,7 @@ bool parseDigits(const std::string& text, unsigned long highest, unsigned long& 
 NumberFields::NumberFields(PageDialog& page, CommonNotebook& notebook, std::vector<NumberField> fields)
     : page_(page), notebook_(notebook), fields_(std::move(fields)) {
   for (const NumberField& f : fields_) {
-    // A read the part model fails is shown; the field then starts at 0.
+    // A read the part model fails is shown; the field shows what it gave.
     unsigned long value = 0;
     notebook_.guardedStep([&] {
       value = f.read();
