@@ -844,10 +844,7 @@ void AContainerControl::applyColumnSpec(unsigned long dataColumn) {
     c.disableDataUpdate();
   else
     c.enableDataUpdate();
-  if (spec.width < 0)
-    c.setDisplayWidth(naturalWidth(dataColumn));
-  else
-    c.setDisplayWidthInPixel(static_cast<unsigned long>(std::max(10L, spec.width)));
+  sizeColumn(dataColumn, spec.width);
   if (spec.hidden) c.hide();
 }
 
@@ -856,10 +853,7 @@ unsigned long AContainerControl::setColumnWidth(unsigned long dataColumn, long w
   AContainerColumn& c = *columns_[dataColumn];
   const bool hidden = !c.isVisible();
   c.show(1);
-  if (width < 0)
-    c.setDisplayWidth(naturalWidth(dataColumn));
-  else
-    c.setDisplayWidthInPixel(static_cast<unsigned long>(std::max(10L, width)));
+  sizeColumn(dataColumn, width);
   const unsigned long pixels = c.getDisplayWidthInPixel();
   if (hidden) c.hide();
   recordWidth_ = 0;
@@ -868,8 +862,20 @@ unsigned long AContainerControl::setColumnWidth(unsigned long dataColumn, long w
   return pixels;
 }
 
-// As wide as the field's characters, its display's digits or its widest
-// heading line in the fonts shown, whichever is widest.
+// The width in characters is the field's display length whatever the width
+// in pixels, so every cell shows its whole field. A negative width takes the
+// pixels of the field's characters, its display's digits or its widest
+// heading line in the fonts shown, whichever is widest; a width under 10
+// pixels takes 10.
+void AContainerControl::sizeColumn(unsigned long dataColumn, long width) {
+  AContainerColumn& c = *columns_[dataColumn];
+  if (width < 0)
+    c.setDisplayWidth(naturalWidth(dataColumn));
+  else
+    c.setDisplayWidthInPixel(static_cast<unsigned long>(std::max(10L, width)));
+  c.setDataWidth(subfile_->displayLength(dataColumn + 1));
+}
+
 unsigned long AContainerControl::naturalWidth(unsigned long dataColumn) const {
   const SubfileColumnSpec& spec = *subfile_->columnSpec(dataColumn + 1);
   const QFontMetrics data(dataFont_), head(headingFont_);
@@ -1197,6 +1203,13 @@ bool AContainerObject::refresh(int column) const {
 
 // --- painting -------------------------------------------------------------------------
 
+// A cell shows at most its column's width in characters of the record's
+// text, without its surrounding blanks.
+IString AContainerControl::cellText(const ASubfileRecord& r, std::size_t dataColumn) const {
+  const std::string shown = r.display[dataColumn].str().substr(0, columns_[dataColumn]->getColumnDataWidth());
+  return IString(shown).strip();
+}
+
 std::vector<IDrawnElement> AContainerControl::shownCells() const {
   std::vector<IDrawnElement> cells;
   const IRectangle client = listClientRect();
@@ -1208,7 +1221,7 @@ std::vector<IDrawnElement> AContainerControl::shownCells() const {
       const IRectangle cell = getCellRect(static_cast<unsigned long>(v), i);
       if (cell.minY() >= client.height()) return cells;
       if (cell.maxX() <= 0 || cell.minX() >= client.width()) continue;
-      const IString text = IString(r.display[static_cast<std::size_t>(d)]).strip();
+      const IString text = cellText(r, static_cast<std::size_t>(d));
       if (text.length() == 0) continue;
       cells.push_back({"cell", text, cell, static_cast<long>(i + 1), d + 1});
     }
@@ -1291,10 +1304,9 @@ void AContainerControl::displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect,
     const QRect cell(x, y, w, rh);
     p.fillRect(cell, selected ? selection_ : rowColor(r, unsigned(d), 0));
     p.setPen(selected ? selectionText_ : rowColor(r, unsigned(d), 1));
-    const std::string shown = r.display[std::size_t(d)].str().substr(0, c.getColumnDataWidth());
     const QRect text(x + int(textInset_), y, w - int(columnSpacing_), rh);
     p.drawText(text, horizontal(c.getCellTextAlignment()) | Qt::AlignVCenter | Qt::TextSingleLine,
-               QString::fromStdString(IString(shown).strip().str()));
+               QString::fromStdString(cellText(r, std::size_t(d)).str()));
   });
   drawItemHSeparator(ps);
 }

@@ -78,6 +78,9 @@ public:
   void setDisplayWidthInChar(unsigned long characters);
   void setDisplayWidth(unsigned long pixels);
   void setDisplayWidthInPixel(unsigned long pixels);
+  // The width in characters alone (the cells' text is cut to it); the
+  // width in pixels stays.
+  void setDataWidth(unsigned long characters) { dataWidth_ = characters; }
   // Recomputes the pixel width from the width in characters.
   void sizeChanged();
   // h: 0 left, 1 right, 2 centred; anything else changes nothing.
@@ -509,7 +512,9 @@ private:
   void fontChanged(int area);
   void updateTextMetrics();
   void syncColumns();
+  void sizeColumn(unsigned long dataColumn, long width);
   unsigned long naturalWidth(unsigned long dataColumn) const;
+  IString cellText(const ASubfileRecord& r, std::size_t dataColumn) const;
   void applyColumnSpec(unsigned long dataColumn);
   void syncScrollBars();
   void repaint();

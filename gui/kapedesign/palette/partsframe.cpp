@@ -67,6 +67,8 @@ constexpr unsigned long kFlyDelay = 100;
 constexpr unsigned long kFirstView = kapeid::mainMenu::kPartsPaletteInPartsCatalog;
 constexpr unsigned long kLastView = kapeid::mainMenu::kPartsPaletteHidden;
 constexpr unsigned long kButtonRowId = 2000;
+constexpr long kButtonWidth = 30, kButtonHeight = 22, kButtonMargin = 2, kButtonsInRow = 3;
+constexpr int kButtonPoints = 8;
 constexpr unsigned long kInfoAreaId = 2002;
 
 // The frame's commands: its view buttons go to the main window, the sticky
@@ -257,9 +259,18 @@ PartsFrame::PartsFrame(unsigned long id, IWindow* owner, bool isCatalog)
                  {partsui::kViewHidden, "Hide"}};
   // Each button's fly-over text is its command's.
   flyOverHelp_ = std::make_unique<IFlyOverHelpHandler>(kFlyDelay, kFlyDelay);
-  long x = 2;
+  // One above the other: the sticky button across the row, then the
+  // palette views three to a row, so that every button lies inside the
+  // narrow floating palette too.
+  if (!NylGlobal::isDBCS()) buttonRow_->setFont(IFont(IString("Helv"), kButtonPoints));
+  long cell = 0;
   for (const auto& b : buttons) {
-    const IRectangle place(x, 2, x + 52, 24);
+    const long row = cell == 0 ? 0 : 1 + (cell - 1) / kButtonsInRow;
+    const long x = kButtonMargin + (cell == 0 ? 0 : (cell - 1) % kButtonsInRow) * (kButtonWidth + 1);
+    const long y = kButtonMargin + row * (kButtonHeight + kButtonMargin);
+    const long width = cell == 0 ? kButtonsInRow * (kButtonWidth + 1) - 1 : kButtonWidth;
+    const IRectangle place(x, y, x + width, y + kButtonHeight);
+    ++cell;
     std::unique_ptr<IControl> button;
     if (b.id == partsui::kStickyButton) {
       auto latch = std::make_unique<ILatchButton>(b.id, buttonRow_.get(), this, kStickyBitmap, b.text);
@@ -273,9 +284,13 @@ PartsFrame::PartsFrame(unsigned long id, IWindow* owner, bool isCatalog)
     flyOverHelp_->setHelpText(button->handle(), fly, fly);
     button->show();
     buttons_.push_back(std::move(button));
-    x += 53;
   }
-  addExtension(buttonRow_.get(), aboveClient, 26);
+  addExtension(buttonRow_.get(), aboveClient, kButtonMargin + 3 * (kButtonHeight + kButtonMargin));
+  try {
+    setIcon(IResourceId(kapetext::kPictureDesigner));
+  } catch (const IException&) {
+    // A module without the icon: the frame keeps the system's.
+  }
   flyOverHelp_->handleEventsFor(buttonRow_.get());
   handlers_.push_back(std::make_unique<PartsFrameEvents>(*this, owner));
   for (auto& handler : handlers_) handler->handleEventsFor(this);

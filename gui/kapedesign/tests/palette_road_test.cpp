@@ -87,6 +87,20 @@ TEST(KapedesignPaletteRoad, ANonGuiProjectHidesThePaletteAndTheNextStartShowsItA
   EXPECT_EQ(storedLine(account, "Palette view"), "Palette view=5");
 }
 
+// Every palette-view button of the floating palette lies inside its narrow
+// frame: Hide there hides the palette, and the Options menu says so.
+TEST(KapedesignPaletteRoad, TheFloatingPalettesHideButtonHidesIt) {
+  testsupport::FreshAccount account("kapedesign-palette-hide");
+  const std::string floating = palettePicture("kapedesign-palette-floating.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account), "expect Untitled\nwait 3000\n" + kBack +
+                                  "menu Options > Parts palette > Floating\nexpect Sticky\nshot " + floating +
+                                  "\nclick Hide\nexpect-not Sticky\n" + kBack +
+                                  "menu Options > Parts palette\ndump\nkey Escape\nkey Escape\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("- menu \"Hidden\" checked"), std::string::npos) << run.out;
+}
+
 // The palette's rows shown in the picture, each entry's picture as its
 // pixels: no two entries look alike.
 int alikeRows(const std::string& picture) {

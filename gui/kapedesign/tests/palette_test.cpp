@@ -450,6 +450,25 @@ TEST_F(PartsWindows, AContainerHasTheDesignersFontOnTheWindowBackground) {
   }
 }
 
+// Both frames show the designer's icon, and their seven buttons lie inside
+// the narrow floating palette's width.
+TEST_F(PartsWindows, TheFramesShowTheDesignersIconAndButtonsInsideTheirWidth) {
+  for (const bool catalog : {false, true}) {
+    SCOPED_TRACE(catalog ? "catalog" : "palette");
+    PartsFrame frame(partsui::kPaletteId, owner.get(), catalog);
+    EXPECT_TRUE(frame.hasIcon());
+    for (unsigned long id = partsui::kViewInCatalog; id <= partsui::kViewHidden; ++id) {
+      IWindow* button = frame.windowWithId(id);
+      if (!button) continue;
+      const IRectangle place = button->rect();
+      EXPECT_LE(place.maxX(), 100) << id;
+    }
+    const IWindow* sticky = frame.windowWithId(partsui::kStickyButton);
+    ASSERT_NE(sticky, nullptr);
+    EXPECT_LE(sticky->rect().maxX(), 100);
+  }
+}
+
 TEST_F(PartsWindows, TheFramesButtonsAndCloseGoToTheMainWindow) {
   std::vector<unsigned long> told;
   ICommandFunctionHandler commands([&told](unsigned long id) { told.push_back(id); });

@@ -380,7 +380,13 @@ bool parseDigits(const std::string& text, unsigned long highest, unsigned long& 
 NumberFields::NumberFields(PageDialog& page, CommonNotebook& notebook, std::vector<NumberField> fields)
     : page_(page), notebook_(notebook), fields_(std::move(fields)) {
   for (const NumberField& f : fields_) {
-    start_.push_back(std::to_string(f.read()));
+    // A read the part model fails is shown; the field shows what it gave.
+    unsigned long value = 0;
+    notebook_.guardedStep([&] {
+      value = f.read();
+      CommonNotebook::checkPartModel(notebook_.env());
+    });
+    start_.push_back(std::to_string(value));
     if (auto* entry = dynamic_cast<IEntryField*>(page_.control(f.controlId))) entry->setLimit(f.limit);
     if (IWindow* w = page_.control(f.controlId)) {
       w->setText(IString(start_.back().c_str()));

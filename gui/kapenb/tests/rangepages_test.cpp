@@ -4,10 +4,12 @@
 #include <QApplication>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/kapenb/common/pagecontrols.h"
+#include "gui/kapenb/notebook.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
@@ -132,6 +134,30 @@ TEST_F(RangePages, TypedNumbersAreStoredOrRefusedWithThePagesMessage) {
     notebook->command(kapenb::kCommandUndoAndClose);
     EXPECT_EQ(c.field->read(part.get()), c.field->opening);
     EXPECT_EQ(text(page, c.field->control), std::to_string(c.field->opening));
+  }
+}
+
+// A starting value the part model fails to read shows the store failure
+// once, and the failure does not stay pending for the page's next step.
+TEST_F(RangePages, AStartingValueThatCannotBeReadIsShownAsAFailure) {
+  const std::pair<const Field*, const char*> cases[] = {{&kMaxBytes, "_get_ul_MaxBytes"},
+                                                        {&kRange, "_get_ul_ProgressRange"}};
+  for (const auto& [field, getter] : cases) {
+    SCOPED_TRACE(getter);
+    PartPtr part = makePart(field->partClass);
+    ASSERT_NE(part, nullptr);
+    field->set(part.get(), field->opening);
+    messages_.clear();
+    std::unique_ptr<kapenb::CommonNotebook> notebook;
+    kapenb::PageDialog* page = nullptr;
+    {
+      const pagetest::TracedPartModel failing(getter);
+      notebook = open(part.get());
+      page = turnTo(*notebook, field->dialog);
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+    EXPECT_EQ(env()->_major, ormel::NO_EXCEPTION);
   }
 }
 

@@ -242,9 +242,10 @@ QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* paren
     spec.heading = IString("Column");
     subfile->addColumn(spec);
   }
+  // The designer's grid takes no column drags: its widths are the parts'.
   auto grid = std::make_unique<AContainerControl>(kControlId, window->host(), window->host(), subfile.get(),
                                                   fullRect(part, ev), AContainerControl::readOnly,
-                                                  AContainerControl::detailsViewTitles, 0);
+                                                  AContainerControl::detailsViewTitles, 0, 0);
   window->keep(subfile);
   window->hold<AContainerControl>(std::move(grid), [](AContainerControl& g, const ISize& s) {
     g.moveSizeTo(IRectangle(IPoint(0, 0), s));

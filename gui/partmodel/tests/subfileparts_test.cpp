@@ -472,6 +472,9 @@ TEST(SubfileParts, TheLiveSubfileShowsItsLookSampleDataAndColumnWidths) {
   f.column->_set_l_ColumnWidth(env(), 120);
   f.column->setNonOmnuiAttributes(env());
   EXPECT_EQ(live->getColumnWidth(1), 120u);
+  EXPECT_EQ(grid->columnAt(0)->getColumnDataWidth(), live->displayLength(1)) << "its cells show the whole field";
+  ASSERT_GT(live->displayLength(1), 0u);
+  EXPECT_EQ(grid->isColumnDragging(), 0) << "the designer's grid keeps its widths from the mouse";
   f.column->_set_us_DataLength(env(), 30);
   f.column->setNonOmnuiAttributes(env());
   EXPECT_EQ(f.column->_get_l_ColumnWidth(env()), static_cast<long>(live->getColumnWidth(1)));

@@ -723,6 +723,26 @@ TEST_F(Road, ASubfileHeadingShowsTheComponentsTextForIt) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile-headings.png");
 }
 
+// A column given its width in pixels (a record of major 3 on, as the
+// designer saves it) still shows its whole field: the cells list and paint
+// the names in the 80 pixels of the name column.
+TEST_F(Road, ASubfileColumnOfAPixelWidthShowsItsCells) {
+  useComponent("SFLORDERS", {".act"});
+  writeChangedDefinitions("SFLORDERS",
+                          "NAME ORDERS 8 0 65536 1 10 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% NAME %&Name&% 0 0 0 0",
+                          "NAME ORDERS 8 0 196608 1 10 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% NAME 1 "
+                          "%&Name&% %&&% %&&% 0 0 0 0 0 %&&% 80");
+  const fs::path shot = account_.work() / "widths.png";
+  const auto r = runScript("click FILL\nexpect CUST001\ndump\nshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  const std::size_t cell = r.out.find("- element cell \"CUST001\" row 1 column 2 at ");
+  ASSERT_NE(cell, std::string::npos) << r.out;
+  EXPECT_NE(r.out.substr(cell, r.out.find('\n', cell) - cell).find(" 80x"), std::string::npos) << r.out;
+  // Ink in the name cells, right of the number column's line.
+  expectLooks(shot, {{64, 36, 60, 40, Look::ink}}, 640, 446);
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile-width.png");
+}
+
 // The user's mouse and keys on a filled subfile: the pointer comes in, the
 // click on a cell brings the focus and selects, Down selects the next
 // record, Enter is the enter action, a letter a key press; the program
