@@ -345,3 +345,49 @@ TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
   EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 1, 0, 0, 1, 0, "T"), 722);
   EXPECT_EQ(boxes.back(), "ZOL2167E");
 }
+
+// The prompt opens with a line selected and OK offered for it: the first
+// line of an automatic prompt, and the remembered server of an asking one
+// even when the fill had already selected that line.
+TEST_F(Dialogs, DebugPromptOffersOkForTheLineItOpensWith) {
+  ServerXcb interactive = block(0);
+  setXcbWord(interactive, xcb::kInteractive, 1);
+  ASSERT_EQ(SMSDLGregister("SRV1", "TEST", interactive.bytes), 0);
+  ASSERT_EQ(SMSDLGregister("SRV2", "TEST", interactive.bytes), 0);
+  struct Case {
+    const char* what;
+    int automatic;
+    const char* tool;
+  };
+  const Case cases[] = {
+      {"automatic, nothing remembered", 1, "A"},
+      {"asking, first run remembers SRV1", 0, "B"},
+      {"asking, SRV1 remembered on the first line", 0, "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool shown = false;
+    setModalAnswer([&](IFrameWindow& frame) {
+      shown = true;
+      auto& servers = control<IListBox>(frame, linkid::debugPrompt::kServerList);
+      auto& ok = control<IPushButton>(frame, linkid::debugPrompt::kOkButton);
+      if (servers.isEnabled()) {
+        EXPECT_EQ(servers.selection(), 0u);
+        EXPECT_TRUE(ok.isEnabled());
+      } else {
+        // Asked for the first time: the list waits behind the check box.
+        control<ICheckBox>(frame, linkid::debugPrompt::kRemember).select(false);
+        servers.select(0);
+      }
+      // A dead OK would leave the prompt open: Cancel ends it then.
+      if (ok.isEnabled())
+        ok.click();
+      else
+        control<IPushButton>(frame, linkid::debugPrompt::kCancelButton).click();
+    });
+    char result[9] = {};
+    EXPECT_EQ(SMSDPromptDebugServer("SRV2", result, 1, 0, 0, 0, c.automatic, c.tool), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_STREQ(result, "SRV1");
+  }
+}
