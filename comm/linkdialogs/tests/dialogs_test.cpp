@@ -12,6 +12,7 @@
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
+#include "platform/win/resourcelibrary.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -390,4 +391,25 @@ TEST_F(Dialogs, DebugPromptOffersOkForTheLineItOpensWith) {
     EXPECT_TRUE(shown);
     EXPECT_STREQ(result, "SRV1");
   }
+}
+
+// Yes and No are the project organizer's words: its library is read, the
+// fallbacks only stand in where it has none.
+TEST_F(Dialogs, QuestionTakesYesAndNoFromTheOrganizersLibrary) {
+  const testsupport::TempDir home("organizer-home");
+  std::filesystem::create_directories(home.path() / "res");
+  for (const std::filesystem::path& library :
+       {*plat::findResourceLibrary("linkmessages"), std::filesystem::path(ORGANIZER_RES) / "ZOLPLMR.res"})
+    std::filesystem::copy_file(library, home.path() / "res" / library.filename());
+  const testsupport::ScopedEnv installed("OSTRIN_HOME", home.path().string());
+  errorMessage question(nullptr, "ZOL9005I", "Go on?", 1, 0);
+  std::vector<std::string> captions;
+  setModalAnswer([&](IFrameWindow& frame) {
+    for (unsigned long id : {messageDialog::kYesButton, messageDialog::kNoButton})
+      captions.push_back(std::string(control<IPushButton>(frame, id).text()));
+    control<IPushButton>(frame, messageDialog::kYesButton).click();
+  });
+  question.showModally();
+  EXPECT_EQ(question.isYesPressed(), 1);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Ja", "Nein"}));
 }
