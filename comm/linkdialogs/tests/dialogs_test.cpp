@@ -295,6 +295,13 @@ TEST_F(Dialogs, StopRemovesTheLineOfAServerThatHasGone) {
   control<IPushButton>(dialog, linkid::serverList::kStopButton).click();
   EXPECT_EQ(lines(dialog.list()), std::vector<std::string>{"LOCAL       LOCAL"});
   EXPECT_EQ(SMSDLGactive("GONE"), nullptr);
+  // The entry field names nothing now: OK closes and writes no server,
+  // neither the stopped one nor the line left in the list.
+  EXPECT_EQ(std::string(dialog.list().text()), "");
+  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, linkid::serverList::kOkButton).click(); });
+  dialog.showModally();
+  unsigned char entry[32];
+  for (const char* name : {"GONE", "LOCAL"}) EXPECT_EQ(readServerListEntry(nullptr, name, entry), 0) << name;
 }
 
 TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
