@@ -76,11 +76,7 @@ public:
     explicit Selections(DebugServerPrompt& p) : prompt(p) {}
     bool selected(IControlEvent& event) override {
       if (event.controlId() == kPromptListId) {
-        const unsigned long line = prompt.list_->selection();
-        if (line != IBaseListControl::notFound) {
-          prompt.chosenServer_ = static_cast<const std::string&>(prompt.list_->itemText(line));
-          prompt.okButton_->enable();
-        }
+        prompt.lineChosen();
         return true;
       }
       if (!prompt.automatic_) {
@@ -169,8 +165,9 @@ DebugServerPrompt::DebugServerPrompt(IWindow* owner, const std::string& hostServ
   } else {
     list_->select(0);
   }
-  const unsigned long line = list_->selection();
-  if (line != IBaseListControl::notFound) chosenServer_ = static_cast<const std::string&>(list_->itemText(line));
+  // The fill selected a line before the handlers came: selecting it again
+  // tells nothing, so the line counts as chosen here.
+  lineChosen();
 
   try {
     IMessageBus::registerWindow(*this);
@@ -201,6 +198,13 @@ DebugServerPrompt::~DebugServerPrompt() {
       profile_->deleteElementWithKey(k.c_str(), section_.c_str());
   } catch (const IException&) {
   }
+}
+
+void DebugServerPrompt::lineChosen() {
+  const unsigned long line = list_->selection();
+  if (line == IBaseListControl::notFound) return;
+  chosenServer_ = static_cast<const std::string&>(list_->itemText(line));
+  okButton_->enable();
 }
 
 std::string DebugServerPrompt::key() const {

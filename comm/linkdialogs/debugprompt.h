@@ -36,6 +36,8 @@ private:
   friend class DebugPromptHandlers;
   std::string key() const;
   void placeFrame();
+  // A selected line is the chosen server and OK is offered.
+  void lineChosen();
 
   std::unique_ptr<MerrowProfile> profile_;
   IWindow* owner_;

@@ -28,13 +28,13 @@ constexpr const char* kSection = "DIRU\\MESSAGES";
 constexpr const char* kParentSection = "DIRU";
 constexpr const char* kParentKey = "MESSAGES";
 constexpr const char* kMessageProfile = "Application settings";
-constexpr const char* kListMessages = "listmessages";
+constexpr const char* kOrganizerMessages = "ZOLPLMR";
 constexpr const char* kDefaultCheckBoxText = "Do not show this message again";
 
 // A caption of the project organizer's message library, or the fallback.
 IString listCaption(unsigned long id, const IString& fallback) {
   try {
-    static IResourceLibrary library(kListMessages);
+    static IResourceLibrary library(kOrganizerMessages);
     const IString text = library.loadString(id);
     return text.length() ? text : fallback;
   } catch (const IException&) {

@@ -149,7 +149,7 @@ extern "C" int16_t SMSDLGregister(const char* serverName, const char* serverType
   if (place < 0) return kNoRoom;
 
   ServerListEntry entry;
-  if (readEntry(name.substr(0, kMaxNameLength), entry))
+  if (readServerListEntry(nullptr, name.substr(0, kMaxNameLength).c_str(), entry.bytes))
     setXcbWord(block, xcb::kConnectionKind, entry.connectionKind());
   fillRecord(actTab[place], name, serverType, block.bytes);
   ++nActiveServers;
@@ -228,7 +228,7 @@ extern "C" int NylExitProc(const char* serverName) {
 extern "C" int SMSDLGhostType(const char* serverName, char* hostType) {
   loadAreaTexts();
   ServerListEntry entry;
-  if (!serverName || !hostType || !readEntry(serverName, entry)) return 0;
+  if (!serverName || !hostType || !readServerListEntry(nullptr, serverName, entry.bytes)) return 0;
   const std::string type = entry.hostType();
   std::memcpy(hostType, type.c_str(), type.size() + 1);
   return 1;

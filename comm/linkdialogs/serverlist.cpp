@@ -60,15 +60,7 @@ const std::string& settingsFilePath() {
 }
 
 bool readEntry(const std::string& name, ServerListEntry& entry) {
-  try {
-    const IString value = openServerList()->elementWithKey(upperCase(name).c_str(), kServersSection);
-    const std::string& bytes = value;
-    std::memset(entry.bytes, 0, sizeof entry.bytes);
-    std::memcpy(entry.bytes, bytes.data(), std::min(bytes.size(), sizeof entry.bytes));
-    return true;
-  } catch (const IException&) {
-    return false;
-  }
+  return readServerListEntry(nullptr, name.c_str(), entry.bytes) == 1;
 }
 
 std::vector<std::string> serverListKeys() {

@@ -251,6 +251,16 @@ void ServerListDialog::selectionChanged() {
   loading_ = 0;
 }
 
+// After a removal the entry field no longer names a server: OK then closes
+// without writing the removed name back, and no pending change asks to.
+void ServerListDialog::forgetName() {
+  settingText_ = true;
+  list_->setText("");
+  settingText_ = false;
+  nameListed_ = 0;
+  pendingChange_ = 0;
+}
+
 void ServerListDialog::checkBoxChanged() {
   if (loading_) return;
   pendingName_ = static_cast<const std::string&>(list_->text());
@@ -387,6 +397,7 @@ bool ServerListDialog::command(unsigned long id) {
         clearCheckBoxes(true);
         removeButton_->disable();
         applyButton_->disable();
+        forgetName();
       }
       list_->setFocus();
       return true;
@@ -401,6 +412,7 @@ bool ServerListDialog::command(unsigned long id) {
       removeButton_->disable();
       stopButton_->disable();
       applyButton_->disable();
+      forgetName();
       list_->setFocus();
       return true;
     }

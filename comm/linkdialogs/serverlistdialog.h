@@ -37,6 +37,7 @@ private:
   bool command(unsigned long id);
   void confirm(bool close);
   void clearCheckBoxes(bool disable);
+  void forgetName();
   bool isConfiguredLine(unsigned long index) const;
   std::string lineName(unsigned long index) const;
   unsigned long findLine(const std::string& name) const;

@@ -75,7 +75,7 @@ int16_t transferMember(const char* server, const char* member, const char* local
                        void* stampField, bool serverPath, bool& ended) {
   const bool binary = options & kBinary;
   const bool packed = (options & kPacked) && !binary;
-  hq::OneShotRequest call(server, "NYLGETFILE", options, serverPath);
+  hq::OneShotRequest call(server, "NYLGETFILE", options, serverPath, "NylGetFile");
   if (call.made()) call->cb.opcode = kQreOpenMember;  // its records come in transfer blocks
   if (const int16_t rc = call.prepared()) return rc;
   // The local file is replaced whole once the member's end came; a transfer
@@ -198,7 +198,7 @@ int16_t putFile(const char* server, const char* localName, char* member, uint32_
   const std::string attributes = attributesText(localName);
   LocalFile file(std::fopen(localName, "rb"));
   if (!file) return QRERC_LOCAL_OPEN;
-  hq::OneShotRequest call(server, "NYLPUTFILE", options, serverPath);
+  hq::OneShotRequest call(server, "NYLPUTFILE", options, serverPath, "NylPutFile");
   if (const int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
 

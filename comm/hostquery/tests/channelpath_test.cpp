@@ -2193,7 +2193,8 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), 0);
   EXPECT_STREQ(info, "     1 DSPF ");
   // The member, message, edit word, object check and device file requests
-  // log their block under the file transfer's name, the lock under its own.
+  // log their block under the file transfer's name, the lock and the member
+  // put under their own.
   char text[64] = {};
   unsigned char stamp[16] = {};
   EDIN edit{};
@@ -2202,6 +2203,10 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
   CHKOUT checked{};
   DFIIN device = deviceFile("DEVLIB", "SCREEN");
   DFIOUT deviceAnswer{};
+  char got[512], sent[512], member[] = "MEMLIB/QDDSSRC(TWO)";
+  std::snprintf(got, sizeof got, "%s", local("got.txt").c_str());
+  std::snprintf(sent, sizeof sent, "%s", local("sent.txt").c_str());
+  { std::ofstream(sent) << "     A          R REC\n"; }
   const struct {
     const char* what;
     std::function<int16_t()> call;
@@ -2222,6 +2227,10 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
        "NylGetFile: Allocate QRECB", "NYLCHKOBJ: Allocate QRECB"},
       {"device file", [&] { return QreDeviceFileInfo(kServer, &device, &deviceAnswer, 0); },
        "NylGetFile: Allocate QRECB", "NYLDFINFO : Allocate QRECB"},
+      {"member get", [&] { return QreGetFile(kServer, "MEMLIB/QDDSSRC(ONE)", got, 0, nullptr); },
+       "NylGetFile: Allocate QRECB", "NYLGETFILE: Allocate QRECB"},
+      {"member put", [&] { return QrePutFile(kServer, sent, member, 0, nullptr); }, "NylPutFile: Allocate QRECB",
+       "NYLPUTFILE: Allocate QRECB"},
   };
   for (const auto& r : requests) {
     SCOPED_TRACE(r.what);

@@ -12,6 +12,7 @@
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
+#include "platform/win/resourcelibrary.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -294,6 +295,13 @@ TEST_F(Dialogs, StopRemovesTheLineOfAServerThatHasGone) {
   control<IPushButton>(dialog, linkid::serverList::kStopButton).click();
   EXPECT_EQ(lines(dialog.list()), std::vector<std::string>{"LOCAL       LOCAL"});
   EXPECT_EQ(SMSDLGactive("GONE"), nullptr);
+  // The entry field names nothing now: OK closes and writes no server,
+  // neither the stopped one nor the line left in the list.
+  EXPECT_EQ(std::string(dialog.list().text()), "");
+  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, linkid::serverList::kOkButton).click(); });
+  dialog.showModally();
+  unsigned char entry[32];
+  for (const char* name : {"GONE", "LOCAL"}) EXPECT_EQ(readServerListEntry(nullptr, name, entry), 0) << name;
 }
 
 TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
@@ -344,4 +352,71 @@ TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
   clearTable();
   EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 1, 0, 0, 1, 0, "T"), 722);
   EXPECT_EQ(boxes.back(), "ZOL2167E");
+}
+
+// The prompt opens with a line selected and OK offered for it: the first
+// line of an automatic prompt, and the remembered server of an asking one
+// even when the fill had already selected that line.
+TEST_F(Dialogs, DebugPromptOffersOkForTheLineItOpensWith) {
+  ServerXcb interactive = block(0);
+  setXcbWord(interactive, xcb::kInteractive, 1);
+  ASSERT_EQ(SMSDLGregister("SRV1", "TEST", interactive.bytes), 0);
+  ASSERT_EQ(SMSDLGregister("SRV2", "TEST", interactive.bytes), 0);
+  struct Case {
+    const char* what;
+    int automatic;
+    const char* tool;
+  };
+  const Case cases[] = {
+      {"automatic, nothing remembered", 1, "A"},
+      {"asking, first run remembers SRV1", 0, "B"},
+      {"asking, SRV1 remembered on the first line", 0, "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool shown = false;
+    setModalAnswer([&](IFrameWindow& frame) {
+      shown = true;
+      auto& servers = control<IListBox>(frame, linkid::debugPrompt::kServerList);
+      auto& ok = control<IPushButton>(frame, linkid::debugPrompt::kOkButton);
+      if (servers.isEnabled()) {
+        EXPECT_EQ(servers.selection(), 0u);
+        EXPECT_TRUE(ok.isEnabled());
+      } else {
+        // Asked for the first time: the list waits behind the check box.
+        control<ICheckBox>(frame, linkid::debugPrompt::kRemember).select(false);
+        servers.select(0);
+      }
+      // A dead OK would leave the prompt open: Cancel ends it then.
+      if (ok.isEnabled())
+        ok.click();
+      else
+        control<IPushButton>(frame, linkid::debugPrompt::kCancelButton).click();
+    });
+    char result[9] = {};
+    EXPECT_EQ(SMSDPromptDebugServer("SRV2", result, 1, 0, 0, 0, c.automatic, c.tool), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_STREQ(result, "SRV1");
+  }
+}
+
+// Yes and No are the project organizer's words: its library is read, the
+// fallbacks only stand in where it has none.
+TEST_F(Dialogs, QuestionTakesYesAndNoFromTheOrganizersLibrary) {
+  const testsupport::TempDir home("organizer-home");
+  std::filesystem::create_directories(home.path() / "res");
+  for (const std::filesystem::path& library :
+       {*plat::findResourceLibrary("linkmessages"), std::filesystem::path(ORGANIZER_RES) / "ZOLPLMR.res"})
+    std::filesystem::copy_file(library, home.path() / "res" / library.filename());
+  const testsupport::ScopedEnv installed("OSTRIN_HOME", home.path().string());
+  errorMessage question(nullptr, "ZOL9005I", "Go on?", 1, 0);
+  std::vector<std::string> captions;
+  setModalAnswer([&](IFrameWindow& frame) {
+    for (unsigned long id : {messageDialog::kYesButton, messageDialog::kNoButton})
+      captions.push_back(std::string(control<IPushButton>(frame, id).text()));
+    control<IPushButton>(frame, messageDialog::kYesButton).click();
+  });
+  question.showModally();
+  EXPECT_EQ(question.isYesPressed(), 1);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Ja", "Nein"}));
 }

@@ -28,4 +28,27 @@ TEST(ServerListRoad, OpensTheListAndSavesATypedServer) {
   EXPECT_NE(registry.find("DEVHOST\\x00\\x00CONFIGURED"), std::string::npos) << registry;
 }
 
+// A listed name typed again selects its line, so Remove is offered; after
+// the removal the entry field names nothing and OK writes no server.
+TEST(ServerListRoad, RemovesATypedServerAndOkWritesNothing) {
+  const testsupport::FreshAccount account{"serverlist-remove"};
+  const auto play = [&](const std::string& script) {
+    testsupport::ScriptStart start = account.start(MERROWSRV, {"SERVERS"});
+    start.timeoutSeconds = 60;
+    return testsupport::runScript(start, script);
+  };
+  const testsupport::ScriptRun saved = play("expect Host Servers\ntype srv1\nclick Apply\nclick Cancel\n");
+  ASSERT_EQ(testsupport::scriptProblems(saved, 0), "") << saved.err << saved.out;
+  const testsupport::ScriptRun removed = play(
+      "expect Host Servers\ntype srv1\nclick Remove\nexpect MERROW ZOL2117W\nclick Yes\n"
+      "expect-not LOCAL       LOCAL\n"
+      "shot " + std::string(PICTURES_DIR) + "/serverlist-removed.png\n"
+      "click OK\n");
+  ASSERT_EQ(testsupport::scriptProblems(removed, 0), "") << removed.err << removed.out;
+  const std::string registry =
+      testsupport::readFile(account.home() / ".config" / "ostrin" / "registry" / "current-user.reg");
+  EXPECT_EQ(registry.find("\"SRV1\" = string"), std::string::npos) << registry;
+  EXPECT_EQ(registry.find("\"LOCAL\" = string"), std::string::npos) << registry;
+}
+
 }  // namespace

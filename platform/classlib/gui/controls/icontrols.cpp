@@ -1239,7 +1239,16 @@ IBaseListControl& IBaseListControl::remove(unsigned long index) {
       l->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     delete l->takeItem(int(index));
   } else {
-    comboOf(this)->removeItem(int(index));
+    // Nor does a combination box: the entry field keeps its text, where the
+    // box would make the next line current and show it there.
+    QComboBox* c = comboOf(this);
+    const bool current = c->currentIndex() == int(index);
+    const QString editText = c->currentText();
+    c->removeItem(int(index));
+    if (current) {
+      c->setCurrentIndex(-1);
+      if (c->isEditable()) c->setEditText(editText);
+    }
   }
   return *this;
 }
@@ -1386,6 +1395,9 @@ IComboBox::IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IR
   w->setProperty("ostrinKind", int(kind));
   if (kind != simple) w->listShown = [this] { notify(*this, IControlEvent::listShown); };
   w->setEditable(kind != readOnlyDropDown);
+  // What the user types stays as typed: no line's text is completed into
+  // the entry field (nor made current) behind the owner's edit handling.
+  if (w->lineEdit()) w->setCompleter(nullptr);
   w->setInsertPolicy(QComboBox::NoInsert);
   leaveDragDropToTextDrag(w, false);
   w->setCurrentIndex(-1);

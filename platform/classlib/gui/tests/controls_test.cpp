@@ -4,12 +4,15 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -103,6 +106,48 @@ TEST(Controls, RemovingTheSelectedListItemLeavesNoneSelected) {
     EXPECT_EQ(selections.seen, 0);
   }
   selections.stopHandlingEventsFor(&frame);
+}
+
+// A combination box's entry field holds what the user typed: no line is
+// completed into it nor made current while typing, and the current line
+// removed leaves no line current and the field's text as it was.
+TEST(Controls, AComboBoxKeepsTheTypedTextAndNoLineAfterRemovingItsCurrentOne) {
+  IFrameWindow frame(IString("combo"), 1);
+  IComboBox combo(200, &frame, &frame, IRectangle(0, 0, 200, 26));
+  for (const char* text : {"LOCAL       LOCAL", "SRV1        CONFIGURED", "SRV2        CONFIGURED"})
+    combo.addAsLast(IString(text));
+  frame.show();
+  auto* box = qobject_cast<QComboBox*>(combo.impl().widget.data());
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->lineEdit(), nullptr);
+  box->activateWindow();
+  box->lineEdit()->setFocus();
+  QApplication::processEvents();
+  for (const char letter : std::string("srv")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (std::toupper(letter) - 'A'), Qt::NoModifier,
+                    QString(QChar(letter)));
+    QApplication::sendEvent(box->lineEdit(), &press);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(combo.text()), "srv");
+  EXPECT_EQ(combo.selection(), IBaseListControl::notFound);
+
+  struct Case {
+    unsigned long current, removed, after;  // after: the line left current
+  };
+  const Case cases[] = {{1, 1, IBaseListControl::notFound}, {0, 0, IBaseListControl::notFound}, {2, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.current) + " " + std::to_string(c.removed));
+    combo.removeAll();
+    for (const char* text : {"LOCAL", "SRV1", "SRV2"}) combo.addAsLast(IString(text));
+    combo.select(c.current);
+    combo.setText(IString("SRV1"));
+    combo.remove(c.removed);
+    EXPECT_EQ(combo.selection(), c.after);
+    if (c.after == IBaseListControl::notFound) {
+      EXPECT_EQ(std::string(combo.text()), "SRV1");
+    }
+  }
 }
 
 // A list's tab stops: the text after a tab starts at the same place in
