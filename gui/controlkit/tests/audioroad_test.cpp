@@ -17,7 +17,9 @@ namespace {
 TEST(AudioRoad, APressOnTheSliderSeeksAndTheMenuPausesAndTurnsTheVolumeDown) {
   testsupport::FreshAccount account{"audio-road"};
   const std::string wave = (account.work() / "tone.wav").string();
-  wavefixture::writeWave(wave, 4000);
+  // Long enough that a loaded machine cannot play it out between the seek
+  // and the pause.
+  wavefixture::writeWave(wave, 20000);
   const auto player = [&](const std::string& script) {
     return testsupport::runScript(account.start(CONTROLGALLERY, {"--audio", wave}), script);
   };
@@ -28,7 +30,7 @@ TEST(AudioRoad, APressOnTheSliderSeeksAndTheMenuPausesAndTurnsTheVolumeDown) {
   long length = 0, width = 0, height = 0;
   layout >> word >> length >> word >> width >> height;
   ASSERT_EQ(word, "slider") << first.out;
-  EXPECT_NEAR(double(length), 4000.0, 50.0);
+  EXPECT_NEAR(double(length), 20000.0, 50.0);
   ASSERT_GT(width, 20) << first.out;
 
   // Three quarters along the slider is three quarters into the file.
