@@ -1601,3 +1601,41 @@ TEST(PropertiesRoad, ALengthOrDecimalsOutOfTheSpinsRangeIsShownAndKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field named by a control record's SFLMLTCHC, its entry emptied on the
+// keyword's page, or typed over and emptied before the entry is left,
+// stays the field shown when the page opened: the source never gets a bare
+// "&". A name typed and left is written.
+TEST(PropertiesRoad, AnEmptiedFieldNameOfAMultiNameParameterFallsBackToTheShownField) {
+  const std::string source = subfileSource("     A                                      SFLDSP\n"
+                                           "     A                                      SFLMLTCHC(&CNT)\n"
+                                           "     A            CNT            3S 0H\n"
+                                           "     A            SEL            3S 0H\n");
+  const std::string toPage =
+      "expect MLT.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick CTL1\n"
+      "key Right\nwait 200\nclick Record keywords\nclick Details\nwait 300\nclick SFLMLTCHC\nkey F4\n"
+      "expect Keyword properties\nwait 500\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* saved;  // the keyword's saved line
+  } const cases[] = {
+      {"emptied", "click CNT\nkey Ctrl+A\nkey Delete\nkey Tab\nwait 300\n", "SFLMLTCHC(&CNT)"},
+      {"typed, then emptied before leaving",
+       "click CNT\nkey Ctrl+A\ntype SEL\nwait 200\nkey Ctrl+A\nkey Delete\nkey Tab\nwait 300\n", "SFLMLTCHC(&CNT)"},
+      {"typed", "click CNT\nkey Ctrl+A\ntype SEL\nkey Tab\nwait 300\n", "SFLMLTCHC(&SEL)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-multiname", "MLT.dds", source,
+                                       toPage + c.steps + "dump\nclick SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(savedLinesWith(opened, "SFLMLTCHC"),
+              std::vector<std::string>{std::string("     A                                      ") + c.saved})
+        << opened.saved << opened.run.out;
+  }
+}
+
+}  // namespace
