@@ -1639,3 +1639,44 @@ TEST(PropertiesRoad, AnEmptiedFieldNameOfAMultiNameParameterFallsBackToTheShownF
 }
 
 }  // namespace
+
+namespace {
+
+// A single-choice field's SNGCHCFLD without *RSTCSR or *NORSTCSR shows its
+// "Restore cursor" box half-checked, so the first click clears it (the
+// other token) and the second checks it (the first token); untouched, the
+// field's statement is saved as it was.
+TEST(PropertiesRoad, AnAbsentOptionIsAHalfCheckedBoxThatClicksToClearThenChecked) {
+  const std::string source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            POCHC          2Y 0B  4  2SNGCHCFLD\n"
+      "     A                                      CHOICE(1 '>Defaults')\n";
+  const std::string toPage =
+      "expect OPT.dds\nwait 300\nclick SCREEN1\nwait 800\nkey Right\nwait 200\nkey Down\nwait 200\n"
+      "click Details\nwait 300\nclick POCHC\nclick Keyword\nwait 500\nclick SNGCHCFLD\nkey F4\n"
+      "expect Keyword properties\nwait 500\n";
+  struct Case {
+    int clicks;
+    const char* saved;  // the field's line as saved
+  } const cases[] = {
+      {0, "     A            POCHC          2Y 0B  4  2SNGCHCFLD\n"},
+      {1, "     A            POCHC          2Y 0B  4  2SNGCHCFLD(*NORSTCSR)\n"},
+      {2, "     A            POCHC          2Y 0B  4  2SNGCHCFLD(*RSTCSR)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks);
+    testsupport::FreshAccount shots("sheet-absent-shot");
+    const std::string picture = (shots.work() / "absent.png").string();
+    std::string clicks;
+    for (int i = 0; i < c.clicks; ++i) clicks += "click Restore cursor\nwait 200\n";
+    const Opened opened = openDesigner("sheet-absent", "OPT.dds", source,
+                                       toPage + "shot " + picture + "\n" + clicks +
+                                           "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved << opened.run.out;
+    if (c.clicks == 0) testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-absent-option.png");
+  }
+}
+
+}  // namespace
