@@ -1577,7 +1577,7 @@ TEST(PropertiesRoad, ALengthOrDecimalsOutOfTheSpinsRangeIsShownAndKept) {
       "     A                                      DSPSIZ(24 80 *DS3)\n"
       "     A          R REC1\n"
       "     A            BIG         4000A  B  3  2\n"
-      "     A            PK             5P 9B  9  2\n";
+      "     A            PK             5P 9B 10  2\n";
   struct Case {
     const char* field;
     const char* shown;  // the spin clicked, by the value it shows
@@ -1585,15 +1585,18 @@ TEST(PropertiesRoad, ALengthOrDecimalsOutOfTheSpinsRangeIsShownAndKept) {
     const char* line;  // the field's line, saved as it was
   } const cases[] = {
       {"BIG", "4000", "key Tab\n", "     A            BIG         4000A  B  3  2\n"},
-      {"PK", "9", "key Shift+Tab\nkey Tab\nkey Tab\n", "     A            PK             5P 9B  9  2\n"},
+      {"PK", "9", "key Shift+Tab\nkey Tab\nkey Tab\n", "     A            PK             5P 9B 10  2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
+    testsupport::FreshAccount shots("sheet-outside-shot");
+    const std::string picture = (shots.work() / "outside.png").string();
     const Opened opened =
         openDesigner("sheet-outside", "OUT.dds", source,
                      toNotebookOf("OUT.dds", c.field, true) + "click " + c.shown + "\n" + c.tabs +
-                         "wait 300\ndump\nclick REC1\nmenu File > Save\nwait 300\nquit\n");
+                         "wait 300\ndump\nshot " + picture + "\nclick REC1\nmenu File > Save\nwait 300\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-outside-") + c.field + ".png");
     EXPECT_NE(opened.run.out.find(std::string("QSpinBox \"\" \"") + c.shown + "\""), std::string::npos)
         << opened.run.out;
     EXPECT_NE(opened.saved.find(c.line), std::string::npos) << opened.saved << opened.run.out;
