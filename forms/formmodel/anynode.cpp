@@ -272,7 +272,7 @@ void AnyNode::setChanged() {
 
 IString AnyNode::logMessage(unsigned messageId, const char* i1, const char* i2, const char* i3, const char* i4) {
   const IString text = designerMessageText(messageId, {i1, i2, i3, i4});
-  Settings::writeEventToLog(text);
+  Settings::writeEventToLog(designerEventRecord(messageId, text));
   return text;
 }
 

@@ -1,7 +1,10 @@
 // Texts of the designer's messages and how the node layer shows them.
 #include "forms/formmodel/designermessages.h"
 
+#include <cstdio>
 #include <string>
+
+#include "base/toolbase.h"
 
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
@@ -30,6 +33,23 @@ IString designerMessageText(unsigned id, std::initializer_list<const char*> inse
   // The two blanks that stood for the severity letter go.
   while (!out.empty() && out[0] == ' ') out.erase(0, 1);
   return IString(out);
+}
+
+IString designerEventRecord(unsigned id, const IString& text) {
+  std::string letter = "I";
+  try {
+    const IString stored = RString(id);
+    if (stored.length()) letter = stored.str().substr(0, 1);
+  } catch (const IException&) {
+  }
+  // The message library's letter gives the severity, as for every message.
+  const MsgInfo severity(IString("DDS"), id, IString(), 0, 0, IString((letter + " .").c_str()));
+  const std::string body = IString(text).strip().str();
+  // Without a line: annotation type 0 from severity 25 on, else 2.
+  char head[96];
+  std::snprintf(head, sizeof head, "ERROR 1 1 %d 0 0 0 0 0 DDS%04u %c %ld %zu ", severity.severity() >= 25 ? 0 : 2,
+                id % 10000, severity.severityLetter(), static_cast<long>(severity.severity()), body.size());
+  return IString((head + body + "\r").c_str());
 }
 
 void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts) {

@@ -53,6 +53,11 @@ constexpr unsigned kHelpAreaBeyondWindow = 24322;  // %1 rows, %2 columns
 // insert counts as empty); a text naming the number when the library has
 // none.
 PLAT_EXPORT IString designerMessageText(unsigned id, std::initializer_list<const char*> inserts);
+// The event log's ERROR record of designer message `id` with its text:
+// no source line, the message as "DDS" and four digits, the severity
+// letter and severity of the message library's text; it ends in CR, the
+// event log's writer adds the LF.
+IString designerEventRecord(unsigned id, const IString& text);
 // Shows the message in the frame's message area with the warning sound and
 // writes it to the event log.
 PLAT_EXPORT void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts = {});

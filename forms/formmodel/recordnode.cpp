@@ -253,9 +253,13 @@ IString RecordNode::namedFieldName(unsigned n) {
 }
 
 void RecordNode::sortFieldChain() {
+  ND_Record* r = record();
   // A relative printer record prints its fields in chain order.
-  if (DDSModel::isPForLF() || (DDSModel::isPRTF() && QryRecRel(record()))) return;
-  if (SortFlds(designFile(), record())) notifyWithData(kFieldsSorted, nullptr, 1);
+  if (!r || DDSModel::isPForLF() || r->recType == REC_MNUBAR || (DDSModel::isPRTF() && QryRecRel(r))) return;
+  // The walk with copying rewrites the node chain into display order.
+  for (ND_Field* f = SrtFstfldDisplay(r, 0, 1); f; f = SrtNxtfldDisplay(f, 0, 1)) {
+  }
+  notifyWithData(kFieldsSorted, nullptr, 1);
 }
 
 void RecordNode::reset(ND_File* from, ND_File* to, DDS_TYPES kind) {

@@ -63,7 +63,8 @@ std::FILE* Settings::eventLog() { return logFile; }
 void Settings::writeEventToLog(IString line) {
   std::FILE* log = getEventLog();
   if (!log) return;
-  line.strip();
+  // Blanks go; a record's own CR before the line feed stays.
+  line.strip(' ');
   // Lines of three characters or fewer carry nothing worth keeping.
   if (line.str().size() <= 3) return;
   std::fprintf(log, "%s\n", line.str().c_str());

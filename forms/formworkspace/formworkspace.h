@@ -85,8 +85,14 @@ PLAT_EXPORT unsigned short QryEdtKwds(ND_Field* field, int, char* editCode, char
                                       ND_Keyword** edtwrd, ND_Keyword** edtcde);
 PLAT_EXPORT int QryFilDSZs(ND_File* file, int* sizes);
 PLAT_EXPORT unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol);
-/* Orders the record's field chain by line and position in the file's first
- * display size; 1 when ordered, 0 when the fields keep their order (no
+/* Display order: a field's key in display size `size` is its line and
+ * position as one unsigned number (line x 65536 + position); a field of
+ * usage H, P or M has no place on the screen and follows all others. */
+PLAT_EXPORT unsigned int FldDisplayKey(const ND_Field* field, unsigned short size);
+PLAT_EXPORT int FldUsageOffScreen(char usage);
+/* Orders the record's field chain in display order for the file's default
+ * display size, fields of one place in reverse chain order (the later is
+ * the newer); 1 when ordered, 0 when the fields keep their order (no
  * record, a physical or logical file, a menu bar, a printer record whose
  * fields follow its spacing). */
 PLAT_EXPORT int SortFlds(ND_File* file, ND_Record* record);

@@ -2,6 +2,7 @@
 #include "forms/formworkspace/formworkspace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -161,6 +162,13 @@ unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol) {
   return index;
 }
 
+unsigned int FldDisplayKey(const ND_Field* field, unsigned short size) {
+  return static_cast<unsigned int>(static_cast<uint16_t>(field->row[size])) << 16 |
+         static_cast<uint16_t>(field->col[size]);
+}
+
+int FldUsageOffScreen(char usage) { return usage == 'H' || usage == 'P' || usage == 'M' ? 1 : 0; }
+
 int SortFlds(ND_File* file, ND_Record* record) {
   const DDS_TYPES kind = FileRecordKind(file);
   if (!record || kind == DDS_PF || kind == DDS_LF || record->recType == REC_MNUBAR) return 0;
@@ -171,10 +179,22 @@ int SortFlds(ND_File* file, ND_Record* record) {
     relative = relative || f->row[0] < 1;
   }
   if (relative && kind == DDS_PRTF) return 0;
-  const unsigned size = QryFilDftDSZ(file, nullptr);
-  std::stable_sort(fields.begin(), fields.end(), [size](const ND_Field* a, const ND_Field* b) {
-    return a->row[size] != b->row[size] ? a->row[size] < b->row[size] : a->col[size] < b->col[size];
+  const unsigned short size = QryFilDftDSZ(file, nullptr);
+  std::vector<size_t> at(fields.size());
+  for (size_t i = 0; i < at.size(); ++i) at[i] = i;
+  // Fields without a place keep their chain order at the end; of two at one
+  // place the later comes first.
+  std::sort(at.begin(), at.end(), [&fields, size](size_t a, size_t b) {
+    const int offA = FldUsageOffScreen(fields[a]->fieldUse), offB = FldUsageOffScreen(fields[b]->fieldUse);
+    if (offA != offB) return offB != 0;
+    if (offA) return a < b;
+    const unsigned int keyA = FldDisplayKey(fields[a], size), keyB = FldDisplayKey(fields[b], size);
+    return keyA != keyB ? keyA < keyB : a > b;
   });
+  std::vector<ND_Field*> sorted;
+  sorted.reserve(at.size());
+  for (size_t i : at) sorted.push_back(fields[i]);
+  fields.swap(sorted);
   ND_Field* previousField = nullptr;
   for (ND_Field* f : fields) {
     f->prev = previousField;

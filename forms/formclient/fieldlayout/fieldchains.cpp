@@ -2,13 +2,13 @@
 // display order (screen position), and the walks over them.
 #include "forms/formclient/fieldlayout/layoutcommon.h"
 
+#include <unordered_set>
+
 using namespace fieldlayout;
 
 namespace {
 
-uint32_t sortKey(unsigned short size, const ND_Field* f) {
-  return static_cast<uint32_t>(static_cast<uint16_t>(f->row[size])) << 16 | static_cast<uint16_t>(f->col[size]);
-}
+uint32_t sortKey(unsigned short size, const ND_Field* f) { return FldDisplayKey(f, size); }
 
 bool inDisplayChain(const ND_Record* rec, const ND_Field* f) {
   return rec->recDisplayFirst == f || f->fieldPrevious || f->fieldDisplayNext;
@@ -65,6 +65,38 @@ void ensureDisplayChain(ND_File* file, ND_Record* rec) {
     f->fieldPrevious = f->fieldDisplayNext = nullptr;
   }
   for (ND_Field* f = rec->recFields; f; f = f->next) chainOne(file, rec, f);
+}
+
+// The display chain may be copied into the node chain only when it holds
+// every field of the node chain once and stands in order for the file's
+// default display size; otherwise it is made again from the node chain, so
+// that a copy loses no field.
+bool displayChainFits(ND_File* file, ND_Record* rec) {
+  if (QryDDSType(file) != DDS_DSPF && usesRelativeSpacing(rec)) return false;
+  std::unordered_set<const ND_Field*> chained;
+  const unsigned short size = QryFilDftDSZ(file, nullptr);
+  bool offScreenSeen = false;
+  uint32_t last = 0;
+  for (const ND_Field* f = rec->recDisplayFirst; f; f = f->fieldDisplayNext) {
+    if (!chained.insert(f).second) return false;
+    if (hidden(f->fieldUse)) {
+      offScreenSeen = true;
+      continue;
+    }
+    const uint32_t key = sortKey(size, f);
+    if (offScreenSeen || key < last) return false;
+    last = key;
+  }
+  size_t nodes = 0;
+  for (const ND_Field* f = rec->recFields; f; f = f->next, ++nodes)
+    if (!chained.count(f)) return false;
+  return nodes == chained.size();
+}
+
+void remakeDisplayChain(ND_File* file, ND_Record* rec) {
+  if (!rec->recFields || displayChainFits(file, rec)) return;
+  rec->recDisplayFirst = nullptr;
+  ensureDisplayChain(file, rec);
 }
 
 }  // namespace
@@ -140,7 +172,10 @@ void DeLinkFld(ND_Field* fld) {
 
 ND_Field* SrtFstfldDisplay(ND_Record* rec, int displayOrder, int copyOrder) {
   if (!rec) return nullptr;
-  if (displayOrder || copyOrder) ensureDisplayChain(fileOf(rec), rec);
+  if (copyOrder)
+    remakeDisplayChain(fileOf(rec), rec);
+  else if (displayOrder)
+    ensureDisplayChain(fileOf(rec), rec);
   if (copyOrder && rec->recDisplayFirst) rec->recFields = rec->recDisplayFirst;
   ND_Field* start = displayOrder ? rec->recDisplayFirst : rec->recFields;
   if (start && dropped(start)) return SrtNxtfldDisplay(start, displayOrder, copyOrder);

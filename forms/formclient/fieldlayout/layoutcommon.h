@@ -16,7 +16,7 @@ ND_File* fileOf(ND_Record* record);
 DDS_TYPES kindOf(ND_Record* record);
 
 inline bool dropped(const void* node) { return node && (static_cast<const anynode*>(node)->nodeFlags & ND_DROPPED); }
-inline bool hidden(char usage) { return usage == 'H' || usage == 'P' || usage == 'M'; }
+inline bool hidden(char usage) { return FldUsageOffScreen(usage) != 0; }
 inline bool isText(const void* node) { return node && static_cast<const anynode*>(node)->nodeType == NT_TEXT; }
 inline ND_Field* fieldOfText(ND_Text* piece) {
   if (!piece) return nullptr;

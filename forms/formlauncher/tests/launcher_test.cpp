@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,17 @@ TEST(Launcher, AConversionRunTakesEveryFileOfItsListAndEndsByItself) {
   ASSERT_EQ(code, std::optional<int>(0)) << "the run did not end by itself";
   EXPECT_EQ(testsupport::readFile(exports / "all.done"), " ");
   const std::string log = testsupport::readFile(exports / "merrowlumo.evt");
+  // No exporter runs here, so each export leaves no log of its own: the
+  // designer's message says so in an ERROR record, severity and all, ended
+  // by CR LF as the compiler's records are; no line of the log is bare.
+  EXPECT_NE(log.find("ERROR 1 1 2 0 0 0 0 0 DDS5042 E 20 "), std::string::npos) << log;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.ends_with("\r")) << line;
+    EXPECT_TRUE(line.starts_with("ERROR ") || line.starts_with("FILEID ") || line.starts_with("TIMESTAMP ") ||
+                line.starts_with("PROCESSOR ") || line.starts_with("FILEEND "))
+        << line;
+  }
   for (const fs::path& source : sources) {
     EXPECT_NE(log.find("FILEID"), std::string::npos);
     EXPECT_NE(log.find(source.string()), std::string::npos) << source << " was not converted:\n" << log;

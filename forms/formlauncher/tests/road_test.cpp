@@ -3838,3 +3838,32 @@ TEST(DesignerRoad, APrinterPageIsDrawnDownToItsLastLine) {
   EXPECT_EQ(area.height(), 67 * kCellScreen.printer.height) << run.out;
   testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-page.png");
 }
+
+namespace {
+
+// "Sort fields" from a record's outline pop-up puts the record's fields in
+// display order and the save writes them so: by line and position, of two
+// fields at one place the later first, a hidden field after all the fields
+// that have a place.
+TEST(DesignerRoad, SortFieldsPutsTheRecordsFieldsInDisplayOrder) {
+  testsupport::FreshAccount account("designer-sort");
+  const fs::path source = account.work() / "SORTME.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R REC1\n"
+                           "     A            FLDA           5A  B  5  2\n"
+                           "     A            HIDX           5A  H\n"
+                           "     A            FLDB           5A  B  2  2\n"
+                           "     A            FLDC           5A  B  2  2\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect SORTME.dds\nwait 300\nclick SCREEN1\nkey Right\n"
+                                                 "wait 200\nclick REC1\npopup REC1\nexpect Sort fields\n"
+                                                 "click Sort fields\nwait 300\nkey Ctrl+S\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> order;
+  std::istringstream lines(testsupport::readFile(source));
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() > 22 && line[16] == ' ' && line[18] != ' ') order.push_back(line.substr(18, 4));
+  EXPECT_EQ(order, (std::vector<std::string>{"FLDC", "FLDB", "FLDA", "HIDX"})) << testsupport::readFile(source);
+}
+
+}  // namespace

@@ -149,17 +149,19 @@ const KeywordCase kKeywordCases[] = {
      "PULLDOWN", "click Cursor restored\n",
      "     A          R MAINT                     PULLDOWN(*NOSLTIND)                 \r\n",
      "     A          R MAINT                     PULLDOWN(*NOSLTIND *RSTCSR)\r\n"},
-    // A single-choice selection field: the cursor restored after a choice.
+    // A single-choice selection field: the cursor restored after a choice
+    // (the half-checked box of neither token cleared, then checked).
     {"010_OFSEARCHD.DSPF", "OFSEARCHD.dds",
      "key Right\nkey Down\nkey Down\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
      "key Down\nkey Down\nkey Down\n",
-     "SNGCHCFLD", "click Restore cursor\n",
+     "SNGCHCFLD", "click Restore cursor\nclick Restore cursor\n",
      "     A N60        SEARCHTGT      2Y 0B  3 59SNGCHCFLD((*NUMCOL 2) (*GUTTER 2))\r\n",
      "     A N60        SEARCHTGT      2Y 0B  3 59SNGCHCFLD((*NUMCOL 2) (*GUTTER 2) *-\r\n"
      "     A                                      RSTCSR)\r\n"},
-    // A record's mouse button: its events queued.
+    // A record's mouse button: its events queued (half-checked, cleared,
+    // then checked).
     {"008_JMAP.DSPF", "JMAP.dds", "key Right\nkey Down\nkey Down\nkey Right\nkey Down\n", "MOUBTN",
-     "click Queue the events\n",
+     "click Queue the events\nclick Queue the events\n",
      "     A          R JMAP                                                          \r\n"
      "     A                                      CA03(03)                            \r\n"
      "     A                                      CA12(12)                            \r\n"

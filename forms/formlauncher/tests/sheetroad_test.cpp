@@ -1566,3 +1566,120 @@ TEST(DesignerSheetRoad, AWideScreensOwnWindowIsChangedOnlyOnceItsSizeIsChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field whose stored length or decimal positions lie outside what the
+// Basics page's spins take shows them as they are; passing the focus
+// through the spins and saving writes the field back unchanged.
+TEST(PropertiesRoad, ALengthOrDecimalsOutOfTheSpinsRangeIsShownAndKept) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            BIG         4000A  B  3  2\n"
+      "     A            PK             5P 9B 10  2\n";
+  struct Case {
+    const char* field;
+    const char* shown;  // the spin clicked, by the value it shows
+    const char* tabs;
+    const char* line;  // the field's line, saved as it was
+  } const cases[] = {
+      {"BIG", "4000", "key Tab\n", "     A            BIG         4000A  B  3  2\n"},
+      {"PK", "9", "key Shift+Tab\nkey Tab\nkey Tab\n", "     A            PK             5P 9B 10  2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    testsupport::FreshAccount shots("sheet-outside-shot");
+    const std::string picture = (shots.work() / "outside.png").string();
+    const Opened opened =
+        openDesigner("sheet-outside", "OUT.dds", source,
+                     toNotebookOf("OUT.dds", c.field, true) + "click " + c.shown + "\n" + c.tabs +
+                         "wait 300\ndump\nshot " + picture + "\nclick REC1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR, std::string("road-properties-outside-") + c.field + ".png");
+    EXPECT_NE(opened.run.out.find(std::string("QSpinBox \"\" \"") + c.shown + "\""), std::string::npos)
+        << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.line), std::string::npos) << opened.saved << opened.run.out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The field named by a control record's SFLMLTCHC, its entry emptied on the
+// keyword's page, or typed over and emptied before the entry is left,
+// stays the field shown when the page opened: the source never gets a bare
+// "&". A name typed and left is written.
+TEST(PropertiesRoad, AnEmptiedFieldNameOfAMultiNameParameterFallsBackToTheShownField) {
+  const std::string source = subfileSource("     A                                      SFLDSP\n"
+                                           "     A                                      SFLMLTCHC(&CNT)\n"
+                                           "     A            CNT            3S 0H\n"
+                                           "     A            SEL            3S 0H\n");
+  const std::string toPage =
+      "expect MLT.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick CTL1\n"
+      "key Right\nwait 200\nclick Record keywords\nclick Details\nwait 300\nclick SFLMLTCHC\nkey F4\n"
+      "expect Keyword properties\nwait 500\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* saved;  // the keyword's saved line
+  } const cases[] = {
+      {"emptied", "click CNT\nkey Ctrl+A\nkey Delete\nkey Tab\nwait 300\n", "SFLMLTCHC(&CNT)"},
+      {"typed, then emptied before leaving",
+       "click CNT\nkey Ctrl+A\ntype SEL\nwait 200\nkey Ctrl+A\nkey Delete\nkey Tab\nwait 300\n", "SFLMLTCHC(&CNT)"},
+      {"typed", "click CNT\nkey Ctrl+A\ntype SEL\nkey Tab\nwait 300\n", "SFLMLTCHC(&SEL)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-multiname", "MLT.dds", source,
+                                       toPage + c.steps + "dump\nclick SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(savedLinesWith(opened, "SFLMLTCHC"),
+              std::vector<std::string>{std::string("     A                                      ") + c.saved})
+        << opened.saved << opened.run.out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A single-choice field's SNGCHCFLD without *RSTCSR or *NORSTCSR shows its
+// "Restore cursor" box half-checked, so the first click clears it (the
+// other token) and the second checks it (the first token); untouched, the
+// field's statement is saved as it was.
+TEST(PropertiesRoad, AnAbsentOptionIsAHalfCheckedBoxThatClicksToClearThenChecked) {
+  const std::string source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            POCHC          2Y 0B  4  2SNGCHCFLD\n"
+      "     A                                      CHOICE(1 '>Defaults')\n";
+  const std::string toPage =
+      "expect OPT.dds\nwait 300\nclick SCREEN1\nwait 800\nkey Right\nwait 200\nkey Down\nwait 200\n"
+      "click Details\nwait 300\nclick POCHC\nclick Keyword\nwait 500\nclick SNGCHCFLD\nkey F4\n"
+      "expect Keyword properties\nwait 500\n";
+  struct Case {
+    int clicks;
+    const char* saved;  // the field's line as saved
+  } const cases[] = {
+      {0, "     A            POCHC          2Y 0B  4  2SNGCHCFLD\n"},
+      {1, "     A            POCHC          2Y 0B  4  2SNGCHCFLD(*NORSTCSR)\n"},
+      {2, "     A            POCHC          2Y 0B  4  2SNGCHCFLD(*RSTCSR)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks);
+    testsupport::FreshAccount shots("sheet-absent-shot");
+    const std::string picture = (shots.work() / "absent.png").string();
+    std::string clicks;
+    for (int i = 0; i < c.clicks; ++i) clicks += "click Restore cursor\nwait 200\n";
+    const Opened opened = openDesigner("sheet-absent", "OPT.dds", source,
+                                       toPage + "shot " + picture + "\n" + clicks +
+                                           "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved << opened.run.out;
+    if (c.clicks == 0) testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-absent-option.png");
+  }
+}
+
+}  // namespace

@@ -189,4 +189,34 @@ TEST_F(Records, FieldChainInDisplayOrder) {
   EXPECT_NE(spaced->recFields, first);
 }
 
+// The user's sort and the workspace's give one order: by line and
+// position, a hidden field last (two fields at one place, which the loader
+// here refuses, are the designer road's). A field moved behind the display
+// order's back is still sorted, and every field stays in the record.
+TEST_F(Records, BothSortsGiveTheDisplayOrderAndKeepEveryField) {
+  const char* text =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLDA           5A  B  5  2\n"
+      "     A            HIDX           5A  H\n"
+      "     A            FLDC           5A  B  2 10\n"
+      "     A            FLDB           5A  B  2  2\n";
+  auto names = [](ND_Record* r) {
+    std::vector<std::string> order;
+    for (ND_Field* f = r->recFields; f; f = f->next) order.push_back(f->fieldName);
+    return order;
+  };
+  const std::vector<std::string> sorted{"FLDB", "FLDC", "FLDA", "HIDX"};
+  loadText(text, kDisplay);
+  SortFlds(file, record("REC1"));
+  EXPECT_EQ(names(record("REC1")), sorted);
+  loadText(text, kDisplay);
+  RecordNode(record("REC1")).sortFieldChain();
+  EXPECT_EQ(names(record("REC1")), sorted);
+  // FLDA's line changed without the display order hearing of it.
+  record("REC1")->recFields->next->next->row[0] = 1;
+  RecordNode(record("REC1")).sortFieldChain();
+  EXPECT_EQ(names(record("REC1")), (std::vector<std::string>{"FLDA", "FLDB", "FLDC", "HIDX"}));
+}
+
 }  // namespace

@@ -109,11 +109,11 @@ void kwMultiNameParameterGui::showValue(ND_Parm* value) {
   if (switchList) switchList->select(active, 0);
 }
 
-ND_Parm* kwMultiNameParameterGui::value() {
-  if (active) return kwSimpleParameterGui::value();
-  setParameterValueText(valueRecord_, IString());
-  return valueRecord_;
-}
+// An active GUI's value is the entry's text when it passes the mode's
+// check, else (and when empty) the mode's default, in source form; an
+// inactive one's is empty. A parameter is thus never rewritten as a bare
+// "&" or a refused name.
+ND_Parm* kwMultiNameParameterGui::value() { return kwMultiNameParameterGui::sourceValue(); }
 
 ND_Parm* kwMultiNameParameterGui::sourceValue() {
   IString text;
@@ -162,8 +162,9 @@ void kwMultiNameParameterGui::selected(long value) {
     applyActive();
     // Switched on with nothing typed: the mode's remembered text stands.
     if (edit && !edit->valueAsText().length()) edit->combo()->setText(alternate ? alternateText : normalText);
-  } else {
-    rememberText();
+  } else if (edit) {
+    // The defaults change only when a value is shown.
+    spareText = edit->valueAsText();
   }
   kwTextParameterGui::selected(value);
 }

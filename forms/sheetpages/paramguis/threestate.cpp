@@ -8,10 +8,10 @@
 KW_ISA_DEFINE(kw3StatesGui)
 
 // Choices 0 no parameter, 1 the first token, 2 the other token show as a
-// clear, a checked and a half-checked box; the box numbers its looks 0
-// half-checked, 1 checked, 2 clear: the one table turns either into the other.
+// half-checked (indeterminate), a checked and a clear box; the box numbers
+// its looks the same way (0 half-checked, 1 checked, 2 clear).
 namespace {
-constexpr int kBoxAndChoice[3] = {2, 1, 0};
+constexpr int kBoxAndChoice[3] = {0, 1, 2};
 }  // namespace
 
 kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText,

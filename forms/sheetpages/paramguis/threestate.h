@@ -1,6 +1,7 @@
 // A keyword parameter that is one of two tokens or none, shown as one
-// three-state check box with a text naming the choice: a clear box is no
-// parameter, checked the first token, half-checked the other token.
+// three-state check box with a text naming the choice: a half-checked
+// (indeterminate) box is no parameter, checked the first token, clear the
+// other token.
 #pragma once
 
 #include "forms/sheetpages/kit/component.h"

@@ -409,8 +409,8 @@ void FieldLengthGroup::refresh() {
   updating = 1;
   enableDecimals();
   updateLengthLimits();
-  showOrMark(&lengthSpin, static_cast<long>(field.length()));
-  showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
+  showAsStored(&lengthSpin, static_cast<long>(field.length()));
+  showAsStored(&decimalsSpin, static_cast<long>(field.decimals()));
   lastLength = lengthSpin.value();
   if (continuedCheck) {
     const unsigned width = field.CNTFLD();
@@ -419,7 +419,7 @@ void FieldLengthGroup::refresh() {
     enableWidth(width > 0 && continuedCheck->isEnabled());
     if (width > 0) {
       setWidthRange();
-      showOrMark(widthSpin.get(), static_cast<long>(width));
+      showAsStored(widthSpin.get(), static_cast<long>(width));
     }
     lastWidth = widthSpin->value();
   }
@@ -560,22 +560,27 @@ void FieldLengthGroup::writeVarlen(int presence) {
 void FieldLengthGroup::apply(IWindow* control) {
   if (updating) return;
   clearPageMessage();
+  // A value the user left as shown is not written, even one out of the
+  // spin's range; a changed one out of the range is named, not written.
+  auto written = [this](ISpinButton& spin, unsigned stored) {
+    const long value = spin.value();
+    if (static_cast<unsigned>(value) == stored) return false;
+    if (value >= spin.lower() && value <= spin.upper()) return true;
+    showPageMessage(pagemsg::notInRange, number(value), number(spin.lower()), number(spin.upper()));
+    return false;
+  };
   if (control == &lengthSpin) {
-    const long value = lengthSpin.value();
-    if (value < lengthSpin.lower() || value > lengthSpin.upper()) {
-      showPageMessage(pagemsg::notInRange, number(value), number(lengthSpin.lower()), number(lengthSpin.upper()));
-      return;
-    }
-    if (static_cast<unsigned>(value) != field.length()) field.setLength(static_cast<unsigned>(value));
+    if (!written(lengthSpin, field.length())) return;
+    field.setLength(static_cast<unsigned>(lengthSpin.value()));
     updateDecimalsLimits();
     applyWidth();
   } else if (control == &decimalsSpin) {
-    if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
+    if (decimalsSpin.isEnabled() && written(decimalsSpin, field.decimals()))
       field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
   } else if (varlenGui && control == varlenGui->spinControl()->spin()) {
     writeVarlen(0);
   } else if (widthSpin && control == widthSpin.get()) {
-    if (continuedCheck->isSelected() && static_cast<unsigned>(widthSpin->value()) != field.CNTFLD())
+    if (continuedCheck->isSelected() && written(*widthSpin, field.CNTFLD()))
       field.setCNTFLD(static_cast<unsigned>(widthSpin->value()), 1);
   }
 }

@@ -97,6 +97,13 @@ inline void showOrMark(ISpinButton* spin, long value) {
   spin->spinTo(value);
   showMarked(spin, value < spin->lower() || value > spin->upper());
 }
+// The value itself, marked when out of the spin's range: a stored value
+// the range leaves out is shown, not the nearest limit.
+inline void showAsStored(ISpinButton* spin, long value) {
+  if (!spin) return;
+  spin->spinToUnchecked(value);
+  showMarked(spin, value < spin->lower() || value > spin->upper());
+}
 
 // A label at a cell of the canvas, kept with the others; a window id of 0
 // takes the next free one.

@@ -50,9 +50,9 @@ TEST_F(ThreeStateTest, EachStateWritesItsTokenOrNone) {
     int boxState;
     const char* written;  // null: no parameter
     size_t announced;
-  } rows[] = {{0, "DATFMT(*MDY)", 1}, {1, "DATFMT(*ISO)", 2}, {1, "DATFMT(*ISO)", 2},
-              {2, nullptr, 4},  // the deletion announces itself too
-              {2, nullptr, 4}, {0, "DATFMT(*MDY)", 5}};
+  } rows[] = {{2, "DATFMT(*MDY)", 1}, {1, "DATFMT(*ISO)", 2}, {1, "DATFMT(*ISO)", 2},
+              {0, nullptr, 4},  // the deletion announces itself too
+              {0, nullptr, 4}, {2, "DATFMT(*MDY)", 5}};
   for (const Row& r : rows) {
     choose(r.boxState);
     const std::string text = line("CSTART");
@@ -67,11 +67,11 @@ TEST_F(ThreeStateTest, EachStateWritesItsTokenOrNone) {
 TEST_F(ThreeStateTest, AParameterOfAnotherTokenIsNotTheComponents) {
   open("dspf/HOLIDAY.dds", "HOLREC", "HDATE");  // DATFMT(*JOB)
   EXPECT_EQ(gui->choice(), 0);
-  EXPECT_EQ(box->state(), 2);  // no parameter of its own: a clear box
+  EXPECT_EQ(box->state(), 0);  // no parameter of its own: a half-checked box
   choose(1);
   EXPECT_NE(line("HDATE").find("*JOB"), std::string::npos) << line("HDATE");
   EXPECT_NE(line("HDATE").find("*ISO"), std::string::npos) << line("HDATE");
-  choose(2);  // clearing deletes exactly the component's parameter
+  choose(0);  // half-checked deletes exactly the component's parameter
   EXPECT_NE(line("HDATE").find("DATFMT(*JOB)"), std::string::npos) << line("HDATE");
 }
 

@@ -95,8 +95,10 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
     int option, choice;
     const char* written;  // the keyword's text afterwards
   } steps[] = {
-      {0, 2, "SNGCHCFLD(*NORSTCSR (*NUMROW 6))"},
-      {1, 1, "SNGCHCFLD(*NORSTCSR (*NUMROW 6) *SLTIND)"},
+      // Checked to clear passes the half-checked box, which takes the token
+      // out: the other token comes back at the end.
+      {0, 2, "SNGCHCFLD((*NUMROW 6) *NORSTCSR)"},
+      {1, 1, "SNGCHCFLD((*NUMROW 6) *NORSTCSR *SLTIND)"},
       {0, 0, "SNGCHCFLD((*NUMROW 6) *SLTIND)"},
       {1, 2, "SNGCHCFLD((*NUMROW 6) *NOSLTIND)"},
   };

@@ -1433,12 +1433,12 @@ TEST_F(KeywordPagesTest, TheEnteredFieldsAttributesAndItsCursor) {
   auto* page = openCursorPage(entered);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->latchedColor(), 1);  // WHT
-  // Neither *CURSOR nor *NOCURSOR: a clear box.
+  // Neither *CURSOR nor *NOCURSOR: a half-checked box.
   EXPECT_EQ(page->cursorChoice().choice(), 0);
-  EXPECT_EQ(page->cursorChoice().box()->state(), 2);
+  EXPECT_EQ(page->cursorChoice().box()->state(), 0);
   keep("kw-entfldatr.png");
   clickTo(page->cursorChoice(), 2);
-  EXPECT_EQ(page->cursorChoice().box()->state(), 0);  // half-checked
+  EXPECT_EQ(page->cursorChoice().box()->state(), 2);  // clear
   EXPECT_NE(keywordText(entered).find("*NOCURSOR"), std::string::npos) << keywordText(entered);
   keep("kw-entfldatr-nocursor.png");
   const std::string written = source();

@@ -1534,6 +1534,12 @@ ISpinButton& ISpinButton::spinTo(long value) {
   widgetOf<QSpinBox>(this)->setValue(int(value));
   return *this;
 }
+ISpinButton& ISpinButton::spinToUnchecked(long value) {
+  auto* w = widgetOf<RangeSpinBox>(this);
+  w->setRange(std::min(w->minimum(), int(value)), std::max(w->maximum(), int(value)));
+  w->setValue(int(value));
+  return *this;
+}
 
 ITextSpinButton::ITextSpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<TextSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);

@@ -497,6 +497,9 @@ public:
   long upper() const;
   long value() const;
   ISpinButton& spinTo(long value);
+  // Shows the value even outside the range: the field widens to take it
+  // (the arrows still stop at the range's limits) until the next setRange.
+  ISpinButton& spinToUnchecked(long value);
   // Values the user may type beyond the range (the arrows still stop at
   // its limits), so that a page can name the bad value instead of having
   // it changed behind the user's back. Off (lowest = highest = 0): the
