@@ -238,9 +238,11 @@ int DesignArea::canPlaceAt(ND_Record* record, int row, int col, int length) cons
   if (row < 1 || col < 1) return 0;
   _ROWCOL pos[2] = {};
   for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+  // Whatever starts here may lie on what the record holds: only the place
+  // itself is checked, so that no overlap is announced for it.
   const short check = VfyFldPos(line, record, nullptr, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
-                                DesignModel::displaySize(), 0, 0);
-  return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
+                                DesignModel::displaySize(), 0, VFP_PLACE_ONLY);
+  return check == 0 ? 1 : 0;
 }
 
 int DesignArea::startConstant(const std::string& key, bool doubleByte) {

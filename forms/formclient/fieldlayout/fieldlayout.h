@@ -250,7 +250,11 @@ enum vfy_fld_pos_rc {
  * field, a drawn text piece, or null for a field not yet made) in `rec`.
  * `rows` 0 takes rows and length from the field's CNTFLD. `allSizes` checks
  * every size the file uses, `dsz` first. `scope` 1: called by the design
- * page, which passes `line`. The caller's positions are never changed. */
+ * page, which passes `line`; VFP_PLACE_ONLY: only whether something may
+ * start there (the start line, the window's border, the display's edges),
+ * neither overlaps nor the reading order looked at or announced. The
+ * caller's positions are never changed. */
+enum { VFP_PLACE_ONLY = 2 };
 PLAT_EXPORT short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigned short len,
                             unsigned short rows, int continued, unsigned short dsz, int allSizes, unsigned short scope);
 PLAT_EXPORT short VfyFldBdyPos(_ROWCOL pos, _ROWCOL limit, unsigned short dsz, unsigned short len, unsigned short rows,

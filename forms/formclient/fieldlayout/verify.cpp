@@ -286,7 +286,8 @@ short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigne
 
   // Overlap with the record's other fields.
   Conflict conflict;
-  if (!result) {
+  const bool placeOnly = scope == VFP_PLACE_ONLY;
+  if (!result && !placeOnly) {
     Placed placed;
     placed.order = order;
     placed.continued = continued != 0;
@@ -324,7 +325,7 @@ short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigne
 
   // The reading order must be the same in every size.
   int used[2] = {0, 0};
-  if (!result && QryFilDSZs(file, used) > 1 && QryFirst(rec, NT_FIELD)) {
+  if (!result && !placeOnly && QryFilDSZs(file, used) > 1 && QryFirst(rec, NT_FIELD)) {
     const bool fieldWasSkipped = field && (field->layoutFlags & FLF_VFY_SKIP);
     if (field) SkipFld(field, 1);
     displayChainOf(file, rec);

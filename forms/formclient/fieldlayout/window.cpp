@@ -300,9 +300,10 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
   }
 
   // Help areas, by their own rules: the unmoved rectangle (relative to the
-  // window) against the moved window, for each size the area does not
-  // leave out.
+  // window, its rows moved down by the record's start line as the fields'
+  // are) against the moved window, for each size the area does not leave out.
   const unsigned short defaultSize = QryFilDftDSZ(file, nullptr);
+  const auto below = static_cast<int16_t>(QrySLNOOffset(rec));
   for (ND_Help* h = static_cast<ND_Help*>(QryFirst(rec, NT_HELP)); h && !error; h = static_cast<ND_Help*>(QryNxt(h))) {
     HelpArea area;
     QryHlpAraKwds(h, &area);
@@ -311,6 +312,8 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
       const unsigned short i = order.sizes[k];
       if (area.areaKind[i] != HLPARA_RECT) continue;
       RECTRC rect = area.areaRect[i];
+      rect.top = static_cast<int16_t>(rect.top + below);
+      rect.bottom = static_cast<int16_t>(rect.bottom + below);
       if (VfyHlpWdwErrPos(&rect, &moved[i])) {
         error = VFP_WINDOW_BORDER;
       } else if (VfyHlpSLNOPos(&rect, rec->slno)) {

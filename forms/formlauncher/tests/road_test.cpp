@@ -729,7 +729,8 @@ TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
 
 // Help made on the design page of a file whose default display size is the
 // wide one: the saved area keyword holds the area, one row of ten columns
-// at the caret the click put in the middle of the constant.
+// at the caret the click put in the middle of the constant. An area may lie
+// on the record's fields, so no overlap is announced for it.
 TEST(DesignerRoad, HelpMadeWhereTheWideSizeIsTheDefaultKeepsItsArea) {
   testsupport::FreshAccount account("designer-widehelp");
   const fs::path source = account.work() / "WIDE.dds";
@@ -740,8 +741,10 @@ TEST(DesignerRoad, HelpMadeWhereTheWideSizeIsTheDefaultKeepsItsArea) {
   const testsupport::ScriptRun run = runDesigner(account, source,
                                                  "expect SCREEN1\nwait 300\nclick Wide screen\nwait 200\n"
                                                  "menu Insert > Help specification\nwait 300\nshot " +
-                                                     picture + "\nmenu File > Save\nwait 300\nmenu File > Close\nquit\n");
+                                                     picture + "\ndump\nmenu File > Save\nwait 300\nmenu File > Close\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("Wide screen"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("would overlap"), std::string::npos) << run.out;
   const std::string saved = testsupport::readFile(source);
   EXPECT_NE(saved.find("HLPRCD(RECORD1)\n     A                                      HLPARA(3 14 3 23)\n"),
             std::string::npos)

@@ -90,7 +90,7 @@ int pngGui::validateHeavy() {
 void pngGui::place() {
   if (items_.empty()) return;
   for (kwWidget* item : items_) {
-    item->placeInCell();
+    item->placeInCanvas();
     if (buttonHandler && item->isA(kwButton::kwButtonkwButton))
       static_cast<kwExternalHandler*>(buttonHandler)->addWidget(item, 1);
     else if (editHandler && !item->isA(kwStaticText::kwStaticTextkwStaticText) &&
@@ -196,7 +196,7 @@ kwTwoWidgetGui::kwTwoWidgetGui(pngComponent* owner, kwValueConverter* converter,
 
 void kwTwoWidgetGui::place() {
   updateParameterKind();
-  for (kwWidget* item : items_) item->placeInCell();
+  for (kwWidget* item : items_) item->placeInCanvas();
   // The handler serves the value's widget only.
   if (editHandler && widget_) static_cast<kwExternalHandler*>(editHandler)->addWidget(widget_, 1);
   if (editHandler) editHandler->start(nullptr);
@@ -256,7 +256,7 @@ int kwIntegerParameterGui::validateWidget(kwWidget* w) {
   if (w && w != widget_) return 0;
   if (widget_->isA(kwSpinControl::kwSpinControlkwSpinControl)) {
     auto* spin = static_cast<kwSpinControl*>(widget_)->spin();
-    const long v = widget_->integerValue();
+    const long v = widget_->valueAsInteger();
     if (v < spin->lower() || v > spin->upper()) {
       widget_->setDisabled(1);
       return static_cast<int>(kwmsg::kNumberOutOfRange);

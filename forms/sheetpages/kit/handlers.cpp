@@ -264,7 +264,7 @@ bool kwWidgetEventHandler::onVirtualKey(IWindow* window, IKeyboardEvent::Virtual
   // Without its own edit keys the kit deletes itself, forward or backward,
   // and checks what is left.
   if (!keepEditKeys && (key == IKeyboardEvent::deleteKey || key == IKeyboardEvent::backSpace) &&
-      !w->ignoresErrorMarking()) {
+      !w->ignoresDisabledState()) {
     IString text;
     unsigned long at = 0;
     if (w->isA(kwTextControl::kwTextControlkwTextControl)) {
@@ -326,10 +326,10 @@ int kwWidgetEventHandler::deleteInTemplate(kwWidget* widget, int backspace) {
 bool kwWidgetEventHandler::onCharacter(IWindow* window, char character) {
   kwWidget* w = widgetOf(window);
   if (!w || !client || !handling) return false;
-  if (w->ignoresErrorMarking()) return true;  // read-only: every key refused
+  if (w->ignoresDisabledState()) return true;  // read-only: every key refused
   if (!keepEditKeys) return false;
   if (static_cast<unsigned char>(character) < 0x20) return false;
-  const int code = client->checkKey(character, w->textPosition());
+  const int code = client->checkKey(character, w->cursorPosition());
   pngGui::showValidationCode(static_cast<unsigned>(code), "", "", "", "", 0);
   return code != 0;
 }

@@ -110,8 +110,8 @@ class kwContainerControl : public kwWidget {
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double doubleValue() override { return 0; }
-  int integerValue() override { return 0; }
+  double valueAsDouble() override { return 0; }
+  int valueAsInteger() override { return 0; }
   IString valueAsText() override { return IString(); }
 
  private:

@@ -108,7 +108,7 @@ int kwComponentSelector::handlesGui(pngGui* gui) {
 void kwComponentSelector::place() {
   for (pngComponent* c : components_) c->place();
   for (kwWidget* w : items_) {
-    w->placeInCell();
+    w->placeInCanvas();
     if (editHandler && !w->isA(kwStaticText::kwStaticTextkwStaticText))
       static_cast<kwExternalHandler*>(editHandler)->addWidget(w, 1);
   }

@@ -176,7 +176,7 @@ kwWidget* kwWidget::ofControl(const IWindow* control) {
 
 void kwWidget::connectFlyOverHelpBelow(IWindow& window, IFlyOverHelpHandler& handler) {
   for (IWindow* child : window.children()) {
-    if (kwWidget* widget = ofControl(child)) widget->setFlyOverHandler(handler);
+    if (kwWidget* widget = ofControl(child)) widget->setFlyOverHelpHandler(&handler);
     connectFlyOverHelpBelow(*child, handler);
   }
 }
@@ -190,7 +190,7 @@ void kwWidget::setHandler(kwHandler* handler) {
   if (handler_) handler_->attachTo(this);
 }
 
-void kwWidget::placeInCell() {
+void kwWidget::placeInCanvas() {
   if (auto* canvas = dynamic_cast<IMultiCellCanvas*>(control_->parent()))
     canvas->addToCell(control_, column, row, columnSpan, rowSpan);
   if (handler_) handler_->start(this);
@@ -210,15 +210,15 @@ void kwWidget::setFlyOverHelpIds(unsigned long flyOverId, unsigned long longHelp
   registerFlyOverHelp();
 }
 
-void kwWidget::setFlyOverTexts(const IString& flyOver, const IString& longHelp) {
+void kwWidget::setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp) {
   flyOverText_ = flyOver;
   longHelpText_ = longHelp;
   flyOverTextId = longHelpTextId = 0;
   registerFlyOverHelp();
 }
 
-void kwWidget::setFlyOverHandler(IFlyOverHelpHandler& handler) {
-  flyOverHandler = &handler;
+void kwWidget::setFlyOverHelpHandler(IFlyOverHelpHandler* handler) {
+  flyOverHandler = handler;
   registerFlyOverHelp();
 }
 
@@ -287,8 +287,8 @@ kwStaticText::kwStaticText(unsigned long textId, IMultiCellCanvas* canvas, uint3
     : kwStaticText(kwResourceText(textId, std::to_string(textId).c_str()), canvas, column, row, columnSpan,
                    rowSpan) {}
 
-double kwStaticText::doubleValue() { return leadingDouble(control_->text()); }
-int kwStaticText::integerValue() { return leadingInteger(control_->text()); }
+double kwStaticText::valueAsDouble() { return leadingDouble(control_->text()); }
+int kwStaticText::valueAsInteger() { return leadingInteger(control_->text()); }
 IString kwStaticText::valueAsText() { return control_->text(); }
 
 // ---- kwTextControl --------------------------------------------------------
@@ -318,8 +318,8 @@ IEntryField* kwTextControl::readOnlyField(IEntryField* field, bool readOnly) {
   return field;
 }
 
-void kwTextControl::placeInCell() {
-  kwWidget::placeInCell();
+void kwTextControl::placeInCanvas() {
+  kwWidget::placeInCanvas();
   if (maxLength > 0) entry()->setLimit(static_cast<unsigned long>(maxLength));
   if (displayWidth < 0) displayWidth = maxLength > 0 ? std::min(maxLength, 10) : 10;
   const long wW = static_cast<long>(charWidth(control_, "W")), wI = static_cast<long>(charWidth(control_, "I")),
@@ -360,7 +360,7 @@ void kwTextControl::setTextLimit(int n) {
   if (n > 0) entry()->setLimit(static_cast<unsigned long>(n));
 }
 
-int kwTextControl::textPosition() {
+int kwTextControl::cursorPosition() {
   return selectionOrCursor(*entry());
 }
 
@@ -382,8 +382,8 @@ void kwTextControl::storeParameter(ND_Parm* value, kwValueConverter* converter) 
   setParameterValueText(value, text);
 }
 
-double kwTextControl::doubleValue() { return leadingDouble(entry()->text()); }
-int kwTextControl::integerValue() { return leadingInteger(entry()->text()); }
+double kwTextControl::valueAsDouble() { return leadingDouble(entry()->text()); }
+int kwTextControl::valueAsInteger() { return leadingInteger(entry()->text()); }
 IString kwTextControl::valueAsText() { return entry()->text(); }
 
 // ---- kwSpinControl --------------------------------------------------------
@@ -404,8 +404,8 @@ kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, l
   setHandler(handler);
 }
 
-void kwSpinControl::placeInCell() {
-  kwWidget::placeInCell();
+void kwSpinControl::placeInCanvas() {
+  kwWidget::placeInCanvas();
   sizeFor(digits, "8", 30);
 }
 
@@ -419,7 +419,7 @@ void kwSpinControl::sizeFor(int n, const char* digit, unsigned long extra) {
 }
 
 int kwSpinControl::checkValue(kwValidation* validation) {
-  int code = validation ? static_cast<int>(validation->validate(static_cast<long>(integerValue()))) : 0;
+  int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
   // Without a check of its own the spin's limits hold.
   if (!code && !spin()->isInRange()) code = static_cast<int>(kMsgValueOutside);
   setDisabled(code != 0);
@@ -455,7 +455,7 @@ void kwSpinControl::setValue(int value, kwValueConverter* converter) {
 }
 
 int kwSpinControl::sourceValue(kwValueConverter* converter) {
-  int value = integerValue();
+  int value = valueAsInteger();
   if (converter) converter->toSource(value);
   return value;
 }
@@ -463,7 +463,7 @@ int kwSpinControl::sourceValue(kwValueConverter* converter) {
 void kwSpinControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
   // Without a record the spin button shows its current value again.
   if (!value) {
-    setValue(static_cast<long>(integerValue()));
+    setValue(static_cast<long>(valueAsInteger()));
     return;
   }
   const int number = QryParmIsText(value) ? std::atoi(parameterValueText(value).c_str()) : value->parmValue.num16;
@@ -592,8 +592,8 @@ void kwComboBox::removeAllItems() {
   values.clear();
 }
 
-void kwComboBox::placeInCell() {
-  kwWidget::placeInCell();
+void kwComboBox::placeInCanvas() {
+  kwWidget::placeInCanvas();
   const unsigned long letter = charWidth(control_, widestText < 5 ? "W" : "N");
   control_->setMinimumSize(ISize(widestText * letter + 21 + 2 * charWidth(control_, "I"),
                                  control_->font().maxCharHeight() + 8));
@@ -648,8 +648,8 @@ kwListBox::kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, ui
   markMissing = 0;
 }
 
-void kwListBox::placeInCell() {
-  kwWidget::placeInCell();
+void kwListBox::placeInCanvas() {
+  kwWidget::placeInCanvas();
   const ISize least = control_->minimumSize();
   const unsigned long height = kRows * (control_->font().maxCharHeight() + 2) + 4;
   // No width of its own until an item of some length was added.
@@ -681,12 +681,12 @@ void kwTextComboBox::addItem(unsigned long textId) { addItem(kwResourceText(text
 // The entry part goes before the box it lies in.
 kwTextComboBox::~kwTextComboBox() { entry_.reset(); }
 
-int kwTextComboBox::textPosition() {
+int kwTextComboBox::cursorPosition() {
   return entry_ ? selectionOrCursor(*entry_) : 0;
 }
 
-void kwTextComboBox::placeInCell() {
-  kwWidget::placeInCell();
+void kwTextComboBox::placeInCanvas() {
+  kwWidget::placeInCanvas();
   if (length > 0) {
     combo()->setLimit(static_cast<unsigned long>(length));
     control_->setMinimumSize(ISize(static_cast<unsigned long>(std::min(length, 10) + 2) * charWidth(control_, "N"),
@@ -733,8 +733,8 @@ void kwTextComboBox::storeParameter(ND_Parm* value, kwValueConverter* converter)
   setParameterValueText(value, text);
 }
 
-double kwTextComboBox::doubleValue() { return leadingDouble(combo()->text()); }
-int kwTextComboBox::integerValue() { return leadingInteger(combo()->text()); }
+double kwTextComboBox::valueAsDouble() { return leadingDouble(combo()->text()); }
+int kwTextComboBox::valueAsInteger() { return leadingInteger(combo()->text()); }
 
 kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                            uint32_t columnSpan, uint32_t rowSpan)

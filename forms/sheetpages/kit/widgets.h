@@ -50,17 +50,17 @@ class PLAT_TEST_EXPORT kwWidget : public _isa_Root_ {
   kwWidget& operator=(const kwWidget&) = delete;
   ~kwWidget() override;
 
-  virtual void placeInCell();
+  virtual void placeInCanvas();
   virtual void setTextLimit(int n) {}
   // The most characters the widget takes; 0 when it has no limit set.
   virtual int textLimit() const { return 0; }
-  virtual int textPosition() { return -1; }
-  virtual int ignoresErrorMarking() { return 0; }
+  virtual int cursorPosition() { return -1; }
+  virtual int ignoresDisabledState() { return 0; }
   virtual int checkValue(kwValidation* validation);
   virtual void showParameter(ND_Parm* value, kwValueConverter* converter) = 0;
   virtual void storeParameter(ND_Parm* value, kwValueConverter* converter) = 0;
-  virtual double doubleValue() = 0;
-  virtual int integerValue() = 0;
+  virtual double valueAsDouble() = 0;
+  virtual int valueAsInteger() = 0;
   virtual IString valueAsText() = 0;
 
   IWindow* control() const { return control_; }
@@ -73,16 +73,16 @@ class PLAT_TEST_EXPORT kwWidget : public _isa_Root_ {
   void setFlyOverHelpIds(unsigned long flyOverId, unsigned long longHelpId);
   // The handler that shows the widget's fly-over help (it handles a window
   // above the control); the help is registered with it now and on every
-  // change.
-  void setFlyOverHandler(IFlyOverHelpHandler& handler);
+  // change (null: none).
+  void setFlyOverHelpHandler(IFlyOverHelpHandler* handler);
   void registerFlyOverHelp();
   // Hands the handler to every widget whose control lies below the window
   // (a page or group with its nested canvases).
   static void connectFlyOverHelpBelow(IWindow& window, IFlyOverHelpHandler& handler);
   // The widget of a class-library control, or null.
   static kwWidget* ofControl(const IWindow* control);
-  void setFlyOverTexts(const IString& flyOver, const IString& longHelp);
-  void setFlyOverText(const IString& text) { setFlyOverTexts(text, text); }
+  void setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp);
+  void setFlyOverHelpText(const IString& text) { setFlyOverHelpTexts(text, text); }
   int disabledMark() const { return disabled; }
   void showControl(int show);
   // The error state by message id (0 clears it): the control (or the window
@@ -91,7 +91,7 @@ class PLAT_TEST_EXPORT kwWidget : public _isa_Root_ {
   void setDisabled(unsigned long id, IWindow* window = nullptr);
   // Enables or disables the control, then shows the error state again.
   void refreshDisabledState(int enabled);
-  virtual int vetoesErrorState(unsigned long id) { return ignoresErrorMarking(); }
+  virtual int vetoesErrorState(unsigned long id) { return ignoresDisabledState(); }
   int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
   void setVisible(int flag) { showControl(flag); }
   IString flyOverText() const { return flyOverText_; }
@@ -146,12 +146,12 @@ class kwStaticText : public kwWidget {
   // the resource library has none, so a missing text shows).
   kwStaticText(unsigned long textId, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
-  int ignoresErrorMarking() override { return 1; }
+  int ignoresDisabledState() override { return 1; }
   // A label keeps its text: it neither shows nor stores a parameter.
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double doubleValue() override;
-  int integerValue() override;
+  double valueAsDouble() override;
+  int valueAsInteger() override;
   IString valueAsText() override;
 };
 
@@ -167,7 +167,7 @@ class kwTextControl : public kwWidget {
   kwTextControl(IEntryField* field, uint32_t column, uint32_t row, uint32_t columnSpan = 1, uint32_t rowSpan = 1,
                 kwHandler* handler = nullptr);
   IEntryField* entry() const { return static_cast<IEntryField*>(control_); }
-  void placeInCell() override;
+  void placeInCanvas() override;
   void setTextLimit(int n) override;
   int textLimit() const override { return maxLength > 0 ? maxLength : 0; }
   // Recorded now, applied when placed: the limit, and the width in
@@ -175,13 +175,13 @@ class kwTextControl : public kwWidget {
   void setLength(int maxCharacters, int width = -1, int extraPixels = 0);
   void setWidth(int width, int extraPixels);
   int shownWidth() const { return displayWidth; }
-  int textPosition() override;
-  int ignoresErrorMarking() override { return entry()->isReadOnly() ? 1 : 0; }
+  int cursorPosition() override;
+  int ignoresDisabledState() override { return entry()->isReadOnly() ? 1 : 0; }
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double doubleValue() override;
-  int integerValue() override;
+  double valueAsDouble() override;
+  int valueAsInteger() override;
   IString valueAsText() override;
   void setText(const IString& text, kwValueConverter* converter);
   virtual void sourceText(IString& out, kwValueConverter* converter);
@@ -211,14 +211,14 @@ class kwSpinControl : public kwWidget {
                 uint32_t columnSpan, uint32_t rowSpan, kwHandler* handler);
   ISpinButton* spin() const { return static_cast<ISpinButton*>(control_); }
   long initialValue() const { return initial_; }
-  void placeInCell() override;
+  void placeInCanvas() override;
   void setTextLimit(int n) override;
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double doubleValue() override { return static_cast<double>(integerValue()); }
-  int integerValue() override { return static_cast<int>(spin()->value()); }
-  IString valueAsText() override { return IString(std::to_string(integerValue())); }
+  double valueAsDouble() override { return static_cast<double>(valueAsInteger()); }
+  int valueAsInteger() override { return static_cast<int>(spin()->value()); }
+  IString valueAsText() override { return IString(std::to_string(valueAsInteger())); }
   void setValue(int value, kwValueConverter* converter);
   int sourceValue(kwValueConverter* converter);
   // Message of a value outside the limits or not a number.
@@ -250,8 +250,8 @@ class PLAT_TEST_EXPORT kwSelectionWidget : public kwWidget {
   virtual void selectValue(long value) {}
   virtual long selectionValue() { return value_; }
   void setSelectionValue(long v) { value_ = v; }
-  double doubleValue() override { return static_cast<double>(selectionValue()); }
-  int integerValue() override { return static_cast<int>(selectionValue()); }
+  double valueAsDouble() override { return static_cast<double>(selectionValue()); }
+  int valueAsInteger() override { return static_cast<int>(selectionValue()); }
   IString valueAsText() override { return IString(); }
   // Selected: the record's number takes this widget's bits (several check
   // boxes build one bit set).
@@ -305,8 +305,8 @@ class PLAT_TEST_EXPORT kw3StateCheckBox : public kwWidget {
   void setState(int s);
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double doubleValue() override { return state(); }
-  int integerValue() override { return state(); }
+  double valueAsDouble() override { return state(); }
+  int valueAsInteger() override { return state(); }
   IString valueAsText() override { return IString(std::to_string(state())); }
 };
 
@@ -328,7 +328,7 @@ class PLAT_TEST_EXPORT kwComboBox : public kwSelectionWidget {
   // Empties the numbers only; the list keeps its texts.
   void clearValues() { values.clear(); }
   void removeAllItems();
-  void placeInCell() override;
+  void placeInCanvas() override;
   int isSelected() override { return list()->selection() != IBaseListControl::notFound ? 1 : 0; }
   long selectionValue() override;
   // The first item of value v; none marks the widget.
@@ -403,7 +403,7 @@ class kwListBox : public kwComboBox {
   kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
             uint32_t rowSpan = 1);
   // Ten rows high; as wide as its widest item once an item was added.
-  void placeInCell() override;
+  void placeInCanvas() override;
   static constexpr unsigned long kRows = 10;
 };
 
@@ -425,16 +425,16 @@ class kwTextComboBox : public kwWidget {
   // The box's entry field as a window of its own: where the typing is
   // watched, the cursor read and an error marked.
   IEntryField* entryPart() const { return entry_.get(); }
-  void placeInCell() override;
+  void placeInCanvas() override;
   void setTextLimit(int n) override;
   int textLimit() const override { return static_cast<int>(combo()->limit()); }
   // As an entry field's: the start of the selection, else the cursor.
-  int textPosition() override;
+  int cursorPosition() override;
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
-  double doubleValue() override;
-  int integerValue() override;
+  double valueAsDouble() override;
+  int valueAsInteger() override;
   IString valueAsText() override { return combo()->text(); }
   void setText(const IString& text, kwValueConverter* converter);
   void sourceText(IString& out, kwValueConverter* converter);
@@ -454,11 +454,11 @@ class kwButton : public kwWidget {
  public:
   using kwWidget::kwWidget;
   unsigned long commandId() const { return control_->id(); }
-  int ignoresErrorMarking() override { return 1; }
+  int ignoresDisabledState() override { return 1; }
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double doubleValue() override { return 0; }
-  int integerValue() override { return 0; }
+  double valueAsDouble() override { return 0; }
+  int valueAsInteger() override { return 0; }
   IString valueAsText() override { return IString("Button"); }
 };
 

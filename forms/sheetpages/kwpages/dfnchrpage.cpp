@@ -288,7 +288,7 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
   code->setMinimumSize(ISize(code->font().textWidth(IString("DDD")) + frame, code->minimumSize().height()));
 
   addToCell(listLabel.get(), 2, 2);
-  characters->placeInCell();
+  characters->placeInCanvas();
   addToCell(buttonCanvas.get(), 4, 3, 1, 6);
   addToCell(group.get(), 6, 2, 7, 7);
   addToCell(codeLabel.get(), 8, 3);

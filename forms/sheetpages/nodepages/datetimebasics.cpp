@@ -65,7 +65,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     // The kit's check box: the page's fly-over help reaches it as the
     // other widgets.
     auto made = std::make_unique<kwCheckBox>(kwResourceText(textId, fallback), 0, this, 4, static_cast<uint32_t>(row));
-    made->placeInCell();
+    made->placeInCanvas();
     return made;
   };
   if (type == DDS_PF) {

@@ -138,7 +138,7 @@ void CommandKeyUsagePage::connectFlyOverHelp() {
   const std::pair<unsigned long, unsigned long> buttons[] = {{Editor::noKeyButton, Editor::noKeyText},
                                                              {Editor::attentionButton, Editor::attentionText},
                                                              {Editor::functionButton, Editor::functionText}};
-  for (const auto& [button, text] : buttons) setFlyOverText(commandKeyGroup->keyButton(button), text);
+  for (const auto& [button, text] : buttons) setFlyOverHelpText(commandKeyGroup->keyButton(button), text);
 }
 
 CommandKeyUsagePage::~CommandKeyUsagePage() {

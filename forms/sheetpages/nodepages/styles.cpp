@@ -98,7 +98,7 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     styles = std::make_unique<IListBox>(listId, this, this);
     styles->setMinimumSize(ISize(wide + 16, 8 * (font.maxCharHeight() + 2)));
     // The pointer over the entry tells what it takes.
-    setFlyOverText(*newStyleEntry, kwPageFlyOverHelp::kFlyTextOffset + nameId);
+    setFlyOverHelpText(*newStyleEntry, kwPageFlyOverHelp::kFlyTextOffset + nameId);
     buttons = std::make_unique<IMultiCellCanvas>(727, this, this);
     const std::pair<unsigned long, unsigned long> made[] = {{saveId, kSaveText}, {applyId, kUseText},
                                                             {replaceId, kReplaceText}, {renameId, kRenameText},

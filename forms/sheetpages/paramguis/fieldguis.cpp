@@ -314,7 +314,7 @@ void kwDFT_ParameterGui::showValue(ND_Parm* shown) {
     }
     latchOnly(latched);
     if (dateTimeType(type) && parameterKind_ == kText)
-      entry->setFlyOverText(f->sampleText());
+      entry->setFlyOverHelpText(f->sampleText());
     else
       entry->setFlyOverHelpId(help);
   }

@@ -283,8 +283,8 @@ void kwMAPVAL_DisplayList::startEdit() {
   if (!box->hasFocus()) box->setFocus();
 }
 
-void kwMAPVAL_DisplayList::placeInCell() {
-  kwWidget::placeInCell();
+void kwMAPVAL_DisplayList::placeInCanvas() {
+  kwWidget::placeInCanvas();
   // Two columns beside the vertical scroll bar, six rows high.
   control_->setMinimumSize(
       ISize(2 * (columnWidth + kBorder) + scrollBarWidth(), static_cast<unsigned long>(6 * rowHeight)));
@@ -391,7 +391,7 @@ void kwMAPVAL_DisplayList::takeFormat(IString format) {
   const unsigned long am = format.indexOf("am");
   if (am) format.change("am", "AM", am, 1);
   setFirstText(format);
-  setFlyOverTexts(format, IString());
+  setFlyOverHelpTexts(format, IString());
   // Pointing at any cell shows the format the value is typed in.
   for (int column = 0; column < 2; ++column)
     for (int row = 0; row < kRows; ++row)

@@ -71,12 +71,12 @@ class PLAT_TEST_EXPORT kwMAPVAL_DisplayList : public kwWidget, public IMouseHand
   kwTextComboBox* inPlaceEditor() const { return editor.get(); }
   bool isEditing() const;
 
-  void placeInCell() override;
+  void placeInCanvas() override;
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm*, kwValueConverter*) override {}
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
-  double doubleValue() override { return 0; }
-  int integerValue() override { return 0; }
+  double valueAsDouble() override { return 0; }
+  int valueAsInteger() override { return 0; }
   IString valueAsText() override { return IString(); }
 
  protected:

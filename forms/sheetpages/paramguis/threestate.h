@@ -12,7 +12,7 @@ class kw3StateCheckBox;
 class kwStaticText;
 
 class PLAT_TEST_EXPORT kw3StatesGui : public kwSimpleParameterGui {
-  KW_ISA(kw3StatesGui, kwSimpleParameterGui)
+  KW_ISA(kw3StatesGui, kwParameterGui)
  public:
   kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText, unsigned long clearTextId,
                unsigned long firstTextId, unsigned long secondTextId);

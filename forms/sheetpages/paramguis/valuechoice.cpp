@@ -144,7 +144,7 @@ int kwNumberOrTokenGui::validateWidget(kwWidget* w) {
   return kwValueOrTokenGui::validateWidget(w);
 }
 
-void kwNumberOrTokenGui::storeValue() { kwStoreValueNumber(valueRecord_, widget_->integerValue()); }
+void kwNumberOrTokenGui::storeValue() { kwStoreValueNumber(valueRecord_, widget_->valueAsInteger()); }
 
 // ---- a shelf name ------------------------------------------------------------------
 

@@ -32,7 +32,7 @@ ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsig
       conditionButton(new kwPushButton(kConditionButtonId, this, 3, kConditionRow)),
       indicators(new kwIndicatorsGui(indicatorsComponent.get(), conditionField, conditionButton)) {
   indicatorsComponent->add(indicators);
-  setFlyOverText(*conditionButton->control(), indicatorsFlyOverText);
+  setFlyOverHelpText(*conditionButton->control(), indicatorsFlyOverText);
   // Rows 2 to 4 carry the subclasses' controls; the position comes below.
   for (unsigned long row : {1ul, 5ul, 7ul}) setRowHeight(row, 7);
   for (unsigned long row : {2ul, 3ul, 4ul}) setRowHeight(row, 0);

@@ -361,7 +361,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   }
   if (DDSModel::isPF()) {
     // VARLEN, with the length allocated for the field's values.
-    varlenCheck = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("VARLEN"));
+    varlenCheck = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kVarlenLabel));
     addToCell(varlenCheck.get(), 2, 4, 2, 1);
     addLabel(*this, labels, pageText(kAllocatedLabel), 2, 5);
     auto* spin = new kwSpinControl(this, 1, 32740, 4, 5);

@@ -30,7 +30,7 @@ KeywordListPage::KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode&
       remove(deleteId, this, this, IRectangle(), pageText(kDeleteLabel)),
       indicators(indicatorsWindowId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
   relay.onCommand = [this](unsigned long id) { return command(id); };
-  setFlyOverText(indicators, indicatorsFlyOverText);
+  setFlyOverHelpText(indicators, indicatorsFlyOverText);
 }
 
 void KeywordListPage::placeList(unsigned long row) {

@@ -69,7 +69,7 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508,
                         kTextFlyOver = 10351, kHexFlyOver = 10413, kGraphicFlyOver = 10417, kUsageFirst = 10394,
-                        kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
+                        kRefShiftLabel = 10612, kAllocatedLabel = 10637, kVarlenLabel = 10969, kNoColorLabel = 11606,
                         kBorderCharactersLabel = 10263, kAttributeValuesLabel = 11614, kAttributeFieldLabel = 11615,
                         kMsgAttributeFieldUnknown = 24403, kMsgAttributeFieldAdded = 24289, kTitleLabel = 11608, kTitleTextLabel = 11609,
                         kTitleFieldLabel = 11610, kAlignLabel = 11611, kPlaceLabel = 11612, kDefaultLabel = 11613;

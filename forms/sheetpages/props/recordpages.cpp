@@ -51,10 +51,10 @@ SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords&
     row.button->setFlyOverHelpId(PropertyPage::indicatorsFlyOverText);
     // Twelve characters wide, as many as the indicators of a keyword take.
     row.conditions->setWidth(12, 0);
-    row.box->placeInCell();
+    row.box->placeInCanvas();
     addToCell(row.spin.get(), 3, line);
-    row.button->placeInCell();
-    row.conditions->placeInCell();
+    row.button->placeInCanvas();
+    row.conditions->placeInCanvas();
     relay.watch(row.spin.get());
     rows.push_back(std::move(row));
     ++line;

@@ -159,7 +159,7 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   virtual void takeFocus() { setFocus(); }
   kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
   // The control's fly-over text (short and long) from the resource id.
-  void setFlyOverText(IWindow& control, unsigned long textId);
+  void setFlyOverHelpText(IWindow& control, unsigned long textId);
   // The text of the buttons that open the option indicators of a keyword.
   static constexpr unsigned long indicatorsFlyOverText = 721;
   // Such a button: the indicators bitmap and that fly-over text.

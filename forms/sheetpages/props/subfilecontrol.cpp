@@ -56,9 +56,9 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
     row.kind->select(0);
-    setFlyOverText(*row.kind, kCommandKeyFlyOver);
-    setFlyOverText(*row.number, kCommandKeyFlyOver);
-    if (token == TK_SFLFOLD) setFlyOverText(*row.box, kFoldFlyOver);
+    setFlyOverHelpText(*row.kind, kCommandKeyFlyOver);
+    setFlyOverHelpText(*row.number, kCommandKeyFlyOver);
+    if (token == TK_SFLFOLD) setFlyOverHelpText(*row.box, kFoldFlyOver);
     sizeSpin(*row.number, 2);
     relay.watch(row.number.get());
     keyGroup.addToCell(row.box.get(), at.column, at.row);
@@ -541,7 +541,7 @@ void SubfileControlPage::addReturnRows() {
                                               pageText(kind.token == TK_SFLCSRRRN ? 10886 : 10888)),
                   std::make_unique<IComboBox>(kwWidget::nextWindowId(), &flagGroup, this, IRectangle(), IComboBox::dropDown)};
     row.names->setLimit(10);
-    setFlyOverText(*row.box, kind.token == TK_SFLCSRRRN ? kCursorRecordFlyOver : kModeFlyOver);
+    setFlyOverHelpText(*row.box, kind.token == TK_SFLCSRRRN ? kCursorRecordFlyOver : kModeFlyOver);
     flagGroup.addToCell(row.box.get(), 4, line);
     flagGroup.addToCell(row.names.get(), 5, line);
     relay.watch(row.box.get());

@@ -74,7 +74,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     if (i.token != TK_SFLLIN) row.first->spinTo(kStartValue);
     row.secondValue->spinTo(kStartValue);
     // The page-size and lines switches explain themselves in a fly-over.
-    if (i.token != TK_SFLSIZ) setFlyOverText(*row.second, kSecondSizeFlyOver);
+    if (i.token != TK_SFLSIZ) setFlyOverHelpText(*row.second, kSecondSizeFlyOver);
     i.group->addToCell(row.first.get(), i.firstColumn, i.line);
     i.group->addToCell(row.second.get(), i.secondColumn, i.line);
     i.group->addToCell(row.secondValue.get(), i.secondValueColumn, i.line, i.token == TK_SFLLIN ? 2 : 1, 1);
@@ -86,7 +86,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
   showGroup.addToCell(&displayControl, 1, 3);
   showGroup.addToCell(&controlIndicators, 7, 3);
   showGroup.setColumnWidth(6, 0, true);
-  for (IPushButton* b : {&displayIndicators, &controlIndicators}) setFlyOverText(*b, indicatorsFlyOverText);
+  for (IPushButton* b : {&displayIndicators, &controlIndicators}) setFlyOverHelpText(*b, indicatorsFlyOverText);
   // The control record's own name and description above the groups.
   recordName = std::make_unique<pngNameComponent>(&control);
   auto* nameText = new kwTextControl(this, 4, 3);

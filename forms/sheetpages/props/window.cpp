@@ -191,14 +191,14 @@ void PropertyPage::enableFlyOverHelp(int on) {
   flyOver_.enable(flyOverHelpOn);
 }
 
-void PropertyPage::setFlyOverText(IWindow& control, unsigned long textId) {
+void PropertyPage::setFlyOverHelpText(IWindow& control, unsigned long textId) {
   flyOver_.handler().setHelpText(control.handle(), textId, textId);
 }
 
 void PropertyPage::showAsIndicatorsButton(IPushButton& button) {
   constexpr unsigned long kIndicatorsBitmap = 338;
   button.setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
-  setFlyOverText(button, indicatorsFlyOverText);
+  setFlyOverHelpText(button, indicatorsFlyOverText);
 }
 
 void PropertyPage::applyFlyOverSetting() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }

@@ -683,18 +683,26 @@ TEST_F(LayoutTest, WindowSizeAndMoves) {
   EXPECT_TRUE(shown.empty());
 }
 
-// A window's help area is checked by the help rules: relative to the
-// window, it stays put when the window moves and warns once the window
-// shrinks below it; a move or resize through VfyWdwMove sees the same.
-TEST_F(LayoutTest, AWindowsHelpAreaFollowsTheHelpRules) {
+// The contract file with `lines` after the title of its window record TYPWIN.
+std::string contractWithWindowLines(const std::string& lines) {
   std::ifstream corpus(std::string(DDS_CORPUS) + "/dspf/CONTRACT.dds");
   std::string text((std::istreambuf_iterator<char>(corpus)), std::istreambuf_iterator<char>());
   const std::string title = "     A                                      WDWTITLE((*TEXT 'Contract types'))\n";
   const size_t at = text.find(title);
-  ASSERT_NE(at, std::string::npos);
-  text.insert(at + title.size(), "     A          H                           HLPPNLGRP(TYPES CTRHLP)\n"
-                                 "     A                                      HLPARA(2 1 7 30)\n");
-  loadText(text, 0);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no window title in the contract file";
+    return text;
+  }
+  return text.insert(at + title.size(), lines);
+}
+
+// A window's help area is checked by the help rules: relative to the
+// window, it stays put when the window moves and warns once the window
+// shrinks below it; a move or resize through VfyWdwMove sees the same.
+TEST_F(LayoutTest, AWindowsHelpAreaFollowsTheHelpRules) {
+  loadText(contractWithWindowLines("     A          H                           HLPPNLGRP(TYPES CTRHLP)\n"
+                                   "     A                                      HLPARA(2 1 7 30)\n"),
+           0);
   ND_Record* typwin = record("TYPWIN");
   _wdw_info_ info[2] = {};
   QryWdwInfo(typwin, &info[0], 0);
@@ -715,6 +723,30 @@ TEST_F(LayoutTest, AWindowsHelpAreaFollowsTheHelpRules) {
   shown.clear();
   EXPECT_EQ(WdwMoveRefused(VfyWdwMove(typwin, 0, 10, 0, 0, 0)), 1);
   EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_WDW_OUTSIDE});
+}
+
+// A start-line window record keeps its rows counted from the record's first
+// line: a help area on its first rows lies on the start line, not above it,
+// and a window change keeps it as it keeps the fields.
+TEST_F(LayoutTest, AStartLineWindowsHelpAreaOnItsFirstRowsIsKept) {
+  loadText(contractWithWindowLines("     A                                      SLNO(2)\n"
+                                   "     A          H                           HLPPNLGRP(TYPES CTRHLP)\n"
+                                   "     A                                      HLPARA(1 1 2 30)\n"),
+           0);
+  ND_Record* typwin = record("TYPWIN");
+  ASSERT_EQ(typwin->slno, 2);
+  _wdw_info_ info[2] = {};
+  QryWdwInfo(typwin, &info[0], 0);
+  for (const short top : {0, 3}) {
+    SCOPED_TRACE(top);
+    shown.clear();
+    short dTop[2] = {top, 0}, dLeft[2] = {0, 0}, dLines[2] = {0, 0}, dWidth[2] = {0, 0};
+    EXPECT_EQ(VfyWdwFldPos(typwin, 0, 0, info, info, dTop, dLeft, dLines, dWidth), VFP_OK);
+    EXPECT_TRUE(shown.empty());
+    shown.clear();
+    EXPECT_EQ(VfyWdwMove(typwin, 0, top, 0, 0, 0), VFP_OK);
+    EXPECT_TRUE(shown.empty());
+  }
 }
 
 TEST_F(LayoutTest, SamplesFollowTheField) {

@@ -140,7 +140,7 @@ TEST_F(FieldPiecesTest, TheMapvalGridOffersTheFieldsFormat) {
   loadCorpus("dspf/SHIPSCH.dds", kDisplay);
   FieldNode node(field("SHIPDTL", "PRMDAT"));
   kwMAPVAL_DisplayList grid(&canvas, 2, 2);
-  grid.placeInCell();
+  grid.placeInCanvas();
   grid.load(&node);
   kwTextControl format(&canvas, 2, 4);
   struct Case {

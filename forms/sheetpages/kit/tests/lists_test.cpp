@@ -169,7 +169,7 @@ TEST(Lists, APageOfListsButtonsAndRowsFitsItsCanvas) {
   ParmChain values({"A", "Active", "I", "Inactive"});
   rows.showParameter(values.first(), nullptr);
   kwWidget* all[] = {&label, &list, &bold, &underline, &rows};
-  for (kwWidget* w : all) w->placeInCell();
+  for (kwWidget* w : all) w->placeInCanvas();
   canvas.setColumnWidth(1, 7);
   canvas.setColumnWidth(3, 7);
   canvas.setColumnWidth(5, 14);
@@ -208,7 +208,7 @@ class MapvalTest : public DesignTest {
     node = std::make_unique<FieldNode>(field("SHIPDTL", name), &log);
     grid = std::make_unique<kwMAPVAL_DisplayList>(&canvas, 2, 2);
     grid->setValidation(&check);
-    grid->placeInCell();
+    grid->placeInCanvas();
     grid->load(node.get());
   }
   std::vector<std::string> row(int r) {

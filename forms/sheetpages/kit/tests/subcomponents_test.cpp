@@ -112,7 +112,7 @@ TEST_F(SubComponentTest, BorderColourAndAttributesAreWrittenAsTheirSubParameters
   attach(attributes, new KindGui(attributes, bits, 12));
   const unsigned short ri = KeywordNode(border).dspatrSubParm();
   ASSERT_NE(ri, 0);
-  EXPECT_EQ(bits->integerValue(), ri);
+  EXPECT_EQ(bits->valueAsInteger(), ri);
   const unsigned short hi = KeywordNode::mapDspAtr(static_cast<tokens>(TK_VAL_HI));
   bits->spin()->spinTo(static_cast<long>(ri | hi));
   attributes->commitGui(0, gui);

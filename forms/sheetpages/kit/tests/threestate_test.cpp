@@ -43,6 +43,11 @@ class ThreeStateTest : public DesignTest {
 
 TEST_F(ThreeStateTest, EachStateWritesItsTokenOrNone) {
   open("dspf/CONTRACT.dds", "CTRSFL", "CSTART");
+  // Its kit base is the parameter GUI: it shows no single widget's value.
+  EXPECT_EQ(gui->isA(kw3StatesGui::kw3StatesGuikw3StatesGui), 1);
+  EXPECT_EQ(gui->isA(kwParameterGui::kwParameterGuikwParameterGui), 1);
+  EXPECT_EQ(gui->isA(pngGui::pngGuipngGui), 1);
+  EXPECT_EQ(gui->isA(kwSimpleParameterGui::kwSimpleParameterGuikwSimpleParameterGui), 0);
   EXPECT_EQ(gui->choice(), 1);  // *ISO: the first token
   EXPECT_EQ(box->state(), 1);   // checked
   // Box looks: 0 half-checked, 1 checked, 2 clear.

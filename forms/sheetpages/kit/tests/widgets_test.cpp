@@ -178,10 +178,10 @@ TEST(Widgets, ALabelKeepsItsTextAndASpinWithoutARecordItsValue) {
   label.showParameter(&number, nullptr);
   label.showParameter(nullptr, nullptr);
   EXPECT_EQ(label.valueAsText(), IString("42.5 rows"));
-  EXPECT_EQ(label.integerValue(), 42);
-  EXPECT_DOUBLE_EQ(label.doubleValue(), 42.5);
+  EXPECT_EQ(label.valueAsInteger(), 42);
+  EXPECT_DOUBLE_EQ(label.valueAsDouble(), 42.5);
   kwStaticText words("Rows:", &canvas, 1, 2);
-  EXPECT_EQ(words.integerValue(), 0);
+  EXPECT_EQ(words.valueAsInteger(), 0);
   // A literal text is shown as given, its blanks kept.
   kwStaticText padded("  Rows: ", &canvas, 1, 3);
   EXPECT_EQ(padded.valueAsText(), IString("  Rows: "));
@@ -205,7 +205,7 @@ TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
     kwTextControl field(&canvas, 1, 1);
     const auto width = [&](const char* c) { return static_cast<long>(field.control()->font().textWidth(c)); };
     field.setLength(r.length, r.width, 3);
-    field.placeInCell();
+    field.placeInCanvas();
     EXPECT_EQ(field.shownWidth(), r.shown) << r.length << " " << r.width;
     EXPECT_EQ(field.entry()->limit(), static_cast<unsigned long>(r.length));
     EXPECT_EQ(field.control()->minimumSize().width(), 3 + r.w * width("W") + r.i * width("I") + r.n * width("N"))
@@ -281,7 +281,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   kwRadioButton right("Right", 2, &canvas, 4, 14);
   right.select(1, 0);
   kwWidget* all[] = {&l1, &t1, &l2, &spin, &box, &l3, &colours, &browse, &l4, &ops, &protect, &left, &right};
-  for (kwWidget* w : all) w->placeInCell();
+  for (kwWidget* w : all) w->placeInCanvas();
   canvas.setColumnWidth(1, 7);
   canvas.setColumnWidth(3, 7);
   canvas.setColumnWidth(5, 7);
@@ -452,15 +452,15 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     EXPECT_EQ(check->servedWidget(), &spin);
     spin.spin()->spinTo(5);  // not started yet: nothing
     EXPECT_TRUE(shown.empty());
-    spin.placeInCell();
+    spin.placeInCanvas();
     spin.spin()->spinTo(7);
     spin.spin()->spinTo(99);  // typed beyond the range: named, not changed
-    EXPECT_EQ(spin.integerValue(), 99);
+    EXPECT_EQ(spin.valueAsInteger(), 99);
     EXPECT_EQ(shown, (std::vector<unsigned>{0, 24025}));
     EXPECT_EQ(inserts, (std::vector<std::string>{"99", "1", "27", ""}));
     EXPECT_EQ(spin.disabledMark(), 1);  // marked in error until back in range
     spin.spin()->spinTo(100);  // more digits than the box takes
-    EXPECT_EQ(spin.integerValue(), 99);
+    EXPECT_EQ(spin.valueAsInteger(), 99);
     spin.spin()->spinTo(27);
     EXPECT_EQ(spin.disabledMark(), 0);
   }
@@ -468,7 +468,7 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     // Made with its first value and its handler.
     auto* check = new kwSpinCheckHandler(nullptr);
     kwSpinControl spin(&canvas, 1, 27, 12, 1, 2, 1, 1, check);
-    EXPECT_EQ(spin.integerValue(), 12);
+    EXPECT_EQ(spin.valueAsInteger(), 12);
     EXPECT_EQ(spin.initialValue(), 12);
     EXPECT_EQ(check->servedWidget(), &spin);
   }
@@ -586,14 +586,14 @@ TEST(Widgets, FlyOverHelpIsRegisteredWithTheHandlerAndAgainOnEveryChange) {
   IFrameWindow frame(IString("kit"), 0x1506);
   IMultiCellCanvas canvas(0x1507, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
-  text.setFlyOverTexts(IString("Value"), IString("The value the keyword takes."));
+  text.setFlyOverHelpTexts(IString("Value"), IString("The value the keyword takes."));
   IFlyOverHelpHandler help(100, 100);
   help.handleEventsFor(&canvas);
   EXPECT_EQ(help.flyText(*text.control()).str(), "");  // not connected yet
-  text.setFlyOverHandler(help);
+  text.setFlyOverHelpHandler(&help);
   EXPECT_EQ(help.flyText(*text.control()).str(), "Value");
   EXPECT_EQ(help.longText(*text.control()).str(), "The value the keyword takes.");
-  text.setFlyOverText(IString("Name"));
+  text.setFlyOverHelpText(IString("Name"));
   EXPECT_EQ(help.flyText(*text.control()).str(), "Name");
   help.stopHandlingEventsFor(&canvas);
 }
@@ -628,15 +628,15 @@ TEST(Widgets, AListBoxIsTenRowsHighAndAsWideAsItsWidestItem) {
   IFrameWindow frame(IString("kit"), 0x1508);
   IMultiCellCanvas canvas(0x1509, &frame, &frame);
   kwListBox empty(&canvas, 1, 1);
-  empty.placeInCell();
+  empty.placeInCanvas();
   const unsigned long rowHeight = empty.control()->font().maxCharHeight();
   EXPECT_GE(empty.control()->minimumSize().height(), kwListBox::kRows * rowHeight);
   kwListBox narrow(&canvas, 2, 1), wide(&canvas, 3, 1);
   narrow.addItem(IString("AB"), 1);
   wide.addItem(IString("AB"), 1);
   wide.addItem(IString("A MUCH LONGER ITEM"), 2);
-  narrow.placeInCell();
-  wide.placeInCell();
+  narrow.placeInCanvas();
+  wide.placeInCanvas();
   EXPECT_GT(narrow.control()->minimumSize().width(), 21u);
   EXPECT_GT(wide.control()->minimumSize().width(), narrow.control()->minimumSize().width());
 }
@@ -655,9 +655,9 @@ TEST(Widgets, ATextComboBoxReadsAndMarksItsEntryPart) {
   entry->setText(IString("ORDNO"));
   EXPECT_EQ(names.valueAsText().str(), "ORDNO");
   entry->setCursorPosition(3);
-  EXPECT_EQ(names.textPosition(), 3);
+  EXPECT_EQ(names.cursorPosition(), 3);
   entry->selectRange(1, 2);
-  EXPECT_EQ(names.textPosition(), 1);
+  EXPECT_EQ(names.cursorPosition(), 1);
   const IColor boxColour = names.control()->backgroundColor(), entryColour = entry->backgroundColor();
   kwGeneralNameValidation nameOnly(10, 0, nullptr);
   names.combo()->setText(IString("1BAD"));
@@ -700,7 +700,7 @@ TEST(Widgets, LabelsFromTextIdsAndTextControlsOverTheCallersField) {
   kwTextControl made(&canvas, 3, 3, 1, 1, true);
   EXPECT_NE(fixed->backgroundColor(), plain);
   EXPECT_EQ(fixed->backgroundColor(), made.control()->backgroundColor());
-  EXPECT_EQ(readOnly.ignoresErrorMarking(), 1);
+  EXPECT_EQ(readOnly.ignoresDisabledState(), 1);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
   EXPECT_EQ(page->optionGui(1)->choice(), 0);
   EXPECT_FALSE(checked(page->numberSelector(0)));
   EXPECT_TRUE(checked(page->numberSelector(1)));
-  EXPECT_EQ(page->numberSpin(1)->integerValue(), 6);
+  EXPECT_EQ(page->numberSpin(1)->valueAsInteger(), 6);
   EXPECT_FALSE(checked(page->numberSelector(2)));
 
   struct Step {
@@ -128,7 +128,7 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
   expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2))");
   // The gutter goes with either; it starts at 3.
   check(page->numberSelector(2));
-  EXPECT_EQ(page->numberSpin(2)->integerValue(), 3);
+  EXPECT_EQ(page->numberSpin(2)->valueAsInteger(), 3);
   EXPECT_TRUE(checked(page->numberSelector(0)));
   expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2) (*GUTTER 3))");
 
@@ -149,7 +149,7 @@ TEST_F(ChoiceFieldPagesTest, AMultipleChoiceFieldsColumnsAndIndicators) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->tokenList(0), nullptr);  // no automatic enter or select
   EXPECT_TRUE(checked(page->numberSelector(0)));
-  EXPECT_EQ(page->numberSpin(0)->integerValue(), 2);
+  EXPECT_EQ(page->numberSpin(0)->valueAsInteger(), 2);
   // Columns given: rows are out of reach until the columns go.
   EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
   EXPECT_TRUE(page->numberSelector(2)->control()->control()->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(ChoiceFieldPagesTest, APushButtonFieldsGutterAndRestoreCursor) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->optionGui(1), nullptr);  // no selection indicators
   EXPECT_TRUE(checked(page->numberSelector(2)));
-  EXPECT_EQ(page->numberSpin(2)->integerValue(), 3);
+  EXPECT_EQ(page->numberSpin(2)->valueAsInteger(), 3);
   clickTo(page->optionGui(0), 1);
   spinTo(page->numberSpin(2), 2);
   expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) (*GUTTER 2) *RSTCSR)");
@@ -358,7 +358,7 @@ TEST_F(ChoiceFieldPagesTest, AMenuBarChoiceItsTextAndReturnField) {
   ASSERT_NE(page, nullptr);
   keep("kw-mnubarchc.png");
   // MNUBARCHC(1 PULOPT '>Options'): no return field.
-  EXPECT_EQ(page->choiceNumber()->integerValue(), 1);
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 1);
   EXPECT_EQ(page->recordNameEntry()->valueAsText().str(), "PULOPT");
   EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), ">Options");
   EXPECT_FALSE(checked(page->returnFieldSelector()));
@@ -461,7 +461,7 @@ TEST_F(ChoiceFieldPagesTest, APushButtonsChoiceTextKeyAndLine) {
   auto* page = openPage<PSHBTNCHC_KeywordPage>(k, "PSHBTNCHC_KeywordPages");
   ASSERT_NE(page, nullptr);
   keep("kw-pshbtnchc.png");
-  EXPECT_EQ(page->choiceNumber()->integerValue(), 2);
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 2);
   EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), "F3=Exit");
   EXPECT_TRUE(checked(page->commandKeySelector()));
   auto* list = page->commandKeyList();
@@ -504,7 +504,7 @@ TEST_F(ChoiceFieldPagesTest, APushButtonsChoiceTextKeyAndLine) {
 TEST_F(ChoiceFieldPagesTest, AMenuChoicesTextIsQuotedOrAField) {
   auto* page = openOn<CHOICE_KeywordPage>("dspf/MAINMNU.dds", TK_CHOICE, "CHOICE_KeywordPages", "kw-choice.png");
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->choiceNumber()->integerValue(), 1);
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 1);
   EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), ">Orders");
   page->choiceTextEntry()->combo()->setText(IString(">Sales orders"));
   leave(*page->choiceTextEntry()->combo());

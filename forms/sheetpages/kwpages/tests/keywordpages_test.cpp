@@ -1217,9 +1217,9 @@ TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
   ASSERT_NE(linePage, nullptr);
   EXPECT_EQ(linePage->helpId(), 28212ul);
   EXPECT_TRUE(linePage->directionButton(1).isSelected());
-  EXPECT_EQ(linePage->numberSpin(0).integerValue(), 4);
+  EXPECT_EQ(linePage->numberSpin(0).valueAsInteger(), 4);
   EXPECT_EQ(linePage->numberSpin(1).spin()->upper(), 378);
-  EXPECT_EQ(linePage->numberSpin(2).integerValue(), 80);
+  EXPECT_EQ(linePage->numberSpin(2).valueAsInteger(), 80);
   keep("kw-dfnlin.png");
   // A shorter line, then a vertical one.
   linePage->numberSpin(2).spin()->spinTo(60);
@@ -1286,7 +1286,7 @@ TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   auto* clearPage = openPage<CLRL_KeywordPage>(clear, "CLRL_KeywordPages");
   ASSERT_NE(clearPage, nullptr);
   EXPECT_TRUE(clearPage->choice(0).isSelected());
-  EXPECT_EQ(clearPage->numberSpin().integerValue(), 10);
+  EXPECT_EQ(clearPage->numberSpin().valueAsInteger(), 10);
   keep("kw-clrl.png");
   // No group box: the four buttons stand one below the other in the page's
   // second column, the spin beside the first.
@@ -1310,7 +1310,7 @@ TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   leave(lines);
   pump();
   EXPECT_EQ(keywordText(clear), "CLRL(12)");
-  EXPECT_EQ(clearPage->numberSpin().integerValue(), 12);
+  EXPECT_EQ(clearPage->numberSpin().valueAsInteger(), 12);
   // *ALL in place of the number; the number shown stays for a return.
   clearPage->choice(3).button()->click();
   pump();
@@ -1333,7 +1333,7 @@ TEST_F(KeywordPagesTest, APaperDrawerIsANumberOrTheEnvelopeDrawer) {
   keep("kw-drawer.png");
   // DRAWER(1) of the packing slip's header.
   EXPECT_TRUE(page->choice(0).isSelected());
-  EXPECT_EQ(page->numberSpin().integerValue(), 1);
+  EXPECT_EQ(page->numberSpin().valueAsInteger(), 1);
   ISpinButton& number = *page->numberSpin().spin();
   number.spinTo(3);
   pressEnter(number);
@@ -1376,7 +1376,7 @@ TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
   ND_Keyword* accel = fieldKeyword(TK_CHCACCEL);
   auto* accelPage = openPage<CHCACCEL_KeywordPage>(accel, "CHCACCEL_KeywordPages");
   ASSERT_NE(accelPage, nullptr);
-  EXPECT_EQ(accelPage->choiceNumber()->integerValue(), 1);
+  EXPECT_EQ(accelPage->choiceNumber()->valueAsInteger(), 1);
   EXPECT_EQ(accelPage->choiceTextEntry()->valueAsText().str(), "Ctrl+X");
   keep("kw-chcaccel.png");
   type(*accelPage->choiceTextEntry()->combo(), "Shift+Del");

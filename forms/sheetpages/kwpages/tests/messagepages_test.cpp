@@ -61,7 +61,7 @@ TEST_F(MessagePagesTest, AChoiceControlsMessageIsNamedOrTakenFromAField) {
   ASSERT_NE(page, nullptr);
   keep("kw-chcctl.png");
   // CHCCTL(5 &SETCTL): no message.
-  EXPECT_EQ(page->choiceNumber()->integerValue(), 5);
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 5);
   EXPECT_EQ(shown(page->controlFieldEntry()), "SETCTL");
   EXPECT_FALSE(checked(page->messageSelector()));
 

@@ -2696,6 +2696,7 @@ TEST_F(PropertiesWindowTest, ADefaultIsOfferedOnlyWhileTheFieldMayTakeIt) {
     const size_t at = text.find(" FLAG ");
     return text.substr(at, text.find(" COUNTER ") - at);
   };
+  EXPECT_EQ(std::string(lengths.varlen()->text()), "Variable length (VARLEN)");
   lengths.varlen()->click();
   pump();
   EXPECT_NE(flagLines().find("VARLEN"), std::string::npos) << source();
