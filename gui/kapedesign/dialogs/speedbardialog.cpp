@@ -151,7 +151,11 @@ SpeedBarDialog::SpeedBarDialog(IWindow* owner, SpeedBar& speedBar)
     return row < rows_.used().size() ? IString("UsedButton " + std::to_string(row + 1)) : IString();
   });
   for (IBaseListControl* l : {&available, &used}) {
-    ITextDragDrop::enableDrop(*l);
+    ITextDragDrop::enableDrop(*l, ITextDragDrop::Takes::textOnly);
+    // The drag shows, while it is over a list, whether a drop there does anything.
+    ITextDragDrop::setDropTest(*l, [this, listId = l->id()](const IString& text, const QPoint& at) {
+      return takes(listId, text.str(), at).has_value();
+    });
     drops_->handleEventsFor(l);
   }
   NylGlobal::setNiceFont(impl().widget);
@@ -166,32 +170,43 @@ SpeedBarDialog::~SpeedBarDialog() {
   ICommandHandler::stopHandlingEventsFor(this);
 }
 
-bool SpeedBarDialog::dropped(unsigned long listId, const std::string& text, QPoint at) {
+std::optional<SpeedBarDialog::Drop> SpeedBarDialog::takes(unsigned long listId, const std::string& text,
+                                                          QPoint at) const {
   std::istringstream words(text);
   std::string kind;
   unsigned long number = 0;
-  if (!(words >> kind >> number)) return false;
-  if (listId == kUsedId && (kind == "AvailableButton" || kind == "UsedButton")) {
+  if (!(words >> kind >> number)) return std::nullopt;
+  const bool available = kind == "AvailableButton", used = kind == "UsedButton";
+  if (listId == kUsedId && (available || used)) {
     // The first button goes anywhere on an empty list; on a list with rows
     // only onto a row.
     const unsigned long to = rows_.used().empty() ? 1 : dropRow(at);
-    if (to == 0) return false;
-    if (kind == "UsedButton") {
-      if (!rows_.move(number, to)) return false;
-      fill();
-      list(kUsedId).select(to > number ? to - 2 : to - 1);
-      return true;
+    if (to == 0) return std::nullopt;
+    if (used) {
+      if (!rows_.canMove(number, to)) return std::nullopt;
+    } else {
+      const std::vector<unsigned long> ids = rows_.available();
+      if (std::find(ids.begin(), ids.end(), number) == ids.end() || !rows_.canInsert(number, to)) return std::nullopt;
     }
-    const std::vector<unsigned long> ids = rows_.available();
-    if (std::find(ids.begin(), ids.end(), number) == ids.end()) return false;
-    return addCommand(number, to);
+    return Drop{used, number, to};
   }
-  if (listId == kAvailableId && kind == "UsedButton" && number >= 1 && number <= rows_.used().size()) {
-    rows_.remove(number);
+  if (listId == kAvailableId && used && number >= 1 && number <= rows_.used().size()) return Drop{true, number, 0};
+  return std::nullopt;
+}
+
+bool SpeedBarDialog::dropped(unsigned long listId, const std::string& text, QPoint at) {
+  const std::optional<Drop> drop = takes(listId, text, at);
+  if (!drop) return false;
+  if (drop->to == 0) {
+    rows_.remove(drop->number);
     fill();
     return true;
   }
-  return false;
+  if (!drop->fromUsed) return addCommand(drop->number, drop->to);
+  rows_.move(drop->number, drop->to);
+  fill();
+  list(kUsedId).select(drop->to > drop->number ? drop->to - 2 : drop->to - 1);
+  return true;
 }
 
 unsigned long SpeedBarDialog::dropRow(QPoint at) const {

@@ -7,6 +7,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,17 @@ protected:
 
 private:
   class Drops;
+  // What a drop does: a used row (`fromUsed`, `number` its row) or an
+  // available command (`number` its id) going to used row `to`; with `to`
+  // 0, the used row taken off.
+  struct Drop {
+    bool fromUsed;
+    unsigned long number;
+    unsigned long to;
+  };
+  // The drop of the dragged text on the list at the point; none where the
+  // list does not take it there.
+  std::optional<Drop> takes(unsigned long listId, const std::string& text, QPoint at) const;
   void fill();
   // Puts the command after the selected button, or at the end; or at
   // `row` when it is given.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,3 +102,26 @@ TEST(KapedesignArrangeRoad, AWindowSizedOnItsSizePageKeepsItsPartsWhereTheyShow)
 }
 
 }  // namespace
+
+// Mark inside from the keys alone: two push buttons on a new window's
+// canvas; from the canvas's pop-up menu the user first places the start of
+// the band right of the first button (Ctrl+Page Down steps right), then
+// grows the band over the second one (Page Down steps down); Delete then
+// takes the marked button away and the first one stays.
+TEST(KapedesignArrangeRoad, MarkInsideStartsTheBandWhereTheKeysPlacedIt) {
+  testsupport::FreshAccount account("kapedesign-mark-road");
+  const std::string window = kWindow;
+  const std::string picture = (std::filesystem::path(PICTURES_DIR) / "kapedesign-mark-inside.png").string();
+  const testsupport::ScriptRun dumped = playSavedAndDumped(
+      account, "mark",
+      "menu Project > New\nwait 3000\n" + std::string(kDropButton) + "40 350\nwait 500\n" + window + kDropButton +
+          "200 300\nwait 500\n" + window +
+          "click AT 330 120 IN glasspane\nwait 300\nkey Shift+F10\nwait 300\nmenu Mark inside\n"
+          "key Ctrl+PageDown\nkey Ctrl+PageDown\nkey Ctrl+PageDown\nkey Ctrl+PageDown\nkey Enter\n"
+          "key Ctrl+PageDown\nkey Ctrl+PageDown\nkey Ctrl+PageDown\nkey Ctrl+PageDown\nkey Ctrl+PageDown\n"
+          "key PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\n"
+          "key PageDown\nkey PageDown\nkey PageDown\nkey Enter\nwait 300\nshot " + picture +
+          "\nkey Delete\nexpect Delete the selected part?\nclick Yes\nwait 500\n");
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  EXPECT_EQ(buttonLefts(dumped.out), std::vector<std::string>{"Left=40"}) << dumped.out;
+}

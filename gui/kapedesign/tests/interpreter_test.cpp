@@ -530,6 +530,10 @@ TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
   PartListItem* item = window->projectPartsList().findByIdentifier(button, nullptr);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iconText().str(), "OKBUTTON Order now");
+  // Its selection went with the design window that closed; zoom selects it
+  // in the list again.
+  EXPECT_EQ(window->projectPartsList().selectedItem(), nullptr);
+  EXPECT_EQ(run("part", "zoom", (ids["$B"] + " 0").c_str()), (std::pair<int, std::string>{0, ""}));
   EXPECT_EQ(window->projectPartsList().selectedItem(), item);
 }
 

@@ -115,6 +115,34 @@ TEST(KapedesignMainWindowRoad, AUsedButtonDraggedWithinTheListMovesThere) {
       << settings;
 }
 
+// The lists of the speed-bar dialog refuse, while the drag is over them,
+// a drop that would do nothing: the drag line fails there, and the
+// buttons stay as they were.
+TEST(KapedesignMainWindowRoad, TheSpeedBarListsRefuseADropThatWouldDoNothing) {
+  const struct {
+    const char* name;
+    const char* drag;
+  } cases[] = {
+      {"a separator before the first button", "click --- Separator ---\ndrag available to used AT 50 3"},
+      // The used list's rows: the project's three buttons, a separator,
+      // Grid, ...; 22 pixels each.
+      {"a separator before a separator", "click --- Separator ---\ndrag available to used AT 50 75"},
+      {"a button onto its own row", "click Grid\ndrag used to used AT 50 101"},
+      {"a button just below its own row", "click Grid\ndrag used to used AT 50 118"},
+  };
+  for (const auto& c : cases) {
+    testsupport::FreshAccount account("kapedesign-speedbar-refused");
+    const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+    const testsupport::ScriptRun run = testsupport::runScript(
+        designerRun(account, "refused"),
+        std::string("wait 800\nwait 3500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\n"
+                    "click Speed bar\nexpect Available commands\n") +
+            c.drag + "\nclick OK\nquit\n");
+    EXPECT_NE(run.status, 0) << c.name;
+    EXPECT_NE(run.err.find("'used' does not take the drop"), std::string::npos) << c.name << "\n" << run.err << run.out;
+  }
+}
+
 // The designer closed while a pop-up menu of the parts list is open ends
 // as it does with the menu closed: the menu's removed submenus (the part
 // menu drops some for a window) leave nothing behind that the main

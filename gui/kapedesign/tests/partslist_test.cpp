@@ -831,6 +831,14 @@ TEST_F(PartsList, TheSelectionOfADesignWindowAndOfTheListFollowEachOther) {
   editor->deselectGlass(glassOf("OK1"));
   EXPECT_FALSE(item("OK1")->selectedMark());
   EXPECT_TRUE(item("CANCEL")->selectedMark());
+  // Emptied at once (as when the editor stops being the active one): no
+  // item stays marked.
+  editor->selectGlass(glassOf("OK1"), 0);
+  ASSERT_EQ(editor->selection().size(), 2u);
+  editor->removeAllSelGlasses();
+  EXPECT_FALSE(item("OK1")->selectedMark());
+  EXPECT_FALSE(item("CANCEL")->selectedMark());
+  EXPECT_EQ(list().selectedItem(), nullptr);
 
   list().collapse(item("C"));
   editor->selectGlass(glassOf("OK1"), 1);

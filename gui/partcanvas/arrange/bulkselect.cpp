@@ -136,18 +136,23 @@ QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const 
 
 namespace {
 
-// Mark inside: a band grows from the pointer (or the canvas's corner) inside
-// the cursored canvas; the children it encloses become the selection. On any
-// other part the command does nothing.
+// Mark inside, on the cursored canvas: the user first places where the
+// band starts, moving the canvas's area (the pointer at its middle) by
+// pointer or arrow keys a pixel at a time until its top left corner stands
+// there; then a band grows from that corner inside the canvas, and the
+// children it encloses become the selection. Cancelling either step ends
+// the command. On any other part the command does nothing.
 bool markInside(IDesedit& editor, unsigned long id, bool) {
   if (id != editcmd::kMarking) return false;
   IGlass* within = editor.cursoredGlass();
   if (!within || !within->isCanvas() || !within->window()) return true;
   const QRect area = within->clientRectInDesign();
-  QPoint start = editor.getDesWin()->mapFromGlobal(QCursor::pos());
-  if (!area.contains(start)) start = area.topLeft();
-  const QRect band = trackInDesignWindow(editor, QRect(start, QSize(kTrackLeastSize, kTrackLeastSize)), area,
-                                         kTrackRight | kTrackBottom, editor.grid().cellSizeFor(area));
+  // The corner may go anywhere in the area.
+  const QRect placed = trackInDesignWindow(editor, area, QRect(area.topLeft(), area.size() * 2),
+                                           kTrackMove | kTrackPointerToCentre, QSize(1, 1));
+  if (placed.isNull()) return true;
+  const QRect band = trackInDesignWindow(editor, QRect(placed.topLeft(), QSize(kTrackLeastSize, kTrackLeastSize)),
+                                         area, kTrackRight | kTrackBottom, editor.grid().cellSizeFor(area));
   if (band.isNull()) return true;
   selectGlassesInBand(editor, within, band);
   return true;

@@ -42,9 +42,15 @@ void SelectionList::forget(IGlass* glass) {
 }
 
 void SelectionList::clear() {
-  for (IGlass* glass : glasses_) glass->setSelected(false);
+  // Each glass is told, as when it is deselected alone; the list is taken
+  // first so that a receiver sees it empty.
+  const std::vector<IGlass*> was = std::move(glasses_);
   glasses_.clear();
   anchor_ = nullptr;
+  for (IGlass* glass : was) {
+    glass->setSelected(false);
+    if (selectionReceiver) selectionReceiver(glass, false, true);
+  }
 }
 
 bool SelectionList::contains(const IGlass* glass) const {

@@ -11,8 +11,8 @@ class IGlass;
 class PLAT_EXPORT SelectionList {
 public:
   // Hears every glass that a selection list selects (exclusive when it is
-  // then the list's only one) or deselects by name (exclusive then);
-  // emptying the list tells nothing. One for the process: the designer's
+  // then the list's only one) or deselects (exclusive then), also each
+  // glass of a list being emptied. One for the process: the designer's
   // parts list.
   using Receiver = void (*)(IGlass* glass, bool selected, bool exclusive);
   static void setReceiver(Receiver receiver);

@@ -358,3 +358,44 @@ TEST_F(MoveSize, SizeOfAPartNotSelectedGoesByTheRegionOfTheCursor) {
     EXPECT_EQ(part->_get_l_Height(f.ev()) != height, c.sizes) << part->_get_s_Name(f.ev());
   }
 }
+
+// Mark inside on the window's client area, from the keys alone: the user
+// first moves the area until its corner stands where the band starts
+// (here above and left of one button), then grows the band from there; the
+// buttons it encloses become the selection. Escape in the first step marks
+// nothing.
+TEST_F(MoveSize, MarkInsideStartsTheBandWhereTheKeysPlacedIt) {
+  IDesedit& editor = f.editor();
+  IGlass* client = f.glass("Client");
+  ASSERT_EQ(client->clientRectInDesign(), QRect(0, 0, 400, 300));
+  ASSERT_EQ(f.glass("OKButton")->rectInDesign(), QRect(20, 30, 80, 30));
+  ASSERT_EQ(f.glass("CancelButton")->rectInDesign(), QRect(120, 30, 80, 30));
+  const auto keys = [](int right, int down, int end) {
+    std::vector<int> k(static_cast<std::size_t>(right), Qt::Key_Right);
+    k.insert(k.end(), static_cast<std::size_t>(down), Qt::Key_Down);
+    k.push_back(end);
+    return k;
+  };
+  const struct {
+    const char* name;
+    std::vector<int> place;  // the first step, placing the band's start
+    std::vector<int> band;   // the band grown from there (3 x 3 at first)
+    const char* selected;
+  } cases[] = {
+      {"from 10,20 over the OK button", keys(10, 20, Qt::Key_Return), keys(100, 45, Qt::Key_Return), "OKButton"},
+      {"from 110,20 over the Cancel button", keys(110, 20, Qt::Key_Return), keys(100, 45, Qt::Key_Return),
+       "CancelButton"},
+      {"cancelled while placing", keys(10, 20, Qt::Key_Escape), {}, "Client"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.selectGlass(client, 1);
+    editor.setcursoredGlass(client, 1);
+    std::vector<int> all = c.place;
+    all.insert(all.end(), c.band.begin(), c.band.end());
+    postKeysLater(editor.getDesWin(), all);
+    EXPECT_TRUE(editor.command(editcmd::kMarking));
+    QApplication::processEvents();
+    EXPECT_EQ(editor.selection().glasses(), (std::vector<IGlass*>{f.glass(c.selected)}));
+  }
+}

@@ -663,9 +663,10 @@ std::vector<std::tuple<IGlass*, bool, bool>> heardSelection;
 void hearSelection(IGlass* glass, bool selected, bool exclusive) { heardSelection.emplace_back(glass, selected, exclusive); }
 }  // namespace
 
-// Every glass that joins the selection or is deselected by name is told;
-// one that leaves as deselected and alone.
-TEST(SelectionRules, EachGlassThatJoinsOrIsDeselectedIsTold) {
+// Every glass that joins the selection or leaves it is told, each glass
+// of a selection emptied at once too, in selection order; one that leaves
+// as deselected and alone.
+TEST(SelectionRules, EachGlassThatJoinsOrLeavesIsTold) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   IDesedit& editor = f.editor();
   IGlass* ok = f.glass("OKButton");
@@ -683,5 +684,7 @@ TEST(SelectionRules, EachGlassThatJoinsOrIsDeselectedIsTold) {
   EXPECT_EQ(heardSelection, (std::vector<Notice>{{ok, true, true},
                                                  {cancel, true, false},
                                                  {ok, false, true},
-                                                 {ok, true, false}}));
+                                                 {ok, true, false},
+                                                 {cancel, false, true},
+                                                 {ok, false, true}}));
 }

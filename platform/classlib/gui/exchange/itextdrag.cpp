@@ -130,6 +130,7 @@ public:
   ITextDragDrop::TextSource source;
   ITextDragDrop::ItemSource itemSource;
   ITextDragDrop::ImageSource imageSource;
+  ITextDragDrop::DropTest dropTest;
   bool drop = false;
   bool fileNames = true;   // file names are taken as text
   bool filesOnly = false;  // only drops of files are taken
@@ -161,7 +162,8 @@ public:
       case QEvent::DragMove: {
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDragMoveEvent*>(e);
-        if (droppedText(d->mimeData(), fileNames).isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData())))
+        const QString text = droppedText(d->mimeData(), fileNames);
+        if (text.isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData())) || !passes(watched, *d, text))
           d->ignore();
         else d->acceptProposedAction();
         return true;
@@ -170,18 +172,14 @@ public:
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDropEvent*>(e);
         const QString text = droppedText(d->mimeData(), fileNames);
-        if (text.isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData()))) {
+        if (text.isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData())) || !passes(watched, *d, text)) {
           d->ignore();
           return true;
         }
         d->setDropAction(Qt::CopyAction);
         d->accept();
         const IString dropped = fromQ(text);
-        // The point in the control's own widget (a list takes drops on its
-        // viewport).
-        QPoint at = d->position().toPoint();
-        if (auto* w = qobject_cast<QWidget*>(watched); w && widget_ && w != widget_ && widget_->isAncestorOf(w))
-          at = w->mapTo(widget_, at);
+        const QPoint at = pointInWindow(watched, *d);
         const IEventData point(static_cast<unsigned short>(std::max(0, at.x())),
                                static_cast<unsigned short>(std::max(0, at.y())));
         guarded("a drop on a control", [&] {
@@ -195,6 +193,24 @@ public:
   }
 
 private:
+  // The drop point in the control's own widget (a list takes drops on its
+  // viewport).
+  QPoint pointInWindow(QObject* watched, const QDropEvent& d) const {
+    QPoint at = d.position().toPoint();
+    if (auto* w = qobject_cast<QWidget*>(watched); w && widget_ && w != widget_ && widget_->isAncestorOf(w))
+      at = w->mapTo(widget_, at);
+    return at;
+  }
+  bool passes(QObject* watched, const QDropEvent& d, const QString& text) const {
+    if (!dropTest) return true;
+    bool taken = false;
+    guarded("a drag over a control", [&] {
+      taken = dropTest(fromQ(text), pointInWindow(watched, d));
+      return true;
+    });
+    return taken;
+  }
+
   // A drag item is for the window's own drop target, which reads it.
   static bool carriesItem(QEvent* e) {
     const QMimeData* data = static_cast<QDropEvent*>(e)->mimeData();
@@ -376,6 +392,10 @@ void ITextDragDrop::enableDrop(IWindow& window, Takes takes) {
   QWidget* w = window.impl().widget.data();
   w->setAcceptDrops(true);
   inputWidgetOf(w)->setAcceptDrops(true);
+}
+
+void ITextDragDrop::setDropTest(IWindow& window, DropTest test) {
+  if (DragDropFilter* f = filterOf(window, true)) f->dropTest = std::move(test);
 }
 
 void ITextDragDrop::enableItemDrag(IWindow& window, ItemSource item) {

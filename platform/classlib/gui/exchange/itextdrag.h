@@ -37,6 +37,13 @@ public:
   // machine are shown as droppable and taken, their names the dropped text.
   enum class Takes { textAndFileNames, textOnly, filesOnly };
   static void enableDrop(IWindow& window, Takes takes = Takes::textAndFileNames);
+  // A window whose drops depend on what is dragged and where: the test
+  // answers, while the drag is over the window and again at the drop,
+  // whether the text is taken at the point (in the window, as for
+  // `textDropped`); a drag it refuses shows the not-here indicator and is
+  // not taken.
+  using DropTest = std::function<bool(const IString& text, const QPoint& at)>;
+  static void setDropTest(IWindow& window, DropTest test);
   static bool isDragEnabled(const IWindow& window);
   static bool isDropEnabled(const IWindow& window);
   // The text a drag out of the window would carry now; empty without drag
