@@ -354,10 +354,15 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<EntryFieldDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   controlkit::AEntryField& field = part->field();
-  if (const auto style = controlStyle(*a, "KAPESEntryField", &field)) {
+  const auto style = controlStyle(*a, "KAPESEntryField", &field);
+  if (style) {
     field.enableBorder((*style & kBorderStyle) != 0);
     if (*style & kEntryUnreadableStyle) field.setUnreadable();
   }
+  // The record's extra style adds the keeping of the selection to the
+  // converted styles.
+  const std::uint32_t shown = style.value_or(0u) | (a->extraStyle ? kEntryKeepsSelectionStyle : 0u);
+  field.enableSelectionKept((shown & kEntryKeepsSelectionStyle) != 0);
   field.enableAutoScroll(a->autoScroll != 0);
   if (a->textLimit) field.setLimit(a->textLimit);
   field.setReadOnly(a->readOnly != 0);

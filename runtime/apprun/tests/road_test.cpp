@@ -1212,6 +1212,68 @@ TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
             "EVENT AGREE SELECT\nVALUE COPY CHECKED '1'\nEVENT AGREE SELECT\nVALUE COPY CHECKED '0'\n");
 }
 
+// A check state the program or a link gives is no choice of the user's:
+// it fires no SELECT and is passed on to no linked part; the user's own
+// click on the same part still does both.
+TEST_F(Road, OnlyTheUsersClickSelectsACheckBoxOrARadioButton) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> changes;
+    const char* events;
+    const char* heard;  // the SELECT and LINK events and the values read
+  };
+  const std::pair<std::string, std::string> planSelects = {"%&Plan A&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
+                                                          "%&Plan A&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 1 SELECT 2 PLANSEL -1"};
+  const std::pair<std::string, std::string> copySelects = {"%&Copy&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0",
+                                                          "%&Copy&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 1 SELECT 2 COPYSEL -1"};
+  const Case cases[] = {
+      // COPY hears AGREE's state at the build and at the click; AGREESEL
+      // checks and unchecks PLAN and COPY; the user then clicks both.
+      {"program", {planSelects, copySelects}, "click AGREE\nclick PLAN\nclick COPY\n",
+       "EVENT COPY LINK\nEVENT COPY LINK\nEVENT AGREE SELECT\nEVENT PLAN SELECT\nVALUE PLAN CHECKED '1'\nEVENT COPY SELECT\nVALUE COPY CHECKED '1'\n"},
+      // AGREE's link goes to PLAN: PLAN hears AGREE's state once the window
+      // is built (unchecked) and again at the click (checked).
+      {"link", {planSelects, {"%&FORM|COPY&%", "%&FORM|PLAN&%"}}, "click AGREE\n",
+       "EVENT PLAN LINK\nEVENT PLAN LINK\nEVENT AGREE SELECT\n"},
+  };
+  useComponent("FORM", {});
+  write("FORM.act",
+        "     D Value           S            256A\n"
+        "     C     AGREESEL      BEGACT\n"
+        "     C     'PLAN'        SETATR    'CHECKED'     1\n"
+        "     C     'PLAN'        SETATR    'CHECKED'     0\n"
+        "     C     'COPY'        SETATR    'CHECKED'     1\n"
+        "     C     'COPY'        SETATR    'CHECKED'     0\n"
+        "     C                   ENDACT\n"
+        "     C     PLANSEL       BEGACT\n"
+        "     C     'PLAN'        GETATR    'CHECKED'     Value\n"
+        "     C                   ENDACT\n"
+        "     C     COPYSEL       BEGACT\n"
+        "     C     'COPY'        GETATR    'CHECKED'     Value\n"
+        "     C                   ENDACT\n"
+        "     C     COLORSEL      BEGACT\n"
+        "     C                   ENDACT\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "FORM.DUV");
+    for (const auto& [from, to] : c.changes) {
+      const std::size_t at = definitions.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      definitions.replace(at, from.size(), to);
+    }
+    write("FORM.DUV", definitions);
+    const auto r = runEvents(c.events);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string heard;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);)
+      if (line.rfind("VALUE ", 0) == 0 || line.find(" SELECT") != std::string::npos ||
+          line.find(" LINK") != std::string::npos)
+        heard += line + "\n";
+    EXPECT_EQ(heard, c.heard) << r.out;
+  }
+}
+
 // A check box wider than its mark and text takes the click in the middle
 // of its rectangle, where no text is: the whole designed part is the box.
 TEST_F(Road, ACheckBoxTakesAClickAnywhereInItsRectangle) {

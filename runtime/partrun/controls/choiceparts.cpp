@@ -32,6 +32,8 @@ public:
     if (event.parameter1().number2() == IControlEvent::enter)
       return std::is_same_v<Control, IRadioButton> && routeNamed(part_, "ENTER", event) == 1;
     if (event.parameter1().number2() != IControlEvent::clicked) return false;
+    // A state the program or a link gave is no choice of the user's.
+    if (part_.settingState_) return false;
     // A check box's linked parts follow its state before the application
     // hears of it; a radio button's after its SELECT.
     const auto self = reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_));
@@ -86,7 +88,10 @@ std::int32_t CheckDControl<Control>::selectionIndex() const {
 
 template <class Control>
 void CheckDControl<Control>::setChecked(bool on) {
+  const bool outer = settingState_;
+  settingState_ = true;
   control_->select(on);
+  settingState_ = outer;
 }
 
 template <class Control>

@@ -41,6 +41,9 @@ private:
   std::unique_ptr<Control> control_;
   std::unique_ptr<ClickHandler> handler_;
   IString ioField_;
+  // While the program or a link sets the check state: the control's
+  // notification of the change fires no SELECT and reaches no linked part.
+  bool settingState_ = false;
 };
 
 using CheckBoxDControl = CheckDControl<ICheckBox>;

@@ -34,6 +34,8 @@ inline constexpr std::uint32_t kCheckThreeStatesStyle = 0x0004;
 // The border of the entry field and the multi-line edit, and the entry
 // field's text shown as placeholders.
 inline constexpr std::uint32_t kBorderStyle = 0x00800000, kEntryUnreadableStyle = 0x0010;
+// The entry field that keeps its selection shown when it loses the focus.
+inline constexpr std::uint32_t kEntryKeepsSelectionStyle = 0x0100;
 // The list box's horizontal scroll bar.
 inline constexpr std::uint32_t kListHorizontalScrollStyle = 0x0002;
 // The multi-line edit's vertical scroll bar (with the second bit only

@@ -671,6 +671,35 @@ TEST_F(Creators, AnEntryFieldTakesItsBorderTabStopAndAutoScroll) {
   }
 }
 
+// The record's extra style ("Keeps its value" in the designer) makes the
+// field keep its selection when the focus leaves it; without it the
+// selection goes with the focus.
+TEST_F(Creators, AnEntryFieldWithTheExtraStyleKeepsItsSelectionWhenTheFocusLeaves) {
+  const std::string field = testing::kFieldRecord;
+  const std::string tail = " %&&% 0 10 0 0 0 0 0 0 0 1 CHANGE";
+  ASSERT_NE(field.find(tail), std::string::npos);
+  int id = 95;
+  for (const bool extra : {true, false}) {
+    SCOPED_TRACE(extra);
+    std::string record = field;
+    record.replace(record.find(tail), tail.size(),
+                   std::string(" %&&% 0 10 0 0 0 0 0 0 ") + (extra ? "1" : "0") + " 1 CHANGE");
+    record.replace(0, 4, "F" + std::to_string(id++));
+    controlkit::DControl* entry = nullptr;
+    ASSERT_EQ(make("KAPESEntryField", record.c_str(), "MAIN", &entry), 0);
+    auto* window = static_cast<IEntryField*>(entry->window());
+    EXPECT_EQ(window->isSelectionKept(), extra);
+    auto* line = qobject_cast<QLineEdit*>(window->impl().widget.data());
+    ASSERT_TRUE(line);
+    window->setText("ABCDEF");
+    window->selectRange(1, 3);
+    ASSERT_EQ(window->selectedText(), IString("BCD"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(line, &out);
+    EXPECT_EQ(window->selectedText(), IString(extra ? "BCD" : ""));
+  }
+}
+
 // The list box's selection kind and horizontal scroll bar, and the
 // multi-line edit's border, tab handling and vertical scroll bar, from
 // their records.

@@ -624,9 +624,25 @@ bool IStaticText::isMultiLine() const { return widgetOf<QLabel>(this)->wordWrap(
 
 // ---- entry field, multi-line edit ------------------------------------------------------
 
+namespace {
+// A line edit that can keep its selection when the focus leaves it.
+class EntryLine : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  bool keepsSelection = false;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override {
+    const int start = selectionStart(), length = selectionLength();
+    QLineEdit::focusOutEvent(event);
+    if (keepsSelection && start >= 0 && length > 0 && !hasSelectedText()) setSelection(start, length);
+  }
+};
+}  // namespace
+
 IEntryField::IEntryField(unsigned long id, IWindow* parent, IWindow* owner,
                          const IRectangle& rect) {
-  auto* w = makeControl<QLineEdit>(*this, WindowKind::entryField, id, parent, owner, rect);
+  auto* w = makeControl<EntryLine>(*this, WindowKind::entryField, id, parent, owner, rect);
   QObject::connect(w, &QLineEdit::textChanged, [this] { notify(*this, IControlEvent::edit); });
   leaveDragDropToTextDrag(w, false);
 }
@@ -651,6 +667,15 @@ unsigned long IEntryField::limit() const { return widgetOf<QLineEdit>(this)->max
 IEntryField& IEntryField::setReadOnly(bool readOnly) {
   widgetOf<QLineEdit>(this)->setReadOnly(readOnly);
   return *this;
+}
+IEntryField& IEntryField::enableSelectionKept(bool on) {
+  // The field of a combination box keeps the box's own behaviour.
+  if (auto* line = dynamic_cast<EntryLine*>(widgetOf<QLineEdit>(this))) line->keepsSelection = on;
+  return *this;
+}
+bool IEntryField::isSelectionKept() const {
+  auto* line = dynamic_cast<EntryLine*>(widgetOf<QLineEdit>(this));
+  return line && line->keepsSelection;
 }
 bool IEntryField::isReadOnly() const { return widgetOf<QLineEdit>(this)->isReadOnly(); }
 IEntryField& IEntryField::setUnreadable(bool unreadable) {

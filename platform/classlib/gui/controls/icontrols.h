@@ -196,6 +196,10 @@ public:
   // The field's border.
   IEntryField& enableBorder(bool on = true);
   bool hasBorder() const;
+  // A field that keeps its selection, and shows it, when it loses the
+  // focus (else the selection goes with the focus).
+  IEntryField& enableSelectionKept(bool on = true);
+  bool isSelectionKept() const;
   unsigned long cursorPosition() const;
   IEntryField& setCursorPosition(unsigned long position);
   IEntryField& selectRange(unsigned long start, unsigned long length);
