@@ -57,7 +57,7 @@ char flag(uint32_t attr, uint32_t bit, char letter) { return (attr & bit) ? lett
 std::string codeRange(const bbattribute* bb, int index, int count, int running, methodinformation* minfo) {
   if (index == 0 || index >= count || bb->n_code <= 0 || (bb->attr & BBATTR_UNREACHABLE_CODE))
     return "  --- ( ---) -> --- ( ---) ";
-  JIT_CHECK(bb->code != nullptr && bb->code[0] && bb->code[bb->n_code - 1]);
+  JIT_DEBUG_CHECK(bb->code != nullptr && bb->code[0] && bb->code[bb->n_code - 1]);
   methodblock* compiled = minfo->mb_back_chain;
   auto offset = [&](const codeattribute* c) {
     const bool own = bb->mcontext && compiled && bb->mcontext->fb.clazz == compiled->fb.clazz;
@@ -107,7 +107,7 @@ const char* basic_type_letter(int typeCode) {
     case 10: return "i";
     case 11: return "l";
     default:
-      JIT_CHECK(!"an unknown basic type code");
+      JIT_DEBUG_CHECK(!"an unknown basic type code");
       return "?";
   }
 }
@@ -203,7 +203,7 @@ void dump_bb_table(bbattribute** table, int count, methodinformation* minfo, FIL
   int running = 0;
   for (int i = 0; i < count; ++i) {
     const bbattribute* bb = table[i];
-    JIT_CHECK(bb->bb_id == i);
+    JIT_DEBUG_CHECK(bb->bb_id == i);
     std::string text;
     char part[96];
     snprintf(part, sizeof part, "    %4d [%3d] %08x %08x:", i, bb->n_code, bb->attr, bb->attr2);
@@ -283,7 +283,8 @@ void loopRow(const loopinformation* loop, const loopattribute* a, bool outer, FI
   } else {
     snprintf(text, sizeof text, " %4d", a->ent);
     row += text;
-    JIT_CHECK(a->bwd || (loop->attr & LOOPINFO_ARTIFICIAL) || ((loop->attr & LOOPINFO_WITH_DUPGATE_NEST) && outer));
+    JIT_DEBUG_CHECK(a->bwd || (loop->attr & LOOPINFO_ARTIFICIAL) ||
+                    ((loop->attr & LOOPINFO_WITH_DUPGATE_NEST) && outer));
     row += blockId(a->bwd);
     row += blockId(a->pad);
   }
@@ -310,7 +311,7 @@ void dump_loop_table(loopinformation** table, int count, methodinformation*, FIL
   jit_fprintf(stream, "\n                top  ent  bwd  pad  bot  pre\n");
   for (int k = 0; k < count; ++k) {
     loopinformation* loop = table[k];
-    JIT_CHECK(loop->outer != nullptr && loop->id == k);
+    JIT_DEBUG_CHECK(loop->outer != nullptr && loop->id == k);
     jit_fprintf(stream, "\n%4d: attr=0x%08x, outside=%4d, short_life_lvar_bot=%d\n", k, loop->attr,
                 loop->outside ? loop->outside->id : -1, loop->short_life_lvar_bot);
     jit_fprintf(stream, "    OUTER:    ");
@@ -359,7 +360,7 @@ void dump_bb_renumbering(methodinformation* minfo, int newCount, FILE* stream) {
     int old = -1;
     for (int o = 0; o < minfo->n_bb && old < 0; ++o)
       if (minfo->bb_table[o]->bb_id == n) old = o;
-    JIT_CHECK(old >= 0);
+    JIT_DEBUG_CHECK(old >= 0);
     jit_fprintf(stream, "    %6d <- %6d\n", n, old);
   }
   jit_fprintf(stream, "%s\n", line('r', 80).c_str());

@@ -13,10 +13,6 @@
 
 namespace torvane {
 
-// A failed listing check ends the process, reported against jit_debug.
-#define LIST_CHECK(expr) ((expr) ? (void)0 : ::torvane::jit_internal_error(#expr, "jit_debug", __LINE__))
-#define LIST_CHECK_TEXT(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, "jit_debug", __LINE__))
-
 namespace {
 
 constexpr uint32_t kDeadStore = 1u << 20;
@@ -154,22 +150,22 @@ void unresolvedMemberText(const Line& l, int index) {
   jvm::cp_item_type* cp = l.cp;
   const int nt = int(cp[index].u & 0xFFFF);
   const int cls = int(cp[index].u >> 16);
-  LIST_CHECK_TEXT(cpTag(cp, nt) == jvm::CONSTANT_NameAndType,
+  JIT_DEBUG_CHECK_TEXT(cpTag(cp, nt) == jvm::CONSTANT_NameAndType,
                   "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,nt_idx)) == CONSTANT_NameAndType");
   const int name = int(cp[nt].u >> 16);
   const int type = int(cp[nt].u & 0xFFFF);
-  LIST_CHECK_TEXT(cpTag(cp, name) == jvm::CONSTANT_Utf8,
+  JIT_DEBUG_CHECK_TEXT(cpTag(cp, name) == jvm::CONSTANT_Utf8,
                   "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
-  LIST_CHECK_TEXT(cpTag(cp, type) == jvm::CONSTANT_Utf8,
+  JIT_DEBUG_CHECK_TEXT(cpTag(cp, type) == jvm::CONSTANT_Utf8,
                   "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,type_idx)) == CONSTANT_Utf8");
   jit_fprintf(l.stream, "%s %s ", cp[name].cp, cp[type].cp);
-  LIST_CHECK_TEXT(cpTag(cp, cls) == jvm::CONSTANT_Class,
+  JIT_DEBUG_CHECK_TEXT(cpTag(cp, cls) == jvm::CONSTANT_Class,
                   "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,class_idx)) == CONSTANT_Class");
   if (cpResolved(cp, cls)) {
     jit_fprintf(l.stream, "{%s}", className(cp[cls].clazz));
   } else {
     const int clsName = int(cp[cls].u & 0xFFFF);
-    LIST_CHECK_TEXT(cpTag(cp, clsName) == jvm::CONSTANT_Utf8,
+    JIT_DEBUG_CHECK_TEXT(cpTag(cp, clsName) == jvm::CONSTANT_Utf8,
                     "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
     jit_fprintf(l.stream, "{%s}", cp[clsName].cp);
   }
@@ -185,12 +181,12 @@ void fieldAccessText(const Line& l, uint32_t opc) {
   const int index = isStatic ? int(l.ca->operand) : int(l.ca->word[1] & 0xFFFF);
   if (index == 0) {
     const auto* cfb = at<jvm::fieldblock>(l.ca->word[5]);
-    LIST_CHECK(cfb != NULL);
+    JIT_DEBUG_CHECK(cfb != NULL);
     fieldBlockText(l, cfb, "      %s %s {%s}: 0x%08x");
     return;
   }
-  LIST_CHECK(l.cp != nullptr);
-  LIST_CHECK_TEXT(cpTag(l.cp, index) == jvm::CONSTANT_Fieldref,
+  JIT_DEBUG_CHECK(l.cp != nullptr);
+  JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, index) == jvm::CONSTANT_Fieldref,
                   "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,cp_idx)) == CONSTANT_Fieldref");
   if (cpResolved(l.cp, index)) {
     const jvm::fieldblock* fb = l.cp[index].fb;
@@ -219,25 +215,25 @@ void invokeText(const Line& l, uint32_t opc) {
   if (kind < 1 || kind > 12) {
     fprintf(stderr, "OP=%d\n", int(kind));
     fflush(stderr);
-    LIST_CHECK(kind >= 1 && kind <= 12);
+    JIT_DEBUG_CHECK(kind >= 1 && kind <= 12);
   }
   const char* suffix = (l.w0() & CATTR_FALLBACK_CALL) ? kInvokeSuffixX[kind] : kInvokeSuffix[kind];
   if (kind != 5 && kind != 12) {
     const int index = l.ca->operand;
     if (index == 0) {
       const auto* cmb = at<methodblock>(l.ca->q.imm);
-      LIST_CHECK(cmb != NULL);
+      JIT_DEBUG_CHECK(cmb != NULL);
       methodText(l, mnemonic, suffix, cmb);
     } else {
-      LIST_CHECK(l.cp != nullptr);
+      JIT_DEBUG_CHECK(l.cp != nullptr);
       const uint8_t tag = cpTag(l.cp, index);
-      LIST_CHECK(tag >= 10 && tag <= 12);
+      JIT_DEBUG_CHECK(tag >= 10 && tag <= 12);
       if (tag == 12) {
-        LIST_CHECK_TEXT(cpResolved(l.cp, index), "CONSTANT_POOL_TYPE_TABLE_IS_RESOLVED( type_table, cp_idx )");
+        JIT_DEBUG_CHECK_TEXT(cpResolved(l.cp, index), "CONSTANT_POOL_TYPE_TABLE_IS_RESOLVED( type_table, cp_idx )");
         const int name = int(l.cp[index].u >> 16), type = int(l.cp[index].u & 0xFFFF);
-        LIST_CHECK_TEXT(cpTag(l.cp, name) == jvm::CONSTANT_Utf8,
+        JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, name) == jvm::CONSTANT_Utf8,
                         "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
-        LIST_CHECK_TEXT(cpTag(l.cp, type) == jvm::CONSTANT_Utf8,
+        JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, type) == jvm::CONSTANT_Utf8,
                         "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,type_idx)) == CONSTANT_Utf8");
         jit_fprintf(l.stream, "%s %s ", l.cp[name].cp, l.cp[type].cp);
       } else if (cpResolved(l.cp, index)) {
@@ -258,7 +254,7 @@ const char* subopOf(const Line& l, std::initializer_list<int> allowed) {
   const int subop = l.ca->operand;
   bool ok = allowed.size() == 0 ? subop <= 44 : false;
   for (int a : allowed) ok = ok || a == subop;
-  LIST_CHECK_TEXT(ok, "false");
+  JIT_DEBUG_CHECK_TEXT(ok, "false");
   return kSubopNames[subop];
 }
 
@@ -306,12 +302,12 @@ void floatConstText(const Line& l, const char* mnemonic, bool isDouble) {
 void switchText(const Line& l) {
   jit_fprintf(l.stream, "%-7s", "switch-");
   const uint32_t kind = l.sub();
-  LIST_CHECK_TEXT(kind == 0 || kind == 1, "false");
+  JIT_DEBUG_CHECK_TEXT(kind == 0 || kind == 1, "false");
   jit_fprintf(l.stream, "%-3s", kind == 0 ? "tbl" : "lok");
   const int size =
       kind == 0 ? int(int32_t(l.ca->word[2]) - int32_t(l.ca->word[1]) + 2) : int(int32_t(l.ca->word[1]) + 1);
-  LIST_CHECK(size > 0);
-  LIST_CHECK_TEXT(l.pre || size == l.bb->n_fwd_entry, "is_pre || size == nfwd_bbattr(bbattr)");
+  JIT_DEBUG_CHECK(size > 0);
+  JIT_DEBUG_CHECK_TEXT(l.pre || size == l.bb->n_fwd_entry, "is_pre || size == nfwd_bbattr(bbattr)");
   jit_fprintf(l.stream, "   [%4d]:", size);
   if (!l.pre)
     for (int i = 0; i < size; ++i) jit_fprintf(l.stream, " %d", l.bb->fwd_entry[i]);
@@ -324,7 +320,7 @@ void jsrText(const Line& l) {
   jit_fprintf(l.stream, "%-10s %4d (bb=%d,idx=%d)", "jsr", running, target, jindex);
   if (!l.pre && l.minfo->jsr_entry) {
     const jsrinformation& j = l.minfo->jsr_entry[jindex];
-    LIST_CHECK_TEXT(j.n_dfs_list == 0 || j.dfs_list[0] == target,
+    JIT_DEBUG_CHECK_TEXT(j.n_dfs_list == 0 || j.dfs_list[0] == target,
                     "is_pre || mbinfo->jsr_entry == (struct jsrinformation *) NULL || "
                     "mbinfo->jsr_entry[Get_JSR_JINDEX(cattr)].n_dfs_list == 0 || "
                     "mbinfo->jsr_entry[Get_JSR_JINDEX(cattr)].dfs_list[0] == (long)Get_JSR_TARGET(cattr)");
@@ -337,7 +333,7 @@ void othersText(const Line& l) {
     case 2: jit_fprintf(l.stream, "%-10s", "ret"); return;
     case 3: {
       const auto* target_mb = at<methodblock>(l.ca->word[3]);
-      LIST_CHECK(target_mb != NULL);
+      JIT_DEBUG_CHECK(target_mb != NULL);
       jit_fprintf(l.stream, "%-10s %s %s {%s}", "checkclini", target_mb->fb.name, target_mb->fb.signature,
                   className(target_mb->fb.clazz));
       return;
@@ -350,14 +346,14 @@ void othersText(const Line& l) {
     default:
       fprintf(stderr, "Unknown OTHERS_OP=%d\n", int(l.sub()));
       fflush(stderr);
-      LIST_CHECK_TEXT(false, "false");
+      JIT_DEBUG_CHECK_TEXT(false, "false");
   }
 }
 
 void unknownOpcode(uint32_t opc) {
   fprintf(stderr, "Unknown OPC=%d\n", int(opc));
   fflush(stderr);
-  LIST_CHECK_TEXT(false, "false");
+  JIT_DEBUG_CHECK_TEXT(false, "false");
 }
 
 const char* deadStore(const Line& l) { return (l.w0() & kDeadStore) ? "(dead store)" : ""; }
@@ -445,7 +441,7 @@ void instructionText(const Line& l) {
           for (int i = 0; i < count; ++i) jit_fprintf(s, " %d", at<int32_t>(ca->word[1])[i]);
           break;
         case 11: break;
-        default: LIST_CHECK_TEXT(false, "false");
+        default: JIT_DEBUG_CHECK_TEXT(false, "false");
       }
       return;
     }
@@ -481,11 +477,11 @@ void instructionText(const Line& l) {
     case OPC_D2I: jit_fprintf(s, "%-10s", "D2I"); return;
     case OPC_D2F: jit_fprintf(s, "%-10s", "D2F"); return;
     case OPC_F2I:
-      LIST_CHECK_TEXT(ca->operand == 37 || ca->operand == 38, "false");
+      JIT_DEBUG_CHECK_TEXT(ca->operand == 37 || ca->operand == 38, "false");
       jit_fprintf(s, "%-10s", ca->operand == 37 ? "round" : "f2i");
       return;
     case OPC_D2L:
-      LIST_CHECK_TEXT(ca->operand == 37 || ca->operand == 39, "false");
+      JIT_DEBUG_CHECK_TEXT(ca->operand == 37 || ca->operand == 39, "false");
       jit_fprintf(s, "%-10s", ca->operand == 37 ? "round" : "d2l");
       return;
     case OPC_IALOAD:
@@ -494,7 +490,7 @@ void instructionText(const Line& l) {
       const char* kind = iaElement(l.sub(), load);
       const std::string text = std::string(load ? "iaload-" : "iastore-") + (kind ? kind : "?");
       jit_fprintf(s, "%-10s ", text.c_str());
-      LIST_CHECK_TEXT(kind != nullptr, "false");
+      JIT_DEBUG_CHECK_TEXT(kind != nullptr, "false");
       return;
     }
     case OPC_LALOAD: jit_fprintf(s, "%-10s ", "laload"); return;
@@ -519,8 +515,8 @@ void instructionText(const Line& l) {
     case OPC_NEW: {
       jit_fprintf(s, "%-10s", "new");
       const int cp_idx = ca->operand;
-      LIST_CHECK(l.cp != nullptr);
-      LIST_CHECK_TEXT(cpTag(l.cp, cp_idx) == jvm::CONSTANT_Class,
+      JIT_DEBUG_CHECK(l.cp != nullptr);
+      JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, cp_idx) == jvm::CONSTANT_Class,
                       "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,cp_idx)) == CONSTANT_Class");
       if (cpResolved(l.cp, cp_idx)) {
         const ClassClass* cb = l.cp[cp_idx].clazz;
@@ -528,7 +524,7 @@ void instructionText(const Line& l) {
                     unsigned(cb->flags));
       } else {
         const int name = int(l.cp[cp_idx].u & 0xFFFF);
-        LIST_CHECK_TEXT(cpTag(l.cp, name) == jvm::CONSTANT_Utf8,
+        JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, name) == jvm::CONSTANT_Utf8,
                         "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
         jit_fprintf(s, "    # {%s}", l.cp[name].cp);
       }
@@ -539,14 +535,15 @@ void instructionText(const Line& l) {
       jit_fprintf(s, "%-10s    %c", opc == OPC_CHECKCAST ? "CHECKCAST" : "INSTANCEOF", l.mark(kUnresolved, '*'));
       if (!(l.w0() & kUnresolved)) {
         const int cp_index = ca->operand;
-        LIST_CHECK(l.cp != nullptr);
-        LIST_CHECK_TEXT(cpResolved(l.cp, cp_index), "CONSTANT_POOL_TYPE_TABLE_IS_RESOLVED( type_table, cp_index )");
+        JIT_DEBUG_CHECK(l.cp != nullptr);
+        JIT_DEBUG_CHECK_TEXT(cpResolved(l.cp, cp_index),
+                             "CONSTANT_POOL_TYPE_TABLE_IS_RESOLVED( type_table, cp_index )");
         jit_fprintf(s, " %s", className(l.cp[cp_index].clazz));
       }
       return;
     }
     case OPC_MONITOR:
-      LIST_CHECK_TEXT(l.sub() <= 1, "false");
+      JIT_DEBUG_CHECK_TEXT(l.sub() <= 1, "false");
       jit_fprintf(s, "MONITOR-%s", l.sub() == 0 ? "enter" : "exit");
       return;
     case OPC_ATHROW: jit_fprintf(s, "%-10s", "ATHROW"); return;
@@ -557,10 +554,10 @@ void instructionText(const Line& l) {
       const char* name = subopOf(l, {});
       const char* where = opc == OPC_XOP2_FIELD ? "field" : opc == OPC_XOP2_STATIC ? "static" : "array";
       jit_fprintf(s, "%cop2-%s-%s", letter[0], name, where);
-      LIST_CHECK_TEXT(letter[0] != '?', "false");
+      JIT_DEBUG_CHECK_TEXT(letter[0] != '?', "false");
       if (opc != OPC_XOP2_ARRAY) {
         const auto* fb = at<jvm::fieldblock>(ca->word[5]);
-        LIST_CHECK(fb != NULL);
+        JIT_DEBUG_CHECK(fb != NULL);
         fieldBlockText(l, fb, "      %s %s {%s}: 0x%08x");
       }
       return;
@@ -931,7 +928,7 @@ void quadrupleColumn(methodinformation* minfo, FILE* stream, codeattribute** slo
           }
         }
     }
-    LIST_CHECK(pos < QUADLEN);
+    JIT_DEBUG_CHECK(pos < QUADLEN);
   }
   for (int i = 0; i <= pos; ++i)
     if (!buffer[i]) buffer[i] = ' ';

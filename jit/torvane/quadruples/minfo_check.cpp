@@ -8,9 +8,6 @@
 namespace torvane {
 namespace {
 
-// The checks report under the name of the compiler's debug module.
-#define MINFO_CHECK(expr) ((expr) ? (void)0 : ::torvane::jit_internal_error(#expr, "jit_debug", __LINE__))
-
 bool reachable(const bbattribute* bb) { return !(bb->attr & BBATTR_UNREACHABLE_CODE); }
 
 const char* className(methodinformation* minfo) {
@@ -21,19 +18,19 @@ const char* methodName(methodinformation* minfo) { return minfo->mb_back_chain ?
 void checkEntryBlock(methodinformation* minfo) {
   const int n = minfo->n_bb;
   const bbattribute* entry = minfo->bb_table[0];
-  MINFO_CHECK(entry != nullptr);
-  MINFO_CHECK((entry->attr & ~BBATTR_SET_TRY_REGION_NO) == 0);
-  MINFO_CHECK(entry->bb_id == 0);
-  MINFO_CHECK(entry->n_bwd_entry == 0);
-  MINFO_CHECK(entry->n_fwd_entry >= 1);
-  MINFO_CHECK(minfo->n_jsr_entry >= 0);
+  JIT_DEBUG_CHECK(entry != nullptr);
+  JIT_DEBUG_CHECK((entry->attr & ~BBATTR_SET_TRY_REGION_NO) == 0);
+  JIT_DEBUG_CHECK(entry->bb_id == 0);
+  JIT_DEBUG_CHECK(entry->n_bwd_entry == 0);
+  JIT_DEBUG_CHECK(entry->n_fwd_entry >= 1);
+  JIT_DEBUG_CHECK(minfo->n_jsr_entry >= 0);
   const int handlers = minfo->mb_back_chain ? minfo->mb_back_chain->exception_table_length : 0;
-  MINFO_CHECK(entry->n_fwd_entry == 1 + handlers + minfo->n_jsr_entry);
-  MINFO_CHECK(entry->fwd_entry != nullptr);
-  for (int i = 1; i <= handlers; ++i) MINFO_CHECK(entry->fwd_entry[i] > 0 && entry->fwd_entry[i] < n - 1);
+  JIT_DEBUG_CHECK(entry->n_fwd_entry == 1 + handlers + minfo->n_jsr_entry);
+  JIT_DEBUG_CHECK(entry->fwd_entry != nullptr);
+  for (int i = 1; i <= handlers; ++i) JIT_DEBUG_CHECK(entry->fwd_entry[i] > 0 && entry->fwd_entry[i] < n - 1);
   for (int i = 1 + handlers; i < entry->n_fwd_entry; ++i)
-    MINFO_CHECK(-entry->fwd_entry[i] > 0 && -entry->fwd_entry[i] < n - 1);
-  MINFO_CHECK(entry->n_code == 0);
+    JIT_DEBUG_CHECK(-entry->fwd_entry[i] > 0 && -entry->fwd_entry[i] < n - 1);
+  JIT_DEBUG_CHECK(entry->n_code == 0);
 }
 
 // A real block may end without successors after a jsr to a subroutine
@@ -42,81 +39,82 @@ bool endsInEndlessJsr(methodinformation* minfo, const bbattribute* bb) {
   if (bb->n_code <= 0 || !bb->code) return false;
   const codeattribute* last = bb->code[bb->n_code - 1];
   if (!last || Get_OPC(last->op) != OPC_JSR) return false;
-  MINFO_CHECK(last->jsr_index >= 0 && last->jsr_index < minfo->n_jsr_entry);
+  JIT_DEBUG_CHECK(last->jsr_index >= 0 && last->jsr_index < minfo->n_jsr_entry);
   return minfo->jsr_entry[last->jsr_index].attr & JSR_NOT_RETURNING;
 }
 
 void checkExitBlock(methodinformation* minfo) {
   const int n = minfo->n_bb;
-  MINFO_CHECK(n >= 3);
+  JIT_DEBUG_CHECK(n >= 3);
   const bbattribute* exit = minfo->bb_table[n - 1];
-  MINFO_CHECK(exit != nullptr);
-  MINFO_CHECK((exit->attr & ~BBATTR_SET_TRY_REGION_NO) == 0);
-  MINFO_CHECK(exit->bb_id == n - 1);
-  MINFO_CHECK(exit->n_fwd_entry == 0);
-  MINFO_CHECK(exit->n_bwd_entry >= 0);
+  JIT_DEBUG_CHECK(exit != nullptr);
+  JIT_DEBUG_CHECK((exit->attr & ~BBATTR_SET_TRY_REGION_NO) == 0);
+  JIT_DEBUG_CHECK(exit->bb_id == n - 1);
+  JIT_DEBUG_CHECK(exit->n_fwd_entry == 0);
+  JIT_DEBUG_CHECK(exit->n_bwd_entry >= 0);
   int toExit = 0;
   for (int i = 1; i < n - 1; ++i) {
     const bbattribute* bb = minfo->bb_table[i];
-    MINFO_CHECK(bb != nullptr);
+    JIT_DEBUG_CHECK(bb != nullptr);
     const bool hasSuccessors = bb->n_fwd_entry > 0 && bb->fwd_entry;
-    MINFO_CHECK(hasSuccessors || !reachable(bb) || endsInEndlessJsr(minfo, bb));
+    JIT_DEBUG_CHECK(hasSuccessors || !reachable(bb) || endsInEndlessJsr(minfo, bb));
     if (!hasSuccessors) continue;
     for (int e = 0; e < bb->n_fwd_entry; ++e) {
-      MINFO_CHECK(bb->fwd_entry[e] > 0 && bb->fwd_entry[e] < n);
+      JIT_DEBUG_CHECK(bb->fwd_entry[e] > 0 && bb->fwd_entry[e] < n);
       if (reachable(bb) && bb->fwd_entry[e] == n - 1) ++toExit;
     }
   }
-  MINFO_CHECK(toExit == exit->n_bwd_entry);
+  JIT_DEBUG_CHECK(toExit == exit->n_bwd_entry);
   if (toExit > 0) {
-    MINFO_CHECK(exit->fwd_entry != nullptr);
+    JIT_DEBUG_CHECK(exit->fwd_entry != nullptr);
     for (int e = 0; e < exit->n_bwd_entry; ++e) {
       const int p = exit->fwd_entry[e];
-      MINFO_CHECK(p > 0 && p < n - 1);
+      JIT_DEBUG_CHECK(p > 0 && p < n - 1);
       const bbattribute* pred = minfo->bb_table[p];
       bool leadsToExit = false;
       for (int s = 0; pred->fwd_entry && s < pred->n_fwd_entry; ++s) leadsToExit |= pred->fwd_entry[s] == n - 1;
-      MINFO_CHECK(leadsToExit);
+      JIT_DEBUG_CHECK(leadsToExit);
     }
   }
-  MINFO_CHECK(exit->n_code == 0);
+  JIT_DEBUG_CHECK(exit->n_code == 0);
 }
 
 void checkLoopMembership(methodinformation* minfo, const bbattribute* bb) {
-  MINFO_CHECK(minfo->n_loops > 0 && minfo->n_loops <= minfo->loop_table_size);
-  MINFO_CHECK(bb->loop_id >= 0 && bb->loop_id < minfo->n_loops);
-  MINFO_CHECK(minfo->loop_table != nullptr);
+  JIT_DEBUG_CHECK(minfo->n_loops > 0 && minfo->n_loops <= minfo->loop_table_size);
+  JIT_DEBUG_CHECK(bb->loop_id >= 0 && bb->loop_id < minfo->n_loops);
+  JIT_DEBUG_CHECK(minfo->loop_table != nullptr);
   const loopinformation* loop = minfo->loop_table[bb->loop_id];
-  MINFO_CHECK(loop != nullptr);
-  if (!(bb->attr & BBATTR_WITHIN_INVALID_LOOP)) MINFO_CHECK(bb->nest_level >= 0 && bb->nest_level < loop->nest_level);
+  JIT_DEBUG_CHECK(loop != nullptr);
+  if (!(bb->attr & BBATTR_WITHIN_INVALID_LOOP))
+    JIT_DEBUG_CHECK(bb->nest_level >= 0 && bb->nest_level < loop->nest_level);
   const loopattribute* outer = loop->outer;
-  MINFO_CHECK(outer != nullptr);
-  MINFO_CHECK(outer->bb_table_size > 0 && outer->n_bb > 0 && outer->bb != nullptr);
+  JIT_DEBUG_CHECK(outer != nullptr);
+  JIT_DEBUG_CHECK(outer->bb_table_size > 0 && outer->n_bb > 0 && outer->bb != nullptr);
   int seen = 0;
   for (int i = 0; i < outer->n_bb; ++i) {
-    MINFO_CHECK(outer->bb[i] != nullptr);
+    JIT_DEBUG_CHECK(outer->bb[i] != nullptr);
     if (outer->bb[i] == bb) ++seen;
   }
-  MINFO_CHECK(seen <= 1);
+  JIT_DEBUG_CHECK(seen <= 1);
 }
 
 }  // namespace
 
 void check_minfo(methodinformation* minfo) {
-  MINFO_CHECK(minfo != nullptr);
-  MINFO_CHECK(minfo->wsid != INVALID_WSID);
-  MINFO_CHECK(minfo->n_code > 0);
+  JIT_DEBUG_CHECK(minfo != nullptr);
+  JIT_DEBUG_CHECK(minfo->wsid != INVALID_WSID);
+  JIT_DEBUG_CHECK(minfo->n_code > 0);
   jit_debug_minfo_hook(minfo);
   const int n = minfo->n_bb;
-  MINFO_CHECK(n >= 3);
-  MINFO_CHECK(minfo->bb_table != nullptr);
+  JIT_DEBUG_CHECK(n >= 3);
+  JIT_DEBUG_CHECK(minfo->bb_table != nullptr);
   checkEntryBlock(minfo);
   for (int i = 0; i < minfo->n_dfs_list; ++i) {
     const int b = minfo->dfs_list[i];
     if (b == 0 || b == n - 1) continue;
-    MINFO_CHECK(b > 0 && b < n);
+    JIT_DEBUG_CHECK(b > 0 && b < n);
     const bbattribute* bb = minfo->bb_table[b];
-    MINFO_CHECK(bb != nullptr);
+    JIT_DEBUG_CHECK(bb != nullptr);
     if (!reachable(bb)) continue;
     if (bb->attr & BBATTR_WITHIN_LOOP) checkLoopMembership(minfo, bb);
   }
@@ -132,7 +130,7 @@ void check_minfo_ncode(methodinformation* minfo) {
             minfo->n_code);
     fflush(stderr);
   }
-  MINFO_CHECK(sum == minfo->n_code);
+  JIT_DEBUG_CHECK(sum == minfo->n_code);
 }
 
 void check_loop_table(methodinformation* minfo, FILE* stream) {
@@ -148,9 +146,9 @@ void check_loop_table(methodinformation* minfo, FILE* stream) {
       if (!(succ->attr & BBATTR_WITHIN_LOOP) || succ->loop_id == own) continue;
       loopinformation* loop = minfo->loop_table[succ->loop_id];
       if (loop->attr & LOOPINFO_FLAT) continue;
-      MINFO_CHECK(succ->nest_level >= 0 && succ->nest_level < loop->nest_level);
+      JIT_DEBUG_CHECK(succ->nest_level >= 0 && succ->nest_level < loop->nest_level);
       const loopattribute* a = loop_attribute_of_level(loop, succ->nest_level);
-      MINFO_CHECK(a != nullptr);
+      JIT_DEBUG_CHECK(a != nullptr);
       bool listed = false;
       for (int p = 0; p < a->n_pre; ++p) listed |= a->pre[p] == bb;
       if (!listed) {
@@ -161,7 +159,7 @@ void check_loop_table(methodinformation* minfo, FILE* stream) {
         fprintf(stderr, "Error in %s %s : loopid %d\n", className(minfo), methodName(minfo), succ->loop_id);
         fflush(stderr);
       }
-      MINFO_CHECK(listed);
+      JIT_DEBUG_CHECK(listed);
     }
   }
 }
@@ -178,18 +176,18 @@ void check_local_indexes(methodinformation* minfo) {
       switch (Get_OPC(code->op)) {
         case OPC_ILOAD: case OPC_FLOAD: case OPC_ALOAD: case OPC_ISTORE: case OPC_FSTORE: case OPC_ASTORE:
         case OPC_IINC: case OPC_EALOAD: case OPC_EASTORE:
-          MINFO_CHECK(code->local < locals);
+          JIT_DEBUG_CHECK(code->local < locals);
           break;
-        case OPC_ESTORE: MINFO_CHECK(code->operand2 < locals); break;
+        case OPC_ESTORE: JIT_DEBUG_CHECK(code->operand2 < locals); break;
         case OPC_LLOAD: case OPC_DLOAD: case OPC_LSTORE: case OPC_DSTORE:
-          MINFO_CHECK(code->local + 1 < locals);
+          JIT_DEBUG_CHECK(code->local + 1 < locals);
           break;
         case OPC_STLD:
-          if (kind == 7 || kind == 11) MINFO_CHECK(code->local + 1 < locals);
-          else MINFO_CHECK(code->local < locals);
+          if (kind == 7 || kind == 11) JIT_DEBUG_CHECK(code->local + 1 < locals);
+          else JIT_DEBUG_CHECK(code->local < locals);
           break;
         case OPC_OTHERS:
-          if (kind == kSubroutineReturn) MINFO_CHECK(code->local < locals);
+          if (kind == kSubroutineReturn) JIT_DEBUG_CHECK(code->local < locals);
           break;
         default: break;
       }
@@ -207,8 +205,8 @@ namespace {
 void checkQuadLocal(const unit& u, int locals) {
   if (unitClass(u) != MC_LOCAL) return;
   const uint16_t type = unitType(u);
-  MINFO_CHECK(u.data < locals);
-  if (type == TP_LONG || type == TP_DOUBLE) MINFO_CHECK(u.data + 1 < locals);
+  JIT_DEBUG_CHECK(u.data < locals);
+  if (type == TP_LONG || type == TP_DOUBLE) JIT_DEBUG_CHECK(u.data + 1 < locals);
 }
 
 }  // namespace
@@ -223,7 +221,7 @@ void check_quad_operands(methodinformation* minfo) {
       const quadruple& q = bb->code[c]->q;
       if (q.flags & QUAD_REMOVED) continue;
       checkQuadLocal(q.destination, locals);
-      if (unitClass(q.destination) == MC_ARGUMENT) MINFO_CHECK((q.destination.data >> 8) < minfo->max_nargments);
+      if (unitClass(q.destination) == MC_ARGUMENT) JIT_DEBUG_CHECK((q.destination.data >> 8) < minfo->max_nargments);
       if ((q.flags & 3) == OPERANDS_LIST) {
         for (const unit* u = q.list; u; u = u->next) checkQuadLocal(*u, locals);
       } else {

@@ -53,7 +53,7 @@ TEST(DumpNames, SpellingsOfCodesAndTypes) {
   const std::string letters = "?o?zcfdbsil?";
   for (int t = 1; t <= 12; ++t) {
     if (letters[size_t(t - 1)] == '?')
-      EXPECT_DEATH(basic_type_letter(t), "an unknown basic type code") << t;
+      EXPECT_DEATH(basic_type_letter(t), "an unknown basic type code.*' failed at line [0-9]+ of jit_debug") << t;
     else
       EXPECT_EQ(basic_type_letter(t), letters.substr(size_t(t - 1), 1)) << t;
   }
@@ -186,6 +186,9 @@ TEST_F(DumpTest, JsrEntriesAndBlockRenumbering) {
   EXPECT_EQ(written().substr(before), "rrrrr BB renumbering table " + std::string(53, 'r') +
                                           "\n         0 <-      0\n         1 <-      2\n         2 <-      1\n" +
                                           std::string(80, 'r') + "\n");
+  // A new number no block carries is the compiler's own fault, reported
+  // under its debug module's name.
+  EXPECT_DEATH(dump_bb_renumbering(&minfo, 4, stream), "old >= 0' failed at line [0-9]+ of jit_debug");
 }
 
 TEST_F(DumpTest, MethodInfoWithoutLoopsOrJsrEntriesHasFieldsBlocksAndTheDepthFirstList) {

@@ -5,6 +5,7 @@
 // float-to-int and -long conversions over the whole range, narrow loads
 // at the end of a page), their listings decoded by objdump.
 #include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -22,6 +23,7 @@
 #include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/vmapi/jvmrecords.h"
@@ -1134,6 +1136,55 @@ TEST_F(GeneratorTest, LongDivisionByConstantZeroOnlyThrowsAndMultiplyTestsTheHig
   EXPECT_EQ(Lines(window, window + 12),
             (Lines{"test ebx, ebx", "jne short", "test edx, edx", "jne short", "mul EAX, ecx", "jmp short", "push ebx",
                    "push ecx", "push edx", "push eax", "call ofs_ll_mul", "add esp, 10h"}));
+}
+
+// A window over a constant index compares its elements in the order the
+// accesses run, so that the thrower gets the first one out of bounds, and
+// jumps to the thrower unconditionally at the first below 0; without an
+// order the upper end is compared first, then the lower end jumps.
+TEST_F(GeneratorTest, ConstantWindowChecksTheElementsInTheOrderTheyRun) {
+  test_and_throw_record room[16];
+  test_and_throw_records records;
+  records.first = records.append = room;
+  records.limit = room + 16;
+  md.tat_records = &records;
+  oprnd length{OP_LOCAL, DATA_INT, 0, 1, nullptr};
+  struct Case {
+    const char* what;
+    int32_t index;
+    int8_t lofs, uofs;
+    std::vector<int8_t> order;     // empty: none known
+    Lines want;                    // the compares and jumps
+    std::vector<int32_t> reported;  // the index each jump gives the thrower
+  } cases[] = {
+      {"no order, low end below 0", 0, -1, 1, {}, {"cmp eax, 01h", "jbe", "jmp"}, {1, -1}},
+      {"no order, in range", 1, -1, 1, {}, {"cmp eax, 02h", "jbe"}, {2}},
+      {"upper access first", 0, -1, 1, {1, -1}, {"cmp eax, 01h", "jbe", "jmp"}, {1, -1}},
+      {"lower access first", 0, -1, 1, {-1, 1}, {"jmp"}, {-1}},
+      {"middle first", 1, -2, 3, {0, 3, -2}, {"cmp eax, 01h", "jbe", "cmp eax, 04h", "jbe", "jmp"}, {1, 4, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    codeattribute q{};
+    q.word[1] = uint32_t(uint8_t(c.lofs)) | uint32_t(uint8_t(c.uofs)) << 8;
+    if (!c.order.empty()) set_check_order(&q, c.order.data(), int(c.order.size()));
+    codeattribute* quad = &q;
+    oprnd index{OP_RAWIMMEDIATE, DATA_INT, 0, c.index, nullptr};
+    records.append = room;
+    _get_rd_int_oprnd(&st, length, 0, -1);
+    listed();
+    gen_sizecheck_range(&st, &index, &length, &quad);
+    Lines jumps;
+    for (const std::string& l : listed())
+      if (l.rfind("cmp", 0) == 0 || l[0] == 'j') jumps.push_back(l.substr(0, l.find(l[0] == 'j' ? ' ' : '\0')));
+    EXPECT_EQ(jumps, c.want);
+    std::vector<int32_t> reported;
+    for (const test_and_throw_record* r = room; r < records.append; ++r) {
+      EXPECT_EQ(r->exception_code, uint32_t(EXCEPTION_ARRAY_OUTOFBOUNDS));
+      reported.push_back(r->param1);
+    }
+    EXPECT_EQ(reported, c.reported);
+  }
 }
 
 // Storing the null constant into an array of references needs no store

@@ -1054,6 +1054,14 @@ TEST_F(RegAllocTest, TheX87StackIsEmptiedForReturnsAndReloadedAfterCalls) {
   EXPECT_EQ(listed(), (Lines{"fstp ST(0)", "fstp ST(0)"}));
   EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
   EXPECT_EQ(st.curr_fp_reg_status.in_use, 0u);
+  // Operand-stack entries spilled to their frame slots hold no register:
+  // the one register left is popped once.
+  setFp(&st, {entry(OP_LOCAL, DATA_FLOAT, 1)}, {});
+  st.fp_stack_top = 2;
+  pop_fp_cache_regs(&st, 0);
+  EXPECT_EQ(listed(), (Lines{"fstp ST(0)"}));
+  EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
+  EXPECT_EQ(st.fp_stack_top, 0);
 
   // Reloads: none without cache registers; two with the returned value
   // kept on top.

@@ -183,5 +183,9 @@ bool jit_pass_channel_open(const pass_trace_state* state, int channel);
 #define JIT_CHECK(expr) ((expr) ? (void)0 : ::torvane::jit_internal_error(#expr, __FILE__, __LINE__))
 // The same, reporting the check by the text given.
 #define JIT_CHECK_TEXT(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, __FILE__, __LINE__))
+// The checks of the dumps, listings and method-record checks, reported
+// under the name of the compiler's debug module.
+#define JIT_DEBUG_CHECK(expr) ((expr) ? (void)0 : ::torvane::jit_internal_error(#expr, "jit_debug", __LINE__))
+#define JIT_DEBUG_CHECK_TEXT(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, "jit_debug", __LINE__))
 
 }  // namespace torvane

@@ -421,7 +421,7 @@ namespace {
 // popped unless the top is the result (keepTop), which fp_return_value
 // has already made the only entry.
 void returnTail(instgenattribute* st, int keepTop) {
-  if (!keepTop) fp_drop_all_entries(st);
+  if (!keepTop) pop_fp_cache_regs(st, 0);
   close_cs_scope(st);
   // The caller runs at 53 bits.
   switch_fp_precision_mode(st, 0);

@@ -293,6 +293,13 @@ struct window_length {
   }
 };
 
+// A length compared where it lies: a 4-byte word at base + displacement.
+void check_length_record(const memop_regs& m) {
+  JIT_CHECK_TEXT(m.size == SZ_DWORD && m.opm_type == OPM_MEMORY,
+                 "memop.size == SZ_DWORD && memop.opm_type == OPM_MEMORY");
+  JIT_CHECK_TEXT(m.scale == 0 && m.ireg == 0, "memop.scale == 0 && memop.ireg == 0");
+}
+
 }  // namespace
 
 void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
@@ -301,6 +308,7 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
     // length again for its message.
     memop_regs m;
     get_memop_regs(st, &m, *length, quad);
+    check_length_record(m);
     const window_length len{CMP_GR_MM, m.breg, m.offset, INDEX_LENGTH_IN_MEMORY | m.breg};
     if (is_op_rawimmediate(*index)) {
       len.testConstant(st, JMP_BE, index->op_offset);
@@ -378,10 +386,36 @@ void gen_window_check_in_order(instgenattribute* st, int x, const window_length&
   land_short_jump(st, inBounds);
 }
 
+// A window over a constant index: the accesses in the order they run where
+// the window knows it, so that the thrower gets the first element out of
+// bounds; else the upper end, then the lower one. A length is never
+// negative: an element below 0 always calls the thrower.
+void gen_constant_window_check(instgenattribute* st, const window_length& l, const codeattribute* q, int32_t i,
+                               int32_t lofs, int32_t uofs) {
+  int8_t order[CHECK_ORDER_MAX + 2];
+  int tests = windowOrder(st, q, lofs, uofs, order);
+  if (tests == 0) {
+    order[tests++] = int8_t(uofs);
+    order[tests++] = int8_t(lofs);
+  }
+  int32_t passed = -1;  // the highest element known below the length
+  for (int k = 0; k < tests; ++k) {
+    const int32_t element = i + order[k];
+    if (element < 0) {
+      l.testConstant(st, JMP_UNCOND, element);
+      return;
+    }
+    if (element <= passed) continue;
+    l.testConstant(st, JMP_BE, element);
+    passed = element;
+  }
+}
+
 }  // namespace
 
 void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
   const int32_t lofs = check_range_lo(*quad), uofs = check_range_hi(*quad);
+  JIT_CHECK_TEXT(lofs <= uofs, "lofs <= uofs");
   // A folded length is compared where it lies, through the array's
   // register, which stays held until the last test.
   memop_regs m;
@@ -390,7 +424,8 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
   window_length len;
   if (folded) {
     get_memop_regs(st, &m, *length, quad);
-    JIT_CHECK((is_op_local(*index) || is_op_rawimmediate(*index)) && m.opm_type == OPM_MEMORY);
+    JIT_CHECK(is_op_local(*index) || is_op_rawimmediate(*index));
+    check_length_record(m);
     len = {CMP_GR_MM, m.breg, m.offset, INDEX_LENGTH_IN_MEMORY | m.breg};
   } else {
     l = _get_rd_int_oprnd(st, *length, 0, -1);
@@ -402,12 +437,7 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
   const int t = immediate ? -1 : _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
   close_cs_scope(st);
   if (immediate) {
-    const int32_t low = index->op_offset + lofs, high = index->op_offset + uofs;
-    // A length is never negative: below 0 the thrower is always called.
-    if (low < 0)
-      len.testConstant(st, JMP_UNCOND, low);
-    else
-      len.testConstant(st, JMP_BE, high);
+    gen_constant_window_check(st, len, *quad, index->op_offset, lofs, uofs);
   } else if (int8_t order[CHECK_ORDER_MAX + 2]; const int tests = windowOrder(st, *quad, lofs, uofs, order)) {
     gen_window_check_in_order(st, x, len, t, lofs, uofs, order, tests);
   } else {

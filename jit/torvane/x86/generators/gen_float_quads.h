@@ -45,8 +45,8 @@ void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribu
 void fp_drop_top(instgenattribute* st, int p);
 // Pops every x87 register; the register model is not changed. On a path
 // that calls a thrower (it never returns), so that the frame that catches
-// the exception finds the x87 stack as its own code left it; and at a
-// return of no floating value, so that the caller finds it empty.
+// the exception finds the x87 stack as its own code left it (a return
+// empties it through pop_fp_cache_regs, which keeps the model).
 void fp_drop_all_entries(instgenattribute* st);
 // The returned value brought into ST(0), the only register left on the
 // x87 stack (read from a folded load where quad says so); answers its

@@ -189,10 +189,11 @@ void pop_fp_cache_regs(instgenattribute* st, int is_freturn) {
     }
     return;
   }
-  while (st->fp_stack_top > 0) {
+  // An entry spilled to its frame slot has no register to pop.
+  for (; st->fp_stack_top > 0; --st->fp_stack_top) {
+    if (st->hw_fp_stack_top == st->hw_fp_stack_bottom) continue;
     vacateFp(st, slotOf(st->hw_fp_stack_top - 1));
     gen_fp_pop(st);
-    --st->fp_stack_top;
   }
   JIT_CHECK(st->fp_stack_top == 0);
   for (int p = st->hw_fp_stack_top - 1; p >= st->hw_fp_stack_bottom; --p) {
