@@ -839,7 +839,9 @@ TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
 // Refresh stopped while it lists every filter again keeps the rows read so
 // far and ends with the cancelled text, not with the listing's.
 TEST_F(OrganizerRoad, AStoppedRefreshEndsWithTheCancelledText) {
-  const testsupport::ScriptRun run = onBigFolder("wait 5000\n"
+  // The first listing of the big folder ends before Refresh is chosen: up to
+  // 15 s, as a loaded or instrumented build lists it slowly.
+  const testsupport::ScriptRun run = onBigFolder("wait 10000\n"
                                                  "expect 20000 items are listed for\n"
                                                  "menu List > Refresh\n"
                                                  "click Stop\n"
