@@ -190,6 +190,10 @@ VerifyOptionsDialog::VerifyOptionsDialog(IWindow* owner, DynamicLinkLibrary* res
   if (auto* l = control<ISpinButton>(kLines)) l->setRange(5, 255);
   if (auto* w = control<ISpinButton>(kPageWidth)) w->setRange(20, 378);
   if (auto* l = control<ISpinButton>(kPageLength)) l->setRange(1, 255);
+  // A number typed beyond a field's range stays as typed, so that Verify
+  // names it (with the range) instead of going on with the last valid one.
+  for (unsigned long id : {kWidth, kLines, kPageWidth, kPageLength})
+    if (auto* spin = control<ISpinButton>(id)) spin->setTypedRange(0, 9999);
   for (unsigned long id : {kDirectory, kPattern})
     if (auto* e = control<IEntryField>(id)) e->setLimit(kEntryLimit);
   for (unsigned long id : {kListing, kOption5})
@@ -238,13 +242,13 @@ void VerifyOptionsDialog::fillFromSettings(const VerifySettings& s, bool keepCop
 int VerifyOptionsDialog::validateOptions() {
   if (printerFile_) {
     auto* width = control<ISpinButton>(kPageWidth);
-    if (width->value() < 20 || width->value() > 378) {
+    if (!width->isInRange()) {
       showParserMessage(this, text::kMsgPageWidth, "zolslxvd", __LINE__, "20", "378");
       width->setFocus();
       return 0;
     }
     auto* length = control<ISpinButton>(kPageLength);
-    if (length->value() < 1 || length->value() > 255) {
+    if (!length->isInRange()) {
       showParserMessage(this, text::kMsgPageLength, "zolslxvd", __LINE__, "1", "255");
       length->setFocus();
       return 0;

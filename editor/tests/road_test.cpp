@@ -204,6 +204,47 @@ TEST_F(EditorRoad, AfterOpeningAMessageClosingTheWindowEndsTheEditor) {
   }
 }
 
+// A number typed beyond a field's range in the verify options is refused
+// when Verify is pressed: the message names the range, the dialog stays
+// open with the focus on that field, and a value in range typed there
+// then verifies.
+TEST_F(EditorRoad, AVerifyOptionTypedOutOfRangeIsRefusedWithTheFocusOnItsField) {
+  std::ofstream(account_.work() / "PR.dds") << "     A          R REC1\n"
+                                               "     A                                  1  2'HELLO'\n";
+  struct Case {
+    const char* field;
+    std::string before;  // steps that make the field enabled
+    const char* shown;   // the value the field shows when the dialog opens
+    const char* typed;
+    const char* message;
+    const char* fixed;
+  };
+  const Case cases[] = {
+      {"page width below its range", "", "132", "19", "The page width must lie between 20 and 378.", "200"},
+      {"page length above its range", "", "66", "256", "The page length must lie between 1 and 255.", "70"},
+      {"listing line width below its range", "click Write a listing\nclick Open the listing after the verify\n",
+       "80", "30",
+       "The listing line width must lie between 40 and 132.", "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const testsupport::ScriptRun run = edit(
+        {"/ST", "PRTF", "PR.dds"},
+        typed("ZOLSLX W") + "expect Verify Options - Printer File\n" + c.before + "click " + c.shown +
+            "\nkey Ctrl+A\ntype " + c.typed + "\nclick Verify\nexpect " + c.message +
+            "\nshot " + picture("verifyrange.png") +
+            "\nclick OK\nexpect Verify Options - Printer File\n"
+            // The focus is on the field: what is typed now replaces its value.
+            "key Ctrl+A\ntype " + c.fixed + "\nexpect " + c.fixed +
+            "\nclick Verify\nexpect-not Verify Options - Printer File\nexpect PR.dds verified\n" +
+            typed("QUIT") + "wait 10000\n");
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+  }
+  keep("verifyrange-2.png", "road-editor-verify-range.png");
+}
+
 // A message of the whole file (line 0) shown above the first line: the
 // error list makes room for it and joins the line again, so the source is
 // unchanged and QUIT ends the editor.

@@ -62,7 +62,11 @@ bool in_indicator_structure(dict_entry* e) {
   return o && (o->marks & MARK_INDICATOR_DS);
 }
 
-void set_initial_fill(dict_entry* e) { e->field().initial_fill = in_indicator_structure(e) ? '0' : ' '; }
+// Indicators, and whatever lies in an indicator data structure, start as
+// "0"; other character entries as blanks.
+void set_initial_fill(dict_entry* e, bool indicator) {
+  e->field().initial_fill = indicator || in_indicator_structure(e) ? '0' : ' ';
+}
 
 std::uint32_t dimension_product(const def_info& i) {
   std::uint32_t n = 1;
@@ -282,7 +286,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
           len = 1;
         }
       }
-      set_initial_fill(e);
+      set_initial_fill(e, format == FMT_INDICATOR);
       if (f.ccsid == 0 || f.ccsid == -2) f.ccsid = -3;
       break;
     case CLASS_GRAPHIC:
@@ -386,7 +390,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
   if (format == FMT_INDICATOR) {
     f.item_flags |= ITEM_NAMED_INDICATOR;
     info_of(e).marks |= MARK_NO_ALTSEQ;
-    set_initial_fill(e);
+    set_initial_fill(e, true);
   }
   if (bytes_only) {
     f.byte_size = static_cast<std::uint32_t>(length);

@@ -358,21 +358,72 @@ void finish_ds_length(dict_entry* ds, bool report) {
   apply_def_attributes(ds, def_position(ds), CLASS_CHARACTER, FMT_ZONED, 0, static_cast<std::int32_t>(length), 0, 0);
 }
 
+namespace {
+
+void run_redef_ds_len(dict_entry*, dict_entry* ds, source_position at, source_position, std::int32_t length,
+                      std::int32_t);
+
+// The end of the last subfield once all are placed (0 while one still
+// waits), without the structure's stated length limiting the placing.
+std::uint32_t laid_out_end(dict_entry* ds) {
+  def_info& d = info_of(ds);
+  const std::uint32_t stated = d.stated_length;
+  d.stated_length = 0;
+  const std::uint32_t laid_out = layout_ds_subfields(ds, false);
+  d.stated_length = stated;
+  return laid_out;
+}
+
+void report_length_differs(dict_entry* ds, const source_position& at) {
+  const std::string name = name_of(ds);
+  const char* values[] = {name.c_str()};
+  issue_message(rpgmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
+}
+
+// The subfields not defined yet get the check again once they are: their
+// sizes may make the structure longer than the length given to it.
+void wait_for_subfields(dict_entry* ds, const source_position& at, std::uint32_t length) {
+  for (dict_entry* sub = info_of(ds).first_sub; sub; sub = info_of(sub).next_sub) {
+    dict_entry* s = resolve_alias_entry(sub);
+    if (usable(s) || (s->flags & IN_ERROR)) continue;
+    queue_deferred_check(run_redef_ds_len, "redef_ds_len", s, ds, at, nullptr, static_cast<std::int32_t>(length), 1);
+  }
+}
+
+// A subfield the structure's length waited for is defined: the length must
+// still hold every subfield; when it does not, the laid-out length is taken.
+void run_redef_ds_len(dict_entry*, dict_entry* ds, source_position at, source_position, std::int32_t length,
+                      std::int32_t) {
+  ds = resolve_alias_entry(ds);
+  def_info& d = info_of(ds);
+  if (d.stated_length != static_cast<std::uint32_t>(length)) return;  // settled or reported already
+  const std::uint32_t laid_out = laid_out_end(ds);
+  if (laid_out == 0) return;
+  if (laid_out > d.stated_length) {
+    report_length_differs(ds, at);
+    d.stated_length = laid_out;
+    ds->field().length = laid_out;
+    finish_entry_size(ds, at);
+  }
+  layout_ds_subfields(ds, false);  // the occurrence length from the stated one
+}
+
+}  // namespace
+
 void redef_ds_len(dict_entry* ds, const source_position& at, std::uint32_t length) {
   ds = resolve_alias_entry(ds);
   def_info& d = info_of(ds);
-  const std::string name = name_of(ds);
-  const char* values[] = {name.c_str()};
   if (d.stated_length != 0) {
-    if (length != d.stated_length) issue_message(rpgmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
+    if (length != d.stated_length) report_length_differs(ds, at);
     return;
   }
+  wait_for_subfields(ds, at, length);
   const std::uint32_t laid_out = layout_ds_subfields(ds, false);
   if (laid_out != 0 && length < laid_out) {
-    issue_message(rpgmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
+    report_length_differs(ds, at);
     length = laid_out;
   }
-  if (apply_def_attributes(ds, at, CLASS_CHARACTER, FMT_DEFAULT, 0, static_cast<std::int32_t>(length), 0, 0)) {
+  if (apply_def_attributes(ds, at, CLASS_CHARACTER, FMT_ZONED, 0, static_cast<std::int32_t>(length), 0, 0)) {
     d.stated_length = length;
   }
 }

@@ -33,6 +33,9 @@ const std::string& kLr = rpgtest::kCalcLine;
 const std::string kCustDs = cols({{6, "D"}, {7, "Cust"}, {24, "DS"}});
 const std::string kCustName = cols({{6, "D"}, {8, "CustName"}, {32, "1"}, {38, "20"}});
 const std::string kCustCity = cols({{6, "D"}, {8, "CustCity"}, {31, "21"}, {38, "30"}});
+// A structure whose one subfield takes the size of a field defined later.
+const std::string kWaitDs = cols({{6, "D"}, {7, "Wait"}, {24, "DS"}});
+const std::string kWaitSub = cols({{6, "D"}, {8, "WaitSub"}, {44, "LIKE(CFLD)"}});
 
 struct operand_case {
   const char* name;
@@ -115,6 +118,22 @@ TEST(CalcOperandSlots, ResultDefinedFromItsEntries) {
        {kCustDs, kCustName, kCustCity, c("MOVEL", "", "'SMITH'", "CUST", "30"), c("MOVEL", "", "'SMITH'", "CUST", "20"),
         c("MOVEL", "", "'SMITH'", "CUST", "40"), kLr},
        {"RNF0510@5:50", "RNF0510@6:50"}},
+      // The subfield's size is known only once CFLD is defined: the length
+      // given before that is checked again then.
+      {"a structure too short for a subfield defined after its length is given",
+       {kWaitDs, kWaitSub, c("MOVE", "", "'A'", "WAIT", "5"), c("MOVE", "", "'B'", "CFLD", "10"), kLr},
+       {"RNF0510@3:50"}},
+      {"the same with the subfield defined first",
+       {kWaitDs, kWaitSub, c("MOVE", "", "'B'", "CFLD", "10"), c("MOVE", "", "'A'", "WAIT", "5"), kLr},
+       {"RNF0510@4:50"}},
+      {"a structure long enough for a subfield defined later, then given its length again",
+       {kWaitDs, kWaitSub, c("MOVE", "", "'A'", "WAIT", "12"), c("MOVE", "", "'B'", "CFLD", "10"),
+        c("MOVE", "", "'C'", "WAIT", "12"), kLr},
+       {}},
+      {"a structure taking the laid-out length keeps it for later statements",
+       {kWaitDs, kWaitSub, c("MOVE", "", "'A'", "WAIT", "5"), c("MOVE", "", "'B'", "CFLD", "10"),
+        c("MOVE", "", "'C'", "WAIT", "10"), kLr},
+       {"RNF0510@3:50"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

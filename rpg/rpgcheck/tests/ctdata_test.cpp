@@ -286,6 +286,7 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
       sub("Small", "45", "45", "I", "0", "INZ(*ALL'9')"),
       sub("Wide", "46", "53", "U", "0", "INZ(*ALL'9')"),
       sub("Long", "54", "61", "I", "0", "INZ(*ALL'9')"),
+      sub("Flag", "62", "62", "N", "", ""),
       kEnd,
       "**CTDATA Codes",
       "ABCDEF",
@@ -295,7 +296,7 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
   EXPECT_EQ(outcome.brief(), briefs{});
   ASSERT_EQ(images.count("TABLE"), 1u);
   const std::vector<unsigned char>& image = images["TABLE"];
-  ASSERT_EQ(image.size(), 61u);
+  ASSERT_EQ(image.size(), 62u);
   const std::string text(image.begin(), image.end());
   EXPECT_EQ(text.substr(0, 6), "      ");  // the array's data is not copied
   EXPECT_EQ(text.substr(6, 5), "0120}");
@@ -323,6 +324,7 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
   EXPECT_EQ(value(44, 1), 99u);
   EXPECT_EQ(value(45, 8), 9999999999999999999ull);
   EXPECT_EQ(value(53, 8), 999999999999999999ull);
+  EXPECT_EQ(text[61], '0');  // an indicator starts off, outside an indicator structure too
 }
 
 // A subfield over an array is an array whose elements lie in the overlaid
