@@ -227,7 +227,18 @@ TEST(ExportSurface, TheShippedLibraryOffersTheEntryAndTheDialogClass) {
       {" _ZN12ExportDialog10takeFieldsEv\n", false},
       {" _ZNK12ExportDialog7controlEm\n", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(defined.find(c.symbol) != std::string::npos, c.offered) << c.symbol;
+  // The sanitizer build links its libraries without their lists of exports:
+  // there only what is offered is checked.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool listApplied = false;
+#else
+  constexpr bool listApplied = true;
+#endif
+  for (const Case& c : cases) {
+    if (c.offered || listApplied) {
+      EXPECT_EQ(defined.find(c.symbol) != std::string::npos, c.offered) << c.symbol;
+    }
+  }
 }
 
 }  // namespace
