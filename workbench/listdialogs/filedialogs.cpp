@@ -119,14 +119,20 @@ localFileDialog::~localFileDialog() = default;
 
 IString localFileDialog::getNewName() const { return stripped(name_->text()); }
 IString localFileDialog::getNewText() const { return stripped(textField_->text()); }
+// The directory typed, its "\" separators those of this system: a trailing
+// "\" would else become part of the file's name.
+IString localFileDialog::typedDirectory() const {
+  return IString(plat::toLinuxPath(stripped(directory_->text()).str()).c_str());
+}
+
 IString localFileDialog::getNewSubDir() const {
-  IString directory = stripped(directory_->text());
+  IString directory = typedDirectory();
   if (!endsWithSeparator(directory)) directory += separatorFor(directory);
   return directory;
 }
 
 bool localFileDialog::handleOK(bool dismiss) {
-  const IString directory = stripped(directory_->text());
+  const IString directory = typedDirectory();
   if (directory.empty()) return missingEntryMessage(directory_);
   const IString name = stripped(name_->text());
   if (name.empty()) return missingEntryMessage(name_);

@@ -671,6 +671,7 @@ public:
   IString getNewSubDir() const;
 
 private:
+  IString typedDirectory() const;
   BaseActionType operation_;
   IString text_;
   IEntryField* directory_ = nullptr;
