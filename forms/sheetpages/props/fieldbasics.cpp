@@ -379,7 +379,14 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   setColumnWidth(4, 7);
   setRowHeight(2, 7);
   relay.serveOwner(this);
-  relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
+  relay.onLeave = [this](IWindow* control, Leave why) {
+    // A typed odd double-byte length or width is taken up to the next even one.
+    if (!updating && why != Leave::spinEnd) {
+      if (control == &lengthSpin) evenUp(lengthSpin, lastLength);
+      if (widthSpin && control == widthSpin.get()) evenUp(*widthSpin, lastWidth);
+    }
+    apply(control);
+  };
   relay.onEdit = [this](IWindow* control) {
     if (updating) return 0;
     if (control == &lengthSpin) keepEvenLength(lengthSpin, lastLength);
@@ -438,20 +445,30 @@ void FieldLengthGroup::setWidthRange() {
   widthSpin->setRange(lowest, std::max(lowest, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
 }
 
+bool FieldLengthGroup::evenOnly(const ISpinButton& spin) const {
+  const char shift = field.fieldShift();
+  return field.fieldType() == 19 && (shift == 'J' || shift == 'E' || (&spin != &lengthSpin && shift == 'G'));
+}
+
+void FieldLengthGroup::stepFurther(ISpinButton& spin, long& last, long further) {
+  if (further < spin.lower() || further > spin.upper()) return;
+  last = further;
+  spin.spinTo(further);
+}
+
 void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
   const long value = spin.value();
-  const char shift = field.fieldShift();
-  const bool evenOnly = field.fieldType() == 19 &&
-                        (shift == 'J' || shift == 'E' || (&spin != &lengthSpin && shift == 'G'));
-  if (evenOnly && value % 2 != 0 && last != 0 && value != last) {
-    const long further = value + (value > last ? 1 : -1);
-    if (further >= spin.lower() && further <= spin.upper()) {
-      last = further;
-      spin.spinTo(further);
-      return;
-    }
-  }
+  const long was = last;
   last = value;
+  // Only an arrow's step (one either way) goes further; a typed value is
+  // made even when the control is left.
+  if (evenOnly(spin) && value % 2 != 0 && was != 0 && (value == was + 1 || value == was - 1))
+    stepFurther(spin, last, value + (value > was ? 1 : -1));
+}
+
+void FieldLengthGroup::evenUp(ISpinButton& spin, long& last) {
+  last = spin.value();
+  if (evenOnly(spin) && last % 2 != 0) stepFurther(spin, last, last + 1);
 }
 
 void FieldLengthGroup::applyWidth() {

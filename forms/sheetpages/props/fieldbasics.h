@@ -104,6 +104,10 @@ class PLAT_TEST_EXPORT FieldLengthGroup : public IMultiCellCanvas {
   // Double-byte lengths (shifts J and E) and widths (J, E and G) are even:
   // a step onto an odd value goes one further the same way.
   void keepEvenLength(ISpinButton& spin, long& last);
+  // Leaving the control: an odd double-byte value goes up one.
+  void evenUp(ISpinButton& spin, long& last);
+  bool evenOnly(const ISpinButton& spin) const;
+  void stepFurther(ISpinButton& spin, long& last, long further);
   // The continued field's width and its label, enabled together.
   void enableWidth(bool on);
   NamedField& field;

@@ -1403,6 +1403,42 @@ namespace {
 
 // A continued field's width lies between 1 and one less than its length,
 // at most the screen's width; the width set is written.
+// A double-byte length stays even: an arrow's step onto an odd value goes
+// one further the same way; an odd length typed goes up one when left by
+// the focus or by Enter.
+TEST_F(AttributeButtonsTest, ADoubleByteLengthStaysEven) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC\n"
+      "     A            FLD1          10J  B  3  2\n");
+  const struct {
+    long typed;
+    bool enter;
+    long shown;
+  } cases[] = {{7, false, 8}, {13, true, 14}, {11, false, 12}, {9, false, 10}, {6, true, 6}, {7, false, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    showWindow(reinterpret_cast<anynode*>(field("REC", "FLD1")), 0);
+    pump();
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    ISpinButton& length = general->lengthGroup().length();
+    const long before = length.value();
+    length.spinTo(c.typed);
+    // A step of one from the value shown is an arrow's: it goes on at once.
+    if (c.typed == before + 1 || c.typed == before - 1) {
+      EXPECT_EQ(length.value(), c.shown);
+    }
+    if (c.enter)
+      pressEnter(length);
+    else
+      leave(length);
+    pump();
+    EXPECT_EQ(length.value(), c.shown);
+    EXPECT_EQ(long(NamedField(field("REC", "FLD1")).length()), c.shown);
+  }
+}
+
 TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
   openText(
       "     A                                      DSPSIZ(24 80 *DS3)\n"
