@@ -629,7 +629,7 @@ FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int type
     if (flyTexts[i]) setFlyText(&flyOver, button->handle(), flyTexts[i], 0);
     buttons.emplace_back(usages[i], std::move(button));
   }
-  flyOver.handleEventsFor(this);
+  enableFlyOverHelp(1);
   relay.serveOwner(this);
   relay.onCommand = [this](unsigned long id) {
     if (updating || id < firstButtonId || id > messageButtonId) return 0;
@@ -645,7 +645,13 @@ FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int type
   refresh();
 }
 
-FieldUsageButtons::~FieldUsageButtons() { flyOver.stopHandlingEventsFor(this); }
+FieldUsageButtons::~FieldUsageButtons() { enableFlyOverHelp(0); }
+
+void FieldUsageButtons::enableFlyOverHelp(int on) {
+  if (on && !flyOverOn) flyOver.handleEventsFor(this);
+  if (!on && flyOverOn) flyOver.stopHandlingEventsFor(this);
+  flyOverOn = on ? 1 : 0;
+}
 
 void FieldUsageButtons::refresh() {
   updating = 1;
@@ -1050,6 +1056,11 @@ void BasicsFieldPage::buildPhysicalRows() {
 }
 
 BasicsFieldPage::~BasicsFieldPage() = default;
+
+void BasicsFieldPage::enableFlyOverHelp(int on) {
+  PropertyPage::enableFlyOverHelp(on);
+  if (usages) usages->enableFlyOverHelp(on);
+}
 
 void BasicsFieldPage::connectFlyOverHelp() {
   PropertyPage::connectFlyOverHelp();

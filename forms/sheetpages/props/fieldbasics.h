@@ -142,14 +142,19 @@ class PLAT_TEST_EXPORT FieldUsageButtons : public IMultiCellCanvas {
   // The message usage offered to character fields only.
   void enableMessageUsage();
   ILatchButton* button(char usage);
-  // The short fly-over help of a button (empty for those without one).
+  // The short fly-over help of a button (empty for those without one, or
+  // while the bar's fly-over help is off).
   IString flyText(char usage);
+  // Switched with the page's fly-over help.
+  void enableFlyOverHelp(int on);
+  int isFlyOverHelpOn() const { return flyOverOn; }
 
  private:
   FieldNode& field;
   std::vector<std::pair<char, std::unique_ptr<ILatchButton>>> buttons;
   std::string offered;  // the usages shown
   IFlyOverHelpHandler flyOver{100, 100};
+  int flyOverOn = 0;
   ControlRelay relay;
   int updating = 0;
 };
@@ -304,6 +309,8 @@ class PLAT_TEST_EXPORT BasicsFieldPage : public PropertyPage {
   FieldUsageButtons* usageGroup() { return usages.get(); }
   FieldPositionGroup* placeGroup() { return positions.get(); }
   void connectFlyOverHelp() override;
+  // The page's own fly-over help, then the usage buttons'.
+  void enableFlyOverHelp(int on) override;
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
   FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }

@@ -1403,6 +1403,26 @@ namespace {
 
 // A continued field's width lies between 1 and one less than its length,
 // at most the screen's width; the width set is written.
+// The usage buttons' fly-over help is switched with the page's.
+TEST_F(AttributeButtonsTest, TheUsageButtonsFollowThePagesFlyOverHelp) {
+  openText(
+      "     A          R REC\n"
+      "     A            NOTE          10A  B  2  2\n");
+  showWindow(reinterpret_cast<anynode*>(field("REC", "NOTE")), 0);
+  pump();
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(general->usageGroup(), nullptr);
+  FieldUsageButtons& usages = *general->usageGroup();
+  for (const int on : {0, 1, 0}) {
+    SCOPED_TRACE(on);
+    general->enableFlyOverHelp(on);
+    EXPECT_EQ(general->flyOverHelp().isEnabled(), on);
+    EXPECT_EQ(usages.isFlyOverHelpOn(), on);
+    for (const char usage : {'I', 'O', 'B'}) EXPECT_EQ(usages.flyText(usage).length() > 0, on != 0) << usage;
+  }
+}
+
 // A double-byte length stays even: an arrow's step onto an odd value goes
 // one further the same way; an odd length typed goes up one when left by
 // the focus or by Enter.
