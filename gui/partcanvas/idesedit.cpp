@@ -678,9 +678,9 @@ void IDesedit::adjustSelectedPartsTo(QPoint click) {
   const QPoint corner = anchor->rectInDesign().topLeft();
   QPoint offset = click - corner;
   // A pop-up menu stands on its own; parts move as a group, the anchor
-  // snapped to the grid.
+  // snapped to its parent's grid when the grid is on and parts snap to it.
   const bool popUp = std::string(anchor->part()->get_s_ClassName(ev_)) == "KAPESPopUpMenu";
-  if (!popUp) offset = snapped(corner + offset, anchor->parent()) - corner;
+  if (!popUp) offset += anchorSnapOffset(corner + offset, anchor->parent());
   std::vector<std::pair<IGlass*, QRect>> moves;
   for (IGlass* g : added)
     if (popUp || g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(offset));

@@ -266,6 +266,44 @@ TEST(CreationChecks, AddedPartsMoveToTheClickPointAsOneEntry) {
   EXPECT_EQ(added[0]->rectInDesign().topLeft(), QPoint(200, 100));
 }
 
+// Added parts snap to the grid at the click point only while the grid is
+// shown and the snap option is set; the snap option alone leaves them at the
+// click point.
+TEST(CreationChecks, AddedPartsSnapOnlyWithTheGridOnAndSnapping) {
+  const struct {
+    int gridOn, snap;
+    bool snaps;
+  } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+  for (const auto& c : cases) {
+    canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+    IDesedit& editor = f.editor();
+    editor.keepPartsInPlace();
+    editor.setptargetGlass(f.glass("Client"));
+    ASSERT_EQ(editor.createPartsAt("2 KAPESPushButton", QPoint(200, 100), 1), 1);
+    editor.setptargetGlass(nullptr);
+    std::vector<IGlass*> added;
+    for (IGlass* g : f.glass("Client")->children())
+      if (g != f.glass("OKButton") && g != f.glass("CancelButton")) added.push_back(g);
+    ASSERT_EQ(added.size(), 2u);
+    const QPoint apart = added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft();
+    f.grid().setGridSizing(0);
+    f.grid().setGridSizeInPixels({10, 10});
+    f.grid().setGridState(c.gridOn);
+    f.grid().setSnapControlsToGrid(c.snap);
+    editor.setcursoredGlass(added[0], 1);
+    const QPoint client = f.glass("Client")->rectInDesign().topLeft();
+    const QPoint click = client + QPoint(43, 57);
+    editor.adjustSelectedPartsTo(click);
+    const QPoint at = added[0]->rectInDesign().topLeft();
+    if (c.snaps) {
+      EXPECT_EQ(at - client, QPoint(40, 60)) << c.gridOn << c.snap;
+    } else {
+      EXPECT_EQ(at, click) << c.gridOn << c.snap;
+    }
+    EXPECT_EQ(added[1]->rectInDesign().topLeft() - at, apart) << c.gridOn << c.snap;
+  }
+}
+
 // A pop-up menu pasted stands on the desktop where the pointer is (its
 // stored place counts up from the desktop's bottom), not inside the window.
 TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {

@@ -171,6 +171,17 @@ source_entry* open_member_source(const std::string& name, void* file, int record
   return &e;
 }
 
+void name_local_member(int source_number, const std::string& name_entry, const std::string& library,
+                       const std::string& source_file, const std::string& member) {
+  source_table_entry* t = table_slot(source_number);
+  if (t == nullptr) return;
+  std::memset(t->name, ' ', sizeof t->name - 1);
+  std::memcpy(t->name, name_entry.data(), std::min(name_entry.size(), sizeof t->name - 1));
+  copy_name(t->library, sizeof t->library, library);
+  copy_name(t->file, sizeof t->file, source_file);
+  copy_name(t->member, sizeof t->member, member);
+}
+
 source_entry* open_local_file_source(const std::string& name, std::uint32_t statement) {
   source_entry& e = push_entry(kSourceLocalFile, kMarkLocalFile, nullptr, kSourceLineLength);
   e.source_number = static_cast<std::uint16_t>(register_member_source(statement, e.source_id, name, nullptr));

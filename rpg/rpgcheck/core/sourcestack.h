@@ -81,6 +81,10 @@ PLAT_TEST_EXPORT void resize_source_stack(int copy_nesting_limit);
 PLAT_TEST_EXPORT source_entry* open_member_source(const std::string& name, void* file, int record_length,
                                                   std::uint32_t statement, const std::string& library = {},
                                                   const std::string& source_file = {}, const std::string& member = {});
+// A local source read for a named host member: the member table lists it by
+// its name entry and the names it was asked for; its events keep the path.
+void name_local_member(int source_number, const std::string& name_entry, const std::string& library,
+                       const std::string& source_file, const std::string& member);
 source_entry* open_local_file_source(const std::string& name, std::uint32_t statement);
 PLAT_TEST_EXPORT source_entry* open_generated_source();
 // Close the top source when it has that kind: 1 when closed.

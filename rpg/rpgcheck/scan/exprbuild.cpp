@@ -342,6 +342,25 @@ int action_routine(int action, const verifier_token& token) {
         s.stream[s.for_position].entry = marker_entry(51);
       }
       return 0;
+    case 27: {
+      // A name without an index: as the argument of %NULLIND an array needs
+      // the index of the element whose indicator is meant.
+      constexpr int kNullindCode = 25;
+      if (s.frames.size() < 2) return 0;
+      const frame& call = s.frames[s.frames.size() - 2];
+      if (call.kind != kFrameCall || call.record == nullptr || call.record->code != kNullindCode) return 0;
+      const verifier_token& name = s.frames.back().token;
+      dict_entry* e = name.entry;
+      if (e == nullptr || e->type != FIELD_NAME || (e->flags & DEFINED) == 0 || e->field().shape != SHAPE_ARRAY)
+        return 0;
+      const std::string text(e->name, e->namelen);
+      const char* values[] = {text.c_str()};
+      // The argument is refused; the expression is read on to its end.
+      issue_message(rpgmsg::kNullindArrayIndex, name.position, name.length, name.statement, 1, values);
+      s.context->syntax_error = true;
+      s.context->header_syntax_error = true;
+      return 0;
+    }
     default:
       return internal_error("EXPR-1", token);
   }

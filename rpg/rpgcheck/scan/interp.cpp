@@ -225,7 +225,7 @@ std::vector<program> build_programs() {
                  WhenClose, Mark(59), Break,
                  Otherwise, P(19), Break,
                EndChoice, Break,
-             Otherwise, Act(19), Mark(32), Break,
+             Otherwise, Act(27), Act(19), Mark(32), Break,
            EndChoice, Act(203), End};
   // 16: built-in arguments.
   p[16] = builtin_arguments(9);

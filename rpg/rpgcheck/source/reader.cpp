@@ -283,6 +283,7 @@ void push_source(open_source source) {
   record_source_change(entry->source_number, source.changed);
   copy_member_info shown;
   shown.name_entry = local ? std::filesystem::path(source.path).stem().string().substr(0, 10) : source.member;
+  if (local) name_local_member(entry->source_number, shown.name_entry, source.library, source.file, source.member);
   shown.library = source.library;
   shown.file = source.file;
   shown.member = source.member;

@@ -216,6 +216,9 @@ TEST(NullIndicators, OnlyNullCapableDescribedFields) {
       {"", "if %nullind(CUSTPHONE);", {"RNF7420"}, "CUSTPHONE"},
       {"", "if %nullind(MaxNo);", {"RNF0342", "RNF0312", "RNF5377"}, "MaxNo"},
       {"ALWNULL(*USRCTL)", "if %nullind(CUSTREC);", {"RNF0342", "RNF0312", "RNF5377"}, "CUSTREC"},
+      // An array names no single indicator without the index of its element.
+      {"ALWNULL(*USRCTL)", "if %nullind(Arr);", {"RNF0342", "RNF0638"}, "Arr"},
+      {"ALWNULL(*USRCTL)", "if %nullind(Arr(2));", {"RNF0342"}, "Arr"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control + " " + c.statement);
@@ -224,6 +227,7 @@ TEST(NullIndicators, OnlyNullCapableDescribedFields) {
     source.push_back(cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {36, "DISK"}}));
     source.push_back(cols({{6, "D"}, {7, "Flag"}, {24, "S"}, {40, "N"}}));
     source.push_back(cols({{6, "D"}, {7, "MaxNo"}, {24, "C"}, {44, "5"}}));
+    source.push_back(cols({{6, "D"}, {7, "Arr"}, {24, "S"}, {40, "N"}, {44, "DIM(3)"}}));
     source.push_back(cols({{7, "/FREE"}}));
     source.push_back(cols({{8, "read CUSTREC;"}}));
     const int line = static_cast<int>(source.size()) + 1;

@@ -395,7 +395,10 @@ TEST(CopyMemberTable, ListsEachIncludedMemberByName) {
   ASSERT_GE(table, 0);
   const int row = line_with(run.listing, 1, "     1    1 protos", table);
   ASSERT_GE(row, 0) << "no line for the member";
-  EXPECT_NE(run.listing[static_cast<std::size_t>(row)].find("protos.rpgle"), std::string::npos);
+  // The member read from a local file is named as the statement names it.
+  const std::string& line = run.listing[static_cast<std::size_t>(row)];
+  EXPECT_EQ(trimmed(at(line, 35, 10)), "QRPGLESRC") << line;
+  EXPECT_EQ(trimmed(at(line, 46, 10)), "PROTOS") << line;
   // Only the main source: no table.
   const listed_run single = run_listed({rpgtest::kCalcLine}, {}, false, false);
   EXPECT_LT(line_with(single.listing, 1, "C o p y   M e m b e r s"), 0);

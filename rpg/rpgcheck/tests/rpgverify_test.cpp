@@ -1838,6 +1838,40 @@ TEST(RpgverifyInputs, ADateTextInTheFormatOfCharIsAsLongAsThatFormat) {
   EXPECT_EQ(got, expected);
 }
 
+// A /COPY member read from a local folder is listed in the member table by
+// the library, file and member the statement names, as its /COPY block
+// shows them, and the messages of its lines name it the same way.
+TEST(RpgverifyOutputs, ALocalCopyMemberIsListedByItsHostNames) {
+  testsupport::FreshAccount account("rpgcopytable");
+  fs::create_directories(account.work() / "mylib" / "qcpysrc");
+  write_lines(account.work() / "mylib" / "qcpysrc" / "cpy1.rpgle",
+              {cols({{6, "D"}, {7, "MAX_LINES"}, {24, "C"}, {44, "50"}})});
+  std::vector<std::string> source = {"      /COPY MYLIB/QCPYSRC,CPY1"};
+  source.insert(source.end(), kProgram.begin(), kProgram.end());
+  write_lines(account.work() / "P.rpgle", source);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start(RPGVERIFY_PROGRAM, {"-l", "-o", "OUTPUT(*YES) CPY(*YES)", "P.rpgle"}), "");
+  EXPECT_TRUE(run.status == rpgcheck::kRunClean || run.status == rpgcheck::kRunWarnings) << run.status << run.err;
+  const std::string listing = testsupport::readFile(account.work() / "P.LST");
+  EXPECT_NE(listing.find("MYLIB/QCPYSRC(CPY1)"), std::string::npos) << listing;
+  // A listing line's first character is its carriage control: column n is at n.
+  const auto at = [](const std::string& line, std::size_t column, std::string_view text) {
+    return line.size() >= column + text.size() && line.compare(column, text.size(), text) == 0;
+  };
+  int rows = 0;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    if (!at(line, 24, "MYLIB ")) continue;
+    ++rows;
+    EXPECT_TRUE(at(line, 13, "cpy1 ")) << line;
+    EXPECT_TRUE(at(line, 35, "QCPYSRC ")) << line;
+    EXPECT_TRUE(at(line, 46, "CPY1 ")) << line;
+  }
+  EXPECT_EQ(rows, 1) << listing;
+  EXPECT_EQ(listing.find("./CPY1"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("mylib/qcpysrc/cpy1.rpgle"), std::string::npos) << listing;
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
