@@ -367,7 +367,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
   if (word == "RUNJAVA") return fail(view, kEditNotAvailable, "RUNJAVA", "no Java run time is installed");
   if (word == "CMD") {  // a command-shell document: CMD H system, CMD E [command], CMD Q
     if (!needView()) return fail(view, kEditNoDocument);
-    if (upper(view->doc->docType) != "SHL") return fail(view, kEditBadOperand, "CMD", "not a command-shell document");
+    if (!view->doc->commandShell()) return fail(view, kEditBadOperand, "CMD", "not a command-shell document");
     const std::size_t blank = rest.find(' ');
     const std::string how = upper(rest.substr(0, blank));
     const std::string operand = blank == std::string::npos ? std::string() : trim(rest.substr(blank + 1));

@@ -5,8 +5,6 @@
 // exactly what a plug-in did.
 #pragma once
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -17,7 +15,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "editor/editorcore.h"
@@ -192,12 +189,9 @@ public:
   // Whether leaving the document loses changes. A command-shell document
   // holds the commands run and their output, with no file behind it: leaving
   // it loses nothing the user asked to keep.
-  bool unsavedChanges() const {
-    constexpr std::string_view shell = "SHL";
-    return modified && !std::equal(docType.begin(), docType.end(), shell.begin(), shell.end(), [](char a, char b) {
-      return std::toupper(static_cast<unsigned char>(a)) == b;
-    });
-  }
+  bool unsavedChanges() const { return modified && !commandShell(); }
+  // Whether this is a command-shell document (its profile is kept in upper case).
+  bool commandShell() const { return docType == "SHL"; }
   // The class bits of these class names (names not declared give no bit).
   std::uint32_t classBits(const std::vector<std::string>& names) const;
   // A new element after `after` (null: at the top).
