@@ -89,8 +89,8 @@ void ColumnSettings::setHidden(const IString& list) {
   write();
 }
 
-int ColumnSettings::placeIn(const IString& list, uint8_t column) {
-  std::istringstream words(list.str());
+int ColumnSettings::position(uint8_t column) const {
+  std::istringstream words(showing_.str());
   int place = 0;
   for (std::string word; words >> word;) {
     ++place;

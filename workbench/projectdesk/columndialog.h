@@ -39,10 +39,7 @@ public:
   IString showing() const { return showing_; }
   IString hidden() const { return hidden_; }
   // The 1-based place of the column in the shown list, 0 when not there.
-  int position(uint8_t column) const { return placeIn(showing_, column); }
-  // The same in any list: its words in order, each a decimal number (a
-  // word that is no number counts as 0), matched in their low 8 bits.
-  static int placeIn(const IString& list, uint8_t column);
+  int position(uint8_t column) const;
   // The numbers of a stored list, each once, 0 to 12 only.
   static std::vector<int> columnsOf(const IString& list);
   static IString listOf(const std::vector<int>& columns);

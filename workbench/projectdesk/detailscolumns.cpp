@@ -66,11 +66,10 @@ bool DetailsColumns::addGroupsFor(FilterType kind, bool dated) {
 void DetailsColumns::clearGroups() { std::fill(std::begin(groups_), std::end(groups_), false); }
 
 int DetailsColumns::columnBefore(int column, const std::vector<int>& shown) const {
-  if (column < 0 || column >= kColumnCount) return -1;
-  const int place = ColumnSettings::placeIn(ColumnSettings::listOf(shown), uint8_t(column));
-  if (place == 0) return -1;
+  const auto at = std::find(shown.begin(), shown.end(), column);
+  if (at == shown.end()) return -1;
   int candidate = -1;
-  for (auto it = shown.begin(); it != shown.begin() + (place - 1); ++it)
+  for (auto it = shown.begin(); it != at; ++it)
     if (*it == detailcol::kName || inView(*it)) candidate = *it;
   return candidate;
 }
