@@ -91,10 +91,10 @@ int16_t mapAttributeResult(int rc) {
 // The parts of a file that the flags select, in information-block order.
 // A list entry takes the type and subject as the attribute readers give
 // them (whole, or empty when unreadable); an information block asks the
-// store itself with the room the caller's `size` leaves and ends on its
+// store itself with the room the caller's `capacity` leaves and ends on its
 // failures.
-int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out, bool listEntry = false,
-                 std::size_t size = 0) {
+int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out, bool listEntry,
+                 std::size_t capacity) {
   if (fullName) {
     out += file.string();
     out += '\0';
@@ -123,8 +123,8 @@ int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::strin
       continue;
     }
     // Not even the value's zero fits.
-    if (out.size() >= size) return QRERC_BUFFER_SMALL;
-    const std::size_t room = std::min<std::size_t>(size - out.size(), 0xFFFF);
+    if (out.size() >= capacity) return QRERC_BUFFER_SMALL;
+    const std::size_t room = std::min<std::size_t>(capacity - out.size(), 0xFFFF);
     std::string value(room, '\0');
     uint16_t length = static_cast<uint16_t>(room);
     const int rc = PellixGetEA(file.c_str(), attribute, nullptr, value.data(), &length);
@@ -372,7 +372,7 @@ int16_t nextLocalEntry(Request& r) {
     if (!r.localListType.empty() && storedType(file) != r.localListType) continue;
     std::string entry = file.filename().string();
     entry += '\0';
-    if (int16_t rc = describe(file, r.localListFlags, false, entry, true)) return rc;
+    if (int16_t rc = describe(file, r.localListFlags, false, entry, true, 0)) return rc;
     r.localRecords.push_back(std::move(entry));
     return 0;
   }
