@@ -70,6 +70,21 @@ void copy_name(char* field, std::size_t size, const std::string& name) {
   field[len] = 0;
 }
 
+// The table entry's name field: blank-padded, cut to fit, zero-ended.
+void set_entry_name(source_table_entry* t, const std::string& name) {
+  std::memset(t->name, ' ', sizeof t->name - 1);
+  std::memcpy(t->name, name.data(), std::min(name.size(), sizeof t->name - 1));
+  t->name[sizeof t->name - 1] = 0;
+}
+
+// The library, file and member the entry's source was asked for.
+void set_member_names(source_table_entry* t, const std::string& library, const std::string& source_file,
+                      const std::string& member) {
+  copy_name(t->library, sizeof t->library, library);
+  copy_name(t->file, sizeof t->file, source_file);
+  copy_name(t->member, sizeof t->member, member);
+}
+
 [[noreturn]] void limit_exceeded(std::uint32_t message) {
   issue_message(message, 0, 0, 0, 0, nullptr);
   leave_run(kFatalExhausted);
@@ -160,11 +175,7 @@ source_entry* open_member_source(const std::string& name, void* file, int record
                                  const std::string& member) {
   source_entry& e = push_entry(kSourceMember, ' ', file, record_length);
   e.source_number = static_cast<std::uint16_t>(register_member_source(statement, e.source_id, name, nullptr));
-  if (source_table_entry* t = table_slot(e.source_number)) {
-    copy_name(t->library, sizeof t->library, library);
-    copy_name(t->file, sizeof t->file, source_file);
-    copy_name(t->member, sizeof t->member, member);
-  }
+  if (source_table_entry* t = table_slot(e.source_number)) set_member_names(t, library, source_file, member);
   if (st().top > 0) e.listing_mark = kMarkCopy;
   write_fileid_record(e.source_number + 1, static_cast<long>(statement), library, source_file,
                       library.empty() ? name : member, false);
@@ -175,11 +186,8 @@ void name_local_member(int source_number, const std::string& name_entry, const s
                        const std::string& source_file, const std::string& member) {
   source_table_entry* t = table_slot(source_number);
   if (t == nullptr) return;
-  std::memset(t->name, ' ', sizeof t->name - 1);
-  std::memcpy(t->name, name_entry.data(), std::min(name_entry.size(), sizeof t->name - 1));
-  copy_name(t->library, sizeof t->library, library);
-  copy_name(t->file, sizeof t->file, source_file);
-  copy_name(t->member, sizeof t->member, member);
+  set_entry_name(t, name_entry);
+  set_member_names(t, library, source_file, member);
 }
 
 source_entry* open_local_file_source(const std::string& name, std::uint32_t statement) {
@@ -306,12 +314,10 @@ int register_member_source(std::uint32_t statement, int source_id, const std::st
   if (e == nullptr) limit_exceeded(rpgmsg::kTooManySources);
   *e = source_table_entry{};
   std::memset(e->description, ' ', sizeof e->description);
-  std::memset(e->name, ' ', sizeof e->name - 1);
   e->statement = statement;
   e->source_id = static_cast<std::uint16_t>(source_id);
   if (description != nullptr) std::memcpy(e->description, description, sizeof e->description);
-  std::memcpy(e->name, name.data(), std::min(name.size(), sizeof e->name - 1));
-  e->name[sizeof e->name - 1] = 0;
+  set_entry_name(e, name);
   e->path = name;
   return s.table_count++;
 }
