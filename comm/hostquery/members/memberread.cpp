@@ -1,6 +1,5 @@
 // Reading what an open request answers: QreRead (channel path) and NylRead.
 #include "comm/hostquery/commands/cmdwindow.h"
-#include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/local.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestitems.h"
@@ -372,9 +371,7 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
         used(at - before);
       }
       if ((flags & kMessageSeverity) && rc == 0 && room > 4 && at + 4 <= std::size_t(n)) {
-        char digits[3] = {' ', ' ', ' '};
-        formatDecimal(static_cast<uint16_t>(getU4BigEndian(unit.data() + at)), digits, sizeof digits);
-        out.append(digits, sizeof digits);
+        out += severityText(unit.data() + at);
         blanks.push_back(out.size());
         out += ' ';
         at += 4;

@@ -1,5 +1,4 @@
 // The texts of a host message: QreMsgText (channel path) and NylMsgText.
-#include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestitems.h"
 #include "platform/win/filedata.h"
@@ -103,9 +102,7 @@ int16_t messageText(const char* server, const char* message, uint32_t options, c
   }
   if (options & kMessageSeverity) {
     if (at + 4 > reply.size()) return QRERC_PROG_ERR;
-    char severity[3] = {' ', ' ', ' '};
-    formatDecimal(static_cast<uint16_t>(getU4BigEndian(reply.data() + at)), severity, sizeof severity);
-    lines.append(severity, sizeof severity) += '\n';
+    lines += severityText(reply.data() + at) + '\n';
     at += 4;
   }
   for (uint32_t bit : {kMessageFirstLevel, kMessageSecondLevel}) {

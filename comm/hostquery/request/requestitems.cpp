@@ -1,5 +1,6 @@
 // Request items, host texts, reply codes and the information-entry decoder.
 #include "comm/hostquery/request/requestitems.h"
+#include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/request.h"
 
 #include "base/toolbase.h"
@@ -31,6 +32,12 @@ void putU2BigEndian(uint16_t value, void* field) {
 uint32_t getU4BigEndian(const void* field) {
   const auto* p = static_cast<const unsigned char*>(field);
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+std::string severityText(const void* field) {
+  char digits[3] = {' ', ' ', ' '};
+  formatDecimal(static_cast<uint16_t>(getU4BigEndian(field)), digits, sizeof digits);
+  return std::string(digits, sizeof digits);
 }
 
 void putU4BigEndian(uint32_t value, void* field) {

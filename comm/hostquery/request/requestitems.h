@@ -40,6 +40,9 @@ uint16_t getU2BigEndian(const void* field);
 void putU2BigEndian(uint16_t value, void* field);
 PLAT_TEST_EXPORT uint32_t getU4BigEndian(const void* field);
 PLAT_TEST_EXPORT void putU4BigEndian(uint32_t value, void* field);
+// A message's severity as its texts show it: the low half of the big-endian
+// word at `field` in three places, blank-padded, its last three digits when longer.
+std::string severityText(const void* field);
 
 // The request header; returns 4.
 PLAT_TEST_EXPORT uint16_t QrePutU2Pair(void* target, uint16_t first, uint16_t second);
