@@ -21,6 +21,20 @@
 
 namespace testsupport {
 
+// True in the sanitizer build: g++ defines __SANITIZE_ADDRESS__, clang
+// answers through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitized = true;
+#else
+inline constexpr bool kAddressSanitized = false;
+#endif
+#else
+inline constexpr bool kAddressSanitized = false;
+#endif
+
 // Sets (or removes) an environment variable for the life of the object, then
 // restores what was there before.
 class ScopedEnv {

@@ -229,11 +229,7 @@ TEST(ExportSurface, TheShippedLibraryOffersTheEntryAndTheDialogClass) {
   };
   // The sanitizer build links its libraries without their lists of exports:
   // there only what is offered is checked.
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr bool listApplied = false;
-#else
-  constexpr bool listApplied = true;
-#endif
+  constexpr bool listApplied = !testsupport::kAddressSanitized;
   for (const Case& c : cases) {
     if (c.offered || listApplied) {
       EXPECT_EQ(defined.find(c.symbol) != std::string::npos, c.offered) << c.symbol;

@@ -395,10 +395,7 @@ TEST_F(RpgParserTest, ALargeMemberOpensInReasonableTime) {
   View* v = open(member);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(v->doc->textLine(2000)->styles.substr(0, 7), "AABBBSS");
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr long kLimit = 30000;  // the sanitizers slow every step tenfold
-#else
-  constexpr long kLimit = 3000;
-#endif
+  // the sanitizers slow every step tenfold
+  constexpr long kLimit = testsupport::kAddressSanitized ? 30000 : 3000;
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), kLimit);
 }
