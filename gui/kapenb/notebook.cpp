@@ -454,7 +454,8 @@ private:
   // A combination box's live control is built again at its new size.
   void rebuildComboBox() const {
     PWindow* p = part();
-    if (static_cast<unsigned long>(p->queryControlType(env())) == 3 && p->get_pIWindow(env())) p->destroyThenRecreateIWindow(env(), false);
+    if (static_cast<unsigned long>(p->queryControlType(env())) == 3 && p->get_pIWindow(env()))
+      p->destroyThenRecreateIWindow(env(), false);
   }
 
   Values start_{};

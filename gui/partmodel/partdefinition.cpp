@@ -5,28 +5,26 @@
 
 namespace {
 constexpr std::size_t kMaxWord = 255;
+
+// A stream in a failed state throws `number`, its state the major error.
+void refuseFailedStream(OrmelManager& manager, const std::ios& stream, std::uint16_t number) {
+  if (stream) return;
+  manager.setMajorError(static_cast<unsigned long>(stream.rdstate()));
+  manager.setError(MgrErrNum(number));
 }
+}  // namespace
 
 std::ifstream openPartDefinitionText(OrmelManager& manager, const std::string& path) {
   std::ifstream in;
-  if (!in) {
-    manager.setMajorError(static_cast<unsigned long>(in.rdstate()));
-    manager.setError(MgrErrNum(kMgrDefinitionNoStream));
-  }
+  refuseFailedStream(manager, in, kMgrDefinitionNoStream);
   in.open(path, std::ios::binary);
-  if (!in.is_open() || !in) {
-    manager.setMajorError(static_cast<unsigned long>(in.rdstate()));
-    manager.setError(MgrErrNum(kMgrDefinitionNotOpened));
-  }
+  refuseFailedStream(manager, in, kMgrDefinitionNotOpened);
   return in;
 }
 
 PartDefinitionText::PartDefinitionText(OrmelManager& manager, std::istream& in, bool designFile)
     : manager_(manager), in_(in), designFile_(designFile) {
-  if (!in_) {
-    manager_.setMajorError(static_cast<unsigned long>(in_.rdstate()));
-    manager_.setError(MgrErrNum(kMgrDefinitionNotOpened));
-  }
+  refuseFailedStream(manager_, in_, kMgrDefinitionNotOpened);
 }
 
 std::string PartDefinitionText::word() {

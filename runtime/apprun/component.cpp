@@ -301,12 +301,9 @@ std::int32_t Component::destroyPart(controlkit::DControl* part) {
 
 void Component::activatePart(const IString& windowName, std::uint32_t partId) {
   if (!rootPart_) return;
-  PartObject* part = nullptr;
-  for (const auto& window : rootPart_->children())
-    if (window->windowName() == windowName.str() && window->partName() == windowName.str()) {
-      part = window->findById(partId);
-      break;
-    }
+  // The window part is the part of its window named as the window.
+  PartObject* window = rootPart_->findByName(windowName.str(), windowName.str(), 0);
+  PartObject* part = window ? window->findById(partId) : nullptr;
   controlkit::DControl* live = part ? part->queryDControl() : nullptr;
   IWindow* w = live ? live->window() : nullptr;
   if (!w) return;

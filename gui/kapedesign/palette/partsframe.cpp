@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/palette/paletteentry.h"
@@ -285,7 +286,8 @@ PartsFrame::PartsFrame(unsigned long id, IWindow* owner, bool isCatalog)
     button->show();
     buttons_.push_back(std::move(button));
   }
-  addExtension(buttonRow_.get(), aboveClient, kButtonMargin + 3 * (kButtonHeight + kButtonMargin));
+  const long rows = 1 + (static_cast<long>(std::size(buttons)) - 1 + kButtonsInRow - 1) / kButtonsInRow;
+  addExtension(buttonRow_.get(), aboveClient, kButtonMargin + rows * (kButtonHeight + kButtonMargin));
   try {
     setIcon(IResourceId(kapetext::kPictureDesigner));
   } catch (const IException&) {

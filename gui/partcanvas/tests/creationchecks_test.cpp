@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
@@ -238,6 +239,20 @@ TEST(CreationChecks, MayBeCreatedAnswersWithTheClassThePartIsMadeAs) {
   }
 }
 
+// Two push buttons created at (200, 100) on the client area: the glasses
+// that are neither of the window's own buttons (empty when the creation fails).
+std::vector<IGlass*> addTwoButtons(canvastest::EditorFixture& f) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Client"));
+  const int created = editor.createPartsAt("2 KAPESPushButton", QPoint(200, 100), 1);
+  editor.setptargetGlass(nullptr);
+  std::vector<IGlass*> added;
+  if (created != 1) return added;
+  for (IGlass* g : f.glass("Client")->children())
+    if (g != f.glass("OKButton") && g != f.glass("CancelButton")) added.push_back(g);
+  return added;
+}
+
 // Parts added after the editor noted its parts become the selection and
 // move as a group so that the anchor stands at the click point; the parts
 // noted before stay; one undo entry takes the move back.
@@ -246,12 +261,7 @@ TEST(CreationChecks, AddedPartsMoveToTheClickPointAsOneEntry) {
   IDesedit& editor = f.editor();
   editor.keepPartsInPlace();
   const QRect ok = f.glass("OKButton")->rectInDesign();
-  editor.setptargetGlass(f.glass("Client"));
-  ASSERT_EQ(editor.createPartsAt("2 KAPESPushButton", QPoint(200, 100), 1), 1);
-  editor.setptargetGlass(nullptr);
-  std::vector<IGlass*> added;
-  for (IGlass* g : f.glass("Client")->children())
-    if (g != f.glass("OKButton") && g != f.glass("CancelButton")) added.push_back(g);
+  const std::vector<IGlass*> added = addTwoButtons(f);
   ASSERT_EQ(added.size(), 2u);
   const QPoint apart = added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft();
   editor.setcursoredGlass(added[0], 1);
@@ -278,12 +288,7 @@ TEST(CreationChecks, AddedPartsSnapOnlyWithTheGridOnAndSnapping) {
     canvastest::EditorFixture f("ORDERS.ODF", "Orders");
     IDesedit& editor = f.editor();
     editor.keepPartsInPlace();
-    editor.setptargetGlass(f.glass("Client"));
-    ASSERT_EQ(editor.createPartsAt("2 KAPESPushButton", QPoint(200, 100), 1), 1);
-    editor.setptargetGlass(nullptr);
-    std::vector<IGlass*> added;
-    for (IGlass* g : f.glass("Client")->children())
-      if (g != f.glass("OKButton") && g != f.glass("CancelButton")) added.push_back(g);
+    const std::vector<IGlass*> added = addTwoButtons(f);
     ASSERT_EQ(added.size(), 2u);
     const QPoint apart = added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft();
     f.grid().setGridSizing(0);

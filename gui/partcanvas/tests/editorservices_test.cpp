@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFont>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -15,6 +16,12 @@
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
+
+// The wait pointer shows over the application.
+bool waiting() {
+  const QCursor* now = QApplication::overrideCursor();
+  return now && now->shape() == Qt::WaitCursor;
+}
 
 TEST(EditorServices, InfoTextNamesTheCursoredPartOrTheWindow) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
@@ -55,7 +62,6 @@ TEST(EditorServices, AMessageShownForAWhileGivesTheLineBack) {
 
 TEST(EditorServices, NestedWaitPointerStaysUntilTheOuterUseEnds) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
-  const auto waiting = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
   int outer = -1, inner = -1;
   setWaitPointer(outer);
   setWaitPointer(inner);
@@ -71,7 +77,6 @@ TEST(EditorServices, NestedWaitPointerStaysUntilTheOuterUseEnds) {
 // the other keeps the wait pointer until the outer use ends.
 TEST(EditorServices, WaitPointerPairNestsWithTheManager) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
-  const auto waiting = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
   int flag = -1;
   {
     const DWaitPointerManager outer;

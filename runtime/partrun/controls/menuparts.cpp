@@ -201,7 +201,7 @@ MenuItemDControl::~MenuItemDControl() {
   menuItems().erase(window_.get());
   if (select_ && menuWindow()) select_->stopHandlingEventsFor(menuWindow());
   // A hidden entry is kept off its menu until now: it goes with the part.
-  if (placed_ && holder_->menu().containsItem(itemId_)) holder_->menu().deleteItem(itemId_);
+  if (onMenu()) holder_->menu().deleteItem(itemId_);
 }
 
 void MenuItemDControl::attachOptionalHandlers() {
