@@ -911,7 +911,7 @@ void LumoWindow::conversionStep() {
   while (exportList_ && !exportList_->isEmpty())
     if (openInto(exportList_->nextFile(), DDS_NONE)) return;
   exportList_.reset();
-  const std::string done = plat::toLinuxPath((Settings::getExportDirectory() + "\\all.done").str());
+  const std::string done = plat::toLinuxPath(plat::joinPath(Settings::getExportDirectory().str(), "all.done"));
   if (std::FILE* marker = std::fopen(done.c_str(), "w")) {
     std::fputs(" ", marker);
     std::fclose(marker);
