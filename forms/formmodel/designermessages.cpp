@@ -35,6 +35,12 @@ IString designerMessageText(unsigned id, std::initializer_list<const char*> inse
   return IString(out);
 }
 
+std::string designerMessageNumber(unsigned id) {
+  char number[16];
+  std::snprintf(number, sizeof number, "DDS%04u", id % 10000);
+  return number;
+}
+
 IString designerEventRecord(unsigned id, const IString& text) {
   const IString stored = RString::orEmpty(id);
   const std::string letter = stored.length() ? stored.str().substr(0, 1) : "I";
@@ -43,8 +49,8 @@ IString designerEventRecord(unsigned id, const IString& text) {
   const std::string body = IString(text).strip().str();
   // Without a line: annotation type 0 from severity 25 on, else 2.
   char head[96];
-  std::snprintf(head, sizeof head, "ERROR 1 1 %d 0 0 0 0 0 DDS%04u %c %ld %zu ", severity.severity() >= 25 ? 0 : 2,
-                id % 10000, severity.severityLetter(), severity.severity(), body.size());
+  std::snprintf(head, sizeof head, "ERROR 1 1 %d 0 0 0 0 0 %s %c %ld %zu ", severity.severity() >= 25 ? 0 : 2,
+                designerMessageNumber(id).c_str(), severity.severityLetter(), severity.severity(), body.size());
   return IString((head + body + "\r").c_str());
 }
 
