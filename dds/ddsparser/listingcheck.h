@@ -10,6 +10,15 @@
 
 namespace ddsparser {
 
+// The range of a number of the verify options: the dialog's spin buttons
+// take it and the checks name it in their messages.
+struct OptionRange {
+  long low, high;
+  bool holds(long value) const { return value >= low && value <= high; }
+};
+constexpr OptionRange kListingWidthRange{40, 132}, kListingLinesRange{5, 255}, kPageWidthRange{20, 378},
+                      kPageLengthRange{1, 255};
+
 struct ListingFields {
   bool listing = false;
   bool widthValid = true;

@@ -276,10 +276,12 @@ plat::Temporary unaskedListingFolder(VerifyRequest& request) {
 
 ListingCheck checkListingOptions(QuilletCONTEXT* context, const ListingFields& fields) {
   if (!fields.listing) return {};
-  if (!fields.widthValid || fields.width < 40 || fields.width > 132)
-    return {text::kMsgListingWidth, "40", "132", ListingCheck::Width};
-  if (!fields.linesValid || fields.lines < 5 || fields.lines > 255)
-    return {text::kMsgLinesPerPage, "5", "255", ListingCheck::Lines};
+  if (!fields.widthValid || !kListingWidthRange.holds(fields.width))
+    return {text::kMsgListingWidth, std::to_string(kListingWidthRange.low), std::to_string(kListingWidthRange.high),
+            ListingCheck::Width};
+  if (!fields.linesValid || !kListingLinesRange.holds(fields.lines))
+    return {text::kMsgLinesPerPage, std::to_string(kListingLinesRange.low), std::to_string(kListingLinesRange.high),
+            ListingCheck::Lines};
   const std::string dir = trimDirectory(fields.directory);
   std::error_code ec;
   if (dir != "." && !std::filesystem::is_directory(dir, ec))

@@ -1,6 +1,8 @@
 #include "dds/ddsparser/windows.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "base/toolbase.h"
 #include "dds/ddsparser/listingcheck.h"
@@ -186,10 +188,9 @@ VerifyOptionsDialog::VerifyOptionsDialog(IWindow* owner, DynamicLinkLibrary* res
       selections_(*this),
       context_(context),
       printerFile_(printerFile) {
-  if (auto* w = control<ISpinButton>(kWidth)) w->setRange(40, 132);
-  if (auto* l = control<ISpinButton>(kLines)) l->setRange(5, 255);
-  if (auto* w = control<ISpinButton>(kPageWidth)) w->setRange(20, 378);
-  if (auto* l = control<ISpinButton>(kPageLength)) l->setRange(1, 255);
+  for (const auto& [id, range] : {std::pair{kWidth, kListingWidthRange}, std::pair{kLines, kListingLinesRange},
+                                  std::pair{kPageWidth, kPageWidthRange}, std::pair{kPageLength, kPageLengthRange}})
+    if (auto* spin = control<ISpinButton>(id)) spin->setRange(range.low, range.high);
   // A number typed beyond a field's range stays as typed, so that Verify
   // names it (with the range) instead of going on with the last valid one.
   for (unsigned long id : {kWidth, kLines, kPageWidth, kPageLength})
@@ -243,13 +244,15 @@ int VerifyOptionsDialog::validateOptions() {
   if (printerFile_) {
     auto* width = control<ISpinButton>(kPageWidth);
     if (!width->isInRange()) {
-      showParserMessage(this, text::kMsgPageWidth, "zolslxvd", __LINE__, "20", "378");
+      showParserMessage(this, text::kMsgPageWidth, "zolslxvd", __LINE__, std::to_string(kPageWidthRange.low),
+                        std::to_string(kPageWidthRange.high));
       width->setFocus();
       return 0;
     }
     auto* length = control<ISpinButton>(kPageLength);
     if (!length->isInRange()) {
-      showParserMessage(this, text::kMsgPageLength, "zolslxvd", __LINE__, "1", "255");
+      showParserMessage(this, text::kMsgPageLength, "zolslxvd", __LINE__, std::to_string(kPageLengthRange.low),
+                        std::to_string(kPageLengthRange.high));
       length->setFocus();
       return 0;
     }

@@ -279,9 +279,7 @@ IString AnyNode::logMessage(unsigned messageId, const char* i1, const char* i2, 
 IString AnyNode::logMessage(int force, unsigned messageId, const char* i1, const char* i2, const char* i3,
                             const char* i4) {
   const IString text = logMessage(messageId, i1, i2, i3, i4);
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "DDS%04u: ", messageId % 10000);
-  AddToCommLog(IString(prefix) + text, force);
+  AddToCommLog(IString((designerMessageNumber(messageId) + ": ").c_str()) + text, force);
   return text;
 }
 

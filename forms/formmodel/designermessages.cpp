@@ -35,20 +35,22 @@ IString designerMessageText(unsigned id, std::initializer_list<const char*> inse
   return IString(out);
 }
 
+std::string designerMessageNumber(unsigned id) {
+  char number[16];
+  std::snprintf(number, sizeof number, "DDS%04u", id % 10000);
+  return number;
+}
+
 IString designerEventRecord(unsigned id, const IString& text) {
-  std::string letter = "I";
-  try {
-    const IString stored = RString(id);
-    if (stored.length()) letter = stored.str().substr(0, 1);
-  } catch (const IException&) {
-  }
+  const IString stored = RString::orEmpty(id);
+  const std::string letter = stored.length() ? stored.str().substr(0, 1) : "I";
   // The message library's letter gives the severity, as for every message.
   const MsgInfo severity(IString("DDS"), id, IString(), 0, 0, IString((letter + " .").c_str()));
   const std::string body = IString(text).strip().str();
   // Without a line: annotation type 0 from severity 25 on, else 2.
   char head[96];
-  std::snprintf(head, sizeof head, "ERROR 1 1 %d 0 0 0 0 0 DDS%04u %c %ld %zu ", severity.severity() >= 25 ? 0 : 2,
-                id % 10000, severity.severityLetter(), static_cast<long>(severity.severity()), body.size());
+  std::snprintf(head, sizeof head, "ERROR 1 1 %d 0 0 0 0 0 %s %c %ld %zu ", severity.severity() >= 25 ? 0 : 2,
+                designerMessageNumber(id).c_str(), severity.severityLetter(), severity.severity(), body.size());
   return IString((head + body + "\r").c_str());
 }
 

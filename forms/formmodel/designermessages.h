@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
@@ -53,6 +54,8 @@ constexpr unsigned kHelpAreaBeyondWindow = 24322;  // %1 rows, %2 columns
 // insert counts as empty); a text naming the number when the library has
 // none.
 PLAT_EXPORT IString designerMessageText(unsigned id, std::initializer_list<const char*> inserts);
+// The message's number as the logs name it: "DDS" and four digits.
+std::string designerMessageNumber(unsigned id);
 // The event log's ERROR record of designer message `id` with its text:
 // no source line, the message as "DDS" and four digits, the severity
 // letter and severity of the message library's text; it ends in CR, the

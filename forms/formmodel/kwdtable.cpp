@@ -42,7 +42,20 @@ const char* const kPrinterSharesDisplay[] = {"ALIAS", "COLOR", "INDARA", "REF", 
 // takes the comparison keywords.
 const char* const kHelpSpecificationOnly[] = {"HLPARA", "HLPBDY", "HLPEXCLD"};
 const char* const kSelectOmitKeywords[] = {"COMP", "RANGE", "VALUES"};
-constexpr uint8_t kHelpBit = 64, kSelectOmitBit = 32;
+
+// The bit of a node kind in an entry's node kinds.
+constexpr uint8_t nodeBit(short nodeType) {
+  switch (nodeType) {
+    case NT_RECORD: return 2;
+    case NT_FIELD: return 4;
+    case NT_KEY: return 8;
+    case NT_JOIN: return 16;
+    case NT_SLTOMT: return 32;
+    case NT_HELP: return 64;
+    default: return 1;  // the file, and every node that is no keyword owner
+  }
+}
+constexpr uint8_t kHelpBit = nodeBit(NT_HELP), kSelectOmitBit = nodeBit(NT_SLTOMT);
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const char* name) {
@@ -140,18 +153,6 @@ const Table& table() {
   static std::once_flag once;
   std::call_once(once, [] { build(t); });
   return t;
-}
-
-uint8_t nodeBit(short nodeType) {
-  switch (nodeType) {
-    case NT_RECORD: return 2;
-    case NT_FIELD: return 4;
-    case NT_KEY: return 8;
-    case NT_JOIN: return 16;
-    case NT_SLTOMT: return 32;
-    case NT_HELP: return 64;
-    default: return 1;  // the file, and every node that is no keyword owner
-  }
 }
 
 uint8_t fileBit(DDS_TYPES kind) {

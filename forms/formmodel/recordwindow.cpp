@@ -47,8 +47,7 @@ bool windowOrigin(const ND_Record* r, unsigned short i, short& row, short& col) 
   if ((w.wdwFlags & WDW_IS_DEFINITION) && ((w.wdwFlags & WDW_DEFAULT_POS) || (w.wdwFlags & numbers) != numbers))
     return false;
   if (w.startLine < 1 || w.startPos < 1) return false;
-  row = w.startLine;
-  col = static_cast<short>(w.startPos + 1);
+  QryWdwFstCell(&w, &row, &col);
   return true;
 }
 

@@ -30,7 +30,7 @@ void copyInto(std::FILE* log, const IString& eventsFile) {
 IString Settings::getEventLogName() {
   IString name;
   if (conversionSpecified() == 1)
-    name = getExportDirectory() + "\\merrowlumo.evt";
+    name = IString(plat::joinPath(getExportDirectory().str(), "merrowlumo.evt"));
   else if (SourceFilex* source = frameSource())
     name = source->qryEventFileName();
   // The open log belongs to the file it was opened for.

@@ -59,7 +59,7 @@ IString ExportSettings::xmlDirectory() const {
 void ExportSettings::initToDefaultSettings() {
   const std::string dir = Settings::getExportDirectory().str();
   jspDirectory_ = IString(plat::joinPath(dir, "web/"));
-  javaDirectory_ = IString(dir + "/");
+  javaDirectory_ = IString(plat::joinPath(dir, ""));
   beanDirectory_ = IString(plat::joinPath(dir, "servlets/"));
   applName_ = pgmName_ = userClass_ = waveFile_ = IString();
   styleFile_ = "webstyle.css";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "base/toolbase.h"
@@ -911,10 +912,12 @@ void LumoWindow::conversionStep() {
   while (exportList_ && !exportList_->isEmpty())
     if (openInto(exportList_->nextFile(), DDS_NONE)) return;
   exportList_.reset();
-  const std::string done = plat::toLinuxPath((Settings::getExportDirectory() + "\\all.done").str());
-  if (std::FILE* marker = std::fopen(done.c_str(), "w")) {
-    std::fputs(" ", marker);
-    std::fclose(marker);
+  const std::string done = plat::toLinuxPath(plat::joinPath(Settings::getExportDirectory().str(), "all.done"));
+  try {
+    plat::replaceFile(done, " ");
+  } catch (const std::exception& e) {
+    // The run is over all the same; the log says why its mark is missing.
+    AddToCommLog(IString("LUMOERR(conversion): ") + IString(e.what()), 1);
   }
   shutdown();
   postEvent(IMessageId::close);

@@ -8,8 +8,6 @@ using namespace fieldlayout;
 
 namespace {
 
-uint32_t sortKey(unsigned short size, const ND_Field* f) { return FldDisplayKey(f, size); }
-
 bool inDisplayChain(const ND_Record* rec, const ND_Field* f) {
   return rec->recDisplayFirst == f || f->fieldPrevious || f->fieldDisplayNext;
 }
@@ -51,9 +49,9 @@ void chainOne(ND_File* file, ND_Record* rec, ND_Field* fld) {
     return;
   }
   const unsigned short size = QryFilDftDSZ(file, nullptr);
-  const uint32_t key = sortKey(size, fld);
+  const uint32_t key = FldDisplayKey(fld, size);
   ND_Field* before = rec->recDisplayFirst;
-  while (before && sortKey(size, before) < key) before = before->fieldDisplayNext;
+  while (before && FldDisplayKey(before, size) < key) before = before->fieldDisplayNext;
   insertBefore(rec, fld, before);
 }
 
@@ -83,7 +81,7 @@ bool displayChainFits(ND_File* file, ND_Record* rec) {
       offScreenSeen = true;
       continue;
     }
-    const uint32_t key = sortKey(size, f);
+    const uint32_t key = FldDisplayKey(f, size);
     if (offScreenSeen || key < last) return false;
     last = key;
   }

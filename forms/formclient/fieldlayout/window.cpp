@@ -128,9 +128,10 @@ short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short 
   CalcMinWdwSiz(file, rec, wdw, dsz);
   const int rows = RCSize[dsz].row, cols = RCSize[dsz].col;
   // The fields stood where the window now shows them: their places become
-  // places inside the window, line 1 under its top border and position 1
-  // after its left border's attribute.
-  const int dRow = -wdw->startLine, dCol = -(wdw->startPos + 1);
+  // places inside the window.
+  short firstRow = 0, firstCol = 0;
+  QryWdwFstCell(wdw, &firstRow, &firstCol);
+  const int dRow = -firstRow, dCol = -firstCol;
   // A window in the display's first line and position is refused by the
   // compiler: it moves one position right, or else one line down, its
   // fields with it.
@@ -142,6 +143,11 @@ short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short 
   }
   MovWdwFlds(rec, dsz, static_cast<short>(dRow), static_cast<short>(dCol));
   return 0;
+}
+
+void QryWdwFstCell(const _wdw_info_* wdw, short* row, short* col) {
+  *row = wdw->startLine;
+  *col = static_cast<short>(wdw->startPos + 1);
 }
 
 void MovWdwFlds(ND_Record* rec, unsigned short dsz, short dRow, short dCol) {

@@ -2,6 +2,11 @@
 // designs loaded from DDS source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "comm/recordlink/link/errorlog.h"
+
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/filenode.h"
@@ -110,6 +115,17 @@ TEST_F(NodeBase, SkipSpaceReferencesOnlyForTheirOwners) {
   ND_File before = *file;
   AnyNode(reinterpret_cast<anynode*>(file)).updateSKIPSPACEFastpath(&marker, TK_PRTF_SPACEA);
   EXPECT_EQ(std::memcmp(&before, file, sizeof before), 0);
+}
+
+// A forced message goes to the communication log under its number, "DDS"
+// and four digits, before its text.
+TEST_F(NodeBase, AForcedMessageIsLoggedUnderItsNumber) {
+  const std::string before = testsupport::readFile(DdmGlobal::errorLog().fileName());
+  const IString text = FileNode().logMessage(1, 25042, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_GT(text.length(), 0u);
+  const std::string after = testsupport::readFile(DdmGlobal::errorLog().fileName());
+  const std::string added = after.substr(std::min(before.size(), after.size()));
+  EXPECT_NE(added.find("DDS5042: " + text.str()), std::string::npos) << added;
 }
 
 TEST_F(NodeBase, FactoryMakesTheClassOfTheRecord) {

@@ -8,11 +8,9 @@
 KW_ISA_DEFINE(kw3StatesGui)
 
 // Choices 0 no parameter, 1 the first token, 2 the other token show as a
-// half-checked (indeterminate), a checked and a clear box; the box numbers
-// its looks the same way (0 half-checked, 1 checked, 2 clear).
-namespace {
-constexpr int kBoxAndChoice[3] = {0, 1, 2};
-}  // namespace
+// half-checked (indeterminate), a checked and a clear box: the box numbers
+// its looks the same way (0 half-checked, 1 checked, 2 clear), so a choice
+// is the box's state.
 
 kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText,
                            unsigned long clearTextId, unsigned long firstTextId, unsigned long secondTextId)
@@ -32,10 +30,10 @@ kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticT
 
 kw3StateCheckBox* kw3StatesGui::box() const { return static_cast<kw3StateCheckBox*>(widget_); }
 
-int kw3StatesGui::choice() const { return kBoxAndChoice[box()->state()]; }
+int kw3StatesGui::choice() const { return box()->state(); }
 
 void kw3StatesGui::showChoice(int c) {
-  box()->setState(kBoxAndChoice[c]);
+  box()->setState(c);
   stateText->control()->setText(texts[c]);
 }
 

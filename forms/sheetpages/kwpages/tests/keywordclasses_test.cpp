@@ -31,6 +31,16 @@ class KeywordClassesTest : public KeywordPagesTest {
     if (!recordName) return file;
     return fieldName ? static_cast<void*>(field(recordName, fieldName)) : static_cast<void*>(record(recordName));
   }
+  // The prompt window's value with a range check, and the page of the
+  // CHKMSGID keyword that names the check's message.
+  CHKMSGID_KeywordPage* openMessageCheckPage(ND_Keyword*& check) {
+    loadCorpus("dspf/PRMPTW.dds", kDisplay);
+    KeywordNode range(FieldNode(field("PRMWIN", "PVALUE")).createKeyword(TK_RANGE, 0, nullptr, 0));
+    range.createParameter(parameterKind(6), "'A'", 0);
+    range.createParameter(parameterKind(6), "'M'", 0);
+    check = keywordOn(field("PRMWIN", "PVALUE"), TK_CHKMSGID);
+    return openPage<CHKMSGID_KeywordPage>(check, "CHKMSGID_KeywordPages");
+  }
 };
 
 template <class Page>
@@ -254,15 +264,10 @@ TEST_F(KeywordClassesTest, TheRotationLinesAndDateChoicesWriteTheirValues) {
 }
 
 TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFileAndData) {
-  loadCorpus("dspf/PRMPTW.dds", kDisplay);
   // The prompt's value gets a range check whose message this names; the
   // window's title field fills the message's data.
-  FieldNode value(field("PRMWIN", "PVALUE"));
-  KeywordNode range(value.createKeyword(TK_RANGE, 0, nullptr, 0));
-  range.createParameter(parameterKind(6), "'A'", 0);
-  range.createParameter(parameterKind(6), "'M'", 0);
-  ND_Keyword* check = keywordOn(field("PRMWIN", "PVALUE"), TK_CHKMSGID);
-  auto* page = openPage<CHKMSGID_KeywordPage>(check, "CHKMSGID_KeywordPages");
+  ND_Keyword* check = nullptr;
+  auto* page = openMessageCheckPage(check);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->helpId(), 28169u);
   // No indicator on this page: three entries only.
@@ -301,12 +306,8 @@ TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFile
 // A message file named after the data field still goes second: each part
 // keeps its place whatever order it is typed in.
 TEST_F(KeywordClassesTest, AMessageFileTypedAfterTheDataFieldGoesBeforeIt) {
-  loadCorpus("dspf/PRMPTW.dds", kDisplay);
-  KeywordNode range(FieldNode(field("PRMWIN", "PVALUE")).createKeyword(TK_RANGE, 0, nullptr, 0));
-  range.createParameter(parameterKind(6), "'A'", 0);
-  range.createParameter(parameterKind(6), "'M'", 0);
-  ND_Keyword* check = keywordOn(field("PRMWIN", "PVALUE"), TK_CHKMSGID);
-  auto* page = openPage<CHKMSGID_KeywordPage>(check, "CHKMSGID_KeywordPages");
+  ND_Keyword* check = nullptr;
+  auto* page = openMessageCheckPage(check);
   ASSERT_NE(page, nullptr);
   type(*page->entry(0), "prm0101");
   leave(*page->entry(0));
@@ -330,12 +331,8 @@ TEST_F(KeywordClassesTest, AMessageFileTypedAfterTheDataFieldGoesBeforeIt) {
 // with "M", a text that is none is refused and the stored one comes back,
 // and an identifier typed goes first, before the file.
 TEST_F(KeywordClassesTest, AMessageIdentifierIsCheckedAsOneAndANewOneIsM) {
-  loadCorpus("dspf/PRMPTW.dds", kDisplay);
-  KeywordNode range(FieldNode(field("PRMWIN", "PVALUE")).createKeyword(TK_RANGE, 0, nullptr, 0));
-  range.createParameter(parameterKind(6), "'A'", 0);
-  range.createParameter(parameterKind(6), "'M'", 0);
-  ND_Keyword* check = keywordOn(field("PRMWIN", "PVALUE"), TK_CHKMSGID);
-  auto* page = openPage<CHKMSGID_KeywordPage>(check, "CHKMSGID_KeywordPages");
+  ND_Keyword* check = nullptr;
+  auto* page = openMessageCheckPage(check);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(keywordText(check), "CHKMSGID(M)");
   EXPECT_EQ(page->entry(0)->text().str(), "M");
