@@ -4,8 +4,8 @@
 // minimum with zeros and NaN wherever the operands sit, remainders,
 // float-to-int and -long conversions over the whole range, narrow loads
 // at the end of a page), their listings decoded by objdump.
-#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -23,9 +23,9 @@
 #include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
-#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
@@ -33,8 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
