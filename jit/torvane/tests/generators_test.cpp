@@ -780,8 +780,14 @@ std::string stderrOfAbandonedCompile(const std::function<void()>& generate) {
 // code on the standard error stream and abandons the compile (the method runs
 // interpreted); the process goes on.
 TEST_F(GeneratorTest, AnOperationWithoutACaseAbandonsTheCompile) {
-  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_i4(&st, 99, 0, 5); }), "not support operation 99 in gen_op_gr_i4\n");
-  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_gr(&st, 12, 0, 1); }), "not support operation 12 in gen_op_gr_gr\n");
+  const struct {
+    std::function<void()> generate;
+    const char* message;
+  } cases[] = {
+      {[&] { gen_op_gr_i4(&st, 99, 0, 5); }, "not support operation 99 in gen_op_gr_i4\n"},
+      {[&] { gen_op_gr_gr(&st, 12, 0, 1); }, "not support operation 12 in gen_op_gr_gr\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stderrOfAbandonedCompile(c.generate), c.message);
 }
 
 TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
