@@ -952,11 +952,6 @@ bool CopyPropa::solve() {
   auto* work = bytes <= sizeof stackWords ? stackWords : static_cast<uint32_t*>(wmem_alloc(minfo_->wsid_local, bytes));
   if (!work) return false;
   bb_fill_words(work, ~0u, bytes);
-  auto onList = [&](int b) { return (work[b / 32] >> (b % 32) & 1u) != 0; };
-  auto setBit = [&](int b, bool on) {
-    const uint32_t m = 1u << (b % 32);
-    work[b / 32] = on ? work[b / 32] | m : work[b / 32] & ~m;
-  };
   for (int i = 1; i < ndfs_; ++i) {
     const int b = dfs_[i];
     JIT_CHECK(0 <= b && b < nbb);
@@ -966,8 +961,8 @@ bool CopyPropa::solve() {
     changed = false;
     for (int i = 0; i < ndfs_; ++i) {
       const int b = dfs_[i];
-      if (!onList(b)) continue;
-      setBit(b, false);
+      if (!bb_word_bit(work, b)) continue;
+      bb_clear_word_bit(work, b);
       uint64_t* in = set(b, IN);
       uint64_t* out = set(b, OUT);
       const uint64_t* gen = set(b, GEN);
@@ -991,7 +986,7 @@ bool CopyPropa::solve() {
             changed = true;
           }
         }
-        if (changed) setBit(next, true);
+        if (changed) bb_set_word_bit(work, next);
       }
     }
   }

@@ -910,9 +910,6 @@ int expandBody(miainfo* mia, const inline_tree_node& caller, const MIilistT* sit
   return 0;
 }
 
-// One pass over the call tree from the compiled method's sites.
-int expandCallTree(miainfo* mia, bool virtualPass) { return expandSites(mia, 0, virtualPass); }
-
 // The blocks and exits the splices add: each callee's blocks, the blocks
 // the splice may add around them, and its exits.
 void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32_t* newBb, int32_t* newExit) {
@@ -949,9 +946,10 @@ void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32
 
 }  // namespace
 
-int inline_normal_nonvirtual_methods(miainfo* mia) { return expandCallTree(mia, false); }
+// Each pass walks the call tree from the compiled method's sites.
+int inline_normal_nonvirtual_methods(miainfo* mia) { return expandSites(mia, 0, false); }
 
-int inline_normal_virtual_methods(miainfo* mia) { return expandCallTree(mia, true); }
+int inline_normal_virtual_methods(miainfo* mia) { return expandSites(mia, 0, true); }
 
 int method_inlining_execution_driver(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);

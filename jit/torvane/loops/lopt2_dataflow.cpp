@@ -13,9 +13,6 @@
 namespace torvane {
 namespace {
 
-bool bitTest(const uint32_t* v, int i) { return (v[i >> 5] >> (i & 31)) & 1; }
-void bitSet(uint32_t* v, int i) { v[i >> 5] |= 1u << (i & 31); }
-
 int variableCount(const methodinformation* minfo) { return minfo->nlocals + minfo->max_nargments; }
 
 uint32_t* newVariableSet(methodinformation* minfo) {
@@ -29,7 +26,7 @@ uint32_t* newVariableSet(methodinformation* minfo) {
 void copyLocals(uint32_t* to, const uint64_t* from, int nlocals) {
   if (!from) return;
   for (int l = 0; l < nlocals; ++l)
-    if (from[l / 64] & (0x8000000000000000ull >> (l % 64))) bitSet(to, l);
+    if (from[l / 64] & (0x8000000000000000ull >> (l % 64))) bb_set_word_bit(to, l);
 }
 
 // A DAG link from the version's pool of links.
@@ -314,9 +311,9 @@ int Dependences::loopMerges() {
     eachDagn(node, [&](dagn* d) {
       const int var = definedVariable(d, nlocals_);
       if (var < 0) return;
-      bitSet(modItvl_[id], var);
+      bb_set_word_bit(modItvl_[id], var);
       define(lastdefItvl_[id], var, d);
-      if (definesLong(d) && var + 1 < nvars_) bitSet(modItvl_[id], var + 1);
+      if (definesLong(d) && var + 1 < nvars_) bb_set_word_bit(modItvl_[id], var + 1);
     });
   }
   auto** members = static_cast<dagn**>(wmem_alloc(minfo_->wsid_local, uint32_t(nvars_) * sizeof(dagn*)));
@@ -329,15 +326,15 @@ int Dependences::loopMerges() {
       const int n = predCount(hdr);
       int made = 0;
       for (int var = 0; var < nvars_; ++var) {
-        if (!bitTest(modItvl_[I->id], var) || !hdr->live || !bitTest(hdr->live, var)) continue;
-        if (bitTest(mergeItvl_[J->id], var)) continue;
+        if (!bb_word_bit(modItvl_[I->id], var) || !hdr->live || !bb_word_bit(hdr->live, var)) continue;
+        if (bb_word_bit(mergeItvl_[J->id], var)) continue;
         dagn* d = lastdefItvl_[I->id][var];
         JIT_CHECK(d != nullptr);
         if (definesLong(d) && var != definedVariable(d, nlocals_)) continue;
         dagn* m = newMerge(var, var < nlocals_ ? MC_LOCAL : MC_ARGUMENT, unitType(d->dst->u), d->dst->u.data, n);
         if (!m) return 0;
-        bitSet(mergeItvl_[J->id], var);
-        if (definesLong(d) && var + 1 < nvars_) bitSet(mergeItvl_[J->id], var + 1);
+        bb_set_word_bit(mergeItvl_[J->id], var);
+        if (definesLong(d) && var + 1 < nvars_) bb_set_word_bit(mergeItvl_[J->id], var + 1);
         members[made++] = m;
       }
       if (!prependStmt(hdr, members, made)) return 0;
@@ -360,7 +357,7 @@ int Dependences::joinMerges() {
     memset(last, 0, uint32_t(nvars_) * sizeof(dagn*));
     if (node == v_->entry && node->entry_live)
       for (int l = 0; l < nlocals_; ++l)
-        if (bitTest(node->entry_live, l)) {
+        if (bb_word_bit(node->entry_live, l)) {
           dagn* ext = new_extdef_dagn(l, TP_NOTYPE, v_, minfo_);
           if (!ext) return 0;
           last[l] = ext;
@@ -373,8 +370,8 @@ int Dependences::joinMerges() {
         if (l->attr & PDGL_BACK_EDGE) continue;
         dagn* r = lastdef_[l->node->id][var];
         if (!r || (definesLong(r) && var != definedVariable(r, nlocals_))) continue;
-        const bool live = node->live && (bitTest(node->live, var) ||
-                                         (definesLong(r) && var + 1 < nvars_ && bitTest(node->live, var + 1)));
+        const bool live = node->live && (bb_word_bit(node->live, var) ||
+                                         (definesLong(r) && var + 1 < nvars_ && bb_word_bit(node->live, var + 1)));
         if (last[var] && last[var] != r && live && !merged[var]) {
           dagn* m = newMerge(var, unitClass(r->dst->u), unitType(r->dst->u), r->dst->u.data, n);
           if (!m) return 0;
@@ -408,8 +405,8 @@ int Dependences::flowLinks() {
     auto linkUse = [&](dagn* s, int argno, int var, dagn* def) {
       if (def && def->opc != OPC_EXTDEF) {
         const pdgn* at = nodeOf(def);
-        const bool carried = at != node ? !(v_->fwd_reachable && bitTest(v_->fwd_reachable[node->id], at->id))
-                                        : !bitTest(work, var);
+        const bool carried = at != node ? !(v_->fwd_reachable && bb_word_bit(v_->fwd_reachable[node->id], at->id))
+                                        : !bb_word_bit(work, var);
         ok = ok && link_flow(def, s, argno, carried, v_, minfo_);
       } else {
         ok = ok && link_ext_def(s, argno, v_, minfo_);
@@ -434,8 +431,8 @@ int Dependences::flowLinks() {
       const int var = definedVariable(s, nlocals_);
       if (var >= 0) {
         define(cur, var, s);
-        bitSet(work, var);
-        if (definesLong(s) && var + 1 < nvars_) bitSet(work, var + 1);
+        bb_set_word_bit(work, var);
+        if (definesLong(s) && var + 1 < nvars_) bb_set_word_bit(work, var + 1);
       }
     });
     memcpy(lastdef_[node->id], cur, uint32_t(nvars_) * sizeof(dagn*));
@@ -449,7 +446,7 @@ int Dependences::externalUses() {
     if (!x->exit_live) continue;
     for (int l = 0; l < nlocals_; ++l) {
       dagn* def = lastdef_[x->id][l];
-      if (!def || !bitTest(x->exit_live, l)) continue;
+      if (!def || !bb_word_bit(x->exit_live, l)) continue;
       JIT_CHECK_TEXT(def->attr & DAGN_DEF_LOCAL_VAR, "attr_dagn (def) & DAGN_DEF_LOCAL_VAR");
       if (!link_ext_use(def, v_, minfo_)) return 0;
     }

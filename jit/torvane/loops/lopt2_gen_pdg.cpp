@@ -152,10 +152,6 @@ int link_exit(pdgn* from, bbattribute* outside, int label, vinfo* v, methodinfor
 
 namespace {
 
-bool bitTest(const uint32_t* v, int i) { return (v[i >> 5] >> (i & 31)) & 1; }
-void bitSet(uint32_t* v, int i) { v[i >> 5] |= 1u << (i & 31); }
-void bitClear(uint32_t* v, int i) { v[i >> 5] &= ~(1u << (i & 31)); }
-
 uint32_t* newBitvec(int n, methodinformation* minfo) {
   const uint32_t bytes = lopt2_bitvec_words(uint32_t(n)) * 4;
   auto* v = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, bytes ? bytes : 4));
@@ -190,9 +186,9 @@ struct RpoWalk {
   methodinformation* minfo;
 
   bool visit(pdgn* node) {
-    if (bitTest(visited, node->id)) return true;
-    bitSet(visited, node->id);
-    bitSet(visiting, node->id);
+    if (bb_word_bit(visited, node->id)) return true;
+    bb_set_word_bit(visited, node->id);
+    bb_set_word_bit(visiting, node->id);
     int n = 0;
     for (pdgl* l = node->cf_succ; l; l = l->next) ++n;
     pdgl** links = n ? static_cast<pdgl**>(scratch_alloc(v, uint32_t(n) * sizeof(pdgl*), minfo)) : nullptr;
@@ -205,7 +201,7 @@ struct RpoWalk {
     for (int i = 0; i < n; ++i) {
       pdgl* l = links[i];
       if (l->attr & PDGL_EXIT) continue;  // term is never part of the orders
-      if (bitTest(visiting, l->node->id)) {
+      if (bb_word_bit(visiting, l->node->id)) {
         l->attr |= PDGL_BACK_EDGE;
         markBackEdgePartner(node, l->node, l->label);
       } else if (!visit(l->node)) {
@@ -213,7 +209,7 @@ struct RpoWalk {
       }
     }
     post[count++] = node;
-    bitClear(visiting, node->id);
+    bb_clear_word_bit(visiting, node->id);
     return true;
   }
 };
@@ -357,7 +353,7 @@ struct DominanceRun {
         node->pdom_children = nullptr;
       }
       if (forward && node == v->entry) {
-        bitSet(set, node->id);
+        bb_set_word_bit(set, node->id);
       } else {
         for (uint32_t w = 0; w < words; ++w) set[w] = ~0u;
         if (n & 31) set[words - 1] = (1u << (n & 31)) - 1;
@@ -379,7 +375,7 @@ struct DominanceRun {
       const uint32_t* other = sets[l->node->id];
       for (uint32_t w = 0; w < words; ++w) set[w] &= other[w];
     }
-    bitSet(set, node->id);
+    bb_set_word_bit(set, node->id);
   }
 };
 
@@ -473,14 +469,14 @@ int compute_fwd_reachable(vinfo* v, methodinformation* minfo) {
       if (l->attr & PDGL_BACK_EDGE) continue;
       for (uint32_t w = 0; w < words; ++w) set[w] |= sets[l->node->id][w];
     }
-    bitSet(set, node->id);
+    bb_set_word_bit(set, node->id);
   }
   v->fwd_reachable = sets;
   return 1;
 }
 
 bool does_dominate_vinfo(const pdgn* a, const pdgn* b, const vinfo* v) {
-  return v->dominance && bitTest(v->dominance[b->id], a->id);
+  return v->dominance && bb_word_bit(v->dominance[b->id], a->id);
 }
 
 itvl* new_itvl(methodinformation* minfo) {
@@ -495,7 +491,7 @@ namespace {
 
 // Whether hdr post-dominates p.
 bool postDominates(const vinfo* v, const pdgn* hdr, const pdgn* p) {
-  return v->post_dominance && bitTest(v->post_dominance[p->id], hdr->id);
+  return v->post_dominance && bb_word_bit(v->post_dominance[p->id], hdr->id);
 }
 
 bool giveUpRegion(vinfo* v, methodinformation* minfo, const char* message) {
@@ -581,7 +577,7 @@ int find_intervals(vinfo* v, methodinformation* minfo, lopt*) {
   }
   const uint32_t words = lopt2_bitvec_words(uint32_t(n));
   for (itvl* i = v->itvls; i; i = i->next) {
-    for (int c = 0; c < i->n_cfgn_scc; ++c) bitClear(included, i->cfgn_scc[c]->id);
+    for (int c = 0; c < i->n_cfgn_scc; ++c) bb_clear_word_bit(included, i->cfgn_scc[c]->id);
     for (uint32_t w = 0; w < words; ++w)
       if (included[w]) {
         giveUpRegion(v, minfo, "This region might include more than one independent loop. So I give up...\n");
@@ -590,7 +586,7 @@ int find_intervals(vinfo* v, methodinformation* minfo, lopt*) {
     for (int c = 0; c < i->n_cfgn_scc; ++c) {
       pdgn* p = i->cfgn_scc[c];
       if (!p->itvl) p->itvl = i;
-      bitSet(included, p->id);
+      bb_set_word_bit(included, p->id);
     }
   }
   v->depth = found;

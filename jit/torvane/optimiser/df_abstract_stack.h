@@ -82,6 +82,23 @@ void df_stack_shuffle(Slot* s, int32_t* tostop, int32_t tosmax, uint32_t opc, Ma
   }
 }
 
+// Pops the n words an instruction takes (n > 0): too few empty the stack.
+// Answers the deepest word, or null when there is none to answer or it is
+// the lower half of a long or double (its itype not `single`): nothing is
+// known of that one, and the words below it stay as they are.
+template <typename Slot>
+Slot* df_stack_pop_words(Slot* s, int32_t* tostop, int32_t tosmax, int32_t n, int32_t single) {
+  df_stack_check(*tostop, tosmax);
+  if (n <= 0) return nullptr;
+  if (*tostop < n) {
+    *tostop = 0;
+    return nullptr;
+  }
+  *tostop -= n;
+  Slot* deepest = &s[*tostop];
+  return deepest->itype == single ? deepest : nullptr;
+}
+
 // The blocks a walk takes, in depth-first order, leaving out those without
 // code or unreachable: visit(b, block, carried), carried when the operand
 // stack of the block walked before goes on into it (that block is its only

@@ -158,6 +158,9 @@ class NullCheckWalk {
       jit_method_debug_printf(minfo_, "PopSingle ??? itype != tt_single\n");
       return kUnknown;
     }
+    return originOf(s, producer);
+  }
+  int32_t originOf(const Slot& s, int32_t* producer = nullptr) const {
     if (s.itag != kTagOrigin || !(s.value >= 0 || s.value == kNew)) return kUnknown;
     if (producer && !(s.flag & (kCopied | kSwapped)) && s.block == bbidx_) *producer = s.index;
     return s.value;
@@ -173,19 +176,8 @@ class NullCheckWalk {
   }
   // Pops n words; the deepest one's origin.
   int32_t popN(int32_t n) {
-    df_stack_check(tostop_, tosmax_);
-    if (n <= 0) return kUnknown;
-    if (tostop_ < n) {
-      reset();
-      return kUnknown;
-    }
-    // The deepest word half of a long or double: nothing known of it.
-    if (tos_[tostop_ - n].itype != kSingle) {
-      tostop_ -= n;
-      return kUnknown;
-    }
-    tostop_ -= n - 1;
-    return pop();
+    const Slot* deepest = df_stack_pop_words(tos_, &tostop_, tosmax_, n, kSingle);
+    return deepest ? originOf(*deepest) : kUnknown;
   }
   // The stack shuffles: the duplicates set the copied flag on the slots
   // they copy, a swap only marks its two slots as moved.

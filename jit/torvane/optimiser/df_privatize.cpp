@@ -242,19 +242,7 @@ class ginfo {
     df_stack_check(tostop_, tosmax_);
     tostop_ = tostop_ >= 2 ? tostop_ - 2 : 0;
   }
-  Slot* popN(int32_t n) {
-    df_stack_check(tostop_, tosmax_);
-    if (n <= 0) return nullptr;
-    if (tostop_ < n) {
-      reset();
-      return nullptr;
-    }
-    tostop_ -= n;
-    // The deepest word half of a long or double: nothing known of it, and
-    // the words below stay as they are.
-    Slot* s = &stack_[size_t(tostop_)];
-    return s->itype == 0 ? s : nullptr;
-  }
+  Slot* popN(int32_t n) { return df_stack_pop_words(stack_, &tostop_, tosmax_, n, 0); }
   void drop(int32_t n) {
     df_stack_check(tostop_, tosmax_);
     tostop_ = std::max(0, tostop_ - n);

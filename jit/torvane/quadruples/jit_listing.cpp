@@ -151,22 +151,22 @@ void unresolvedMemberText(const Line& l, int index) {
   const int nt = int(cp[index].u & 0xFFFF);
   const int cls = int(cp[index].u >> 16);
   JIT_DEBUG_CHECK_TEXT(cpTag(cp, nt) == jvm::CONSTANT_NameAndType,
-                  "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,nt_idx)) == CONSTANT_NameAndType");
+                       "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,nt_idx)) == CONSTANT_NameAndType");
   const int name = int(cp[nt].u >> 16);
   const int type = int(cp[nt].u & 0xFFFF);
   JIT_DEBUG_CHECK_TEXT(cpTag(cp, name) == jvm::CONSTANT_Utf8,
-                  "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
+                       "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
   JIT_DEBUG_CHECK_TEXT(cpTag(cp, type) == jvm::CONSTANT_Utf8,
-                  "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,type_idx)) == CONSTANT_Utf8");
+                       "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,type_idx)) == CONSTANT_Utf8");
   jit_fprintf(l.stream, "%s %s ", cp[name].cp, cp[type].cp);
   JIT_DEBUG_CHECK_TEXT(cpTag(cp, cls) == jvm::CONSTANT_Class,
-                  "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,class_idx)) == CONSTANT_Class");
+                       "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,class_idx)) == CONSTANT_Class");
   if (cpResolved(cp, cls)) {
     jit_fprintf(l.stream, "{%s}", className(cp[cls].clazz));
   } else {
     const int clsName = int(cp[cls].u & 0xFFFF);
     JIT_DEBUG_CHECK_TEXT(cpTag(cp, clsName) == jvm::CONSTANT_Utf8,
-                    "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
+                         "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
     jit_fprintf(l.stream, "{%s}", cp[clsName].cp);
   }
 }
@@ -187,7 +187,7 @@ void fieldAccessText(const Line& l, uint32_t opc) {
   }
   JIT_DEBUG_CHECK(l.cp != nullptr);
   JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, index) == jvm::CONSTANT_Fieldref,
-                  "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,cp_idx)) == CONSTANT_Fieldref");
+                       "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,cp_idx)) == CONSTANT_Fieldref");
   if (cpResolved(l.cp, index)) {
     const jvm::fieldblock* fb = l.cp[index].fb;
     jit_fprintf(l.stream, "    %c %s %s {%s}: 0x%08x", l.mark(kUnresolved, '#'), fb->name, fb->signature,
@@ -232,9 +232,9 @@ void invokeText(const Line& l, uint32_t opc) {
         JIT_DEBUG_CHECK_TEXT(cpResolved(l.cp, index), "CONSTANT_POOL_TYPE_TABLE_IS_RESOLVED( type_table, cp_idx )");
         const int name = int(l.cp[index].u >> 16), type = int(l.cp[index].u & 0xFFFF);
         JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, name) == jvm::CONSTANT_Utf8,
-                        "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
+                             "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
         JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, type) == jvm::CONSTANT_Utf8,
-                        "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,type_idx)) == CONSTANT_Utf8");
+                             "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,type_idx)) == CONSTANT_Utf8");
         jit_fprintf(l.stream, "%s %s ", l.cp[name].cp, l.cp[type].cp);
       } else if (cpResolved(l.cp, index)) {
         methodText(l, mnemonic, suffix, l.cp[index].mb);
@@ -321,9 +321,9 @@ void jsrText(const Line& l) {
   if (!l.pre && l.minfo->jsr_entry) {
     const jsrinformation& j = l.minfo->jsr_entry[jindex];
     JIT_DEBUG_CHECK_TEXT(j.n_dfs_list == 0 || j.dfs_list[0] == target,
-                    "is_pre || mbinfo->jsr_entry == (struct jsrinformation *) NULL || "
-                    "mbinfo->jsr_entry[Get_JSR_JINDEX(cattr)].n_dfs_list == 0 || "
-                    "mbinfo->jsr_entry[Get_JSR_JINDEX(cattr)].dfs_list[0] == (long)Get_JSR_TARGET(cattr)");
+                         "is_pre || mbinfo->jsr_entry == (struct jsrinformation *) NULL || "
+                         "mbinfo->jsr_entry[Get_JSR_JINDEX(cattr)].n_dfs_list == 0 || "
+                         "mbinfo->jsr_entry[Get_JSR_JINDEX(cattr)].dfs_list[0] == (long)Get_JSR_TARGET(cattr)");
   }
 }
 
@@ -517,7 +517,7 @@ void instructionText(const Line& l) {
       const int cp_idx = ca->operand;
       JIT_DEBUG_CHECK(l.cp != nullptr);
       JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, cp_idx) == jvm::CONSTANT_Class,
-                      "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,cp_idx)) == CONSTANT_Class");
+                           "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,cp_idx)) == CONSTANT_Class");
       if (cpResolved(l.cp, cp_idx)) {
         const ClassClass* cb = l.cp[cp_idx].clazz;
         jit_fprintf(s, "    %c {%s}: 0x%04x, 0x%04x", l.mark(kUnresolved, '#'), className(cb), unsigned(cb->access),
@@ -525,7 +525,7 @@ void instructionText(const Line& l) {
       } else {
         const int name = int(l.cp[cp_idx].u & 0xFFFF);
         JIT_DEBUG_CHECK_TEXT(cpTag(l.cp, name) == jvm::CONSTANT_Utf8,
-                        "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
+                             "(CONSTANT_POOL_TYPE_TABLE_GET_TYPE(type_table,name_idx)) == CONSTANT_Utf8");
         jit_fprintf(s, "    # {%s}", l.cp[name].cp);
       }
       return;

@@ -4,8 +4,8 @@
 // minimum with zeros and NaN wherever the operands sit, remainders,
 // float-to-int and -long conversions over the whole range, narrow loads
 // at the end of a page), their listings decoded by objdump.
-#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -23,9 +23,9 @@
 #include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
-#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
@@ -33,8 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -780,8 +780,14 @@ std::string stderrOfAbandonedCompile(const std::function<void()>& generate) {
 // code on the standard error stream and abandons the compile (the method runs
 // interpreted); the process goes on.
 TEST_F(GeneratorTest, AnOperationWithoutACaseAbandonsTheCompile) {
-  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_i4(&st, 99, 0, 5); }), "not support operation 99 in gen_op_gr_i4\n");
-  EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_op_gr_gr(&st, 12, 0, 1); }), "not support operation 12 in gen_op_gr_gr\n");
+  const struct {
+    std::function<void()> generate;
+    const char* message;
+  } cases[] = {
+      {[&] { gen_op_gr_i4(&st, 99, 0, 5); }, "not support operation 99 in gen_op_gr_i4\n"},
+      {[&] { gen_op_gr_gr(&st, 12, 0, 1); }, "not support operation 12 in gen_op_gr_gr\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stderrOfAbandonedCompile(c.generate), c.message);
 }
 
 TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {

@@ -584,14 +584,6 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
   EXPECT_EQ(unmirrored(v), 0);
 }
 
-// copyBytes with its read of `from` (and the length its check compares
-// with) made to read the array's local from outside the loop: size-check elimination puts a null test of that local
-// and a range test of i (from its entry value up to the larger of it and
-// n - 1) into the chain, drops the read's size check from the side-effect
-// order and keeps the read on the tested local; the write's array enters
-// the loop too (through the copy the loop makes of it), so its null and
-// range tests follow, the last one leading to the version, and neither
-// check stays.
 // Argument words read in a loop share an external definition only when they
 // are the same word: an int and a float argument with the same number within
 // their register classes are two words.
@@ -638,6 +630,14 @@ TEST_F(LoopGraphTest, ArgumentWordsReadFromOutsideShareTheirExternalDefinitionBy
   }
 }
 
+// copyBytes with its read of `from` (and the length its check compares
+// with) made to read the array's local from outside the loop: size-check elimination puts a null test of that local
+// and a range test of i (from its entry value up to the larger of it and
+// n - 1) into the chain, drops the read's size check from the side-effect
+// order and keeps the read on the tested local; the write's array enters
+// the loop too (through the copy the loop makes of it), so its null and
+// range tests follow, the last one leading to the version, and neither
+// check stays.
 TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   FrontEndRun run(method("copyBytes"));
   lopt* lo = withLoopVariables(run);

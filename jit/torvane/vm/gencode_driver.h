@@ -181,6 +181,10 @@ inline bool Is_no_meantime_minfo(const methodinformation* m) { return (m->method
 void bb_fill_words(void* area, uint32_t value, uint32_t size);
 void bb_zero_words(void* area, uint32_t size);
 void bb_zero_bytes(void* area, int32_t size);
+// One bit of a vector of 32-bit words: bit i is bit i % 32 of word i / 32.
+inline bool bb_word_bit(const uint32_t* v, int i) { return (v[i >> 5] >> (i & 31)) & 1u; }
+inline void bb_set_word_bit(uint32_t* v, int i) { v[i >> 5] |= 1u << (i & 31); }
+inline void bb_clear_word_bit(uint32_t* v, int i) { v[i >> 5] &= ~(1u << (i & 31)); }
 
 // How the calling thread's last JITGenNativeCode ended: the pass and failure
 // code its gen trace names ("Exitting PASS 4-2"; failure -1 when the pass

@@ -28,6 +28,9 @@ int argsSize(const instgenattribute* st) { return st->mb->args_size; }
 
 int32_t syncRegions(const instgenattribute* st) { return st->minfo ? std::max<int32_t>(st->minfo->n_syncpairs, 0) : 0; }
 
+// The locals the frame keeps: all of them in the first pass, the spilled ones after.
+int keptLocals(const instgenattribute* st) { return st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals; }
+
 }  // namespace
 
 int32_t getFrameSizeWithoutLocals(const instgenattribute* st) {
@@ -40,9 +43,6 @@ int32_t getFrameSizeWithoutLocals(const instgenattribute* st) {
     size += 4;
   return size + 4 * (st->md ? st->md->n_callee_saved : 0);
 }
-
-// The locals the frame keeps: all of them in the first pass, the spilled ones after.
-static int keptLocals(const instgenattribute* st) { return st->pass == 1 ? st->minfo->nlocals : st->n_spilled_locals; }
 
 int32_t frame_local_words(const instgenattribute* st) { return keptLocals(st) + 2 * syncRegions(st); }
 

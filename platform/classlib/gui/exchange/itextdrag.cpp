@@ -162,8 +162,7 @@ public:
       case QEvent::DragMove: {
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDragMoveEvent*>(e);
-        const QString text = droppedText(d->mimeData(), fileNames);
-        if (text.isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData())) || !passes(watched, *d, text))
+        if (takenText(watched, *d).isEmpty())
           d->ignore();
         else d->acceptProposedAction();
         return true;
@@ -171,8 +170,8 @@ public:
       case QEvent::Drop: {
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDropEvent*>(e);
-        const QString text = droppedText(d->mimeData(), fileNames);
-        if (text.isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData())) || !passes(watched, *d, text)) {
+        const QString text = takenText(watched, *d);
+        if (text.isEmpty()) {
           d->ignore();
           return true;
         }
@@ -201,14 +200,19 @@ private:
       at = w->mapTo(widget_, at);
     return at;
   }
-  bool passes(QObject* watched, const QDropEvent& d, const QString& text) const {
-    if (!dropTest) return true;
+  // The text the window takes from the drag at its point: "" for none (no
+  // text, no local file where only files are taken, or the drop test
+  // refuses it).
+  QString takenText(QObject* watched, const QDropEvent& d) const {
+    const QString text = droppedText(d.mimeData(), fileNames);
+    if (text.isEmpty() || (filesOnly && !carriesLocalFile(d.mimeData()))) return {};
+    if (!dropTest) return text;
     bool taken = false;
     guarded("a drag over a control", [&] {
       taken = dropTest(fromQ(text), pointInWindow(watched, d));
       return true;
     });
-    return taken;
+    return taken ? text : QString();
   }
 
   // A drag item is for the window's own drop target, which reads it.

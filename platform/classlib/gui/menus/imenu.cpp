@@ -161,7 +161,9 @@ IMenu& IMenu::addText(unsigned long id, const IString& text, unsigned long intoS
 
 IMenu& IMenu::addTextAfter(unsigned long id, const IString& text, unsigned long after) {
   QAction* anchor = impl_->item(after);
+  // An anchor taken off its menu: the item goes to the end of the top level.
   QWidget* holder = impl_->holderOf(anchor);
+  if (!holder) holder = impl_->container(0);
   if (!holder) return *this;
   const QList<QAction*> actions = holder->actions();
   const qsizetype at = actions.indexOf(anchor);

@@ -59,7 +59,8 @@ public:
   IMenu& addSubmenu(unsigned long id, const IString& text, unsigned long intoSubmenu = 0);
   IMenu& addSeparator(unsigned long intoSubmenu = 0);
   // Adds an item directly after the item `after`, in the menu that holds it
-  // (IInvalidParameter when there is no such item).
+  // (at the end of the top level while `after` is taken off; IInvalidParameter
+  // when there is no such item).
   IMenu& addTextAfter(unsigned long id, const IString& text, unsigned long after);
   IMenu& deleteItem(unsigned long id);
   // Takes an item off the menu that shows it and keeps it, with its text,

@@ -803,6 +803,20 @@ TEST(Frames, AnItemTakenOffKeepsItsSubmenuAndComesBackWhole) {
   EXPECT_THROW(menu.restoreItemAt(10, 0), IInvalidParameter);
 }
 
+// An item added after one taken off goes to the end of the top level: it is
+// made and shown, and its id serves at once.
+TEST(Frames, AnItemAddedAfterOneTakenOffIsAddedAtTheEndOfTheTopLevel) {
+  IFrameWindow frame(IString("menus"), 100);
+  IMenuBar menu(&frame);
+  addFileAndEditMenus(menu);
+  menu.removeItem(21);
+  menu.addTextAfter(30, IString("Paste"), 21);
+  ASSERT_TRUE(menu.containsItem(30));
+  EXPECT_EQ(menu.itemText(30).str(), "Paste");
+  EXPECT_EQ(entriesOf(menu), (std::vector<unsigned long>{10, 20, 30}));
+  EXPECT_TRUE(entriesOf(menu, 20).empty());
+}
+
 // A submenu set as the top level takes what names no submenu, emptied and
 // refilled in place; the bar's own items stay as they were.
 TEST(Frames, ASubmenuSetAsTheTopLevelTakesTheItemsThatNameNoSubmenu) {
