@@ -50,6 +50,7 @@ struct open_source {
   bool eof_directive = false;     // /EOF seen in this source
   std::uint64_t bytes_left = 0;   // what more may be read of a member file; 0: no bound
   std::string changed;           // last change as YYYYMMDDhhmmss, empty when unknown
+  std::int32_t ccsid = 0;        // the CCSID the text is read in; 0: unknown
 };
 
 // An open /IF.

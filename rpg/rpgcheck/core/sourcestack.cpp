@@ -304,8 +304,11 @@ void record_source_line_count(int source_number, std::uint32_t count) {
   if (source_table_entry* e = table_slot(source_number)) e->final_line_count = count;
 }
 
-void record_source_change(int source_number, const std::string& changed) {
-  if (source_table_entry* e = table_slot(source_number)) e->changed = changed;
+void record_source_origin(int source_number, const std::string& changed, std::int32_t ccsid) {
+  if (source_table_entry* e = table_slot(source_number)) {
+    e->changed = changed;
+    e->ccsid = ccsid;
+  }
 }
 
 int register_member_source(std::uint32_t statement, int source_id, const std::string& name, const char* description) {

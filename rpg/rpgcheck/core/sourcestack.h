@@ -132,9 +132,12 @@ struct source_table_entry {
   std::string path;
   // The member's last change as YYYYMMDDhhmmss, empty when unknown.
   std::string changed;
+  // The CCSID the member's text was read in, 0 when unknown.
+  std::int32_t ccsid = 0;
 };
 void record_source_line_count(int source_number, std::uint32_t count);
-void record_source_change(int source_number, const std::string& changed);
+// Keeps what the reader learned of a member: its last change and its CCSID.
+void record_source_origin(int source_number, const std::string& changed, std::int32_t ccsid);
 int register_member_source(std::uint32_t statement, int source_id, const std::string& name,
                            const char* description);
 PLAT_TEST_EXPORT const source_table_entry* source_table_at(int source_number);

@@ -88,6 +88,9 @@ copy_member_stack& host_members() {
   return stack;
 }
 
+// Local source files are UTF-8: their lines are read from it.
+constexpr std::int32_t kLocalTextCcsid = 1208;
+
 // Size of the information the open of a member answers.
 constexpr std::uint16_t kOpenInfoSize = 100;
 // A host record is read whole into this much room; the reader keeps its
@@ -132,6 +135,7 @@ int open_host_member(const std::string& server, std::string library, const std::
     source.first_line = true;
     source.at_end = false;
     source.read_error = false;
+    source.ccsid = 0;  // the member's information names no CCSID
   };
   // With host steps skipped the member opens without asking the host; it
   // has no records, so its read ends at once.
@@ -211,6 +215,7 @@ bool open_local_source(const std::string& path, open_source& source, bool member
   if (!source.stream) return false;
   source.kind = kInputLocal;
   source.path = path;
+  source.ccsid = kLocalTextCcsid;
   source.first_line = true;
   source.at_end = false;
   source.read_error = false;

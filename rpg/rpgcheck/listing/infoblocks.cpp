@@ -318,6 +318,11 @@ void list_copy_member_table() {
       put_listing_text(24, std::string_view(e->library, strnlen(e->library, sizeof e->library)));
       put_listing_text(35, std::string_view(e->file, strnlen(e->file, sizeof e->file)));
       put_listing_text(46, std::string_view(e->member, strnlen(e->member, sizeof e->member)));
+      if (e->ccsid > 0) {
+        char ccsid[8];
+        std::snprintf(ccsid, sizeof ccsid, "%5d", static_cast<int>(e->ccsid % 100000));
+        put_listing_text(57, ccsid);
+      }
       put_listing_text(64, change_fields(e->changed));
     }
     write_listing_line(1);

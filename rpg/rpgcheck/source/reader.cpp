@@ -280,7 +280,7 @@ void push_source(open_source source) {
             : open_member_source(source.member, nullptr, kSourceLineLength, source.included_at,
                                  source.library, source.file, source.member);
   source.number = entry->source_number;
-  record_source_change(entry->source_number, source.changed);
+  record_source_origin(entry->source_number, source.changed, source.ccsid);
   copy_member_info shown;
   shown.name_entry = local ? std::filesystem::path(source.path).stem().string().substr(0, 10) : source.member;
   if (local) name_local_member(entry->source_number, shown.name_entry, source.library, source.file, source.member);

@@ -1840,8 +1840,9 @@ TEST(RpgverifyInputs, ADateTextInTheFormatOfCharIsAsLongAsThatFormat) {
 
 // A /COPY member read from a local folder is listed in the member table by
 // the library, file and member the statement names, as its /COPY block
-// shows them, and the messages of its lines name it the same way.
-TEST(RpgverifyOutputs, ALocalCopyMemberIsListedByItsHostNames) {
+// shows them, and the messages of its lines name it the same way; its CCSID
+// is that of the UTF-8 text it was read from.
+TEST(RpgverifyOutputs, ALocalCopyMemberIsListedByItsHostNamesAndCcsid) {
   testsupport::FreshAccount account("rpgcopytable");
   fs::create_directories(account.work() / "mylib" / "qcpysrc");
   write_lines(account.work() / "mylib" / "qcpysrc" / "cpy1.rpgle",
@@ -1866,6 +1867,7 @@ TEST(RpgverifyOutputs, ALocalCopyMemberIsListedByItsHostNames) {
     EXPECT_TRUE(at(line, 13, "cpy1 ")) << line;
     EXPECT_TRUE(at(line, 35, "QCPYSRC ")) << line;
     EXPECT_TRUE(at(line, 46, "CPY1 ")) << line;
+    EXPECT_TRUE(at(line, 56, "  1208  ")) << line;
   }
   EXPECT_EQ(rows, 1) << listing;
   EXPECT_EQ(listing.find("./CPY1"), std::string::npos) << listing;
