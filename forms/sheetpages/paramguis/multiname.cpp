@@ -34,7 +34,7 @@ kwMultiNameParameterGui::kwMultiNameParameterGui(pngComponent* owner, const Part
     buttonHandler = new kwButtonCommandHandler(this, nullptr);
   }
   add(edit);
-  if (edit) edit->setTextLimit(parts.maxLength);
+  if (edit) edit->setMaxCharacters(parts.maxLength);
   initialText = alternateText = parts.initialText;
   normalText = parts.normalText.length() ? parts.normalText : parts.initialText;
   // Without mode buttons the GUI is in field mode from the start, as it is

@@ -270,7 +270,7 @@ void kwQualifiedNameComponent::qualifiedName(IString& out, const char* library, 
 int kwQualifiedNameComponent::maxFileNameLength() const {
   if (fileGui)
     for (const kwWidget* widget : fileGui->items())
-      if (const int n = widget->textLimit(); n > 0) return n;
+      if (const int n = widget->maxCharacters(); n > 0) return n;
   return 10;
 }
 
