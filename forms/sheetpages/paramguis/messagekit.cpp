@@ -140,7 +140,7 @@ int MSGID_NameComponent::write(const IString& text) {
     nameSource->followName(IString("$NEW$FLD$"), IString(withoutAmpersand(id).c_str()),
                       static_cast<int>(prefix.length() ? kDigits : kIdentifierLength));
     if (gui && gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
-      static_cast<kwMultiNameParameterGui*>(gui)->refreshNames(1);
+      static_cast<kwMultiNameParameterGui*>(gui)->refreshList();
   }
   return changed;
 }
@@ -173,7 +173,7 @@ namespace {
 kwMultiNameParameterGui::Parts identifierParts(const MSGID_FieldNameGui::Widgets& w,
                                                kwMSGID_MessageIdValidation* check) {
   kwMultiNameParameterGui::Parts parts;
-  parts.nameSource = w.fields;
+  parts.fieldList = w.fields;
   parts.label = w.label;
   parts.normalButton = w.nameButton;
   parts.alternateButton = w.fieldButton;

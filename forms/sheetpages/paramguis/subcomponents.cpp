@@ -316,7 +316,7 @@ void kwQualifiedNameComponent::followField(pngGui* changed, const IString& text)
   if (fields && text.length() > 1 && text.c_str()[0] == '&')
     fields->followName(names ? names->fieldDefault() : IString(), text.subString(2), fields->defaultLength());
   // Back in name mode the field made for the field default goes.
-  if (names) names->refreshNames(1, 1);
+  if (names) names->refreshList(1);
 }
 
 ND_Parm* kwQualifiedNameComponent::createParameter() {
