@@ -324,8 +324,10 @@ PLAT_TEST_EXPORT short VfyMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* w
  * record's and, for a subfile control record, its subfile's). 0 made; 1 the
  * fields cannot fit (VfyMinWdwSiz): nothing was changed. */
 PLAT_TEST_EXPORT short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz);
-/* Where the window shows its line 1, position 1 on the display: its start
- * line, and the position after its left border's attribute. */
+/* The cell a window's positions count from on the display: line r,
+ * position c of the window stand at (row + r, col + c). row is the start
+ * line (the top border), col the attribute column after the left border,
+ * so position 1 is the first cell inside the border. */
 void QryWdwFstCell(const _wdw_info_* wdw, short* row, short* col);
 /* Moves the displayable fields of the record (and of its subfile, for a
  * subfile control record) by (dRow, dCol) on size dsz, each with its move

@@ -36,9 +36,13 @@ Origin originOf(ND_Record* rec, unsigned short size) {
     o.rows = 1;
     o.cols = 2;
   } else if (QryWdwRecord(rec) && QryWdwInfo(rec, &o.info, size)) {
+    // Position 1 lies after the left border and its attribute, as the
+    // window is drawn and made.
     o.window = true;
-    o.rows = o.info.startLine;
-    o.cols = o.info.startPos;
+    short row = 0, col = 0;
+    QryWdwFstCell(&o.info, &row, &col);
+    o.rows = row;
+    o.cols = col;
   }
   // The start line moves the record's rows down the display.
   o.rows += QrySLNOOffset(rec);

@@ -287,10 +287,12 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
     const int continued = QryFldDspVal(f, &len, &rows);
     for (int k = 0; k < order.count && !error; ++k) {
       const unsigned short i = order.sizes[k];
-      // Field positions count from the window's origin, and the record's
-      // start line moves them down.
-      const _ROWCOL at{static_cast<uint16_t>(f->row[i] + QrySLNOOffset(rec) + moved[i].startLine),
-                       static_cast<uint16_t>(f->col[i] + moved[i].startPos)};
+      // Field positions count from the window's first cell, and the
+      // record's start line moves them down.
+      short firstRow = 0, firstCol = 0;
+      QryWdwFstCell(&moved[i], &firstRow, &firstCol);
+      const _ROWCOL at{static_cast<uint16_t>(f->row[i] + QrySLNOOffset(rec) + firstRow),
+                       static_cast<uint16_t>(f->col[i] + firstCol)};
       if (VfyWdwErrPos(at, &moved[i])) {
         error = VFP_WINDOW_BORDER;
       } else if (VfyFldSLNOPos(static_cast<unsigned short>(moved[i].startLine + rec->slno), at.row)) {

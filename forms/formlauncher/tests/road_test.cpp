@@ -3651,6 +3651,33 @@ TEST(DesignerRoad, AWrappingFieldMovesAndAFieldMovedOverTheEdgeWraps) {
   for (const MoveCase& c : cases) EXPECT_NE(saved.find(c.saved), std::string::npos) << c.saved << "\n" << saved;
 }
 
+// A window's line 1, position 1 is the cell right of its left border and
+// the border's attribute: a field moved there is taken and drawn there, and
+// one moved further left onto the attribute column is refused.
+TEST(DesignerRoad, AWindowsFieldMovesToItsFirstPositionButNotOntoItsBorder) {
+  testsupport::FreshAccount account("designer-window-move");
+  const fs::path source = account.work() / "WM.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R WIN1                      WINDOW(5 10 6 30)\n"
+                           "     A            FLDA           5A  B  2  2\n"
+                           "     A            FLDB           5A  B  4  1\n";
+  const fs::path picture = account.work() / "moved.png";
+  // WINDOW(5 10 ...): the border in column 10, its attribute in 11, the
+  // window's position 1 in 12.
+  const testsupport::ScriptRun run = runDesignerOnCells(
+      account, source,
+      "expect WM.dds - Display File Designer\nclick WIN1\nwait 300\n" + clickCell(7, 13) +
+          "key Shift+Left\nkey Enter\nwait 200\n" + clickCell(9, 12) + "key Shift+Left\nkey Enter\nwait 200\n" +
+          "dump\nshot " + picture.string() + "\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find(elementLine("field", "BBBBB", 7, 12)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("field", "BBBBB", 9, 12)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("FLDA           5A  B  2  1\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("FLDB           5A  B  4  1\n"), std::string::npos) << saved;
+  testsupport::keepPicture(picture.string(), TEST_OUTPUT_DIR, "road-window-field-first-position.png");
+}
+
 // The frame's place as the designer's profile holds it: left, bottom,
 // right and top (empty when the profile holds none).
 std::vector<long> storedFramePlace(const testsupport::FreshAccount& account) {

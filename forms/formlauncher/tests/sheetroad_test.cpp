@@ -800,6 +800,26 @@ TEST(PropertiesRoad, AWindowMadeOnTheBasicsPageHoldsItsFieldsOrIsRefused) {
   }
 }
 
+// A window whose field stands in its first position moves on its Window
+// page: the field moves with it, off the border, and the new start
+// position is saved.
+TEST(PropertiesRoad, AWindowWithAFieldInItsFirstPositionMovesOnItsPage) {
+  const Opened opened = openDesigner(
+      "sheet-window-move", "WM.dds",
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R WIN1                      WINDOW(5 10 6 30)\n"
+      "     A            FLDA           5A  B  2  1\n",
+      "expect WM.dds - Display File Designer\nclick SCREEN1\nkey Right\nwait 300\nclick WIN1\nwait 300\n"
+      "menu Selected > Properties...\nexpect Record properties\nwait 500\n"
+      "click AT 90 13 IN qt_tabwidget_tabbar\nexpect WINDOW(5 10 6 30)\nwait 300\ndump\n"
+      "click 10\nkey Ctrl+A\ntype 12\nkey Enter\nwait 300\ndump\n"
+      "click SCREEN1\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("     A          R WIN1                      WINDOW(5 12 6 30)\n"), std::string::npos)
+      << opened.saved << opened.run.out;
+  EXPECT_NE(opened.saved.find("     A            FLDA           5A  B  2  1\n"), std::string::npos) << opened.saved;
+}
+
 // A printer file's page size typed on its Printer page: the length written
 // on Enter, the width when the box is left, each box taking three digits;
 // the save keeps both in the file's designer comment.

@@ -355,7 +355,7 @@ void kwDFNCHR_TextControl::sourceText(IString& out, kwValueConverter* converter)
   if (converter) converter->toSource(out);
 }
 
-void kwTextControl::setTextLimit(int n) {
+void kwTextControl::setMaxCharacters(int n) {
   maxLength = n;
   if (n > 0) entry()->setLimit(static_cast<unsigned long>(n));
 }
@@ -409,7 +409,7 @@ void kwSpinControl::placeInCanvas() {
   sizeFor(digits, "8", 30);
 }
 
-void kwSpinControl::setTextLimit(int n) { sizeFor(n, "0", 28); }
+void kwSpinControl::setMaxCharacters(int n) { sizeFor(n, "0", 28); }
 
 void kwSpinControl::sizeFor(int n, const char* digit, unsigned long extra) {
   digits = n;
@@ -694,7 +694,7 @@ void kwTextComboBox::placeInCanvas() {
   }
 }
 
-void kwTextComboBox::setTextLimit(int n) {
+void kwTextComboBox::setMaxCharacters(int n) {
   length = std::max(length, n);
   if (n > 0) combo()->setLimit(static_cast<unsigned long>(n));
 }

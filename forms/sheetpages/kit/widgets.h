@@ -51,9 +51,9 @@ class PLAT_TEST_EXPORT kwWidget : public _isa_Root_ {
   ~kwWidget() override;
 
   virtual void placeInCanvas();
-  virtual void setTextLimit(int n) {}
+  virtual void setMaxCharacters(int n) {}
   // The most characters the widget takes; 0 when it has no limit set.
-  virtual int textLimit() const { return 0; }
+  virtual int maxCharacters() const { return 0; }
   virtual int cursorPosition() { return -1; }
   virtual int ignoresDisabledState() { return 0; }
   virtual int checkValue(kwValidation* validation);
@@ -168,8 +168,8 @@ class kwTextControl : public kwWidget {
                 kwHandler* handler = nullptr);
   IEntryField* entry() const { return static_cast<IEntryField*>(control_); }
   void placeInCanvas() override;
-  void setTextLimit(int n) override;
-  int textLimit() const override { return maxLength > 0 ? maxLength : 0; }
+  void setMaxCharacters(int n) override;
+  int maxCharacters() const override { return maxLength > 0 ? maxLength : 0; }
   // Recorded now, applied when placed: the limit, and the width in
   // characters (never wider than the limit) with extra pixels.
   void setLength(int maxCharacters, int width = -1, int extraPixels = 0);
@@ -212,7 +212,7 @@ class kwSpinControl : public kwWidget {
   ISpinButton* spin() const { return static_cast<ISpinButton*>(control_); }
   long initialValue() const { return initial_; }
   void placeInCanvas() override;
-  void setTextLimit(int n) override;
+  void setMaxCharacters(int n) override;
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
@@ -426,8 +426,8 @@ class kwTextComboBox : public kwWidget {
   // watched, the cursor read and an error marked.
   IEntryField* entryPart() const { return entry_.get(); }
   void placeInCanvas() override;
-  void setTextLimit(int n) override;
-  int textLimit() const override { return static_cast<int>(combo()->limit()); }
+  void setMaxCharacters(int n) override;
+  int maxCharacters() const override { return static_cast<int>(combo()->limit()); }
   // As an entry field's: the start of the selection, else the cursor.
   int cursorPosition() override;
   int checkValue(kwValidation* validation) override;

@@ -129,7 +129,7 @@ kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* select
   auto* names = new kwRecordFieldList(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
   auto* component = new FieldReferenceComponent(keyword, position, names, static_cast<unsigned short>(length));
   kwMultiNameParameterGui::Parts parts;
-  parts.nameSource = names;
+  parts.fieldList = names;
   parts.edit = new kwTextComboBox(on ? on : this, column, row);
   parts.initialText = IString(fieldDefault);
   parts.alternateConverter = new kwAmpersandConverter;

@@ -76,7 +76,7 @@ class MessageFileNameGui : public kwMultiFieldNameParameterGui {
  private:
   static Parts parts(const Row& row, kwValidation* check) {
     Parts p;
-    p.nameSource = row.fields;
+    p.fieldList = row.fields;
     p.label = row.labelOrSwitch;
     p.normalButton = row.nameButton;
     p.alternateButton = row.fieldButton;

@@ -46,7 +46,7 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
     auto* component = new kwRTNCSRLOC_NameParameterComponent(keyword, names, n.position, n.formToken,
                                                              static_cast<unsigned short>(n.length));
     kwMultiNameParameterGui::Parts parts;
-    parts.nameSource = names;
+    parts.fieldList = names;
     // Without mode buttons both modes name a field: the placeholder is
     // written as a field reference and its hidden field takes the name
     // typed later.

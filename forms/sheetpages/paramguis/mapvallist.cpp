@@ -33,7 +33,7 @@ kwMAPVAL_DisplayList::kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t co
   grid->setBackgroundColor(kCellBackground);
   grid->setForegroundColor(kCellForeground);
   editor = std::make_unique<kwTextComboBox>(grid.get(), 1, 1);
-  editor->setTextLimit(kMaxCharacters);
+  editor->setMaxCharacters(kMaxCharacters);
   editor->showControl(0);
   rowHeight = std::max(static_cast<int>(editor->control()->minimumSize().height()) - 3, 1);
   columnWidth = (kMaxCharacters / 2 + 2) * editor->control()->font().avgCharWidth();
@@ -385,7 +385,7 @@ void kwMAPVAL_DisplayList::takeFormat(kwWidget* formatWidget) {
 
 void kwMAPVAL_DisplayList::takeFormat(IString format) {
   const unsigned long typed = editor->combo()->text().length();
-  if (format.length() >= typed) editor->setTextLimit(static_cast<int>(format.length()));
+  if (format.length() >= typed) editor->setMaxCharacters(static_cast<int>(format.length()));
   // Formats read in lower case but for the AM/PM marker.
   format.lowerCase();
   const unsigned long am = format.indexOf("am");

@@ -140,7 +140,7 @@ int MSGID_NameComponent::write(const IString& text) {
     nameSource->followName(IString("$NEW$FLD$"), IString(withoutAmpersand(id).c_str()),
                       static_cast<int>(prefix.length() ? kDigits : kIdentifierLength));
     if (gui && gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
-      static_cast<kwMultiNameParameterGui*>(gui)->refreshNames(1);
+      static_cast<kwMultiNameParameterGui*>(gui)->refreshList();
   }
   return changed;
 }
@@ -173,7 +173,7 @@ namespace {
 kwMultiNameParameterGui::Parts identifierParts(const MSGID_FieldNameGui::Widgets& w,
                                                kwMSGID_MessageIdValidation* check) {
   kwMultiNameParameterGui::Parts parts;
-  parts.nameSource = w.fields;
+  parts.fieldList = w.fields;
   parts.label = w.label;
   parts.normalButton = w.nameButton;
   parts.alternateButton = w.fieldButton;
@@ -284,7 +284,7 @@ void MSGID_FieldNameGui::showValue(ND_Parm* value) {
 
 void MSGID_FieldNameGui::applyLimit() {
   if (editWidget())
-    editWidget()->setTextLimit(static_cast<int>(isAlternateMode() ? kFieldNameLength
+    editWidget()->setMaxCharacters(static_cast<int>(isAlternateMode() ? kFieldNameLength
                                                     : prefixOn()       ? kDigits
                                                                        : kIdentifierLength));
 }
@@ -292,7 +292,7 @@ void MSGID_FieldNameGui::applyLimit() {
 void MSGID_FieldNameGui::buttonPressed(kwWidget* button) {
   // A field's name is longer than an identifier: the room first, then the
   // mode's text.
-  if (button == alternateButton() && editWidget()) editWidget()->setTextLimit(static_cast<int>(kFieldNameLength));
+  if (button == alternateButton() && editWidget()) editWidget()->setMaxCharacters(static_cast<int>(kFieldNameLength));
   kwMultiFieldNameParameterGui::buttonPressed(button);
   applyLimit();
 }
@@ -312,7 +312,7 @@ void MSGID_FieldNameGui::prefixSwitched(int on) {
     // The prefix goes back in front of the digits.
     typed = std::string(prefixText().c_str()) + typed;
   }
-  edit->setTextLimit(static_cast<int>(isAlternateMode() ? kFieldNameLength : on ? kDigits : kIdentifierLength));
+  edit->setMaxCharacters(static_cast<int>(isAlternateMode() ? kFieldNameLength : on ? kDigits : kIdentifierLength));
   edit->settingValue = 1;
   edit->combo()->setText(IString(typed.c_str()));
   edit->settingValue = 0;

@@ -17,34 +17,45 @@ IString strippedText(const ND_Parm* p) { return IString::strip(IString(parameter
 }  // namespace
 
 kwMultiNameParameterGui::kwMultiNameParameterGui(pngComponent* owner, const Parts& parts, bool withSwitchList)
-    : kwTextParameterGui(owner, parts.edit, new kwWidgetEventHandler(nullptr, 1, 1, 1, 0), parts.validation,
-                         parts.converter),
-      nameSource(parts.nameSource),
-      alternateValidation(parts.alternateValidation),
-      alternateConverter(parts.alternateConverter),
-      normalButton_(parts.normalButton),
-      alternateButton_(parts.normalButton ? parts.alternateButton : nullptr),
-      edit(parts.edit) {
-  // The edit widget is the base's item; the others go in front of it.
-  items_.clear();
-  add(parts.label);
-  if (normalButton_) {
-    add(normalButton_);
-    add(alternateButton_);
-    buttonHandler = new kwButtonCommandHandler(this, nullptr);
-  }
-  add(edit);
-  if (edit) edit->setTextLimit(parts.maxLength);
-  initialText = alternateText = parts.initialText;
-  normalText = parts.normalText.length() ? parts.normalText : parts.initialText;
-  // Without mode buttons the GUI is in field mode from the start, as it is
-  // once a value is shown: a name switched on before then reads as the
-  // field default through the field mode's converters.
-  if (!normalButton_) alternate = 1;
+    : kwTextParameterGui(owner, parts.edit, new kwWidgetEventHandler(nullptr, 1, 1, 1, 0), nullptr, nullptr) {
+  setUp(parts);
   if (withSwitchList && parts.label && parts.label->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
     switchList = static_cast<kwSelectionWidget*>(parts.label);
     active = 0;
   }
+}
+
+void kwMultiNameParameterGui::setUp(const Parts& parts) {
+  fieldList = parts.fieldList;
+  alternate = 0;
+  active = 1;
+  switchList = nullptr;
+  // The edit widget is the base's item; the others go in front of it.
+  items_.clear();
+  add(parts.label);
+  normalButton_ = parts.normalButton;
+  alternateButton_ = parts.normalButton ? parts.alternateButton : nullptr;
+  if (normalButton_) {
+    add(normalButton_);
+    add(alternateButton_);
+    if (!buttonHandler) buttonHandler = new kwButtonCommandHandler(this, nullptr);
+  }
+  edit = parts.edit;
+  widget_ = edit;
+  add(edit);
+  if (edit) edit->setMaxCharacters(parts.maxLength);
+  initialText = alternateText = parts.initialText;
+  normalText = parts.normalText.length() ? parts.normalText : parts.initialText;
+  alternateValidation.reset(parts.alternateValidation);
+  alternateConverter.reset(parts.alternateConverter);
+  if (validation_ != parts.validation) delete validation_;
+  validation_ = parts.validation;
+  if (converter_ != parts.converter) delete converter_;
+  converter_ = parts.converter;
+  // Without mode buttons the GUI is in field mode from the start, as it is
+  // once a value is shown: a name switched on before then reads as the
+  // field default through the field mode's converters.
+  if (!normalButton_) alternate = 1;
 }
 
 kwMultiNameParameterGui::~kwMultiNameParameterGui() = default;
@@ -77,20 +88,23 @@ void kwMultiNameParameterGui::rememberText() {
   (alternate ? alternateText : normalText) = edit->valueAsText();
 }
 
-void kwMultiNameParameterGui::refreshNames(int mode, int removeDefault) {
-  if (!nameSource || !edit) return;
-  // Back in name mode the field made for the field default goes.
-  if (removeDefault && !alternate) nameSource->removeNode(initialText);
-  const IString typed = edit->valueAsText();
+void kwMultiNameParameterGui::fillList() {
   IComboBox& list = *edit->combo();
   list.removeAll();
-  if (alternate) {
-    for (const IString& name : nameSource->fillNames()) list.addAsLast(name);
-    // The field default ("$NEW$") is offered too.
-    if (initialText.length() && list.locateText(initialText) == IBaseListControl::notFound)
-      list.addAsLast(initialText);
-  }
-  if (mode == 1) list.setText(typed);
+  if (!alternate) return;
+  for (const IString& name : fieldList->fillNames()) list.addAsLast(name);
+  // The field default ("$NEW$") is offered too.
+  if (initialText.length() && list.locateText(initialText) == IBaseListControl::notFound)
+    list.addAsLast(initialText);
+}
+
+void kwMultiNameParameterGui::refreshList(int removeDefault) {
+  if (!fieldList || !edit) return;
+  // Back in name mode the field made for the field default goes.
+  if (removeDefault && !alternate) fieldList->removeNode(initialText);
+  const IString typed = edit->valueAsText();
+  fillList();
+  edit->combo()->setText(typed);
 }
 
 void kwMultiNameParameterGui::showValue(ND_Parm* value) {
@@ -100,7 +114,7 @@ void kwMultiNameParameterGui::showValue(ND_Parm* value) {
   applyActive();
   if (active) {
     alternate = isFieldModeText(text);
-    refreshNames(0);
+    refreshList();
     if (normalButton_) (alternate ? alternateButton_ : normalButton_)->select(1, 0);
     edit->showParameter(value, converter());
     if (alternate) spareText = edit->valueAsText();
@@ -133,7 +147,7 @@ void kwMultiNameParameterGui::buttonPressed(kwWidget* button) {
   const int now = button == alternateButton_ ? 1 : 0;
   if (now != alternate) {
     alternate = now;
-    refreshNames(0, 1);
+    refreshList(1);
     edit->combo()->setText(alternate ? alternateText : normalText);
   }
   auto* radio = static_cast<kwRadioButton*>(button);
@@ -170,26 +184,26 @@ void kwMultiNameParameterGui::selected(long value) {
 }
 
 void kwMultiNameParameterGui::deselected(long value) {
-  if (alternate && switchList && nameSource && value == switchList->selectionValue())
-    nameSource->removeNode(alternateText);
+  if (alternate && switchList && fieldList && value == switchList->selectionValue())
+    fieldList->removeNode(alternateText);
   active = 0;
   applyActive();
   kwTextParameterGui::selected(value);
 }
 
 void kwMultiNameParameterGui::applyField(int create) {
-  if (!nameSource || !alternate || !edit) return;
+  if (!fieldList || !alternate || !edit) return;
   const IString name = IString::strip(edit->valueAsText());
   if (!name.length()) return;
   int changed = 0;
-  if (create && !nameSource->findNode(name, 0)) {
-    nameSource->createNamed(name);
+  if (create && !fieldList->findNode(name, 0)) {
+    fieldList->createNamed(name);
     changed = 1;
-  } else if (!create && nameSource->findNode(name, 1)) {
-    nameSource->removeNode(name);
+  } else if (!create && fieldList->findNode(name, 1)) {
+    fieldList->removeNode(name);
     changed = 1;
   }
-  if (changed) refreshNames(0);
+  if (changed) fillList();
 }
 
 void kwMultiNameParameterGui::componentActiveChanged(int on) {
@@ -219,13 +233,13 @@ kwMultiNewFieldNameParameterGui::kwMultiNewFieldNameParameterGui(pngComponent* o
 
 kwMultiValueComponent::~kwMultiValueComponent() { delete nameSource; }
 
-void kwMultiValueComponent::reportName(ND_Parm* stored, pngGui* g, int mode) {
+void kwMultiValueComponent::reportName(ND_Parm* stored, pngGui* g) {
   if (!nameSource || !stored) return;
   IString name(parameterText(stored));
   if (name.length() && name.c_str()[0] == '&') name = name.subString(2);
   followName(name, g);
   if (g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
-    static_cast<kwMultiNameParameterGui*>(g)->refreshNames(mode);
+    static_cast<kwMultiNameParameterGui*>(g)->refreshList();
 }
 
 int kwMultiValueComponent::store(pngGui* g) {
@@ -233,17 +247,16 @@ int kwMultiValueComponent::store(pngGui* g) {
   ND_Parm* v = gui->value();
   if (!v) return 0;
   const char* text = v->parmValue.text ? v->parmValue.text : "";
-  int changed = 0, created = 0;
+  int changed = 0;
   ND_Parm* p = findParameter(1);
   if (p) {
     // A name bound by place is rewritten at its place.
     changed = position ? replaceParameterTextAt(position, text, 0) : replaceParameterText(p, text, 0);
   } else if ((p = keyword->createParameter(static_cast<par_type>(parameterKind()), text, 1))) {
     if (position != 1) positionParameter(p);
-    changed = created = 1;
+    changed = 1;
   }
-  // The name list keeps the typed text after a rewrite, not after a create.
-  if (changed) reportName(p, g, created ? 0 : 1);
+  if (changed) reportName(p, g);
   return changed;
 }
 
@@ -264,7 +277,7 @@ void kwMultiValueComponent::activeChanged(int on, int keepParameter) {
 
 ND_Parm* kwMultiNameComponent::createParameter() {
   ND_Parm* p = kwValueComponent::createParameter();
-  reportName(p, gui, 0);
+  reportName(p, gui);
   return p;
 }
 
@@ -323,6 +336,6 @@ int RecordNameComponent::store(pngGui* g) {
     delete node;
   }
   if (g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
-    static_cast<kwMultiNameParameterGui*>(g)->refreshNames(1);
+    static_cast<kwMultiNameParameterGui*>(g)->refreshList();
   return changed;
 }

@@ -21,7 +21,7 @@ class kwMultiNameParameterGui : public kwTextParameterGui {
   KW_ISA(kwMultiNameParameterGui, kwTextParameterGui)
  public:
   struct Parts {
-    kwNameSource* nameSource = nullptr;        // not owned
+    kwNameSource* fieldList = nullptr;         // not owned
     kwWidget* label = nullptr;                 // or the switch list
     kwRadioButton* normalButton = nullptr;     // both or neither
     kwRadioButton* alternateButton = nullptr;
@@ -53,14 +53,14 @@ class kwMultiNameParameterGui : public kwTextParameterGui {
   // The component was switched on or off.
   void componentActiveChanged(int on);
   // In field mode, creates the field the entry names (create) when the
-  // record has no fitting one, or removes it when the name source made it;
+  // record has no fitting one, or removes it when the field list made it;
   // the pick list follows.
   void applyField(int create);
-  // Fills the edit box's pick list with the name source's names and the
-  // field default (alternate mode only); mode 1 after a store keeps the
-  // typed text. removeDefault in name mode first removes the field the
-  // name source made for the field default.
-  void refreshNames(int mode, int removeDefault = 0);
+  // Fills the edit box's pick list with the field list's names and the
+  // field default (field mode only); the entry keeps its text.
+  // removeDefault in name mode first removes the field the list made for
+  // the field default.
+  void refreshList(int removeDefault = 0);
   void rememberText();
 
   // The field mode's first text (the placeholder of a new field).
@@ -70,18 +70,25 @@ class kwMultiNameParameterGui : public kwTextParameterGui {
   kwTextComboBox* editWidget() const { return edit; }
 
  protected:
+  // Takes the parts: the field list, the items in their order (label, mode
+  // buttons, entry), the entry's length, the two modes' default texts,
+  // checks and converters. Field mode off (on without mode buttons),
+  // active.
+  void setUp(const Parts& parts);
   kwRadioButton* normalButton() const { return normalButton_; }
   kwRadioButton* alternateButton() const { return alternateButton_; }
 
  private:
   void applyActive();
-  kwNameSource* nameSource;
+  // The pick list refilled: the field list's names, then the field default.
+  void fillList();
+  kwNameSource* fieldList = nullptr;
   IString spareText, initialText, alternateText, normalText;
   std::unique_ptr<kwValidation> alternateValidation;
   std::unique_ptr<kwValueConverter> alternateConverter;
-  kwRadioButton* normalButton_;
-  kwRadioButton* alternateButton_;
-  kwTextComboBox* edit;
+  kwRadioButton* normalButton_ = nullptr;
+  kwRadioButton* alternateButton_ = nullptr;
+  kwTextComboBox* edit = nullptr;
   kwSelectionWidget* switchList = nullptr;
   int alternate = 0;
   int active = 1;
@@ -137,7 +144,7 @@ class kwMultiValueComponent : public kwStringComponent {
   kwNameSource* names() const { return nameSource; }
 
  protected:
-  void reportName(ND_Parm* stored, pngGui* gui, int mode);
+  void reportName(ND_Parm* stored, pngGui* gui);
   kwNameSource* nameSource;
 };
 

@@ -61,7 +61,7 @@ ND_Parm* kwRTNCSRLOC_NameParameterComponent::createParameter() {
   placeName();
   ND_Parm* p = keyword->createParameter(static_cast<par_type>(68), text, position < 5 ? 1 : 0);
   if (p && position < 5 && position != 1) positionParameter(p);
-  reportName(p, gui, 0);
+  reportName(p, gui);
   return p;
 }
 

@@ -270,7 +270,7 @@ void kwQualifiedNameComponent::qualifiedName(IString& out, const char* library, 
 int kwQualifiedNameComponent::maxFileNameLength() const {
   if (fileGui)
     for (const kwWidget* widget : fileGui->items())
-      if (const int n = widget->textLimit(); n > 0) return n;
+      if (const int n = widget->maxCharacters(); n > 0) return n;
   return 10;
 }
 
@@ -316,7 +316,7 @@ void kwQualifiedNameComponent::followField(pngGui* changed, const IString& text)
   if (fields && text.length() > 1 && text.c_str()[0] == '&')
     fields->followName(names ? names->fieldDefault() : IString(), text.subString(2), fields->defaultLength());
   // Back in name mode the field made for the field default goes.
-  if (names) names->refreshNames(1, 1);
+  if (names) names->refreshList(1);
 }
 
 ND_Parm* kwQualifiedNameComponent::createParameter() {

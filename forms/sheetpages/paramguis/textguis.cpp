@@ -78,7 +78,7 @@ kwObjectNameParameterGui::kwObjectNameParameterGui(pngComponent* owner, kwWidget
                                                    kwValidation* nameCheck, kwValidation* fieldCheck,
                                                    kwValueConverter* converter)
     : kwTextParameterGui(owner, edit, handler, nameCheck, converter), fieldCheck(fieldCheck) {
-  if (edit) edit->setTextLimit(11);
+  if (edit) edit->setMaxCharacters(11);
 }
 
 // The typed text decides: a field reference is checked as one.
@@ -131,7 +131,7 @@ kwFileFieldNameParameterGui::kwFileFieldNameParameterGui(pngComponent* owner, kw
     converter_ = new kwNameConverter;
     setDefaultValue("F");
   }
-  if (edit) edit->setTextLimit(10);
+  if (edit) edit->setMaxCharacters(10);
 }
 
 ND_Parm* kwFixedTextParameterGui::sourceValue() {
@@ -150,7 +150,7 @@ kwCcsidTextGui::kwCcsidTextGui(pngComponent* owner, kwWidget* edit, kwHandler* h
   check->setHeavyValidation(&hostCheck);
   validation_ = check;
   setDefaultValue("65535");
-  if (edit) edit->setTextLimit(5);
+  if (edit) edit->setMaxCharacters(5);
   showValue(nullptr);
 }
 

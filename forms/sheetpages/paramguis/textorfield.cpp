@@ -28,7 +28,7 @@ kwTextOrFieldNameParameterGui::kwTextOrFieldNameParameterGui(pngComponent* owner
   items_.clear();
   add(parts.label);
   add(edit);
-  if (edit) edit->setTextLimit(parts.maxLength);
+  if (edit) edit->setMaxCharacters(parts.maxLength);
   add(textButton);
   add(fieldButton);
   fieldValidation = std::make_unique<kwFieldNameValidation>(0, nullptr);

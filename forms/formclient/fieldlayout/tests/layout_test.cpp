@@ -330,7 +330,8 @@ TEST_F(LayoutTest, AConstantIsNamedByTheTextItsFlagsChoose) {
 
 TEST_F(LayoutTest, PositionChecksInAWindow) {
   loadCorpus("dspf/CONTRACT.dds", 0);
-  // WINDOW(6 30 8 30): fields count from the window's border.
+  // WINDOW(6 30 8 30): position 1 is the first cell inside the left border
+  // and its attribute (column 32 of the display), position 30 the last.
   ND_Record* typwin = record("TYPWIN");
   struct Case {
     int row, col;
@@ -338,10 +339,12 @@ TEST_F(LayoutTest, PositionChecksInAWindow) {
     unsigned long message;
   } cases[] = {
       {4, 2, VFP_OK, 0},
-      {4, 1, VFP_WINDOW_BORDER, FLMSG_ON_WINDOW_BORDER},
+      {4, 1, VFP_OK, 0},
+      {4, 0, VFP_WINDOW_BORDER, FLMSG_ON_WINDOW_BORDER},  // the border's attribute
       {0, 5, VFP_WINDOW_BORDER, FLMSG_ON_WINDOW_BORDER},
       {8, 2, VFP_WINDOW_WARNING, FLMSG_SIZE_WARNING},  // the window's message line
-      {4, 28, VFP_WINDOW_WARNING, FLMSG_SIZE_WARNING}, // runs into the right border
+      {4, 26, VFP_OK, 0},                              // ends in position 30
+      {4, 27, VFP_WINDOW_WARNING, FLMSG_SIZE_WARNING}, // runs into the right border
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
@@ -681,6 +684,16 @@ TEST_F(LayoutTest, WindowSizeAndMoves) {
   dLines[0] = 0;
   EXPECT_EQ(VfyWdwFldPos(typwin, 0, 0, info, info, dTop, dLeft, dLines, dWidth), VFP_OK);
   EXPECT_TRUE(shown.empty());
+  // A field in the window's first position moves with the window; one left
+  // of it would stand on the border.
+  ND_Field* typsel = field("TYPWIN", "TYPSEL");
+  dLeft[0] = 2;
+  for (const auto& [col, result] : {std::pair{1, VFP_OK}, std::pair{0, VFP_WINDOW_BORDER}}) {
+    SCOPED_TRACE(col);
+    typsel->col[0] = static_cast<int16_t>(col);
+    EXPECT_EQ(VfyWdwFldPos(typwin, 0, 0, info, info, dTop, dLeft, dLines, dWidth), result);
+  }
+  typsel->col[0] = 2;
 }
 
 // The contract file with `lines` after the title of its window record TYPWIN.

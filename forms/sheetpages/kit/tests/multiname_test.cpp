@@ -231,7 +231,9 @@ TEST_F(MultiNameKeywordTest, ThePlaceholderFieldTakesTheTypedNameOrGoes) {
     EXPECT_NE(linesWith(source(), "RTNCSRLOC").find(upper), std::string::npos) << source();
     EXPECT_EQ(fieldsNamed("$NEW$"), 0) << r.typed;
     EXPECT_EQ(fieldsNamed(upper.c_str()), r.typedFields) << r.typed;
-    // The pick list still offers the field default, once.
+    // The pick list was refilled around the entry, which keeps the typed
+    // name; it still offers the field default, once.
+    EXPECT_STREQ(edit->valueAsText().c_str(), r.typed);
     int offered = 0;
     for (unsigned long i = 0; i < edit->combo()->count(); ++i)
       offered += std::string(edit->combo()->itemText(i).c_str()) == "$NEW$" ? 1 : 0;

@@ -39,7 +39,7 @@ class RtncsrlocTest : public DesignTest {
       auto c = std::make_unique<kwRTNCSRLOC_NameParameterComponent>(keywordNode.get(), source, n.at, n.form,
                                                                       static_cast<unsigned short>(n.length));
       kwMultiNameParameterGui::Parts parts;
-      parts.nameSource = source;
+      parts.fieldList = source;
       parts.label = new kwStaticText("Name:", &canvas, 1, row);
       parts.edit = new kwTextComboBox(&canvas, 2, row++);
       parts.alternateConverter = new kwAmpersandConverter;

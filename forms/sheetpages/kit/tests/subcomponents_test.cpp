@@ -221,7 +221,7 @@ TEST_F(SubComponentTest, AQualifiedFileNameIsEditedInTwoFields) {
   }
   // The file field's limit; 10 while it has none.
   EXPECT_EQ(name->maxFileNameLength(), 10);
-  fileField->setTextLimit(8);
+  fileField->setMaxCharacters(8);
   EXPECT_EQ(name->maxFileNameLength(), 8);
   // The regenerated source names a library this machine has not got; the
   // reference is checked by the host, so the verifier is not run here.

@@ -84,7 +84,7 @@ TEST_F(FixedKindGuiTest, EachNameGuiBuildsItsEntryAndWritesItsDefaultForAnEmptyO
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(static_cast<kwWidget*>(entry), gui->widget());
     gui->place();
-    EXPECT_EQ(entry->textLimit(), r.length);
+    EXPECT_EQ(entry->maxCharacters(), r.length);
     EXPECT_EQ(entry->shownWidth(), r.length == 7 ? 7 : 10);
     EXPECT_EQ(gui->parameterKind(), r.kind);
     ND_Parm shown{};

@@ -217,7 +217,7 @@ TEST(Widgets, CharacterDefinitionPatternsAreWrittenWithEveryDigit) {
   IFrameWindow frame(IString("kit"), 0x150c);
   IMultiCellCanvas canvas(0x150d, &frame, &frame);
   kwDFNCHR_TextControl pattern(&canvas, 1, 1);
-  pattern.setTextLimit(8);
+  pattern.setMaxCharacters(8);
   struct Row { const char* typed; const char* source; } rows[] = {
       {" 1F ", "1F000000"}, {"0123456789", "01234567"}, {"", "00000000"}};
   for (const Row& r : rows) {
@@ -263,7 +263,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   frame.setClient(&canvas);
   kwStaticText l1("Message text:", &canvas, 2, 2);
   kwTextControl t1(&canvas, 4, 2, 3);
-  t1.setTextLimit(30);
+  t1.setMaxCharacters(30);
   kwStaticText l2("Indicator:", &canvas, 2, 4);
   kwSpinControl spin(&canvas, 1, 99, 4, 4);
   kwCheckBox box("Reset on next input", 1, &canvas, 2, 6, 3);
