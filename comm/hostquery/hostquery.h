@@ -468,9 +468,11 @@ PLAT_EXPORT int16_t NylGetFileInfo(const char* server, const char* object, uint3
 // terminated specifications, ended by an empty one), one 10-byte entry per
 // name: code (workstation order; 0 when the date came), year (workstation
 // order), month, day, hour, minute, second and one byte as the host sends it.
-// An entry whose code is not 0 keeps its date bytes.
-PLAT_TEST_EXPORT int16_t QreGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
-PLAT_TEST_EXPORT int16_t NylGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
+// An entry whose code is not 0 keeps its date bytes. The date requests are
+// exported for the programs that keep several members' dates; the tool set
+// itself makes none.
+PLAT_EXPORT int16_t QreGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
+PLAT_EXPORT int16_t NylGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
 // A date and time as the host reads it: year (big-endian), month, day,
 // hour, minute, second and one more byte.
 struct HostDateTime {
@@ -478,10 +480,10 @@ struct HostDateTime {
 };
 // Sets the date and time of the last change of each member of `names`;
 // `codes` gets one code per name (0: set).
-PLAT_TEST_EXPORT int16_t QreSetDateTime(const char* server, const char* names, uint32_t options,
-                                        HostDateTime dateTime, int16_t* codes);
-PLAT_TEST_EXPORT int16_t NylSetDateTime(const char* server, const char* names, uint32_t options,
-                                        HostDateTime dateTime, int16_t* codes);
+PLAT_EXPORT int16_t QreSetDateTime(const char* server, const char* names, uint32_t options,
+                                   HostDateTime dateTime, int16_t* codes);
+PLAT_EXPORT int16_t NylSetDateTime(const char* server, const char* names, uint32_t options,
+                                   HostDateTime dateTime, int16_t* codes);
 PLAT_TEST_EXPORT int16_t QreSetFileInfo(const char* server, const char* member, const char* values,
                                         uint32_t options);
 PLAT_EXPORT int16_t NylSetFileInfo(const char* server, const char* member, const char* values,
@@ -871,8 +873,10 @@ PLAT_EXPORT void NylProtectPassword(const char* server, const char* password, un
 PLAT_EXPORT int NylUnprotectPassword(const char* server, const unsigned char* field, char* password, std::size_t size);
 // The check of the workbench's host objects on the first use of a server:
 // 0 when their fix level is enough; 133 when it is not (the user is told
-// which fix) or the check failed; a connection failure's code.
-PLAT_TEST_EXPORT int16_t NylCheckPTFs(ActiveServerRecord* record);
+// which fix) or the check failed; a connection failure's code. The request
+// layer runs it on a channel server's first use; exported, it checks a
+// daemon server too when a program hands it that server's record.
+PLAT_EXPORT int16_t NylCheckPTFs(ActiveServerRecord* record);
 // 0 and the current library of the job; 133.
 PLAT_TEST_EXPORT int GetCurLib(QRECB* block, char* library, int refresh);
 PLAT_TEST_EXPORT void resetResourceLibrary(char* name);

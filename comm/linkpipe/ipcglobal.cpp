@@ -39,7 +39,7 @@ constexpr const char* kAreaName = "ipcglobal";
 void initializeArea(void* data, std::size_t) {
   auto* area = static_cast<IpcGlobalArea*>(data);
   area->fINITactTab = 1;
-  // The host request layer ends a list it reads at a line that begins so.
+  // The end marker: set once, when the area comes into being.
   area->EndFlag[0] = '*';
   area->EndFlag[1] = '*';
 }

@@ -34,7 +34,10 @@ PLAT_EXPORT extern char (&strings)[kAreaStringsSize];
 // Where the loaded texts end, as an offset in `strings` (an address would
 // mean nothing to another process).
 PLAT_EXPORT extern std::uint32_t& dlgBuffer;
-extern char (&EndFlag)[2];
+// The area's two-character end marker ("**"), offered to the host request
+// layer's callers beside the other variables; nothing in the tool set
+// itself compares with it.
+PLAT_EXPORT extern char (&EndFlag)[2];
 PLAT_EXPORT extern std::int32_t& fSWdone;
 PLAT_EXPORT extern std::int32_t& termFlag;
 PLAT_EXPORT extern char (&szLSFDir)[kLsfDirSize];

@@ -1,6 +1,7 @@
 // What the shipped host-request library offers the programs that load it by
 // name: the command window, the name mapping, the packed file information,
-// the member description, the member put and the syntax check. The program
+// the member description, the member put, the syntax check, the members'
+// dates and the check of the host objects. The program
 // links no copy of the library, so the load finds the staged one.
 #include "comm/hostquery/commands/cmdwindow.h"
 #include "comm/hostquery/hostquery.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 
@@ -146,6 +148,64 @@ TEST(HostQuerySurface, ThePutAndTheSyntaxCheckAreExported) {
   EXPECT_EQ(syntaxCheck("LOCAL", 0, &statement, &result, &handle), QRERC_PROG_ERR);
   EXPECT_EQ(result.messageLength, 0);
   EXPECT_EQ(close(handle), 0);
+#endif
+}
+
+// The dates of several members, bound by name: set through the local
+// pseudo-server on both twins, then read back; a name that is no file keeps
+// the code the caller put there and is not created.
+TEST(HostQuerySurface, TheMemberDatesAndTheHostObjectCheckAreExported) {
+  plat::Library& library = shippedLibrary();
+#ifdef TOOLSET_EXPORT_LISTS
+  const auto getDates = library.proc<decltype(&QreGetDateTime)>("QreGetDateTime");
+  const auto daemonGetDates = library.proc<decltype(&NylGetDateTime)>("NylGetDateTime");
+  const auto setDates = library.proc<decltype(&QreSetDateTime)>("QreSetDateTime");
+  const auto daemonSetDates = library.proc<decltype(&NylSetDateTime)>("NylSetDateTime");
+  ASSERT_NE(getDates, nullptr);
+  ASSERT_NE(daemonGetDates, nullptr);
+  ASSERT_NE(setDates, nullptr);
+  ASSERT_NE(daemonSetDates, nullptr);
+  EXPECT_NE(library.proc("NylCheckPTFs"), nullptr);
+
+  testsupport::TempDir dir("hostquerysurface");
+  const std::string one = (dir.path() / "one.rpg").string(), two = (dir.path() / "two.rpg").string(),
+                    none = (dir.path() / "none.rpg").string();
+  std::ofstream(one) << "A\n";
+  std::ofstream(two) << "B\n";
+  const std::string names = one + '\0' + none + '\0' + two + '\0' + '\0';
+  // 1999-12-31 23:58:07, the year big-endian as the host reads it.
+  const HostDateTime when{{0x07, 0xCF, 12, 31, 23, 58, 7, 0}};
+  const HostDateTime later{{0x07, 0xD0, 1, 2, 3, 4, 5, 0}};
+  struct Twin {
+    decltype(&QreSetDateTime) set;
+    decltype(&QreGetDateTime) get;
+    HostDateTime date;
+  };
+  for (const Twin& twin : {Twin{setDates, daemonGetDates, when}, Twin{daemonSetDates, getDates, later}}) {
+    int16_t codes[3] = {-1, -1, -1};
+    ASSERT_EQ(twin.set("LOCAL", names.c_str(), 0, twin.date, codes), 0);
+    EXPECT_EQ(codes[0], 0);
+    EXPECT_EQ(codes[1], -1);
+    EXPECT_EQ(codes[2], 0);
+    unsigned char entries[3][10];
+    std::memset(entries, 0xEE, sizeof entries);
+    ASSERT_EQ(twin.get("LOCAL", names.c_str(), 0, entries), 0);
+    for (int i : {0, 2}) {
+      int16_t code;
+      uint16_t year;
+      std::memcpy(&code, entries[i], 2);
+      std::memcpy(&year, entries[i] + 2, 2);
+      EXPECT_EQ(code, 0) << i;
+      EXPECT_EQ(year, twin.date.bytes[0] << 8 | twin.date.bytes[1]) << i;
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(entries[i]) + 4, 5),
+                std::string(reinterpret_cast<const char*>(twin.date.bytes) + 2, 5))
+          << i;
+    }
+    int16_t missing;
+    std::memcpy(&missing, entries[1], 2);
+    EXPECT_NE(missing, 0);
+  }
+  EXPECT_FALSE(fs::exists(none));
 #endif
 }
 

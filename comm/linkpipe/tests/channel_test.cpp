@@ -1,6 +1,7 @@
 // The channel between two processes: the test is the client (or the server)
 // and channelpeer the other side.
 #include "comm/linkpipe/channelhandle.h"
+#include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "comm/linkpipe/tests/commtest.h"
 
@@ -393,6 +394,21 @@ TEST_F(ChannelTest, AClientWaitsForABusyServerWithinItsBoundAndNotForOneThatEnde
   for (std::thread& t : waiting) t.join();
   EXPECT_LT(std::chrono::steady_clock::now() - released, 1s);
   for (int code : codes) EXPECT_EQ(code, IpcRcNoSuchChannel);
+}
+
+// The tools bind the communication area's variables by name from either
+// build of the channel library; the end marker is one of them and holds its
+// two characters from the area's start.
+TEST(CommunicationArea, BothBuildsExportEveryVariableOfTheArea) {
+  const char* variables[] = {"actTab",  "nActiveServers", "fINITactTab", "strTab",  "strings",
+                             "dlgBuffer", "EndFlag",      "fSWdone",     "termFlag", "szLSFDir"};
+  for (const char* library : {SHIPPED_LINKPIPE, SHIPPED_LINKPIPEALT}) {
+    const std::string defined = testsupport::definedSymbols(library);
+    ASSERT_FALSE(defined.empty()) << library;
+    for (const char* name : variables)
+      EXPECT_NE(defined.find(std::string(" ") + name + "\n"), std::string::npos) << library << ": " << name;
+  }
+  EXPECT_EQ(std::string(EndFlag, sizeof EndFlag), "**");
 }
 
 }  // namespace

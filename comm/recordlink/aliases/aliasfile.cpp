@@ -293,16 +293,27 @@ std::string DdmRstFile::locateInputFile() {
       if (auto hit = plat::findFileNoCase(dir, fileName_); hit && fs::is_regular_file(*hit, ec)) return hit->string();
     }
   }
+  const std::string here = getExePath();
+  if (here.empty()) return {};
+  if (auto hit = plat::findFileNoCase(here, fileName_)) return hit->string();
+  return here + fileName_;
+}
+
+std::string DdmRstFile::getExePath() {
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
-  if (ec) {
+  if (ec || here.empty()) {
     logMessage(kMsgNoWorkingDirectory, {"DosQueryModuleName"});
     logMessage(kMsgNotLoaded);
     return {};
   }
-  if (auto hit = plat::findFileNoCase(here, fileName_)) return hit->string();
-  return (here / fileName_).string();
+  std::string path = here.string();
+  if (path.back() != '/') path += '/';
+  return path;
 }
+
+bool DdmRstFile::operator==(const DdmRstFile& other) const { return fileName_ == other.fileName_; }
+bool DdmRstFile::operator<(const DdmRstFile& other) const { return fileName_ < other.fileName_; }
 
 bool DdmRstFile::isRstFileUnchanged() const {
   bool exists = false;

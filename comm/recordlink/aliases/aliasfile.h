@@ -86,14 +86,23 @@ struct AmNlssElem {
 
 // ---- one alias file -----------------------------------------------------------
 
-class PLAT_TEST_EXPORT DdmRstFile : public EntryFileServers {
+// Exported: programs given the alias manager's files read, change and save
+// them themselves.
+class PLAT_EXPORT DdmRstFile : public EntryFileServers {
 public:
   explicit DdmRstFile(std::string fileName);
 
   // The name itself when it holds a directory, else the first of that name
-  // along PATH, else the name in the current directory.
+  // along PATH, else the name in the current directory (getExePath()).
   std::string locateInputFile() override;
+  // The process's current working directory followed by "/"; "" (logged)
+  // when it cannot be read.
+  static std::string getExePath();
   const std::string& fileName() const { return fileName_; }
+  // Files are the same and ordered by the name they were made with (exact,
+  // case-sensitive), as the alias manager keys them.
+  bool operator==(const DdmRstFile& other) const;
+  bool operator<(const DdmRstFile& other) const;
 
   // True when the file was not modified since the last load or save;
   // HvncRstFileNotFound when it does not exist.

@@ -187,6 +187,48 @@ TEST_F(AliasFile, ABareNameWithoutAWorkingDirectoryIsReportedAndNotLoaded) {
   EXPECT_EQ(log.find("getcwd"), std::string::npos) << log;
 }
 
+// A bare name that no PATH folder holds is the file of that name in the
+// working directory, which getExePath() gives with its closing "/".
+TEST_F(AliasFile, ABareNameOffThePathIsTheFileInTheWorkingDirectory) {
+  const fs::path before = fs::current_path();
+  const fs::path work = dirs_.path() / "work";
+  fs::create_directory(work);
+  fs::current_path(work);
+  testsupport::ScopedEnv path("PATH", (dirs_.path() / "bin").string());
+  const std::string exePath = DdmRstFile::getExePath();
+  const std::string notYet = DdmRstFile("ORDERS.RST").locateInputFile();
+  std::ofstream(work / "orders.rst") << "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS3)\n";
+  DdmRstFile present("ORDERS.RST");
+  const std::string found = present.locateInputFile();
+  present.load();
+  fs::current_path(before);
+  EXPECT_EQ(exePath, fs::canonical(work).string() + "/");
+  EXPECT_EQ(notYet, exePath + "ORDERS.RST");
+  EXPECT_EQ(found, exePath + "orders.rst");
+  EXPECT_EQ(present.requestRemLoc("PROD"), "SYS3");
+}
+
+// Two files are the same file by the exact name they were made with and
+// are ordered by it, as the register keys them.
+TEST(AliasFileName, ComparesAndOrdersByTheExactName) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal, less;
+  };
+  const Case cases[] = {
+      {"ORDERS.RST", "ORDERS.RST", true, false},
+      {"ORDERS.RST", "orders.rst", false, true},  // case counts: upper before lower
+      {"A.RST", "B.RST", false, true},
+      {"B.RST", "A.RST", false, false},
+  };
+  for (const Case& c : cases) {
+    const DdmRstFile a("/nonexistent/" + std::string(c.a)), b("/nonexistent/" + std::string(c.b));
+    EXPECT_EQ(a == b, c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(a < b, c.less) << c.a << " " << c.b;
+  }
+}
+
 TEST_F(AliasFile, TheRegisterFindsAFileWhateverTheCaseOfItsName) {
   write("orders.rst", "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n");
   const std::string bare = (dirs_.path() / "orders").string();
@@ -429,6 +471,32 @@ TEST(ShippedRecordLink, ExportsTheAliasAndSecurityManagers) {
       "_ZNK10DdmRstFile13requestRemLocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
       "_ZNK10DdmRstFile24requestCommitControlInfoERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_",
       "_Z11HVNR_getEnvB5cxx11PKc",
+  };
+  for (const char* symbol : symbols) EXPECT_NE(defined.find(std::string(" ") + symbol + "\n"), std::string::npos) << symbol;
+}
+
+// Programs given an alias file by the register read, change and save it
+// themselves: the class's operations are in the shipped library.
+TEST(ShippedRecordLink, ExportsTheAliasFileClass) {
+  const std::string defined = testsupport::definedSymbols(SHIPPED_RECORDLINK);
+  ASSERT_FALSE(defined.empty()) << SHIPPED_RECORDLINK;
+  const char* symbols[] = {
+      "_ZN10DdmRstFileC1ENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+      "_ZN10DdmRstFile15locateInputFileB5cxx11Ev",
+      "_ZN10DdmRstFile10getExePathB5cxx11Ev",
+      "_ZN10DdmRstFile4loadEv",
+      "_ZN10DdmRstFile4saveEv",
+      "_ZN10DdmRstFile19updateRstFileStatusEv",
+      "_ZNK10DdmRstFile18isRstFileUnchangedEv",
+      "_ZNK10DdmRstFile14requestRfnRlocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERS5_S8_",
+      "_ZNK10DdmRstFile14requestRdnRlocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERS5_S8_",
+      "_ZNK10DdmRstFile14requestRpnRlocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERS5_S8_",
+      "_ZNK10DdmRstFile14requestRunRlocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERS5_S8_",
+      "_ZNK10DdmRstFile20requestNlssTableInfoERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+      "_ZNK10DdmRstFileeqERKS_",
+      "_ZNK10DdmRstFileltERKS_",
+      "_ZTV10DdmRstFile",
+      "_ZTI10DdmRstFile",
   };
   for (const char* symbol : symbols) EXPECT_NE(defined.find(std::string(" ") + symbol + "\n"), std::string::npos) << symbol;
 }
