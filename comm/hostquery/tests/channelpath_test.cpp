@@ -1811,14 +1811,7 @@ TEST_F(ChannelPathTest, RequestClassesRunEachRequestOnAThreadOfItsOwn) {
   EXPECT_EQ(records, std::vector<std::string>{"x"});
   EXPECT_EQ(open.rc, QRERC_EOF);
 }
-
-// Waits (bounded) until a request class's result field holds `wanted`.
-int codeOnceAt(const volatile int& rc, int wanted) {
-  for (int i = 0; i < 400 && rc != wanted; ++i) std::this_thread::sleep_for(25ms);
-  return rc;
-}
-
-TEST_F(ChannelPathTest, APartsCheckInReturnsAtOnceAndItsCodeLandsWhenItsTurnHasRun) {
+TEST_F(ChannelPathTest, APartsCheckInAnswersItsOwnCodeWhileTheOtherRequestsWaitTheirTurn) {
   constexpr int kRunning = -12345;
   char server[16];
   std::snprintf(server, sizeof server, "%s", kServer);
@@ -1827,33 +1820,33 @@ TEST_F(ChannelPathTest, APartsCheckInReturnsAtOnceAndItsCodeLandsWhenItsTurnHasR
   library_->putMemberText("CLSLIB", "QRPGSRC", "ONLY", "RPGLE", "x");
   {
     // Another client holds the server's channel: the part's list waits for
-    // it, and the check-in waits behind the list.
+    // it, and the check-in does not wait behind the list.
     int rc = 0;
     IpcChannel* held = IpcOpen(kServer, IpcRoleClient, &rc);
     ASSERT_NE(held, nullptr) << rc;
     DIRUPart part;
     part.rc = kRunning;
     EXPECT_EQ(part.list(server, listText, 0), kRunning);
-    EXPECT_EQ(part.put(server, kind, spec, result), kRunning) << "the code as it stands, before the check-in";
+    // A check-in that fails answers its code at once, not the code as it stands.
+    EXPECT_EQ(part.put(server, kind, spec, result), QRERC_NOT_SUPPORTED);
+    EXPECT_EQ(part.put(server, kind, nullptr, result), QRERC_PROG_ERR);
+    EXPECT_EQ(part.getrc(), QRERC_PROG_ERR);
+    part.rc = kRunning;
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(part.getrc(), kRunning) << "nothing has ended while the channel is held";
+    EXPECT_EQ(part.getrc(), kRunning) << "the list has not ended while the channel is held";
     IpcClose(held);
-    EXPECT_EQ(codeOnceAt(part.rc, QRERC_NOT_SUPPORTED), QRERC_NOT_SUPPORTED) << "the check-in's code, last";
-    EXPECT_NE(part.handle, nullptr) << "the list ran before it, and its handle is closed when the part goes";
+    EXPECT_EQ(settledCode(part.rc, kRunning), 0) << "the list's code, when it has run";
+    EXPECT_NE(part.handle, nullptr) << "its handle is closed when the part goes";
   }
 
-  // Each request's own code lands in the object that started it, later: the
-  // host's answer for a member it does not have, the check-in's for an
-  // argument missing.
+  // Each thread's code lands in the object that started it, later: the
+  // host's answer for a member it does not have.
   char missing[] = "CLSLIB/QRPGSRC(NOSUCH)";
   std::string localName = local("nosuch.rpg").string();
   DIRUFile file;
-  DIRUPart part;
-  file.rc = part.rc = kRunning;
+  file.rc = kRunning;
   file.get(server, missing, localName.data(), hostsim::kWithoutSequenceAndDate, nullptr);
-  part.put(server, kind, nullptr, result);
   EXPECT_EQ(settledCode(file.rc, kRunning), QRERC_MBR_NF);
-  EXPECT_EQ(settledCode(part.rc, kRunning), QRERC_PROG_ERR);
 }
 
 TEST_F(ChannelPathTest, AnOpenAndGetOfAFileTheEditorHoldsLocksTheEditorsDocument) {
