@@ -60,13 +60,16 @@ int16_t readRecord(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
     n = size + 1;
     cut = true;
   }
+  // A conversion that fails is the read's code; the record is delivered all
+  // the same, as the code page tables read it.
+  int16_t rc = 0;
   const std::string text = fromHostText(
       std::string_view(reinterpret_cast<const char*>(r.io.data() + 2), std::size_t(n - 2)),
-      hq::connectionOf(&r.cb));
+      hq::connectionOf(&r.cb), &rc);
   const std::size_t kept = std::min<std::size_t>(text.size(), size);
   std::memcpy(buffer, text.data(), kept);
   *length = static_cast<uint16_t>(kept);
-  int16_t rc = cut ? int16_t{QRERC_TRUNCATED} : int16_t{0};
+  if (rc == 0 && cut) rc = QRERC_TRUNCATED;
   if (r.cb.fillCache && r.localCopy) {
     // The record goes into the cache copy as a line.
     const std::string line = std::string(buffer, kept) + "\r\n";
@@ -92,6 +95,7 @@ int16_t readStream(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
     out += n;
   }
   int16_t rc = 0;
+  int16_t conversion = 0;  // a failed conversion's code, the call's at its end
   while (rc == 0 && out < end && r.cb.carryLength == 0) {
     int n = 0;
     rc = hq::readUnit(r, io, r.io.size(), &n, nullptr);
@@ -105,9 +109,11 @@ int16_t readStream(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
       r.streamEnded = true;
       break;
     }
+    int16_t converted = 0;
     std::string line = fromHostText(
         std::string_view(reinterpret_cast<const char*>(io + 2), std::size_t(n - 2)),
-        hq::connectionOf(&r.cb));
+        hq::connectionOf(&r.cb), &converted);
+    if (converted != 0) conversion = converted;
     if (line.size() > kReadLineMax) line.resize(kReadLineMax);
     line += "\r\n";
     const std::size_t room = static_cast<std::size_t>(end - out);
@@ -121,7 +127,7 @@ int16_t readStream(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
   }
   *length = static_cast<uint16_t>(out - buffer);
   if (rc == QRERC_GETNONE && out > buffer) rc = 0;
-  return rc;
+  return rc == 0 ? conversion : rc;
 }
 
 int16_t readListEntry(hq::Request& r, char* buffer, uint16_t size, uint16_t* length) {
@@ -282,12 +288,13 @@ int16_t readFieldQueryEntry(hq::Request& r, char* buffer, uint16_t size, uint16_
     std::memcpy(buffer + at, &v, 2);
   }
   if (n <= 6) return 0;
+  int16_t converted = 0;
   const std::string text =
-      fromHostText(std::string_view(buffer + 6, std::size_t(n - 6)), hq::connectionOf(&r.cb));
+      fromHostText(std::string_view(buffer + 6, std::size_t(n - 6)), hq::connectionOf(&r.cb), &converted);
   const std::size_t kept = std::min<std::size_t>(text.size(), std::size_t(size) - 6);
   std::memcpy(buffer + 6, text.data(), kept);
   *length = static_cast<uint16_t>(kept + 6);
-  return kept < text.size() ? int16_t{QRERC_SOFT_XLATE_ERR} : int16_t{0};
+  return converted != 0 || kept < text.size() ? int16_t{QRERC_SOFT_XLATE_ERR} : int16_t{0};
 }
 
 // Further entries of a file query from the host, converted whole.
