@@ -1360,6 +1360,60 @@ TEST_F(ChannelPathTest, AFileQueryDescribesTheFileAndTheCacheKeepsTheAnswer) {
   szLSFDir[0] = '\0';
 }
 
+TEST_F(ChannelPathTest, AFieldQueryReplacesItsCacheEntryWholeOnceItsAnswerHasBeenRead) {
+  auto putStatus = [&](const char* values) {
+    library_->putMemberText("VALLIB", "QDDSSRC", "STATUS", "PF",
+                            std::string("     A          R STSREC\n"
+                                        "     A            STS            1          VALUES(") +
+                                values + ")\n     A                                      COMP(NE 'X')\n");
+  };
+  putStatus("'O' 'C' 'H'");
+  const fs::path dir = work_->path() / "fieldcache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  const std::string status = key("VALLIB", "STATUS", "", "STS");
+  unsigned char result[kFieldResultSize] = {};
+  QueryRequest query{status.data(), result};
+  // The further entries of an open query: the field's validity checks.
+  auto readEntries = [&](void* handle, int most) {
+    std::vector<std::string> entries;
+    char buffer[256];
+    uint16_t length = 0;
+    for (int i = 0; i < most && QreRead(handle, buffer, sizeof buffer, &length) == 0; ++i)
+      entries.emplace_back(buffer, length);
+    return entries;
+  };
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x10, &query, &handle), 0);
+  const std::string entry = static_cast<QRECB*>(handle)->localFile;
+  const auto first = readEntries(handle, 100);
+  EXPECT_EQ(QreClose(handle), 0);
+  ASSERT_EQ(first.size(), 2u);
+
+  // The host's field changes; the cache answers with every entry it filled.
+  putStatus("'O' 'C'");
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x10, &query, &handle), 0);
+  EXPECT_EQ(readEntries(handle, 100), first);
+  EXPECT_EQ(QreClose(handle), 0);
+
+  // A refresh leaves the entry file as it was until the answer is whole.
+  const std::string before = slurp(entry);
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x90, &query, &handle), 0);
+  const auto one = readEntries(handle, 1);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_NE(one, std::vector<std::string>(first.begin(), first.begin() + 1)) << "the host's new values";
+  EXPECT_EQ(slurp(entry), before);
+  auto refreshed = one;
+  for (const auto& e : readEntries(handle, 100)) refreshed.push_back(e);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_NE(slurp(entry), before);
+  EXPECT_FALSE(fs::exists(entry + ".fill"));
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x10, &query, &handle), 0);
+  EXPECT_EQ(readEntries(handle, 100), refreshed);
+  EXPECT_EQ(QreClose(handle), 0);
+  szLSFDir[0] = '\0';
+}
+
 TEST_F(ChannelPathTest, ARecordOpenReplacesOneRecordThroughItsWrite) {
   library_->putMemberText("RECLIB", "QRPGSRC", "RECS", "RPGLE", "first record\nsecond record");
   struct Case {
