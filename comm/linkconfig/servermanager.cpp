@@ -59,7 +59,7 @@ JNIEXPORT jint JNICALL Java_com_vantrel_devkit_systems_tarsin_MerrowServerManage
   setXcbWord(*block, xcb::kPcCodePage, ccsid);
   setXcbWord(*block, xcb::kPathFlag, 1);
   block->bytes[xcb::kLevelCode] = kDaemonHostLevel;
-  setXcbText(*block, xcb::kDaemonServerName, kMaxName + 1, name.c_str());
+  linkdialogs::writeText(block->bytes + xcb::kDaemonServerName, linkdialogs::kBlockNameWidth, name);
   setXcbText(*block, xcb::kPartnerName, kMaxHost + 1, shortHost.c_str());
   setXcbText(*block, xcb::kUserId, kMaxUserId + 1, userId.substr(0, kMaxUserId).c_str());
   // The shared table keeps the password only in its protected form.

@@ -129,7 +129,7 @@ int ccSetMerrowServerName(const char* host, const char* newName) {
       }
     }
     linkdialogs::writeText(r->name, sizeof r->name, name);
-    linkdialogs::writeText(r->xcb.bytes + xcb::kDaemonServerName, linkdialogs::kNameWidth, name);
+    linkdialogs::writeText(r->xcb.bytes + xcb::kDaemonServerName, linkdialogs::kBlockNameWidth, name);
     if (at != words.end()) setText(kServerOrder, kServerOrderWidth, order);
     return kSuccess;
   });

@@ -14,6 +14,10 @@ namespace linkdialogs {
 // Field widths of a record and of its connection block.
 constexpr std::size_t kNameWidth = 9;  // 8 characters and a NUL
 constexpr std::size_t kMaxNameLength = 8;
+// The block's copy of the server name has no terminator of its own: the
+// partner name follows right after its 8 bytes.
+constexpr std::size_t kBlockNameWidth = xcb::kPartnerName - xcb::kDaemonServerName;
+static_assert(kBlockNameWidth == kMaxNameLength);
 
 inline std::string readText(const void* field, std::size_t width) {
   const char* c = static_cast<const char*>(field);

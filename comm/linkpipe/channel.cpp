@@ -571,8 +571,12 @@ int IpcWriteBuff(IpcChannel* h, const void* data, std::int32_t* length, std::int
 }
 
 int IpcWrite(IpcChannel* h, const void* data, std::int32_t* length, std::int32_t* flag) {
-  if (!validRole(h) || !data || !length || !flag) return IpcRcBadArgument;
-  if (*length < 0 || *length > kIpcMaxFrame) return IpcRcBadArgument;
+  if (!length) return IpcRcBadArgument;
+  // A frame that is refused or fails leaves a length of 0: nothing was sent.
+  if (!validRole(h) || !data || !flag || *length < 0 || *length > kIpcMaxFrame) {
+    *length = 0;
+    return IpcRcBadArgument;
+  }
   // A length the 2-byte field cannot hold goes behind the mark FF FF as 4 bytes.
   const bool extended = *length >= kIpcExtendedFrameMark;
   const std::size_t head = extended ? 6 : 2;
@@ -580,6 +584,7 @@ int IpcWrite(IpcChannel* h, const void* data, std::int32_t* length, std::int32_t
   try {
     frame.resize(static_cast<std::size_t>(*length) + head);
   } catch (const std::bad_alloc&) {
+    *length = 0;
     return IpcRcNoMemory;
   }
   if (extended) {

@@ -144,10 +144,13 @@ void endRequest(QRECB* block) {
   if (request->localOutput) request->localOutput.reset();  // the earlier file stays
   else if (request->localStream) std::fclose(request->localStream);
   request->localStream = nullptr;
-  if (request->cacheFile) {
+  if (request->cacheFile && request->cb.fillCache) {
+    // A list fill that did not reach the end of the answer is dropped; a
+    // query's cache keeps the entries delivered, the open's first.
+    const uint8_t opcode = request->cb.opcode;
+    endCacheFill(*request, opcode == kQreFieldQuery || opcode == kQreFileQuery);
+  } else if (request->cacheFile) {
     std::fclose(request->cacheFile);
-    // A fill that did not reach the end of the answer is dropped.
-    if (request->cb.fillCache) std::remove((std::string(request->cb.localFile) + ".fill").c_str());
   }
   if (request->localCopy) {
     if (request->cb.fillCache && request->cb.opcode == kQreOpenMember) {
@@ -164,6 +167,19 @@ void endRequest(QRECB* block) {
   }
   if (request->editContext && (request->cb.flags & 0x20) && (request->cb.flags & 0x8000))
     EditUnlockEdit(request->editContext.get(), 1);
+}
+
+bool endCacheFill(Request& request, bool keep) {
+  if (!request.cacheFile) return !keep;
+  const bool closed = std::fclose(request.cacheFile) == 0;
+  request.cacheFile = nullptr;
+  const std::string filled = std::string(request.cb.localFile) + ".fill";
+  if (keep && closed && std::rename(filled.c_str(), request.cb.localFile) == 0) {
+    QreCacheCtlUpdate();
+    return true;
+  }
+  std::remove(filled.c_str());
+  return !keep;
 }
 
 bool isLocalServer(const char* server) {

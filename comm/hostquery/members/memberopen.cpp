@@ -8,7 +8,6 @@
 
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
-#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,26 +96,28 @@ int16_t readCachedQuery(hq::Request& request, void* result, std::size_t size, co
   return 0;
 }
 
-// Puts a query answer into its cache entry (a whole new file, then the
-// control file). 0, or 707.
-int16_t fillCachedQuery(const QRECB* block, const void* result, std::size_t size, const char* kindName) {
+// Starts the cache fill of a query answer with its first record: the fill
+// gathers beside the entry file, which it replaces when the request ends.
+// 0, or 707.
+int16_t fillCachedQuery(hq::Request& request, const void* result, std::size_t size, const char* kindName) {
+  QRECB* block = &request.cb;
   const std::string name = block->localFile;
   if (const int marked = markCacheVersion(block->localFile, (openTag(block) + " -").c_str())) return static_cast<int16_t>(marked);
-  plat::ReplacingFile file(name);
-  std::FILE* out = file.stream();
-  if (!out) {
+  request.cacheFile = std::fopen((name + ".fill").c_str(), "wb");
+  if (!request.cacheFile) {
     hq::logError(openTag(block) + ": OPCODE = " + hexCode(block->opcode) + ", LSF FOPEN (WRITE) FAIL FOR " +
                  name + ".");
     return QRERC_CACHE_IOERROR;
   }
+  block->cacheFile = 1;
   uint16_t length = static_cast<uint16_t>(size);
-  const int rc = cacheRecordIO(out, 1, const_cast<void*>(result), &length);
-  if (rc != 0 || !file.commit()) {
+  const int rc = cacheRecordIO(request.cacheFile, 1, const_cast<void*>(result), &length);
+  if (rc != 0) {
     hq::logError(openTag(block) + ": LSF FWRITE ERROR, (" + kindName + ") " + (rc == 0x1006 ? "RECORD" : "DATA") +
                  " TO " + name + ".");
+    hq::endCacheFill(request, false);
     return rc == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
   }
-  QreCacheCtlUpdate();
   return 0;
 }
 
@@ -274,7 +275,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       }
     }
     if (block->fillCache && (rc == 0 || (rc == QRERC_RECORD_NF && opcode == kQreFileQuery)))
-      if (const int16_t cached = fillCachedQuery(block, queryArgs->result, resultSize, kindName)) return cached;
+      if (const int16_t cached = fillCachedQuery(*request, queryArgs->result, resultSize, kindName)) return cached;
     return rc;
   }
   const char* text = memberOf(opcode, memberRequest, argument);

@@ -6,7 +6,6 @@
 
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
-#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,13 +59,16 @@ int16_t readRecord(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
     n = size + 1;
     cut = true;
   }
+  // A conversion that fails is the read's code; the record is delivered all
+  // the same, as the code page tables read it.
+  int16_t rc = 0;
   const std::string text = fromHostText(
       std::string_view(reinterpret_cast<const char*>(r.io.data() + 2), std::size_t(n - 2)),
-      hq::connectionOf(&r.cb));
+      hq::connectionOf(&r.cb), &rc);
   const std::size_t kept = std::min<std::size_t>(text.size(), size);
   std::memcpy(buffer, text.data(), kept);
   *length = static_cast<uint16_t>(kept);
-  int16_t rc = cut ? int16_t{QRERC_TRUNCATED} : int16_t{0};
+  if (rc == 0 && cut) rc = QRERC_TRUNCATED;
   if (r.cb.fillCache && r.localCopy) {
     // The record goes into the cache copy as a line.
     const std::string line = std::string(buffer, kept) + "\r\n";
@@ -92,6 +94,7 @@ int16_t readStream(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
     out += n;
   }
   int16_t rc = 0;
+  int16_t conversion = 0;  // a failed conversion's code, the call's at its end
   while (rc == 0 && out < end && r.cb.carryLength == 0) {
     int n = 0;
     rc = hq::readUnit(r, io, r.io.size(), &n, nullptr);
@@ -105,9 +108,11 @@ int16_t readStream(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
       r.streamEnded = true;
       break;
     }
+    int16_t converted = 0;
     std::string line = fromHostText(
         std::string_view(reinterpret_cast<const char*>(io + 2), std::size_t(n - 2)),
-        hq::connectionOf(&r.cb));
+        hq::connectionOf(&r.cb), &converted);
+    if (converted != 0) conversion = converted;
     if (line.size() > kReadLineMax) line.resize(kReadLineMax);
     line += "\r\n";
     const std::size_t room = static_cast<std::size_t>(end - out);
@@ -121,7 +126,7 @@ int16_t readStream(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
   }
   *length = static_cast<uint16_t>(out - buffer);
   if (rc == QRERC_GETNONE && out > buffer) rc = 0;
-  return rc;
+  return rc == 0 ? conversion : rc;
 }
 
 int16_t readListEntry(hq::Request& r, char* buffer, uint16_t size, uint16_t* length) {
@@ -172,33 +177,25 @@ int16_t readCachedEntry(hq::Request& r, char* buffer, uint16_t size, uint16_t* l
   return static_cast<int16_t>(rc);
 }
 
-// Copies a delivered entry into the cache; at the end of the list the filled
-// copy replaces the entry file and the control file is saved.
-int16_t fillCache(hq::Request& r, char* buffer, uint16_t* length, int16_t rc) {
+// Copies a delivered entry of a list or query into the cache fill; at the
+// end of the answer the fill replaces the entry file and the control file is
+// saved. `kind` and `record` name the answer and its length field in the
+// messages.
+int16_t fillCache(hq::Request& r, char* buffer, uint16_t* length, int16_t rc, const char* kind,
+                  const char* record) {
+  const auto message = [&](const char* what) {
+    hq::logError(std::string("QREREAD: LSF FWRITE ERROR, (") + kind + ") " + what + " TO " + r.cb.localFile + ".");
+  };
   if (rc == 0) {
     uint16_t n = *length;
     if (const int code = cacheRecordIO(r.cacheFile, 1, buffer, &n)) {
-      hq::logError(std::string(code == 0x1006 ? "QREREAD: LSF FWRITE ERROR, (LIST) RECORD LENGTH TO "
-                                              : "QREREAD: LSF FWRITE ERROR, (LIST) DATA TO ") +
-                   r.cb.localFile + ".");
-      std::fclose(r.cacheFile);
-      r.cacheFile = nullptr;
-      std::remove((std::string(r.cb.localFile) + ".fill").c_str());
+      message(code == 0x1006 ? record : "DATA");
+      hq::endCacheFill(r, false);
       return code == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
     }
     return 0;
   }
-  if (rc == QRERC_GETNONE || rc == QRERC_EOF) {
-    const bool closed = std::fclose(r.cacheFile) == 0;
-    r.cacheFile = nullptr;
-    const std::string filled = std::string(r.cb.localFile) + ".fill";
-    if (!closed || std::rename(filled.c_str(), r.cb.localFile) != 0) {
-      std::remove(filled.c_str());
-      hq::logError(std::string("QREREAD: LSF FWRITE ERROR, (LIST) DATA TO ") + r.cb.localFile + ".");
-    } else {
-      QreCacheCtlUpdate();
-    }
-  }
+  if ((rc == QRERC_GETNONE || rc == QRERC_EOF) && !hq::endCacheFill(r, true)) message("DATA");
   return rc;
 }
 
@@ -221,38 +218,6 @@ int16_t readFieldRecord(hq::Request& r, char* buffer, uint16_t size, uint16_t* l
   }
   if (rc != 0 && !r.daemon && replyType == IpcReplyError) rc = QRERC_GETNONE;
   return rc;
-}
-
-// A further entry of a query the open is filling the cache with: the entry
-// file, which holds the entries so far, is written anew with it (a file
-// that cannot be written is dropped, so the next open asks the host again).
-int16_t appendCachedQuery(hq::Request& r, char* buffer, uint16_t length, const char* kindName) {
-  const std::string name = r.cb.localFile;
-  int code = 0;
-  {
-    std::string held;
-    try {
-      held = plat::readFileBytes(name);
-    } catch (const std::exception&) {
-      code = QRERC_CACHE_IOERROR;
-    }
-    plat::ReplacingFile file(name);
-    std::FILE* out = file.stream();
-    uint16_t n = length;
-    if (code == 0 && (!out || std::fwrite(held.data(), 1, held.size(), out) != held.size()))
-      code = QRERC_CACHE_IOERROR;
-    if (code == 0) code = cacheRecordIO(out, 1, buffer, &n);
-    if (code == 0 && !file.commit()) code = QRERC_CACHE_IOERROR;
-  }
-  if (code == 0) {
-    QreCacheCtlUpdate();
-    return 0;
-  }
-  hq::logError(std::string("QREREAD: LSF FWRITE ERROR, (") + kindName + (code == 0x1006 ? ") RECORD TO " : ") DATA TO ") +
-               name + ".");
-  std::remove(name.c_str());
-  r.cb.fillCache = 0;
-  return code == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
 }
 
 // An answer of a field or file query that the cache serves, one record a read.
@@ -282,12 +247,13 @@ int16_t readFieldQueryEntry(hq::Request& r, char* buffer, uint16_t size, uint16_
     std::memcpy(buffer + at, &v, 2);
   }
   if (n <= 6) return 0;
+  int16_t converted = 0;
   const std::string text =
-      fromHostText(std::string_view(buffer + 6, std::size_t(n - 6)), hq::connectionOf(&r.cb));
+      fromHostText(std::string_view(buffer + 6, std::size_t(n - 6)), hq::connectionOf(&r.cb), &converted);
   const std::size_t kept = std::min<std::size_t>(text.size(), std::size_t(size) - 6);
   std::memcpy(buffer + 6, text.data(), kept);
   *length = static_cast<uint16_t>(kept + 6);
-  return kept < text.size() ? int16_t{QRERC_SOFT_XLATE_ERR} : int16_t{0};
+  return converted != 0 || kept < text.size() ? int16_t{QRERC_SOFT_XLATE_ERR} : int16_t{0};
 }
 
 // Further entries of a file query from the host, converted whole.
@@ -441,21 +407,21 @@ extern "C" int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* 
     case kQreOpenAttributes:
       if (r->cb.fieldData) return endMapped(readFieldRecord(*r, out, size, length));
       rc = readListEntry(*r, out, size, length);
-      if (r->cb.fillCache && r->cacheFile) rc = fillCache(*r, out, length, rc);
+      if (r->cb.fillCache && r->cacheFile) rc = fillCache(*r, out, length, rc, "LIST", "RECORD LENGTH");
       break;
     case kQreOpenPlxList:
     case kQreOpenNfsKorvelList:
     case kQreOpenNfsBrennacList:
       rc = readLibraryEntry(*r, out, size, length);
-      if (r->cb.fillCache && r->cacheFile) rc = fillCache(*r, out, length, rc);
+      if (r->cb.fillCache && r->cacheFile) rc = fillCache(*r, out, length, rc, "LIST", "RECORD LENGTH");
       break;
     case kQreFieldQuery:
       rc = readFieldQueryEntry(*r, out, size, length);
-      if (rc == 0 && r->cb.fillCache) rc = appendCachedQuery(*r, out, *length, "FIELD");
+      if (r->cb.fillCache && r->cacheFile) rc = fillCache(*r, out, length, rc, "FIELD", "RECORD");
       break;
     case kQreFileQuery:
       rc = readFileQueryEntry(*r, out, size, length);
-      if (rc == 0 && r->cb.fillCache) rc = appendCachedQuery(*r, out, *length, "DBF");
+      if (r->cb.fillCache && r->cacheFile) rc = fillCache(*r, out, length, rc, "DBF", "RECORD");
       break;
     case kQreOpenSyntax:
       rc = readSyntaxMessage(*r, out, size, length);

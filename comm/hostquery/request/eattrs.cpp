@@ -130,7 +130,9 @@ int16_t removeLocalFile(const char* fileName) {
   const std::filesystem::path full = std::filesystem::absolute(fileName, failed);
   if (failed || full.string().size() > kFullPathMax) return kNoMemory;
   const std::string section = sectionOf(fileName);
-  const bool removed = std::filesystem::remove(full, failed) && !failed;
+  // Only a file is removed: a directory, even an empty one, stays.
+  const bool removed = !std::filesystem::is_directory(std::filesystem::symlink_status(full, failed)) &&
+                       !failed && std::filesystem::remove(full, failed) && !failed;
   try {
     MerrowProfile(kFileSettings, "ZOLCMERROW.INI", 0).deleteElementWithApplication(section.c_str());
   } catch (...) {

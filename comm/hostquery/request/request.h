@@ -114,6 +114,11 @@ bool allocate(std::vector<unsigned char>& buffer, std::size_t size, const std::s
 Request* findRequest(const void* handle);
 // Releases everything the request holds, then the request.
 void endRequest(QRECB* block);
+// Ends the cache fill of a list or query (cacheFile, written beside the
+// entry file as "<entry>.fill"): kept, it replaces the entry file and the
+// control file is saved; else it is dropped. False when a fill to be kept
+// could not take the entry file's place (it is dropped then).
+bool endCacheFill(Request& request, bool keep);
 
 // The local pseudo-server: null, empty, "LOCAL" or "local" (exactly).
 bool isLocalServer(const char* server);

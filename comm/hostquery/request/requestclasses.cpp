@@ -212,13 +212,11 @@ int DIRUPart::get(char* server, unsigned long flags, char* libraryKind, char* pa
             DIRUGetPartFn(server, static_cast<uint32_t>(flags), libraryKind, partSpec, memberName, &rc));
   return rc;
 }
-// The check-in runs on the object's worker, like every other operation, and
-// put returns the code as it stands; its own code lands in rc when the
-// worker has done it. It is not run on the caller's thread first: the
-// thread functions define put that way, and the object's channel requests
-// run in order on its one worker.
+// The check-in runs on the caller's thread, so put answers its own code (a
+// refused check-in is never taken for success); the object's worker is not
+// involved.
 int DIRUPart::put(char* server, char* libraryKind, char* specification, char* result) {
-  start(this, new (std::nothrow) DIRUPutPartFn(server, libraryKind, specification, result, &rc));
+  DIRUPutPartFn(server, libraryKind, specification, result, &rc).run();
   return rc;
 }
 

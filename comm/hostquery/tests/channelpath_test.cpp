@@ -1360,6 +1360,60 @@ TEST_F(ChannelPathTest, AFileQueryDescribesTheFileAndTheCacheKeepsTheAnswer) {
   szLSFDir[0] = '\0';
 }
 
+TEST_F(ChannelPathTest, AFieldQueryReplacesItsCacheEntryWholeOnceItsAnswerHasBeenRead) {
+  auto putStatus = [&](const char* values) {
+    library_->putMemberText("VALLIB", "QDDSSRC", "STATUS", "PF",
+                            std::string("     A          R STSREC\n"
+                                        "     A            STS            1          VALUES(") +
+                                values + ")\n     A                                      COMP(NE 'X')\n");
+  };
+  putStatus("'O' 'C' 'H'");
+  const fs::path dir = work_->path() / "fieldcache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  const std::string status = key("VALLIB", "STATUS", "", "STS");
+  unsigned char result[kFieldResultSize] = {};
+  QueryRequest query{status.data(), result};
+  // The further entries of an open query: the field's validity checks.
+  auto readEntries = [&](void* handle, int most) {
+    std::vector<std::string> entries;
+    char buffer[256];
+    uint16_t length = 0;
+    for (int i = 0; i < most && QreRead(handle, buffer, sizeof buffer, &length) == 0; ++i)
+      entries.emplace_back(buffer, length);
+    return entries;
+  };
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x10, &query, &handle), 0);
+  const std::string entry = static_cast<QRECB*>(handle)->localFile;
+  const auto first = readEntries(handle, 100);
+  EXPECT_EQ(QreClose(handle), 0);
+  ASSERT_EQ(first.size(), 2u);
+
+  // The host's field changes; the cache answers with every entry it filled.
+  putStatus("'O' 'C'");
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x10, &query, &handle), 0);
+  EXPECT_EQ(readEntries(handle, 100), first);
+  EXPECT_EQ(QreClose(handle), 0);
+
+  // A refresh leaves the entry file as it was until the answer is whole.
+  const std::string before = slurp(entry);
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x90, &query, &handle), 0);
+  const auto one = readEntries(handle, 1);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_NE(one, std::vector<std::string>(first.begin(), first.begin() + 1)) << "the host's new values";
+  EXPECT_EQ(slurp(entry), before);
+  auto refreshed = one;
+  for (const auto& e : readEntries(handle, 100)) refreshed.push_back(e);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_NE(slurp(entry), before);
+  EXPECT_FALSE(fs::exists(entry + ".fill"));
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x10, &query, &handle), 0);
+  EXPECT_EQ(readEntries(handle, 100), refreshed);
+  EXPECT_EQ(QreClose(handle), 0);
+  szLSFDir[0] = '\0';
+}
+
 TEST_F(ChannelPathTest, ARecordOpenReplacesOneRecordThroughItsWrite) {
   library_->putMemberText("RECLIB", "QRPGSRC", "RECS", "RPGLE", "first record\nsecond record");
   struct Case {
@@ -1811,14 +1865,7 @@ TEST_F(ChannelPathTest, RequestClassesRunEachRequestOnAThreadOfItsOwn) {
   EXPECT_EQ(records, std::vector<std::string>{"x"});
   EXPECT_EQ(open.rc, QRERC_EOF);
 }
-
-// Waits (bounded) until a request class's result field holds `wanted`.
-int codeOnceAt(const volatile int& rc, int wanted) {
-  for (int i = 0; i < 400 && rc != wanted; ++i) std::this_thread::sleep_for(25ms);
-  return rc;
-}
-
-TEST_F(ChannelPathTest, APartsCheckInReturnsAtOnceAndItsCodeLandsWhenItsTurnHasRun) {
+TEST_F(ChannelPathTest, APartsCheckInAnswersItsOwnCodeWhileTheOtherRequestsWaitTheirTurn) {
   constexpr int kRunning = -12345;
   char server[16];
   std::snprintf(server, sizeof server, "%s", kServer);
@@ -1827,33 +1874,33 @@ TEST_F(ChannelPathTest, APartsCheckInReturnsAtOnceAndItsCodeLandsWhenItsTurnHasR
   library_->putMemberText("CLSLIB", "QRPGSRC", "ONLY", "RPGLE", "x");
   {
     // Another client holds the server's channel: the part's list waits for
-    // it, and the check-in waits behind the list.
+    // it, and the check-in does not wait behind the list.
     int rc = 0;
     IpcChannel* held = IpcOpen(kServer, IpcRoleClient, &rc);
     ASSERT_NE(held, nullptr) << rc;
     DIRUPart part;
     part.rc = kRunning;
     EXPECT_EQ(part.list(server, listText, 0), kRunning);
-    EXPECT_EQ(part.put(server, kind, spec, result), kRunning) << "the code as it stands, before the check-in";
+    // A check-in that fails answers its code at once, not the code as it stands.
+    EXPECT_EQ(part.put(server, kind, spec, result), QRERC_NOT_SUPPORTED);
+    EXPECT_EQ(part.put(server, kind, nullptr, result), QRERC_PROG_ERR);
+    EXPECT_EQ(part.getrc(), QRERC_PROG_ERR);
+    part.rc = kRunning;
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(part.getrc(), kRunning) << "nothing has ended while the channel is held";
+    EXPECT_EQ(part.getrc(), kRunning) << "the list has not ended while the channel is held";
     IpcClose(held);
-    EXPECT_EQ(codeOnceAt(part.rc, QRERC_NOT_SUPPORTED), QRERC_NOT_SUPPORTED) << "the check-in's code, last";
-    EXPECT_NE(part.handle, nullptr) << "the list ran before it, and its handle is closed when the part goes";
+    EXPECT_EQ(settledCode(part.rc, kRunning), 0) << "the list's code, when it has run";
+    EXPECT_NE(part.handle, nullptr) << "its handle is closed when the part goes";
   }
 
-  // Each request's own code lands in the object that started it, later: the
-  // host's answer for a member it does not have, the check-in's for an
-  // argument missing.
+  // Each thread's code lands in the object that started it, later: the
+  // host's answer for a member it does not have.
   char missing[] = "CLSLIB/QRPGSRC(NOSUCH)";
   std::string localName = local("nosuch.rpg").string();
   DIRUFile file;
-  DIRUPart part;
-  file.rc = part.rc = kRunning;
+  file.rc = kRunning;
   file.get(server, missing, localName.data(), hostsim::kWithoutSequenceAndDate, nullptr);
-  part.put(server, kind, nullptr, result);
   EXPECT_EQ(settledCode(file.rc, kRunning), QRERC_MBR_NF);
-  EXPECT_EQ(settledCode(part.rc, kRunning), QRERC_PROG_ERR);
 }
 
 TEST_F(ChannelPathTest, AnOpenAndGetOfAFileTheEditorHoldsLocksTheEditorsDocument) {

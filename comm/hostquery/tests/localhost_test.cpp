@@ -581,6 +581,7 @@ TEST_F(LocalServerTest, ADeleteTakesTheFilesAttributesWithItWhetherTheFileGoesOr
   testsupport::ScopedEnv configEnv("OSTRIN_CONFIG_DIR", config.path().string());
   fs::create_directory_symlink(dir_.path(), dir_.path() / "link");
   std::ofstream(dir_.path() / "sub.txt" / "in.txt") << "x";
+  fs::create_directory(dir_.path() / "empty");
   fs::path deep = dir_.path();
   while (deep.string().size() <= 260) deep /= std::string(40, 'd');
   fs::create_directories(deep);
@@ -610,6 +611,7 @@ TEST_F(LocalServerTest, ADeleteTakesTheFilesAttributesWithItWhetherTheFileGoesOr
       // that reached it.
       {"a file reached through a link", path("link/a.txt"), nullptr, 0, false, ""},
       {"a directory that is not empty", path("sub.txt"), nullptr, QRERC_FILE_NF, true, ""},
+      {"an empty directory", path("empty"), nullptr, QRERC_FILE_NF, true, ""},
       {"a full path longer than 260", (deep / "long.txt").string(), nullptr, 8, true, "RPGLE"},
       {"a stamp that is none", path("b.txt"), badStamp, QRERC_LOCK_INFO, true, "RPGLE"},
   };

@@ -3,6 +3,7 @@
 
 #include "comm/linkdialogs/tests/linktest.h"
 
+#include <cstring>
 #include <string>
 
 using namespace linkconfig;
@@ -15,11 +16,12 @@ protected:
   void SetUp() override { clearTable(); }
   void TearDown() override { clearTable(); }
   void registerDaemon(const char* name, const char* host) {
-    // The name's terminator falls on the partner name's first byte, so the
-    // name goes in first, as the registration for the server manager does.
+    // The block's name runs up to the partner name, with no room for a
+    // terminator of its own: the partner name goes in first, and the name
+    // fills only the bytes before it.
     ServerXcb b = block(1);
-    setXcbText(b, xcb::kDaemonServerName, 9, name);
     setXcbText(b, xcb::kPartnerName, xcb::kPartnerNameSize, host);
+    std::memcpy(b.bytes + xcb::kDaemonServerName, name, strnlen(name, xcb::kPartnerName - xcb::kDaemonServerName));
     ASSERT_EQ(SMSDLGregister(name, "400", b.bytes), 0);
   }
 };
@@ -75,6 +77,19 @@ TEST_F(ServerNames, DaemonServersAreFoundAndRenamedByHost) {
   EXPECT_EQ(ccSetMerrowServerName("sysa.example.com", "NEWNAME"), 0);
   EXPECT_NE(SMSDLGactive("NEWNAME"), nullptr);
   EXPECT_EQ(getText(kServerOrder, kServerOrderWidth), "CHAN NEWNAME ");
+  // The renamed server keeps its host name whole and is still found by it,
+  // also under a name of the full 8 characters.
+  for (const char* renamed : {"NEWNAME", "EIGHTCHR"}) {
+    SCOPED_TRACE(renamed);
+    EXPECT_EQ(ccSetMerrowServerName("sysa.example.com", renamed), 0);
+    const ActiveServerRecord* r = SMSDLGactive(renamed);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::string(xcbText(r->xcb, xcb::kPartnerName)), "sysa.example.com");
+    EXPECT_EQ(std::string(xcbText(r->xcb, xcb::kDaemonServerName), xcb::kPartnerName - xcb::kDaemonServerName),
+              std::string(renamed).append(8 - std::strlen(renamed), '\0'));
+    EXPECT_EQ(ccGetMerrowServerName("sysa.example.com", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, renamed);
+  }
   EXPECT_EQ(ccSetMerrowServerName("sysa.example.com", "TOOLONGNAME"), 133);
   EXPECT_EQ(ccSetMerrowServerName("CHAN", "X"), 1025);
 

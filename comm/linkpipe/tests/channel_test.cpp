@@ -170,9 +170,20 @@ TEST_F(ChannelTest, FramesOfUpToOneMessageComeBackWholeAndLongerOnesAreRefused) 
     ASSERT_EQ(IpcWrite(h, data.data(), &length, &flag), 0) << n;
     frames.push_back(data);
   }
+  // A refused frame sends nothing and says so by a length of 0.
   std::string tooLong(kIpcMaxFrame + 1, 'x');
-  std::int32_t length = kIpcMaxFrame + 1, flag = 1;
-  EXPECT_EQ(IpcWrite(h, tooLong.data(), &length, &flag), IpcRcBadArgument);
+  struct Refused {
+    const char* data;
+    std::int32_t length;
+  };
+  for (const Refused& r : {Refused{tooLong.data(), kIpcMaxFrame + 1}, Refused{tooLong.data(), -1},
+                           Refused{nullptr, 5}}) {
+    SCOPED_TRACE(r.length);
+    std::int32_t length = r.length, flag = 1;
+    EXPECT_EQ(IpcWrite(h, r.data, &length, &flag), IpcRcBadArgument);
+    EXPECT_EQ(length, 0);
+  }
+  std::int32_t flag = 1;
   std::int32_t none = 0;
   flag = 2;
   ASSERT_EQ(IpcWriteBuff(h, "", &none, &flag), 0);
