@@ -683,16 +683,21 @@ struct EDOUT {
 static_assert(sizeof(EDIN) == 266);
 constexpr std::size_t kEditShortAnswer = 258, kEditLongAnswer = 1106;
 constexpr std::size_t kEditDescriptionSize = 212, kEditAnswerHead = 43;
-// The head of the long answer (43 characters, before the descriptions):
+// The head of the long answer: 43 characters after the count, before the
+// descriptions. The offsets are within `text` (the answer's own offset
+// less the count's two bytes, given after each).
 namespace editanswer {
-constexpr std::size_t kCurrency = 0;        // currency symbol
-constexpr std::size_t kDecimalFormat = 1;   // blank, I or J
-constexpr std::size_t kDateFormat = 2;      // 3 letters: MDY DMY YMD JUL
-constexpr std::size_t kDateSeparator = 5;
-constexpr std::size_t kTimeSeparator = 6;
-constexpr std::size_t kUser = 7;            // 10 characters
-constexpr std::size_t kJob = 17;            // 10 characters
-constexpr std::size_t kLibrary = 27;        // 10 characters: the current library
+constexpr std::size_t kCurrency = 0;        // 2: currency symbol
+constexpr std::size_t kDateFormat = 1;      // 3: six characters, such as "MDY"
+constexpr std::size_t kDecimalFormat = 7;   // 9: blank, I or J
+constexpr std::size_t kDateSeparator = 8;   // 10
+constexpr std::size_t kTimeSeparator = 9;   // 11
+constexpr std::size_t kUser = 10;           // 12: user name
+constexpr std::size_t kSecondName = 21;     // 23: second name
+constexpr std::size_t kLibrary = 32;        // 34: library name
+constexpr std::size_t kDateFormatSize = 6;
+constexpr std::size_t kNameSize = 11;       // a name: 10 characters and one more byte
+static_assert(kLibrary + kNameSize == kEditAnswerHead);
 // Each description: its code ("5" to "9") and the edit word, blank-padded.
 constexpr std::size_t kDescriptionCode = 0, kDescriptionWord = 1;
 }  // namespace editanswer

@@ -382,9 +382,10 @@ EXTRC RequestLayerExtraction::jobAttributes(ND_File* file) {
   if (alias.empty() || path == Path::none) return HostExtraction::jobAttributes(file);
   _sysinfo* info = fileSystemInfo(file);
   if (!info) return EXTRC_END_COMPILE;
+  // A zeroed request asking for the edit descriptions; it is also the
+  // request's cache key.
   EDIN in{};
   in.function = '3';
-  in.editCode = ' ';
   EDOUT out{};
   const int16_t rc = withRetry([&] {
     return path == Path::daemon ? requestLayer()->nylEditWord(alias.c_str(), &in, &out, kRequestOptions)

@@ -148,9 +148,9 @@ EXTRC storeJobValues(ND_File* file, _sysinfo* info, const EDOUT& answer) {
     info->dateSeparator = answer.text[e::kDateSeparator];
     info->timeSeparator = answer.text[e::kTimeSeparator];
   }
-  putName(info->userName, answer.text + e::kUser, 10);
-  putName(info->secondName, answer.text + e::kJob, 10);
-  putName(info->library, answer.text + e::kLibrary, 10);
+  putName(info->userName, answer.text + e::kUser, e::kNameSize - 1);
+  putName(info->secondName, answer.text + e::kSecondName, e::kNameSize - 1);
+  putName(info->library, answer.text + e::kLibrary, e::kNameSize - 1);
   setTimeValues(info);
   return rc;
 }

@@ -597,12 +597,12 @@ void HostSession::State::editWord(std::string_view message, std::size_t at) {
   namespace e = editanswer;
   place(e::kCurrency, "$", 1);
   place(e::kDecimalFormat, " ", 1);
-  place(e::kDateFormat, "MDY", 3);
+  place(e::kDateFormat, "MDY", e::kDateFormatSize);
   place(e::kDateSeparator, "/", 1);
   place(e::kTimeSeparator, ":", 1);
-  place(e::kUser, user, 10);
-  place(e::kJob, "QPADEV0001", 10);
-  place(e::kLibrary, "QGPL", 10);
+  place(e::kUser, user, e::kNameSize - 1);
+  place(e::kSecondName, "QPADEV0001", e::kNameSize - 1);
+  place(e::kLibrary, "QGPL", e::kNameSize - 1);
   std::string answer = replyHeader(kOk);
   put16(answer, 0);
   answer += host(head);

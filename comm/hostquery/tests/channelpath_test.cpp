@@ -602,8 +602,11 @@ TEST_F(ChannelPathTest, MessageTextsCcsidChecksAndJobEditValuesComeFromTheHost) 
   EDOUT out{};
   ASSERT_EQ(QreEditWord(kServer, &in, &out, 0), 0);
   EXPECT_EQ(out.length, 0) << "no user-defined edit descriptions on this host";
-  EXPECT_EQ(std::string(out.text + editanswer::kDateFormat, 3), "MDY");
-  EXPECT_EQ(std::string(out.text + editanswer::kUser, 10), "QUSER     ");
+  // The answer's head, byte by byte: currency at 2, date format at 3 (six
+  // characters), decimal format 9, date and time separators 10 and 11, then
+  // user, second name and library of 11 bytes each from 12.
+  const std::string head(reinterpret_cast<const char*>(&out) + 2, 43);
+  EXPECT_EQ(head, std::string("$MDY    /:QUSER      QPADEV0001 QGPL       "));
 }
 
 // The designer's extraction with the file's host alias naming this server.

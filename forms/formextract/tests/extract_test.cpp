@@ -285,23 +285,31 @@ TEST_F(ExtractTest, HostPathsGoThroughTheInstalledExtraction) {
 }
 
 // A host double whose job answer is the test's: the date format letters,
-// the decimal format and the user-defined edit codes it defines.
+// the decimal format and the user-defined edit codes it defines. The answer
+// is laid out byte by byte as the host sends it: the count at 0, then
+// currency 2, date format 3 (six characters), decimal format 9, date and
+// time separators 10 and 11, user 12, second name 23 and library 34 (11
+// bytes each), the 212-byte descriptions from 45.
 class JobHost : public HostExtraction {
 public:
   EXTRC jobAttributes(ND_File* file) override {
     ++asked;
+    unsigned char bytes[1106] = {};
+    const std::size_t count = codes.size();
+    bytes[0] = static_cast<unsigned char>(count);
+    std::memset(bytes + 2, ' ', 43);
+    bytes[2] = static_cast<unsigned char>(currency);
+    std::memcpy(bytes + 3, dateFormat, std::strlen(dateFormat));
+    bytes[9] = static_cast<unsigned char>(decimalFormat);
+    bytes[10] = static_cast<unsigned char>(dateSeparator);
+    bytes[11] = '.';
+    std::memcpy(bytes + 12, "QUSER", 5);
+    std::memcpy(bytes + 23, "QPADEV0001", 10);
+    std::memcpy(bytes + 34, "QGPL", 4);
+    for (std::size_t i = 0; i < count; ++i) bytes[45 + i * 212] = static_cast<unsigned char>(codes[i]);
     EDOUT out{};
-    std::memset(out.text, ' ', kEditAnswerHead);
-    std::memcpy(out.text + editanswer::kDateFormat, dateFormat, 3);
-    out.text[editanswer::kCurrency] = currency;
-    out.text[editanswer::kDecimalFormat] = decimalFormat;
-    out.text[editanswer::kDateSeparator] = dateSeparator;
-    out.text[editanswer::kTimeSeparator] = '.';
-    std::memcpy(out.text + editanswer::kUser, "QUSER     ", 10);
-    std::memcpy(out.text + editanswer::kJob, "QPADEV0001", 10);
-    std::memcpy(out.text + editanswer::kLibrary, "QGPL      ", 10);
-    out.length = static_cast<int16_t>(codes.size());
-    for (std::size_t i = 0; i < codes.size(); ++i) out.text[kEditAnswerHead + i * kEditDescriptionSize] = codes[i];
+    static_assert(sizeof out == sizeof bytes);
+    std::memcpy(&out, bytes, sizeof bytes);
     const EXTRC stored = storeJobValues(file, fileSystemInfo(file), out);
     return answer ? answer : stored;
   }
@@ -346,6 +354,8 @@ TEST_F(ExtractTest, TheJobsSystemValuesFollowItsDateFormatAndDecimalFormat) {
     EXPECT_EQ(info->thousandsSeparator, c.thousands);
     EXPECT_EQ(info->decimalFormat, c.decimal == 'I' || c.decimal == 'J' ? c.decimal : ' ');
     EXPECT_EQ(info->dateSeparator, '-');
+    EXPECT_EQ(info->timeSeparator, '.');
+    EXPECT_EQ(info->currency, '$');
     EXPECT_STREQ(info->timeEditWord, "0 :  :  ");
     EXPECT_STREQ(info->timeFormat, "HHMMSS");
     EXPECT_STREQ(info->userName, "QUSER");

@@ -1309,6 +1309,49 @@ TEST(PropertiesRoad, TheTypeButtonsAndTheReferenceShiftSwitchWriteTheField) {
   }
 }
 
+// A field's type changed on its page keeps the decimal positions the page
+// shows once the type is in force, and the save writes those: zero for a
+// character field made numeric, the old ones between numeric types, and
+// those the shorter length leaves when the new type cuts the length.
+TEST(PropertiesRoad, ATypeChangeSavesTheDecimalsThePageShows) {
+  struct Case {
+    const char* file;
+    const char* field;   // the field's line as written
+    const char* steps;
+    const char* length;  // the length and decimals spins then show
+    const char* decimals;
+    const char* saved;   // the field's line as saved
+  };
+  const Case cases[] = {
+      {"DEC.dds", "     A            FLD1          10A  B  3  2\n",
+       "click Zoned\nwait 300\nclick Y Numeric only\nwait 300\nclick S Signed numeric\nwait 300\n", "10", "0",
+       "     A            FLD1          10S 0B  3  2"},
+      {"DEC.pf", "     A            FLD1           7P 2\n", "click Binary\nwait 300\n", "7", "2",
+       "     A            FLD1           7B 2\n"},
+      {"DEC.pf", "     A            FLD1          31S20\n", "click Floating point\nwait 300\n", "9", "9",
+       "     A            FLD1           9F 9       FLTPCN(*SINGLE)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const bool display = std::string(c.file) == "DEC.dds";
+    const std::string source = display ? std::string("     A                                      DSPSIZ(24 80 *DS3)\n"
+                                                     "     A          R REC1\n") +
+                                             c.field
+                                       : std::string("     A          R PFREC\n") + c.field;
+    const std::string steps = std::string(c.steps) + "dump\n";
+    const std::string script =
+        display ? toNotebookOf(c.file, "FLD1", true) + steps + "click SCREEN1\nmenu File > Save\nwait 300\nquit\n"
+                : onPhysicalPage(c.file, "FLD1", "Basics", steps);
+    const Opened opened = openDesigner("sheet-type-decimals", c.file, source, script);
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    // The length spin (its entry on the next line), then the decimals spin.
+    const std::regex spins(std::string("QSpinBox \"\" \"") + c.length +
+                           "\" enabled[^\\n]*\\n[^\\n]*\\n *QSpinBox \"\" \"" + c.decimals + "\" enabled");
+    EXPECT_TRUE(std::regex_search(opened.run.out, spins)) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
 }  // namespace
 
 namespace {
