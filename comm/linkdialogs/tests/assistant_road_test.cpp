@@ -198,7 +198,8 @@ TEST_F(AssistantRoad, TheLaunchButtonsStartTheStagedProgramsOnTheSharedSamples) 
     SCOPED_TRACE(c.program);
     const fs::path shot = account_.path() / (std::string(c.program) + "-launched.png");
     const fs::path childScript = account_.path() / (std::string(c.program) + ".ui");
-    std::ofstream(childScript) << c.script << "shot " << shot.string() << "\nquit\n";
+    // It waits first, so that its command line is read while it runs.
+    std::ofstream(childScript) << "wait 1000\n" << c.script << "shot " << shot.string() << "\nquit\n";
     testsupport::ScriptStart start = account_.start(MERROWSRV, {"ASSISTANT"});
     start.timeoutSeconds = 120;
     start.environment.push_back({"PATH", "/usr/bin:/bin"});
