@@ -70,6 +70,14 @@ std::string defaultDirectory(const std::string& name) {
   return std::string();
 }
 
+// Whether the profile's "Environment" or the process environment sets the
+// variable (a default directory does not count).
+bool isConfigured(const char* name) {
+  if (environmentSetting(name)) return true;
+  const std::optional<std::string> variable = plat::getEnv(name);
+  return variable && !variable->empty();
+}
+
 }  // namespace
 
 unsigned short UtilGetEnv(const char* name, char* buffer, unsigned short size) {
@@ -117,7 +125,14 @@ unsigned short UtilGetTmpDir(char* buffer, unsigned short size) {
 
 unsigned short UtilGetShrDir(char* buffer, unsigned short size) {
   if (UtilGetEnv(kShrDirVariable, buffer, size) == 0) return 0;
-  return UtilGetEnv(kIniDirVariable, buffer, size);
+  if (isConfigured(kIniDirVariable)) return UtilGetEnv(kIniDirVariable, buffer, size);
+  // With neither set, the files the tool set shares with every user: its
+  // samples folder, not the user's own settings.
+  try {
+    return copyToBuffer(plat::installDir(plat::InstallDir::Samples).string(), buffer, size) ? 0 : 1;
+  } catch (const std::exception&) {
+    return 1;
+  }
 }
 
 namespace toolbase {

@@ -476,7 +476,8 @@ PLAT_EXPORT unsigned short UtilGetEnv(const char* name, char* buffer, unsigned s
 PLAT_EXPORT void UtilSetEnv(const char* name, const char* value);
 PLAT_EXPORT unsigned short UtilGetIniDir(char* buffer, unsigned short size);
 PLAT_EXPORT unsigned short UtilGetTmpDir(char* buffer, unsigned short size);
-// MERROWSHRDIR, else MERROWINIDIR.
+// MERROWSHRDIR, else MERROWINIDIR when the profile or the environment sets
+// it, else the tool set's samples folder.
 PLAT_EXPORT unsigned short UtilGetShrDir(char* buffer, unsigned short size);
 
 // Starts a program with its arguments (split as a command line is, without

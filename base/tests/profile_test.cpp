@@ -56,14 +56,31 @@ TEST_F(ProfileTest, TrailingSeparatorsAndSizeLimits) {
 
 TEST_F(ProfileTest, DirectoriesHaveDefaultsAndTheSharedDirectoryFallsBack) {
   char buffer[260];
-  // Nothing configured: settings in the user's configuration directory.
+  // Nothing configured: settings in the user's configuration directory, the
+  // shared files in the tool set's samples folder, which the staged tree
+  // fills with the files the set-up assistant opens.
   ASSERT_EQ(UtilGetIniDir(buffer, sizeof buffer), 0);
   EXPECT_EQ(std::string(buffer), (dir.path() / "config").string());
   ASSERT_EQ(UtilGetShrDir(buffer, sizeof buffer), 0);
-  EXPECT_EQ(std::string(buffer), (dir.path() / "config").string());
+  const std::filesystem::path staged = buffer;
+  EXPECT_EQ(staged.filename(), "samples");
+  for (const char* sample : {"SAMPLE.IRP", "SAMPLE.DSP"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(staged / sample)) << staged / sample;
+  {
+    ScopedEnv tree("OSTRIN_HOME", "/opt/tree");
+    ASSERT_EQ(UtilGetShrDir(buffer, sizeof buffer), 0);
+    EXPECT_EQ(std::string(buffer), "/opt/tree/samples");
+    // Too long for the buffer: refused, the buffer left empty.
+    EXPECT_EQ(UtilGetShrDir(buffer, 10), 1);
+    EXPECT_EQ(std::string(buffer), "");
+  }
   set("MERROWINIDIR", "/opt/ostrin/");
   ASSERT_EQ(UtilGetShrDir(buffer, sizeof buffer), 0);
   EXPECT_EQ(std::string(buffer), "/opt/ostrin");
+  // A settings directory the profile names is the shared one too.
+  UtilSetEnv("MERROWINIDIR", "/etc/merrow");
+  ASSERT_EQ(UtilGetShrDir(buffer, sizeof buffer), 0);
+  EXPECT_EQ(std::string(buffer), "/etc/merrow");
   set("MERROWSHRDIR", "/srv/shared");
   ASSERT_EQ(UtilGetShrDir(buffer, sizeof buffer), 0);
   EXPECT_EQ(std::string(buffer), "/srv/shared");

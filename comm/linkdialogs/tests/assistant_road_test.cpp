@@ -5,6 +5,7 @@
 // password altered by one character is refused and never sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -157,35 +158,98 @@ TEST_F(AssistantRoad, ASavedPasswordAlteredByOneCharacterIsRefused) {
   }
 }
 
-// The success page's designer button starts the tool set's display-file
-// designer from its bin/ folder, with nothing of its name on the path, and
-// the assistant ends; the designer runs on (the account ends it).
-TEST_F(AssistantRoad, TheDesignerButtonStartsTheStagedDesigner) {
-  testsupport::ScriptStart start = account_.start(MERROWSRV, {"ASSISTANT"});
-  start.timeoutSeconds = 120;
-  start.environment.push_back({"PATH", "/usr/bin:/bin"});
-  start.environment.push_back({"OSTRIN_HOST_ROOT", hostRoot_.string()});
-  start.environment.push_back({"OSTRIN_SIGNON_PORT", std::to_string(signon_.port())});
-  start.environment.push_back({"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands_.port())});
-  start.environment.push_back({"OSTRIN_TCP_WAIT", "5"});
-  const testsupport::ScriptRun run = testsupport::runScript(
-      start,
-      "expect Merrow Assistant\n"
-      "click AT 20 8 IN hostname\ntype localhost\nclick AT 20 8 IN userid\ntype QUSER\n"
-      "click AT 20 8 IN password\ntype SECRET\n"
-      "click Test Connection\nexpect Connection successful!\n"
-      "click Launch Merrow Designer (NKA/GMO)\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
-  const fs::path designer = fs::path(MERROWSRV).parent_path() / "formlauncher";
-  std::vector<int> designers;
-  for (int i = 0; i < 100 && designers.empty(); ++i) {
-    for (int pid : account_.programs()) {
-      std::error_code ec;
-      if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == designer) designers.push_back(pid);
+// The success page's launch buttons start the tool set's programs from its
+// bin/ folder, with nothing of their names on the path, and the assistant
+// ends. The installed organizer component shows the organizer's button; the
+// editor and the designer open the samples of the shared folder, which the
+// staged tree ships in its samples/ folder: the editor verifies its program
+// without a message and the designer draws its display. Each started program
+// plays a script of its own and writes its picture when every line of it
+// held; nothing is written into the shared folder.
+TEST_F(AssistantRoad, TheLaunchButtonsStartTheStagedProgramsOnTheSharedSamples) {
+  const fs::path bin = fs::path(MERROWSRV).parent_path();
+  const fs::path samples = bin.parent_path() / "samples";
+  struct Case {
+    const char* button;
+    const char* program;
+    std::string argument;
+    std::string script;  // the started program's, before its picture
+  };
+  const Case cases[] = {
+      {"Launch Merrow Editor (TWE)", "merrowedit", (samples / "SAMPLE.IRP").string(),
+       "expect MERROWEDIT - " + (samples / "SAMPLE.IRP").string() + "\nexpect Hello, \n"
+       "click Command\ntype RPGPV\nkey Enter\nexpect The source was verified: no errors were found.\n"},
+      {"Launch Merrow Designer (NKA/GMO)", "formlauncher", (samples / "SAMPLE.DSP").string(),
+       "expect " + (samples / "SAMPLE.DSP").string() + " - Display File Designer\nwait 1000\n"
+       "expect-not cannot read\nexpect Sample display\nexpect Type your name, press Enter.\n"},
+      // The organizer opens the sample library's project, which the user has
+      // not made yet: it says so and shows its window.
+      {"Launch Merrow Project Organizer (WBX)", "projectdesk", "QMERROWLAB",
+       "expect QMERROWLAB.WPJ does not exist.\nclick OK\nexpect Command monitor\n"},
+  };
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(samples)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> shared = listing();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const fs::path shot = account_.path() / (std::string(c.program) + "-launched.png");
+    const fs::path childScript = account_.path() / (std::string(c.program) + ".ui");
+    // It waits first, so that its command line is read while it runs.
+    std::ofstream(childScript) << "wait 1000\n" << c.script << "shot " << shot.string() << "\nquit\n";
+    testsupport::ScriptStart start = account_.start(MERROWSRV, {"ASSISTANT"});
+    start.timeoutSeconds = 120;
+    start.environment.push_back({"PATH", "/usr/bin:/bin"});
+    start.environment.push_back({"OSTRIN_UI_CHILD_SCRIPT", childScript.string()});
+    start.environment.push_back({"OSTRIN_HOST_ROOT", hostRoot_.string()});
+    start.environment.push_back({"OSTRIN_SIGNON_PORT", std::to_string(signon_.port())});
+    start.environment.push_back({"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands_.port())});
+    start.environment.push_back({"OSTRIN_TCP_WAIT", "5"});
+    const testsupport::ScriptRun run = testsupport::runScript(
+        start,
+        "expect Merrow Assistant\n"
+        "click AT 20 8 IN hostname\ntype localhost\nclick AT 20 8 IN userid\ntype QUSER\n"
+        "click AT 20 8 IN password\ntype SECRET\n"
+        "click Test Connection\nexpect Connection successful!\nwait 300\n"
+        "shot " + picture("assistant-road-launchers.png") + "\n"
+        "click " + std::string(c.button) + "\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+    // The program started, on its one argument.
+    const fs::path program = bin / c.program;
+    const auto started = [&] {
+      std::vector<int> found;
+      for (int pid : account_.programs()) {
+        std::error_code ec;
+        if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == program) found.push_back(pid);
+      }
+      return found;
+    };
+    std::vector<std::string> arguments;
+    for (int i = 0; i < 100 && arguments.empty(); ++i) {
+      for (int pid : started()) {
+        const std::string line = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+        for (std::size_t at = line.find('\0'); at != std::string::npos && at + 1 < line.size();) {
+          const std::size_t end = line.find('\0', at + 1);
+          arguments.push_back(line.substr(at + 1, end - at - 1));
+          at = end;
+        }
+      }
+      if (arguments.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (designers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(arguments, std::vector<std::string>{c.argument}) << run.err << run.out;
+    // Its own script held to the end: the picture is written and the
+    // program has quit.
+    for (int i = 0; i < 300 && !(fs::exists(shot) && started().empty()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(started().empty());
+    ASSERT_TRUE(fs::exists(shot)) << shot;
+    EXPECT_GT(fs::file_size(shot), 0u);
+    fs::copy_file(shot, picture(shot.filename().string()), fs::copy_options::overwrite_existing);
   }
-  EXPECT_EQ(designers.size(), 1u) << run.err << run.out;
+  EXPECT_EQ(listing(), shared);
 }
 
 }  // namespace

@@ -161,13 +161,20 @@ TEST_F(CorpusRun, FaultyFilesReportTheExpectedMessageOnItsLine) {
 }
 
 // The demo's two samples: CUSTLIST verifies cleanly, ORDERR shows exactly
-// the four faults its opening comment and the README promise.
+// the four faults its opening comment and the README promise; the set-up
+// assistant's sample verifies without a message.
 TEST_F(CorpusRun, BundledSamplesShowWhatTheDemoPromises) {
   const fs::path samples = fs::path(DDS_SAMPLES);
   std::string errors;
   for (const DdsFinding& f : runProgram(samples / "CUSTLIST.dds", "DSPF"))
     if (f.severity >= 20) errors += describe(f);
   EXPECT_TRUE(errors.empty()) << "CUSTLIST.dds got messages of severity 20 or more:\n" << errors;
+  EXPECT_EQ(exitStatus_, 0);
+
+  // The set-up assistant's sample display file draws no message at all.
+  std::string told;
+  for (const DdsFinding& f : runProgram(samples / "SAMPLE.DSP", "DSPF")) told += describe(f);
+  EXPECT_TRUE(told.empty()) << "SAMPLE.DSP got messages:\n" << told;
   EXPECT_EQ(exitStatus_, 0);
 
   struct Fault {
