@@ -370,8 +370,7 @@ TEST_F(CalleeWalk, EachCalleeRunsInAFrameOfItsOwnWhileItsClassesLoad) {
 // by a first walk of the original.
 TEST_F(CalleeWalk, RewrittenCallsAreFollowedAsTheCallsTheyReplace) {
   ClassClass* cb = vm.findClass("QuickCalls$Derived");
-  ASSERT_NE(cb, nullptr);
-  methodblock* calls = vm.findMethod(cb, "calls", "()I");
+  methodblock* calls = cb ? vm.findMethod(cb, "calls", "()I") : nullptr;
   ASSERT_NE(calls, nullptr);
   ExecEnv* ee = vm.env();
   const std::string own = "RESOLVE_METHOD[ 1]: QuickCalls$Derived own ()I\n";
