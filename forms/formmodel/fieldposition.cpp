@@ -57,8 +57,10 @@ void FieldPosition::setPosition(RowCol at, ND_Record* record, unsigned short dis
   RowCol inside = at;
   _wdw_info_ window{};
   if (record && QryWdwInfo(record, &window, displaySize)) {
-    const short row = MapRowScrToWdw(static_cast<short>(at.row()), static_cast<unsigned short>(window.startLine));
-    const short col = MapColScrToWdw(static_cast<short>(at.col()), static_cast<unsigned short>(window.startPos));
+    short firstRow = 0, firstCol = 0;
+    QryWdwFstCell(&window, &firstRow, &firstCol);
+    const short row = MapRowScrToWdw(static_cast<short>(at.row()), static_cast<unsigned short>(firstRow));
+    const short col = MapColScrToWdw(static_cast<short>(at.col()), static_cast<unsigned short>(firstCol));
     if (row > 0 && col > 0) inside.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
   }
   // An absolute column: the field nodes write the column as given, and a
@@ -81,29 +83,32 @@ int FieldPosition::isRelativeColumnPossible(ND_Record* record) const {
   return close && (QryRecRel(record) || previous_->row[0] == static_cast<int16_t>(sizes_[0].row())) ? 1 : 0;
 }
 
-FieldPosition FieldPosition::screenPosition(ND_Record* record) const {
-  FieldPosition out(*this);
+namespace {
+
+// The position moved between a window's own lines and positions and the
+// display's (towards the display when toScreen), in each display size in
+// which the record is a window; counted from the window's first cell.
+FieldPosition throughWindow(const FieldPosition& from, ND_Record* record, bool toScreen) {
+  FieldPosition out(from);
   for (unsigned short size = 0; size < 2; ++size) {
     _wdw_info_ info{};
     if (!QryWdwInfo(record, &info, size)) continue;
+    short firstRow = 0, firstCol = 0;
+    QryWdwFstCell(&info, &firstRow, &firstCol);
     FieldPositionInDisplaySize& s = out.inDisplaySize(size);
-    s.set(static_cast<unsigned short>(MapRowWdwToScr(static_cast<short>(s.row()), static_cast<unsigned short>(info.startLine))),
-          static_cast<unsigned short>(MapColWdwToScr(static_cast<short>(s.col()), static_cast<unsigned short>(info.startPos))));
+    const auto row = static_cast<short>(s.row()), col = static_cast<short>(s.col());
+    const auto r = static_cast<unsigned short>(firstRow), c = static_cast<unsigned short>(firstCol);
+    s.set(static_cast<unsigned short>(toScreen ? MapRowWdwToScr(row, r) : MapRowScrToWdw(row, r)),
+          static_cast<unsigned short>(toScreen ? MapColWdwToScr(col, c) : MapColScrToWdw(col, c)));
   }
   return out;
 }
 
-FieldPosition FieldPosition::DDSPosition(ND_Record* record) const {
-  FieldPosition out(*this);
-  for (unsigned short size = 0; size < 2; ++size) {
-    _wdw_info_ info{};
-    if (!QryWdwInfo(record, &info, size)) continue;
-    FieldPositionInDisplaySize& s = out.inDisplaySize(size);
-    s.set(static_cast<unsigned short>(MapRowScrToWdw(static_cast<short>(s.row()), static_cast<unsigned short>(info.startLine))),
-          static_cast<unsigned short>(MapColScrToWdw(static_cast<short>(s.col()), static_cast<unsigned short>(info.startPos))));
-  }
-  return out;
-}
+}  // namespace
+
+FieldPosition FieldPosition::screenPosition(ND_Record* record) const { return throughWindow(*this, record, true); }
+
+FieldPosition FieldPosition::DDSPosition(ND_Record* record) const { return throughWindow(*this, record, false); }
 
 IString FieldPosition::asString(ND_File* file) const {
   if (NodeFileKind(file) == DDS_DSPF) {

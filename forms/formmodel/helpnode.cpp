@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -187,7 +188,11 @@ int QryHlpRectRC(ND_Help* help, unsigned short size, RECTRC* rect) {
 }
 
 int MapWdwRectRC(_wdw_info_* w, RECTRC* in, RECTRC* out, int toScreen) {
-  const auto row = static_cast<unsigned short>(w->startLine), col = static_cast<unsigned short>(w->startPos);
+  // A window's help area counts its lines and positions as its fields do:
+  // from the window's first cell, position 1 just inside the border.
+  short firstRow = 0, firstCol = 0;
+  QryWdwFstCell(w, &firstRow, &firstCol);
+  const auto row = static_cast<unsigned short>(firstRow), col = static_cast<unsigned short>(firstCol);
   const RECTRC from = *in;
   if (toScreen) {
     *out = RECTRC{MapRowWdwToScr(from.top, row), MapColWdwToScr(from.left, col), MapRowWdwToScr(from.bottom, row),

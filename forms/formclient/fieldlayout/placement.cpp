@@ -228,9 +228,11 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
   }
   const bool relative = usesRelativeSpacing(rec);
   // A window record's fields stand in the window; the proposal is a screen
-  // position.
+  // position, counted from the window's first cell as the fields are drawn.
   _wdw_info_ wdw{};
   const bool window = t == DDS_DSPF && QryWdwInfo(rec, &wdw, dsz);
+  short firstRow = 0, firstCol = 0;
+  if (window) QryWdwFstCell(&wdw, &firstRow, &firstCol);
 
   ND_Field* found = nullptr;
   _ROWCOL start{}, end{};
@@ -239,8 +241,8 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
     QryFldRC(file, f, dsz, &start, &end);
     if (window) {
       for (_ROWCOL* at : {&start, &end})
-        *at = {static_cast<uint16_t>(MapRowWdwToScr(static_cast<short>(at->row), static_cast<unsigned short>(wdw.startLine))),
-               static_cast<uint16_t>(MapColWdwToScr(static_cast<short>(at->col), static_cast<unsigned short>(wdw.startPos)))};
+        *at = {static_cast<uint16_t>(MapRowWdwToScr(static_cast<short>(at->row), static_cast<unsigned short>(firstRow))),
+               static_cast<uint16_t>(MapColWdwToScr(static_cast<short>(at->col), static_cast<unsigned short>(firstCol)))};
     }
     // A printed "+n" holds its gap: the field starts n behind the one before it.
     if (t == DDS_PRTF && dsz == 0 && QryPrtRelGap(f)) {
@@ -293,9 +295,10 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
     row = relative ? -2 : QryPullDownRecord(rec) ? 1 : 2;
   }
 
+  // Not before the window's line 1, position 1.
   if (window) {
-    row = std::max<int>(row, wdw.startLine + 1);
-    col = std::max<int>(col, wdw.startPos + 2);
+    row = std::max<int>(row, firstRow + 1);
+    col = std::max<int>(col, firstCol + 1);
   }
   pos->row = static_cast<uint16_t>(row);
   pos->col = static_cast<uint16_t>(col);

@@ -3678,6 +3678,69 @@ TEST(DesignerRoad, AWindowsFieldMovesToItsFirstPositionButNotOntoItsBorder) {
   testsupport::keepPicture(picture.string(), TEST_OUTPUT_DIR, "road-window-field-first-position.png");
 }
 
+// A field made in a window record from the outline's pop-up takes the
+// window's first cell: line 1, position 1, drawn just inside the border
+// (WINDOW(5 10 ...): border in column 10, attribute in 11, position 1 in 12).
+// Behind a field it keeps one position between them.
+TEST(DesignerRoad, ANewFieldOfAWindowRecordStartsInsideItsBorder) {
+  testsupport::FreshAccount account("designer-window-new");
+  const fs::path source = account.work() / "WN.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R WIN1                      WINDOW(5 10 6 30)\n"
+                           "     A          R WIN2                      WINDOW(5 10 6 30)\n"
+                           "     A            FLDA           5A  B  2  1\n";
+  const fs::path picture = account.work() / "new.png";
+  const std::string newField = "key Shift+F10\nexpect Design\nclick New field\nclick Named field\nwait 300\n";
+  const testsupport::ScriptRun run = runDesignerOnCells(
+      account, source,
+      // The outline's cursor to WIN1 (after File keywords), then to WIN2.
+      "expect WN.dds - Display File Designer\nwait 300\nclick WN\nkey Right\nkey Down\nkey Down\n" + newField +
+          "dump\nshot " + picture.string() + "\nclick WN\nkey Down\nkey Down\nkey Down\n" + newField +
+          "dump\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find(elementLine("field", "XXXXXXXXXX", 6, 12)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("field", "XXXXXXXXXX", 7, 18)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("R WIN1                      WINDOW(5 10 6 30)\n"
+                       "     A            FIELD1        10   B  1  1\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("FLDA           5A  B  2  1\n     A            FIELD1        10   B  2  7\n"), std::string::npos)
+      << saved;
+  testsupport::keepPicture(picture.string(), TEST_OUTPUT_DIR, "road-window-new-field.png");
+}
+
+// A window record's help areas count their lines and positions as its
+// fields do: the area written over FLDA is drawn on FLDA, and one made at an
+// empty cell of line 4, position 1 is saved there. The written area stays
+// as it was.
+TEST(DesignerRoad, AWindowsHelpAreasLieWhereItsFieldsDo) {
+  testsupport::FreshAccount account("designer-window-help");
+  const fs::path source = account.work() / "WH.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A                                      HELP\n"
+                           "     A          R WIN1                      WINDOW(5 10 6 30)\n"
+                           "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+                           "     A                                      HLPARA(2 1 2 5)\n"
+                           "     A            FLDA           5A  B  2  1\n";
+  const fs::path picture = account.work() / "help.png";
+  const testsupport::ScriptRun run = runDesignerOnCells(
+      account, source,
+      "expect WH.dds - Display File Designer\nwait 300\n" + clickCell(9, 12) +
+          "menu Insert > Help specification\nwait 300\ndump\nshot " + picture.string() +
+          "\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find(elementLine("field", "BBBBB", 7, 12)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("help area", "", 7, 12)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("help area", "", 9, 12)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("HLPPNLGRP(AREA APPHLP)\n     A                                      HLPARA(2 1 2 5)\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("HLPARA(4 1 4 10)\n"), std::string::npos) << saved;
+  testsupport::keepPicture(picture.string(), TEST_OUTPUT_DIR, "road-window-help-area.png");
+}
+
 // The frame's place as the designer's profile holds it: left, bottom,
 // right and top (empty when the profile holds none).
 std::vector<long> storedFramePlace(const testsupport::FreshAccount& account) {

@@ -163,10 +163,18 @@ TEST_F(HelpAreas, PositionChecks) {
   }
   window.startLine = 5;
   window.startPos = 10;
+  // Line 1, position 1 of WINDOW(5 10 ...) is the display's row 6, column
+  // 12 (the border in column 10, its attribute in 11), and back.
   RECTRC in{1, 1, 3, 20}, out{};
   EXPECT_EQ(MapWdwRectRC(&window, &in, &out, 1), 1);
   EXPECT_EQ(out.top, 6);
-  EXPECT_EQ(out.left, 11);
+  EXPECT_EQ(out.left, 12);
+  EXPECT_EQ(out.bottom, 8);
+  EXPECT_EQ(out.right, 31);
+  RECTRC back{};
+  EXPECT_EQ(MapWdwRectRC(&window, &out, &back, 0), 1);
+  EXPECT_EQ(back.left, 1);
+  EXPECT_EQ(back.right, 20);
   EXPECT_EQ(MapWdwRectRC(&window, &in, &out, 0), 0);
   EXPECT_EQ(HelpNode::maxWidth(1), 132);
   EXPECT_EQ(HelpNode::maxHeight(0), 24);

@@ -250,16 +250,8 @@ void LocalPredicates::run() {
 }
 
 // Lazy code motion over the reachable blocks in depth-first order.
-// A debugging mask of placements from the environment, echoed to the
-// standard error stream; all ones without it.
-uint64_t debugMask(const char* name) {
-  const char* text = getenv(name);
-  if (!text) return ALL;
-  const uint64_t mask = strtoull(text, nullptr, 16);
-  fprintf(stderr, "%s=%016llx\n", name, static_cast<unsigned long long>(mask));
-  fflush(stderr);
-  return mask;
-}
+// A debugging mask of placements from the environment; all ones without it.
+uint64_t debugMask(const char* name) { return jit_debug_env_mask(name, ALL); }
 
 // The worklist solver over the reachable blocks in depth-first order and
 // the per-block records, which the commoning's flow and the deferred

@@ -437,12 +437,7 @@ void MoveCopy::dataflow() {
   });
   uint64_t m = 0;
   for (int k = 0; k < ginfo_.ndfs; ++k) m |= ginfo_.sets[size_t(ginfo_.dfs_list[k])].in_earl & ginfo_.sets[size_t(ginfo_.dfs_list[k])].gen;
-  if (const char* text = getenv("MOVECOPY_MASK")) {
-    const uint64_t mask = strtoull(text, nullptr, 16);
-    fprintf(stderr, "MOVECOPY_MASK=%016llx\n", static_cast<unsigned long long>(mask));
-    fflush(stderr);
-    m &= mask;
-  }
+  m &= jit_debug_env_mask("MOVECOPY_MASK", ALL);
   backward([&](int b) {
     movecopy_df& r = ginfo_.sets[size_t(b)];
     const uint64_t x = meet(ginfo_.bbinfo[size_t(b)].fwd_entry, ALL, [&](int s) { return ginfo_.sets[size_t(s)].in_earl & ginfo_.sets[size_t(s)].in; });

@@ -70,6 +70,11 @@ class Resolution {
 
  private:
   bool resolve(int index, uint8_t kind);
+  // The target a rewritten call names, or none when its operand does not
+  // name a method.
+  methodblock* quickTarget(uint8_t op, const uint8_t s[4]) const;
+  // Hands a call's target, with its invoke operation, to the callee walk.
+  void queueCall(uint8_t op, methodblock* target);
   bool validIndex(int index) const { return index >= 1 && index < cb_->constantpool_count; }
 
   methodblock* mb_;
@@ -81,6 +86,30 @@ class Resolution {
   FILE* trace_;
   int depth_;
 };
+
+methodblock* Resolution::quickTarget(uint8_t op, const uint8_t s[4]) const {
+  const int index = s[1] << 8 | s[2];
+  if (op == bc::kInvokesuperQuick) {
+    // The operand is a slot of the superclass's method table.
+    const ClassClass* super = cb_->superclass;
+    if (!super || !super->methodtable || index >= super->methodtable_size) return nullptr;
+    return super->methodtable->methods[index];
+  }
+  // invokevirtual_quick and its java/lang/Object form keep the index in
+  // their second operand byte alone.
+  const int i = op == bc::kInvokevirtualQuick || op == bc::kInvokevirtualobjectQuick ? s[2] : index;
+  if (!validIndex(i) || !jvm::cp_resolved(cb_->constantpool, i)) return nullptr;
+  const uint8_t tag = jvm::cp_tag(cb_->constantpool, i);
+  if (tag != jvm::CONSTANT_Methodref && tag != jvm::CONSTANT_InterfaceMethodref) return nullptr;
+  return cb_->constantpool[i].mb;
+}
+
+void Resolution::queueCall(uint8_t op, methodblock* target) {
+  if (!callees_) return;
+  int resolved = target ? 1 : 0, slot = 0;
+  const int invokeOp = classify_invoke(op, &resolved, mb_, &target, &slot);
+  if (resolved && target) callees_->push_back({target, invokeOp});
+}
 
 bool Resolution::resolve(int index, uint8_t kind) {
   jvm::cp_item_type* cp = cb_->constantpool;
@@ -147,6 +176,17 @@ void Resolution::run() {
       case bc::kInstanceofQuick:
         kind = jvm::CONSTANT_Class;
         break;
+      case bc::kInvokenonvirtualQuick: case bc::kInvokestaticQuick: case bc::kInvokeinterfaceQuick:
+      case bc::kInvokevirtualQuickW: case bc::kInvokevirtualQuick: case bc::kInvokevirtualobjectQuick:
+      case bc::kInvokesuperQuick: {
+        // A rewritten call names its target already: no entry to resolve,
+        // only the callee to follow.
+        if (pc + 4 > length) goto malformed;
+        methodblock* target = quickTarget(op, s);
+        if (!target) goto malformed;
+        queueCall(op, target);
+        break;
+      }
       default:
         break;
     }
@@ -166,12 +206,8 @@ void Resolution::run() {
         prescan_methodref(cb_, ee_, index, prt_, &className, &name, &signature);
         done = cp_is_method_of(cb_, index, className, name, signature, ee_) != 0;
       }
-      if (callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref)) {
-        methodblock* target = done ? cb_->constantpool[index].mb : nullptr;
-        int resolved = target ? 1 : 0, slot = 0;
-        const int invokeOp = classify_invoke(op, &resolved, mb_, &target, &slot);
-        if (resolved && target) callees_->push_back({target, invokeOp});
-      }
+      if (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref)
+        queueCall(op, done ? cb_->constantpool[index].mb : nullptr);
     }
     pc += uint32_t(len);
     continue;

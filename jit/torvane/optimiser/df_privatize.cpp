@@ -1072,13 +1072,7 @@ class ginfo {
     }
     return s;
   }
-  static Set envMask() {
-    const char* text = getenv("PRIVATIZE_MASK");
-    if (!text) return kAll;
-    const Set mask = strtoull(text, nullptr, 16);
-    fprintf(stderr, "PRIVATIZE_MASK=%016" PRIx64 "\n", mask);
-    return mask;
-  }
+  static Set envMask() { return jit_debug_env_mask("PRIVATIZE_MASK", kAll); }
 
   void priv_dump_sets() {
     if (n_fieldtable_ == 0) return;

@@ -599,4 +599,21 @@ TEST(DeferredStoreRun, ALoopsOwnStoreIsWrittenBackWhereItStands) {
   }
 }
 
+// The passes' debugging masks from the environment, each read as at most
+// 16 hexadecimal digits and echoed: a seventeenth digit is not part of the
+// number (read whole it would overflow to all ones). The mask only takes
+// the last entry's bit away, so the program's output is unchanged.
+TEST(DebugMaskRun, EachPassReadsAtMostSixteenDigitsOfItsMask) {
+  const char* const masks[] = {"COMMONING_MASK", "COMMONING_PUT_MASK", "MOVECOPY_MASK", "PRIVATIZE_MASK"};
+  std::vector<std::pair<const char*, std::string>> env = {{"DARU_COMPILEOPT", "NMMI2JIT;NBUILTIN"}};
+  for (const char* name : masks) env.emplace_back(name, "  fffffffffffffffe7");
+  const CompiledRun run = runCompiled("DeferredStores", "6", env);
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  for (const char* name : masks) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(run.err.find(std::string(name) + "=fffffffffffffffe\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(std::string(name) + "=ffffffffffffffff\n"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace

@@ -481,14 +481,23 @@ TEST_F(EncoderTest, EbpDataOperandsGetTheDsPrefixOnTheOldHost) {
 // Calls of run-time helpers and the control-word load address the
 // compiler's own tables.
 TEST_F(EncoderTest, HelperCallsAndControlWordsAddressTheRuntimeTables) {
-  const int slot = 26;
-  const Emitted call = emit([slot](auto* s) { return gen_call_helper_fpsave(s, slot, 0); });
-  ASSERT_EQ(call.length, 5);
-  EXPECT_EQ(code[0], 0xE8);
-  int32_t rel;
-  memcpy(&rel, code + 1, 4);
-  EXPECT_EQ(uint32_t(uintptr_t(code) + 5 + uint32_t(rel)), jit_helper_table[slot]);
-  EXPECT_EQ(call.listing.at(0), std::string("  call ") + jit_helper_names[slot]);
+  // The plain call and its form with mode 0 emit the same instruction.
+  for (const bool withMode : {false, true}) {
+    SCOPED_TRACE(withMode ? "gen_call_helper_fpsave" : "_gen_call_helper");
+    for (const int slot : {0, 26, 157}) {
+      SCOPED_TRACE(slot);
+      st.cp = code;
+      const Emitted call = emit([slot, withMode](auto* s) {
+        return withMode ? gen_call_helper_fpsave(s, slot, 0) : _gen_call_helper(s, slot);
+      });
+      ASSERT_EQ(call.length, 5);
+      EXPECT_EQ(code[0], 0xE8);
+      int32_t rel;
+      memcpy(&rel, code + 1, 4);
+      EXPECT_EQ(uint32_t(uintptr_t(code) + 5 + uint32_t(rel)), jit_helper_table[slot]);
+      EXPECT_EQ(call.listing.at(0), std::string("  call ") + jit_helper_names[slot]);
+    }
+  }
   st.cp = code;
   const Emitted fldcw = emit([](auto* s) { return _gen_fldcw(s, 2); });
   uint32_t address;

@@ -2,8 +2,10 @@
 // the pre-scan table, signature helpers and the well-known classes.
 #include "emit_run.h"
 #include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/bytecodes.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -359,6 +361,80 @@ TEST_F(CalleeWalk, EachCalleeRunsInAFrameOfItsOwnWhileItsClassesLoad) {
     EXPECT_FALSE(owner->flags & jvm::CCF_Initialized);
   }
   EXPECT_TRUE(found);
+}
+
+// The machine rewrites a call once its entry is resolved, and its quick
+// form names the target directly: the walk follows it as it follows the
+// call it replaces. The stand-in machine does not rewrite code, so the test
+// writes the quick forms over a copy of the bytecode, the entries resolved
+// by a first walk of the original.
+TEST_F(CalleeWalk, RewrittenCallsAreFollowedAsTheCallsTheyReplace) {
+  ClassClass* cb = vm.findClass("QuickCalls$Derived");
+  methodblock* calls = cb ? vm.findMethod(cb, "calls", "()I") : nullptr;
+  ASSERT_NE(calls, nullptr);
+  ExecEnv* ee = vm.env();
+  const std::string own = "RESOLVE_METHOD[ 1]: QuickCalls$Derived own ()I\n";
+  const std::string twice = "RESOLVE_METHOD[ 1]: QuickCalls$Derived twice (I)I\n";
+  const std::string base = "RESOLVE_METHOD[ 1]: QuickCalls$Base base ()I\n";
+  {
+    prt_table prt;
+    preresolve_table_clear(&prt);
+    const std::string text = tracedWalk(ee, calls, &prt);
+    preresolve_table_free(&prt);
+    for (const std::string& callee : {own, twice, base}) EXPECT_NE(text.find(callee), std::string::npos) << text;
+  }
+  const std::vector<uint8_t> original(calls->code, calls->code + calls->code_length);
+  struct Case {
+    const char* name;
+    uint8_t ownCall;  // the quick form of the call of own()
+    bool slotInRange;
+  };
+  const Case cases[] = {{"invokevirtual_quick", bc::kInvokevirtualQuick, true},
+                        {"invokevirtual_quick_w", bc::kInvokevirtualQuickW, true},
+                        {"invokenonvirtual_quick", bc::kInvokenonvirtualQuick, true},
+                        {"a slot beyond the superclass's table", bc::kInvokevirtualQuick, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> quick = original;
+    int rewritten = 0;
+    for (size_t pc = 0; pc + 3 <= quick.size(); pc += bytecode_table[original[pc]].length) {
+      ASSERT_GT(bytecode_table[original[pc]].length, 0);
+      ASSERT_LT(bytecode_table[original[pc]].length, kComputedLength);
+      const int index = quick[pc + 1] << 8 | quick[pc + 2];
+      if (quick[pc] == bc::kInvokevirtual) {
+        ASSERT_TRUE(jvm::cp_resolved(cb->constantpool, index));
+        quick[pc] = c.ownCall;
+        if (c.ownCall == bc::kInvokevirtualQuick) {
+          ASSERT_LT(index, 256);
+          quick[pc + 1] = 1;  // the argument words, the receiver among them
+        }
+      } else if (quick[pc] == bc::kInvokestatic) {
+        ASSERT_TRUE(jvm::cp_resolved(cb->constantpool, index));
+        quick[pc] = bc::kInvokestaticQuick;
+      } else if (quick[pc] == bc::kInvokespecial) {
+        ASSERT_TRUE(jvm::cp_resolved(cb->constantpool, index));
+        const int slot = c.slotInRange ? int(cb->constantpool[index].mb->fb.u.offset) : cb->superclass->methodtable_size;
+        quick[pc] = bc::kInvokesuperQuick;
+        quick[pc + 1] = uint8_t(slot >> 8);
+        quick[pc + 2] = uint8_t(slot);
+      } else {
+        continue;
+      }
+      ++rewritten;
+    }
+    ASSERT_EQ(rewritten, 3);
+    uint8_t* const code = calls->code;
+    calls->code = quick.data();
+    prt_table prt;
+    preresolve_table_clear(&prt);
+    const std::string text = tracedWalk(ee, calls, &prt);
+    preresolve_table_free(&prt);
+    calls->code = code;
+    EXPECT_NE(text.find(own), std::string::npos) << text;
+    EXPECT_NE(text.find(twice), std::string::npos) << text;
+    // A slot the superclass does not have ends the walk at the call.
+    EXPECT_EQ(text.find(base) != std::string::npos, c.slotInRange) << text;
+  }
 }
 
 // The program run with its callees walked at main's compile (every pass

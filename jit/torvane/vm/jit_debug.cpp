@@ -316,6 +316,18 @@ FILE* jit_pass_channel(pass_trace_state* state, int channel) {
   return stream && jit_thread_filter_passes() ? stream : nullptr;
 }
 
+uint64_t jit_debug_env_mask(const char* name, uint64_t unset) {
+  const char* text = getenv(name);
+  if (!text) return unset;
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  char digits[17] = {};
+  memcpy(digits, text, strnlen(text, 16));
+  const uint64_t mask = strtoull(digits, nullptr, 16);
+  fprintf(stderr, "%s=%016llx\n", name, static_cast<unsigned long long>(mask));
+  fflush(stderr);
+  return mask;
+}
+
 void dump_bitvector(const uint32_t* words, int bits, FILE* stream) {
   JIT_CHECK(bits > 0);
   int nwords = (bits + 31) / 32;

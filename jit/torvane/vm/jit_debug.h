@@ -120,6 +120,12 @@ FILE* jit_pass_channel(pass_trace_state* state, int channel);
 
 void dump_bitvector(const uint32_t* words, int bits, FILE* stream);
 
+// A pass's debugging mask from the environment variable name: its text read
+// as a hexadecimal number of at most 16 digits (leading blanks skipped, the
+// digits after the 16th ignored) and echoed as "name=%016llx" to the standard
+// error stream; unset when the variable is not set.
+uint64_t jit_debug_env_mask(const char* name, uint64_t unset);
+
 // For a debugger: flag 0 takes the machine's compiler-initialisation entry
 // (the class-preparation callback the machine calls for every class it
 // loads) out of the machine and answers it; a non-zero flag puts the taken

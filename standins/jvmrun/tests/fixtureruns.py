@@ -119,6 +119,7 @@ PROGRAMS = [
     ("torvane", "Privatize", None),
     ("torvane", "Producers", None),
     ("torvane", "Propagation", None),
+    ("torvane", "QuickCalls", None),
     ("torvane", "RacingTransfers", None),
     ("torvane", "Reflective", None),
     ("torvane", "RegWebs", None),

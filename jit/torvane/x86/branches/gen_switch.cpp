@@ -320,7 +320,7 @@ void runtimeSearch(Switch& sw, oprnd* s1, const uint8_t* pairs, int n) {
   _free_int_reg(st, ecx, 0, 0, 1);
   invalidate_lastuse_reg(st, *s1);
   sw.saved = save_register_info(st);
-  gen_call_helper_fpsave(st, kLookupSwitchHelper, 0);
+  _gen_call_helper(st, kLookupSwitchHelper);
   uint8_t* const returnAddress = st->cp;
   for (int p = 0; p <= n; ++p) sw.tableEntry(p, returnAddress);
 }

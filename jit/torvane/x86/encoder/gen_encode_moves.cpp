@@ -327,10 +327,8 @@ int _gen_push_fs_mm(instgenattribute* st, int32_t address) { return _gen_push_se
 
 // ---------------------------------------------------------------- calls, returns, jumps
 
-// The call of a run-time helper by its slot in the helper table; mode 0,
-// the only one, saves nothing around it.
-int gen_call_helper_fpsave(instgenattribute* st, int slot, int mode) {
-  JIT_CHECK(mode == 0);
+// The call of a run-time helper by its slot in the helper table.
+int _gen_call_helper(instgenattribute* st, int slot) {
   JIT_CHECK(slot >= 0 && slot < kHelperSlots);
   Insn in(st);
   in.text("  call %s", jit_helper_names[slot]);
@@ -338,6 +336,13 @@ int gen_call_helper_fpsave(instgenattribute* st, int slot, int mode) {
   in.byte(0xE8);
   in.imm32(target - uint32_t(uintptr_t(st->cp) + 5));
   return in.finish();
+}
+
+// The same call with a mode of saving around it; mode 0, the only one,
+// saves nothing.
+int gen_call_helper_fpsave(instgenattribute* st, int slot, int mode) {
+  JIT_CHECK(mode == 0);
+  return _gen_call_helper(st, slot);
 }
 
 uint8_t* gen_short_jump_forward(instgenattribute* st, int cond) {

@@ -56,6 +56,7 @@ int _gen_push_i4(instgenattribute* st, int32_t imm);
 int _gen_push_seg_mm(instgenattribute* st, int base, int32_t disp, int segment);
 int _gen_push_mm(instgenattribute* st, int base, int32_t disp);
 int _gen_push_fs_mm(instgenattribute* st, int32_t address);
+int _gen_call_helper(instgenattribute* st, int slot);
 int gen_call_helper_fpsave(instgenattribute* st, int slot, int mode);
 int _gen_call_abs(instgenattribute* st, uint32_t target);
 int _gen_call_gr(instgenattribute* st, int reg);

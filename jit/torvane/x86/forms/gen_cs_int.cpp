@@ -432,7 +432,7 @@ int gen_cond_move_gr_i4(instgenattribute* st, int reg, int32_t imm, int cond, in
 // ---------------------------------------------------------------- barriers
 
 int gen_call_helper(instgenattribute* st, int slot) {
-  return emit_as_barrier(st, [&] { return gen_call_helper_fpsave(st, slot, 0); });
+  return emit_as_barrier(st, [&] { return _gen_call_helper(st, slot); });
 }
 int gen_jcc_short(instgenattribute* st, int cond, uint32_t target) {
   return emit_as_barrier(st, [&] { return _gen_jmp(st, cond, target, JMP_SHORT); });

@@ -97,7 +97,7 @@ void gen_fop_recovery_section(instgenattribute* st) {
     }
     _gen_push_gr(st, EAX);
     _gen_push_gr(st, EDX);
-    gen_call_helper_fpsave(st, kCorrectF2iHelper, 0);
+    _gen_call_helper(st, kCorrectF2iHelper);
     if (r->kind == kLongResult) {
       _gen_move_mm_gr(st, ESP, 0, 0, frame_disp(st, r->spill), EDX, SZ_DWORD);
       _gen_move_mm_gr(st, ESP, 0, 0, frame_disp(st, r->spill + 4), EAX, SZ_DWORD);

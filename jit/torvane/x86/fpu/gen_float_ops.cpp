@@ -203,7 +203,7 @@ void max_min_below_top(instgenattribute* st, int isMax, int i) {
     _gen_fxch_fr_fr(st, i, 0);
     _gen_fxch_fr_fr(st, 1, 0);
   }
-  gen_call_helper_fpsave(st, isMax ? 34 : 35, 0);
+  _gen_call_helper(st, isMax ? 34 : 35);
   // The result is on top, the other value below it.
   _gen_fmove_fr_fr(st, 1, 0, 1);
   if (i > 1) _gen_fxch_fr_fr(st, i - 1, 0);
@@ -314,7 +314,7 @@ int gen_op_fr_fr(instgenattribute* st, int op, int treg, int sreg, int pop) {
       bool reopen = false;
       leave_cs_scope_for_barrier(st, &reopen);
       const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
-      const int n = gen_call_helper_fpsave(st, 31, 0);
+      const int n = _gen_call_helper(st, 31);
       _free_int_reg(st, eax, 0, 0, 1);
       enter_cs_scope_after_barrier(st, reopen);
       return n;
@@ -359,7 +359,7 @@ int gen_op_fr(instgenattribute* st, int op, int treg) {
     bool reopen = false;
     leave_cs_scope_for_barrier(st, &reopen);
     const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
-    const int n = gen_call_helper_fpsave(st, slot, 0);
+    const int n = _gen_call_helper(st, slot);
     _free_int_reg(st, eax, 0, 0, 1);
     enter_cs_scope_after_barrier(st, reopen);
     return n;

@@ -195,7 +195,7 @@ void gen_entry_gate(instgenattribute* st) { gen_backpatch_gate(st); }
 
 void gen_backpatch_gate(instgenattribute* st) {
   const uint32_t start = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
-  gen_call_helper_fpsave(st, kGateHelperSlot, 0);
+  _gen_call_helper(st, kGateHelperSlot);
   if (st->pass == 1) {
     _gen_padding(st, kGateSize);
     return;
@@ -580,7 +580,7 @@ void gen_athrow(instgenattribute* st, oprnd* object) {
   close_cs_scope(st);
   _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
   fp_drop_all_entries(st);
-  gen_call_helper_fpsave(st, kThrowerFirstSlot + kThrowerAthrowIndex, 0);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
   open_cs_scope(st);
   _free_int_reg(st, reg, 0, 0, 1);
 }

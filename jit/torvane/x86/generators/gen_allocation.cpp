@@ -95,7 +95,7 @@ void emitHelperCall(instgenattribute* st, int slot, std::initializer_list<pushed
   _gen_push_gr(st, scratch);
   _gen_push_gr(st, EBP);
   pushArguments(st, args);
-  gen_call_helper_fpsave(st, slot, 0);
+  _gen_call_helper(st, slot);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * (n + below));
   // No answer: the helper left its exception pending.
   gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_THROWN, 0, 0);
@@ -462,7 +462,7 @@ namespace {
 void emitInstanceTest(instgenattribute* st, const pushed& object, const pushed& klass) {
   close_cs_scope(st);
   pushArguments(st, {object, klass});
-  gen_call_helper_fpsave(st, kIsInstanceHelper, 0);
+  _gen_call_helper(st, kIsInstanceHelper);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
 }
 
@@ -478,7 +478,7 @@ int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) 
 // that is 0.
 uint8_t* storeTest(instgenattribute* st, const pushed& object, const pushed& klass, int fpDrop, uint32_t accepted) {
   pushArguments(st, {object, klass});
-  gen_call_helper_fpsave(st, kIsInstanceHelper, 0);
+  _gen_call_helper(st, kIsInstanceHelper);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
   _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
   uint8_t* stored = nullptr;
@@ -493,7 +493,7 @@ uint8_t* storeTest(instgenattribute* st, const pushed& object, const pushed& kla
   _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
   for (int k = 0; k < fpDrop; ++k) _gen_fstp_st0(st);
-  gen_call_helper_fpsave(st, kThrowerFirstSlot + kThrowerThrownIndex, 0);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
   return stored;
 }
 
@@ -802,7 +802,7 @@ int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index
   _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(pool)));
   _gen_move_gr_i4(st, EBX, ebxValue);
   align_code(st, 1, 4);
-  gen_call_helper_fpsave(st, slot, 0);
+  _gen_call_helper(st, slot);
   _free_int_reg(st, b, 1, 1u << IREG_EBX, 0);
   if (object) releaseArgument(st, held, *object);
   const int r = afterCall(st);

@@ -235,7 +235,7 @@ void genUnresolvedVirtualSite(instgenattribute* st, uint32_t index, int tableReg
   _gen_push_gr(st, EBX);
   _gen_move_gr_i4(st, EAX, int32_t(index));
   _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(st->mb)));
-  gen_call_helper_fpsave(st, kSlotInvokeVirtual, 0);
+  _gen_call_helper(st, kSlotInvokeVirtual);
   _gen_pop_gr(st, EBX);
   _gen_pop_gr(st, EAX);
   jit_pass_code_printf(st, "  db %d dup (0)\n", kVirtualDispatchBytes);
@@ -255,7 +255,7 @@ void genInterfaceCallNormal(instgenattribute* st, int argWords, uint32_t index) 
   _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(st->mb->fb.clazz->constantpool)));
   _gen_move_gr_i4(st, EDI, int32_t(index));
   if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
-  gen_call_helper_fpsave(st, kSlotInvokeInterface, 0);
+  _gen_call_helper(st, kSlotInvokeInterface);
   jit_pass_code_printf(st, "  dd %08xh, 0, %d\n", TARGET_PLACEHOLDER, argWords);
   _gen_data_i4(st, TARGET_PLACEHOLDER);
   _gen_data_i4(st, 0);
@@ -991,7 +991,7 @@ void gen_interface_jump_section(instgenattribute* st) {
     _gen_push_gr(st, ECX);
     _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(r->imb)));
     _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(r->guess)));
-    gen_call_helper_fpsave(st, kSlotInterfaceTarget, 0);
+    _gen_call_helper(st, kSlotInterfaceTarget);
     _gen_pop_gr(st, ECX);
     _gen_pop_gr(st, EDX);
     _gen_move_gr_gr(st, r->work, EAX);
@@ -1055,7 +1055,7 @@ bool gen_static_super_jump_section(instgenattribute* st) {
       _gen_push_gr(st, EBX);
       _gen_move_gr_i4(st, EAX, int32_t(s->target_word));
       _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->record)));
-      gen_call_helper_fpsave(st, kSlotInvokeStatic, 0);
+      _gen_call_helper(st, kSlotInvokeStatic);
       _gen_pop_gr(st, EBX);
       _gen_pop_gr(st, EAX);
       _gen_ret(st);

@@ -720,7 +720,7 @@ void deliverEaxEdx(instgenattribute* st, const oprnd* tl, const oprnd* th) {
 void callHelperOnEdxEax(instgenattribute* st, int slot) {
   _gen_push_gr(st, EDX);
   _gen_push_gr(st, EAX);
-  gen_call_helper_fpsave(st, slot, 0);
+  _gen_call_helper(st, slot);
   _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
 }
 
@@ -855,7 +855,7 @@ void gen_long_mul_i4(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, opr
       _gen_push_gr(st, enc(m));
       _gen_push_gr(st, EDX);
       _gen_push_gr(st, EAX);
-      gen_call_helper_fpsave(st, kLongMulHelper, 0);
+      _gen_call_helper(st, kLongMulHelper);
       _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
     }
     j.land(end1);
@@ -964,7 +964,7 @@ void gen_long_divrem_i4(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprn
   _gen_push_gr(st, enc(d));
   _gen_push_gr(st, EDX);
   _gen_push_gr(st, EAX);
-  gen_call_helper_fpsave(st, op == OPB_DIV ? kIntDivHelper : kIntRemHelper, 0);
+  _gen_call_helper(st, op == OPB_DIV ? kIntDivHelper : kIntRemHelper);
   _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 12, SZ_DWORD);
   j.land(end);
   enter_cs_scope_after_barrier(st, reopen);

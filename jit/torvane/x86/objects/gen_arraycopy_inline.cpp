@@ -241,7 +241,7 @@ void gen_copy_r(instgenattribute* st, const arraycopy_info& info, const operand_
   elementAddress(st, ESI, EAX, s, size, &n);
   elementAddress(st, EDI, EAX, d, size, &n);
   count(st, EBX, n);
-  gen_call_helper_fpsave(st, kDownwardHelperSlot + info.element_sz_log2, 0);
+  _gen_call_helper(st, kDownwardHelperSlot + info.element_sz_log2);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void gen_clinit_stubs(instgenattribute* st) {
     _gen_push_gr(st, ECX);
     _gen_move_gr_i4(st, EAX, int32_t(uintptr_t(s->cls)));
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, ECX, ECX, SZ_DWORD);
-    gen_call_helper_fpsave(st, kClinitHelper, 0);
+    _gen_call_helper(st, kClinitHelper);
     _gen_pop_gr(st, ECX);
     _gen_pop_gr(st, EAX);
     _gen_ret(st);

@@ -370,7 +370,7 @@ void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quad)
   _gen_move_gr_i4(st, EAX, int32_t(index));
   _gen_move_gr_i4(st, ECX, int32_t(fpMap));
   _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(mb)));
-  gen_call_helper_fpsave(st, kLdcHelper, 0);
+  _gen_call_helper(st, kLdcHelper);
   _gen_pop_gr(st, EBX);
   _gen_pop_gr(st, ECX);
   _gen_pop_gr(st, EAX);
@@ -407,7 +407,7 @@ void gen_field_site_stubs(instgenattribute* st) {
     gen_set_gr_i4(st, EAX, int32_t(s->param));
     gen_set_gr_i4(st, ECX, int32_t(s->fp_map));
     _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->mb)));
-    gen_call_helper_fpsave(st, s->helper, 0);
+    _gen_call_helper(st, s->helper);
     _gen_pop_gr(st, EBX);
     _gen_pop_gr(st, ECX);
     _gen_pop_gr(st, EAX);

@@ -168,7 +168,7 @@ void gen_sync_method_enter(instgenattribute* st) {
 void gen_sync_method_exit(instgenattribute* st, char kind) {
   jit_pass_code_printf(st, "Gen monitorExit for SYNCHRONIZED method\n");
   frameBaseToEbp(st);
-  gen_call_helper_fpsave(st, kSyncExitFirstSlot + 8 * manyProcessors() + 4 * withTry(st) + sync_exit_kind_index(kind), 0);
+  _gen_call_helper(st, kSyncExitFirstSlot + 8 * manyProcessors() + 4 * withTry(st) + sync_exit_kind_index(kind));
 }
 
 void gen_monitorenter(instgenattribute* st, int reg) {

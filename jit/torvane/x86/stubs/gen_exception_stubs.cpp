@@ -248,7 +248,7 @@ void emitStubBody(instgenattribute* st, const test_and_throw_record& r, uint32_t
   stubArguments(st, r, row);
   jit_pass_gen_printf(st, "gen_test_and_throw_exception(2): EXCEPTION_%s\n", exception_code_name(r.exception_code));
   if (saved_regs) loadPreservedAt(st, bp_spill_offset, saved_regs);
-  gen_call_helper_fpsave(st, int(row.slot), 0);
+  _gen_call_helper(st, int(row.slot));
 }
 
 }  // namespace
