@@ -407,11 +407,15 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
   if (sizingKey(name, modifiers)) return;
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
-  if (action_ == Action::kBand || action_ == Action::kMove) {
-    // Escape ends the band selecting nothing (the move moving nothing),
-    // Enter completes it where the pointer is, the arrow and page keys move
-    // the pointer and the band or the moved outlines follow; other keys
-    // leave it.
+  // Escape during a move ends it moving nothing; the other keys go on.
+  if (action_ == Action::kMove && (name == "Esc" || name == "Escape")) {
+    cancelPointerAction();
+    return;
+  }
+  if (action_ == Action::kBand) {
+    // Escape ends the band selecting nothing, Enter completes it where the
+    // pointer is, the arrow and page keys move the pointer and the band
+    // follows; other keys leave it.
     if (name == "Esc" || name == "Escape")
       cancelPointerAction();
     else if (name == "Return" || name == "Enter")
