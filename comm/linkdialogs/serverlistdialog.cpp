@@ -435,7 +435,11 @@ namespace {
 class ComesForward : public IHandler {
 public:
   bool dispatchHandlerEvent(IEvent& event) override {
-    if (event.eventId() != IMessageId::activate) return false;
+    // Only a second start's request: the window system's own activations
+    // and deactivations go on as they are.
+    if (event.eventId() != IMessageId::activate || event.parameter1().asUnsignedLong() == 0 ||
+        event.parameter2().asUnsignedLong() != 0)
+      return false;
     if (IWindow* window = event.window()) {
       window->show();
       window->bringToFront();

@@ -312,7 +312,8 @@ public:
   void pointerMove(QPoint point, unsigned modifiers);
   void pointerRelease(QPoint point, PointerButton button, unsigned modifiers);
   // The pointer's capture went (the window lost the activation, or the grab
-  // ended) before the release: a band or a handle drag ends cancelled.
+  // ended) before the release, or Escape was pressed: a band, a move or a
+  // handle drag ends cancelled.
   void cancelPointerAction();
   void key(const std::string& name, unsigned modifiers);
   // An item dropped at a point: the drop rules of the glass under it

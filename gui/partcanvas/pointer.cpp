@@ -353,8 +353,11 @@ constexpr int kSizingLargeKeyStep = 23;
 }  // namespace
 
 void IDesedit::cancelPointerAction() {
-  if (action_ != Action::kBand && action_ != Action::kSize) return;
-  // The band selects nothing; the part sized keeps its rectangle.
+  if (action_ != Action::kBand && action_ != Action::kSize && action_ != Action::kMove) return;
+  // The band selects nothing; the part sized keeps its rectangle; the parts
+  // moved stay where they are, selected as they were, and nothing is
+  // recorded.
+  if (action_ == Action::kMove) setDEDragSource(nullptr);
   action_ = Action::kNone;
   actionGlass_ = nullptr;
   band_ = QRect();
@@ -404,6 +407,11 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
   if (sizingKey(name, modifiers)) return;
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
+  // Escape during a move ends it moving nothing; the other keys go on.
+  if (action_ == Action::kMove && (name == "Esc" || name == "Escape")) {
+    cancelPointerAction();
+    return;
+  }
   if (action_ == Action::kBand) {
     // Escape ends the band selecting nothing, Enter completes it where the
     // pointer is, the arrow and page keys move the pointer and the band

@@ -418,7 +418,7 @@ protected:
     QPainter* painter = event.painter();
     if (!painter || !part_.document()) return false;
     IGraphicContext gc(*painter);
-    return part_.document()->paintDoc(gc);
+    return part_.document()->PaintDoc(gc);
   }
 
 private:
@@ -516,7 +516,7 @@ void AOCXPart::openObject() {
   if (document_->site()->isLoaded())
     document_->loadObject();
   else
-    document_->insertObject();
+    document_->InsertObject();
 }
 
 void AOCXPart::setEventSink(ocx::Control::EventSink sink) {

@@ -1,6 +1,7 @@
 #include "gui/controlkit/components/ocxsite.h"
 
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
@@ -64,7 +65,7 @@ protected:
       for (OCXFrame* f : frames) f->contextSensitiveHelp(false);
       return true;
     }
-    return std::any_of(frames.begin(), frames.end(), [&](OCXFrame* f) { return f->handleAccelerators(event); });
+    return std::any_of(frames.begin(), frames.end(), [&](OCXFrame* f) { return f->HandleAccelerators(event); });
   }
 };
 
@@ -105,13 +106,36 @@ int wSelectPalette(IWindow* window, const OCXPalette* palette, bool) {
   return 1;
 }
 
-long himetricToPixels(long himetric, long ppi) { return mulDiv(ppi, himetric, kHimetricPerInch); }
-long pixelsToHimetric(long pixels, long ppi) { return mulDiv(kHimetricPerInch, pixels, ppi); }
-
-long screenPixelsPerInch() {
+namespace {
+// The device's logical pixels per inch across (horizontal) or down.
+long pixelsPerInch(const QPaintDevice* device, bool horizontal) {
+  if (device) return std::max(1, horizontal ? device->logicalDpiX() : device->logicalDpiY());
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? std::max(1L, long(screen->logicalDotsPerInch() + 0.5)) : 96;
+  if (!screen) return 96;
+  return std::max(1L, std::lround(horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY()));
 }
+}  // namespace
+
+long XformWidthInHimetricToPixels(const QPaintDevice* device, long himetric) {
+  return mulDiv(pixelsPerInch(device, true), himetric, kHimetricPerInch);
+}
+long XformHeightInHimetricToPixels(const QPaintDevice* device, long himetric) {
+  return mulDiv(pixelsPerInch(device, false), himetric, kHimetricPerInch);
+}
+long XformWidthInPixelsToHimetric(const QPaintDevice* device, long pixels) {
+  return mulDiv(kHimetricPerInch, pixels, pixelsPerInch(device, true));
+}
+long XformHeightInPixelsToHimetric(const QPaintDevice* device, long pixels) {
+  return mulDiv(kHimetricPerInch, pixels, pixelsPerInch(device, false));
+}
+
+namespace {
+// A size in pixels of the screen as a HIMETRIC extent.
+ISize himetricExtent(const ISize& pixels) {
+  return ISize(XformWidthInPixelsToHimetric(nullptr, long(pixels.width())),
+               XformHeightInPixelsToHimetric(nullptr, long(pixels.height())));
+}
+}  // namespace
 
 // ---- frame --------------------------------------------------------------------
 
@@ -205,10 +229,16 @@ void OCXFrame::removeMenus() {
   menuMethods_.clear();
 }
 
-int OCXFrame::queryNewPalette() {
+int OCXFrame::QueryNewPalette() {
   if (!frame_) return 1;
   // The stand-in controls bring no palette of their own.
   return wSelectPalette(frame_, &halftonePalette(), false);
+}
+
+void OCXFrame::AddFrameLevelUI() {
+  if (!frame_) return;
+  removeMenus();
+  AddFrameLevelTools();
 }
 
 void OCXFrame::setOCXFrameClient(IWindow* client) {
@@ -239,7 +269,7 @@ void OCXFrame::contextSensitiveHelp(bool on) {
   if (inPlaceActive_ && activePart_) activePart_->contextSensitiveHelp(on);
 }
 
-bool OCXFrame::handleAccelerators(const IKeyboardEvent& key) {
+bool OCXFrame::HandleAccelerators(const IKeyboardEvent& key) {
   return frame_ && inPlaceActive_ && activePart_ && activePart_->translateAccelerator(key);
 }
 
@@ -248,7 +278,7 @@ IWindow* OCXFrame::getWindow() const { return inDesigner() ? nullptr : frame_; }
 IRectangle OCXFrame::getBorder() const { return frame_ ? IRectangle(IPoint(), frame_->clientRect().size()) : IRectangle(); }
 
 void OCXFrame::setBorderSpace(const BorderWidths* widths) {
-  if (!widths) return addFrameLevelTools();
+  if (!widths) return AddFrameLevelTools();
   if (!frame_ || !client_) return;
   const IRectangle area = getBorder();
   client_->moveSizeTo(IRectangle(area.minX() + widths->left, area.minY() + widths->top,
@@ -269,35 +299,34 @@ OCXSite::OCXSite(OCXDocument& document) : document_(document) {
   loaded_ = center.hasPartState(document_.part().partId()) ? 1 : 0;
 }
 
-OCXSite::~OCXSite() { unloadOleObject(); }
+OCXSite::~OCXSite() { UnloadOleObject(); }
 
 IRectangle OCXSite::partClientRect() const { return clientArea(&document_.part()); }
 
-void OCXSite::initObject(int create) {
+void OCXSite::InitObject(int create) {
   miscStatus_ = document_.part().hasControl() ? document_.part().control().miscStatus() : 0;
-  const long ppi = screenPixelsPerInch();
   const IWindow* shown = document_.part().controlWindow();
   const ISize pixels = shown ? shown->size() : document_.part().size();
-  extent_ = ISize(pixelsToHimetric(pixels.width(), ppi), pixelsToHimetric(pixels.height(), ppi));
+  extent_ = himetricExtent(pixels);
   if (!create) return;
   saveObject();
   document_.lResizeDoc(partClientRect());
 }
 
-IRectangle OCXSite::getObjRect() const {
-  const long ppi = screenPixelsPerInch();
-  return IRectangle(0, 0, himetricToPixels(extent_.width(), ppi), himetricToPixels(extent_.height(), ppi));
+IRectangle OCXSite::GetObjRect() const {
+  return IRectangle(0, 0, XformWidthInHimetricToPixels(nullptr, extent_.width()),
+                    XformHeightInHimetricToPixels(nullptr, extent_.height()));
 }
 
 void OCXSite::saveObject() { document_.part().saveObject(); }
 
-bool OCXSite::paintObj(IGraphicContext& gc) const {
+bool OCXSite::PaintObj(IGraphicContext& gc) const {
   AOCXPart& part = document_.part();
   // A control active in place paints its own window; in the designer the
   // container always draws it.
   if (!part.hasControl() || !gc.painter() || (!inDesigner() && inPlace_)) return false;
   QPainter& p = *gc.painter();
-  const IRectangle r = getObjRect();
+  const IRectangle r = GetObjRect();
   const QRect area(int(r.minX()), int(r.minY()), int(r.width()), int(r.height()));
   p.save();
   part.control().draw(p, area);
@@ -363,13 +392,12 @@ void OCXSite::onUIDeactivate() {
   uiActive_ = false;
   OCXFrame& frame = document_.frame();
   if (frame.activePart() == &document_.part()) frame.setInPlaceActive(0, nullptr);
-  frame.queryNewPalette();
-  frame.addFrameLevelTools();
+  frame.QueryNewPalette();
+  frame.AddFrameLevelUI();
 }
 
 void OCXSite::onPosRectChange(const IRectangle& position) {
-  const long ppi = screenPixelsPerInch();
-  extent_ = ISize(pixelsToHimetric(position.width(), ppi), pixelsToHimetric(position.height(), ppi));
+  extent_ = himetricExtent(position.size());
   setObjectRects(position, partClientRect());
 }
 
@@ -380,14 +408,14 @@ void OCXSite::setObjectRects(const IRectangle& position, const IRectangle& clip)
                                std::min(position.maxX(), clip.maxX()), std::min(position.maxY(), clip.maxY())));
 }
 
-void OCXSite::closeOleObject() {
+void OCXSite::CloseOleObject() {
   if (!held_) return;
   if (inPlace_) onInPlaceDeactivate();
 }
 
-void OCXSite::unloadOleObject() {
+void OCXSite::UnloadOleObject() {
   if (!held_) return;
-  closeOleObject();
+  CloseOleObject();
   held_ = false;
 }
 
@@ -407,7 +435,7 @@ OCXDocument::~OCXDocument() {
     frame_->frameMenu()->deleteItem(OCXFrame::verbMenuId);
   if (frame_->verbDocument() == this) frame_->setVerbDocument(nullptr);
   info_.reset();
-  if (site_) site_->unloadOleObject();
+  if (site_) site_->UnloadOleObject();
   site_.reset();
 }
 
@@ -458,14 +486,14 @@ void OCXDocument::loadObject() {
     site_.reset();
     return;
   }
-  site_->initObject(1);
+  site_->InitObject(1);
   controlIn();
   if (!inDesigner() && (site_->miscStatus() & ocx::kActivateWhenVisible)) part_->activateControl();
 }
 
-void OCXDocument::insertObject() {
+void OCXDocument::InsertObject() {
   if (!site_) return;
-  site_->initObject(1);
+  site_->InitObject(1);
   controlIn();
 }
 
@@ -483,6 +511,6 @@ void OCXDocument::save() {
   if (site_) site_->saveObject();
 }
 
-bool OCXDocument::paintDoc(IGraphicContext& gc) const { return site_ && site_->paintObj(gc); }
+bool OCXDocument::PaintDoc(IGraphicContext& gc) const { return site_ && site_->PaintObj(gc); }
 
 }  // namespace controlkit

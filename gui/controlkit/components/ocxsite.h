@@ -19,6 +19,7 @@ class IFrameWindow;
 class IHandler;
 class IKeyboardEvent;
 class IMenu;
+class QPaintDevice;
 
 namespace controlkit {
 
@@ -27,11 +28,13 @@ class OCXDocument;
 class OCXInfo;
 
 // HIMETRIC units (hundredths of a millimetre, 2540 to the inch) and pixels
-// at ppi pixels per inch, rounded to the nearest.
-PLAT_EXPORT long himetricToPixels(long himetric, long ppi);
-PLAT_EXPORT long pixelsToHimetric(long pixels, long ppi);
-// The screen's logical pixels per inch (96 without a screen).
-PLAT_EXPORT long screenPixelsPerInch();
+// of a device, rounded to the nearest: widths at the device's horizontal
+// logical pixels per inch, heights at its vertical ones. A null device is
+// the screen (96 pixels per inch without one).
+PLAT_EXPORT long XformWidthInHimetricToPixels(const QPaintDevice* device, long himetric);
+PLAT_EXPORT long XformHeightInHimetricToPixels(const QPaintDevice* device, long himetric);
+PLAT_EXPORT long XformWidthInPixelsToHimetric(const QPaintDevice* device, long pixels);
+PLAT_EXPORT long XformHeightInPixelsToHimetric(const QPaintDevice* device, long pixels);
 
 // A palette: the colours a window asks the screen for, in order.
 using OCXPalette = std::vector<IColor>;
@@ -76,7 +79,10 @@ public:
   // Moves the client inside the frame window's client area, the widths
   // kept free around it; without widths, the frame's own border comes back.
   void setBorderSpace(const BorderWidths* widths);
-  void addFrameLevelTools() { setBorderSpace(&border_); }
+  void AddFrameLevelTools() { setBorderSpace(&border_); }
+  // With a frame window: the frame's own menu comes back (the control's
+  // menu leaves it), then its border.
+  void AddFrameLevelUI();
   // Context-help mode: with a frame window, a change of mode reaches the
   // active part's control. Shift+F1 in the frame window turns it on, Escape
   // off again.
@@ -87,7 +93,7 @@ public:
   // A key pressed in the frame window: true when the control active in
   // place took it as one of its accelerators. The frame window's key
   // handler asks for every key it sees.
-  bool handleAccelerators(const IKeyboardEvent& key);
+  bool HandleAccelerators(const IKeyboardEvent& key);
   // The frame's own accelerators for the control: there are none.
   bool translateAccelerator(const IKeyboardEvent&) const { return false; }
   // The active part's control follows the client's new size.
@@ -123,7 +129,7 @@ public:
   // Palettes: the active control's own window realises its palette when it
   // has one (1); otherwise the frame realises the halftone palette in the
   // frame window. 1 without a frame window.
-  int queryNewPalette();
+  int QueryNewPalette();
 
   // Counted only: releasing the last reference deletes nothing.
   long addRef() { return ++references_; }
@@ -158,9 +164,9 @@ public:
   // Takes the control's status bits and its extent from its window; with
   // create the control is written to the storage at once and sized to the
   // part's window.
-  void initObject(int create);
+  void InitObject(int create);
   // The control's extent in pixels of the screen, at (0, 0).
-  IRectangle getObjRect() const;
+  IRectangle GetObjRect() const;
   ISize extent() const { return extent_; }
   unsigned long miscStatus() const { return miscStatus_; }
   // Writes the control's state to the part's section.
@@ -169,11 +175,11 @@ public:
   // comes back the part window takes the focus.
   void onShowWindow(bool show);
   bool isOpen() const { return open_; }
-  // Draws the control's picture at getObjRect, hatched while the control
+  // Draws the control's picture at GetObjRect, hatched while the control
   // is open in a window of its own; only in the designer, or while the
   // control is not active in place (such a control paints its own
   // window). True when it drew.
-  bool paintObj(IGraphicContext& gc) const;
+  bool PaintObj(IGraphicContext& gc) const;
 
   // The part window, or null in the designer.
   IWindow* getWindow() const;
@@ -194,8 +200,8 @@ public:
   // Places the control's window at position, within clip.
   void setObjectRects(const IRectangle& position, const IRectangle& clip);
   // Ends the control's activation, and the site's hold on it.
-  void closeOleObject();
-  void unloadOleObject();
+  void CloseOleObject();
+  void UnloadOleObject();
 
   // Sets the frame's context-help mode.
   void contextSensitiveHelp(bool on);
@@ -231,14 +237,14 @@ public:
   // activated at once.
   void loadObject();
   // A new site: the control is written to the storage at once.
-  void insertObject();
+  void InsertObject();
   // The control's type information; null before the control is in.
   OCXInfo* info() const { return info_.get(); }
   // A new size for the control.
   long lResizeDoc(const IRectangle& rect);
   void save();
-  // The site's paintObj; false without a site.
-  bool paintDoc(IGraphicContext& gc) const;
+  // The site's PaintObj; false without a site.
+  bool PaintDoc(IGraphicContext& gc) const;
   // The control's verbs, the primary first: "~Edit" (activates it in
   // place) and, when it has property pages, "~Properties".
   std::vector<std::string> verbs() const;

@@ -92,7 +92,7 @@ TEST(OcxPart, TheControlFollowsTheSizeOfThePart) {
     IApplication::current().dispatchEventsFor(20);
     gauge.sizeTo(ISize(200, 50));
     IApplication::current().dispatchEventsFor(20);
-    const IRectangle shown = gauge.document()->site()->getObjRect();
+    const IRectangle shown = gauge.document()->site()->GetObjRect();
     EXPECT_NEAR(shown.width(), 200, 1);
     EXPECT_NEAR(shown.height(), 50, 1);
   }
@@ -276,13 +276,26 @@ TEST(OcxPart, AStoredPartReopensWithItsControlClassAlone) {
   center.closeProject();
 }
 
-TEST(OcxSite, HimetricAndPixelsRoundToTheNearest) {
+// Widths go by the device's horizontal resolution, heights by its vertical
+// one: a device of 96 pixels per inch across and 120 down keeps them apart.
+TEST(OcxSite, HimetricAndPixelsRoundToTheNearestWidthsAcrossHeightsDown) {
+  QImage device(1, 1, QImage::Format_RGB32);
+  device.setDotsPerMeterX(3780);  // 96 per inch
+  device.setDotsPerMeterY(4724);  // 120 per inch
+  ASSERT_EQ(device.logicalDpiX(), 96);
+  ASSERT_EQ(device.logicalDpiY(), 120);
   const struct {
-    long value, ppi, converted;
-  } toPixels[] = {{2540, 96, 96}, {1000, 96, 38}, {-1000, 96, -38}, {13, 96, 0}, {14, 96, 1}},
-    toHimetric[] = {{96, 96, 2540}, {1, 96, 26}, {-1, 96, -26}, {10, 120, 212}};
-  for (const auto& c : toPixels) EXPECT_EQ(himetricToPixels(c.value, c.ppi), c.converted) << c.value;
-  for (const auto& c : toHimetric) EXPECT_EQ(pixelsToHimetric(c.value, c.ppi), c.converted) << c.value;
+    long value, across, down;
+  } toPixels[] = {{2540, 96, 120}, {1000, 38, 47}, {-1000, -38, -47}, {13, 0, 1}, {14, 1, 1}},
+    toHimetric[] = {{96, 2540, 2032}, {1, 26, 21}, {-1, -26, -21}, {10, 265, 212}};
+  for (const auto& c : toPixels) {
+    EXPECT_EQ(XformWidthInHimetricToPixels(&device, c.value), c.across) << c.value;
+    EXPECT_EQ(XformHeightInHimetricToPixels(&device, c.value), c.down) << c.value;
+  }
+  for (const auto& c : toHimetric) {
+    EXPECT_EQ(XformWidthInPixelsToHimetric(&device, c.value), c.across) << c.value;
+    EXPECT_EQ(XformHeightInPixelsToHimetric(&device, c.value), c.down) << c.value;
+  }
 }
 
 // A frame window with a client for the parts, in a generated application
@@ -322,7 +335,7 @@ TEST_F(OcxSiteTest, ANewPartIsStoredAtOnceAndLoadsFromThereNextTime) {
     EXPECT_EQ(site.isLoaded(), 0);
     EXPECT_TRUE(center.hasPartState(1010));
     // The extent travels in HIMETRIC and comes back as the control's size.
-    EXPECT_EQ(site.getObjRect(), IRectangle(0, 0, 120, 30));
+    EXPECT_EQ(site.GetObjRect(), IRectangle(0, 0, 120, 30));
     part->setProperty("Value", "55");
   }
   std::unique_ptr<AOCXPart> again = gauge(1010, IRectangle(10, 10, 130, 40));
@@ -458,6 +471,10 @@ TEST_F(OcxSiteTest, TheActiveControlsMenuJoinsTheFramesMenuAndItsItemsCallTheCon
   bar.selectItem(control + 1);
   QApplication::processEvents();
   EXPECT_NE(lampPart->property("On"), lit);
+  // The frame's own menu and border back: the control's menu leaves it.
+  shared.AddFrameLevelUI();
+  EXPECT_FALSE(bar.containsItem(control));
+  EXPECT_TRUE(bar.containsItem(101));
   // No part active: the frame's menu alone.
   lampPart->deactivateControl();
   EXPECT_FALSE(bar.containsItem(control));
@@ -530,7 +547,7 @@ TEST(OcxPalette, TheHalftonePaletteIsRealisedOnlyWhenThereIsOne) {
   EXPECT_EQ(wSelectPalette(nullptr, &halftonePalette(), true), 1);
   // A frame without a window has nothing to realise it in.
   OCXFrame windowless(nullptr);
-  EXPECT_EQ(windowless.queryNewPalette(), 1);
+  EXPECT_EQ(windowless.QueryNewPalette(), 1);
 }
 
 TEST_F(OcxSiteTest, TheDesignerSeesNoWindowsOfFrameOrSite) {
@@ -696,7 +713,7 @@ TEST_F(OcxSiteTest, TheContainerDrawsTheControlWhereItHasNoWindowAndHatchesItWhi
     image.fill(Qt::white);
     QPainter p(&image);
     IGraphicContext gc(p);
-    painted = site.paintObj(gc);
+    painted = site.PaintObj(gc);
     p.end();
     return image;
   };
@@ -771,7 +788,7 @@ TEST_F(OcxSiteTest, TheActiveControlTakesItsAcceleratorsAndFollowsContextHelp) {
   for (const Key& k : keys) {
     if (k.active) k.active->activateControl();
     IEvent event = keyPress(frame.get(), k.key, k.modifiers);
-    EXPECT_EQ(shared.handleAccelerators(IKeyboardEvent(event)), k.taken) << k.key << " " << k.modifiers;
+    EXPECT_EQ(shared.HandleAccelerators(IKeyboardEvent(event)), k.taken) << k.key << " " << k.modifiers;
     EXPECT_EQ(gaugePart->property("Value"), k.value);
   }
   EXPECT_FALSE(shared.translateAccelerator(IKeyboardEvent(keyPress(frame.get(), IKeyboardEvent::up, ctrl))));

@@ -5,6 +5,7 @@
 // lists), and all of it kept for the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -164,6 +165,30 @@ TEST(KapedesignMainWindowRoad, ClosingWithAPartsListMenuOpenEndsCleanly) {
                                                                  c.lines + "quit\n");
     EXPECT_EQ(run.status, 0) << c.name << "\n" << run.err;
   }
+}
+
+// The resolution frame's bars never keep the activation: shown by the
+// menu choice, or clicked, they hand it back to the main window.
+TEST(KapedesignMainWindowRoad, TheResolutionFramesBarsGiveTheActivationBackToTheMainWindow) {
+  testsupport::FreshAccount account("kapedesign-resolution-focus");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerRun(account, "grid"),
+      "wait 800\nwait 3500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\n"
+      "menu Options > Resolution frame > 640 x 480\nwait 1000\ndump\n"
+      "click AT 300 2 IN resolutiongrid-horizontal\nwait 500\ndump\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Each dump starts with the active window's line.
+  std::size_t dumps = 0;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = std::min(run.out.find('\n', at), run.out.size());
+    const std::string line = run.out.substr(at, end - at);
+    if (!line.empty() && line[0] != ' ' && line[0] != '-') {
+      ++dumps;
+      EXPECT_EQ(line.rfind("QMainWindow \"kapedesign\"", 0), 0u) << line;
+    }
+    at = end + 1;
+  }
+  EXPECT_EQ(dumps, 2u) << run.out;
 }
 
 }  // namespace

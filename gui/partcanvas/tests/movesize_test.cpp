@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,6 +23,12 @@
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/playlater.h"
 #include "gui/partmodel/ormel.h"
+
+// The window system's entry for synthetic pointer input: the events take a
+// real device's path, with the buttons held known to the application.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -398,4 +405,54 @@ TEST_F(MoveSize, MarkInsideStartsTheBandWhereTheKeysPlacedIt) {
     QApplication::processEvents();
     EXPECT_EQ(editor.selection().glasses(), (std::vector<IGlass*>{f.glass(c.selected)}));
   }
+}
+
+// A move with the pointer over the glass pane, as the window system gives
+// it: the press on a selected part, a drag, keys while the button is held,
+// the release. Escape cancels the move: the parts stay where they were,
+// both stay selected and nothing is recorded; a cancelled move leaves no
+// action behind, so the next drag moves.
+TEST_F(MoveSize, EscapeDuringAPointerMoveLeavesPartsSelectionAndUndoAsTheyWere) {
+  IDesedit& editor = f.editor();
+  GlassPane* pane = editor.pane();
+  ASSERT_NE(pane, nullptr);
+  QWidget* top = pane->window();
+  ASSERT_NE(top->windowHandle(), nullptr);
+  int stamp = 1000;
+  const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    qt_handleMouseEvent(top->windowHandle(), QPointF(pane->mapTo(top, at)), QPointF(pane->mapToGlobal(at)), held,
+                        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier, stamp += 50);
+    QApplication::processEvents();
+  };
+  const auto key = [&](int code) {
+    QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(pane, &e);
+  };
+  const auto drag = [&](std::vector<int> keys) {
+    const QPoint from = f.centre("OKButton"), to = from + QPoint(30, 20);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    for (int code : keys) key(code);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  };
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  ASSERT_EQ(editor.selection().size(), 2u);
+  const PartRect ok = stored("OKButton"), cancel = stored("CancelButton");
+
+  drag({Qt::Key_Escape});
+  EXPECT_EQ(stored("OKButton"), ok);
+  EXPECT_EQ(stored("CancelButton"), cancel);
+  EXPECT_EQ(editor.selection().size(), 2u);
+  EXPECT_TRUE(f.glass("OKButton")->isSelected());
+  EXPECT_TRUE(f.glass("CancelButton")->isSelected());
+  EXPECT_EQ(editor.canUndo(), 0);
+  EXPECT_TRUE(editor.trackedOutlines().empty());
+
+  drag({});
+  EXPECT_FALSE(stored("OKButton") == ok);
+  EXPECT_FALSE(stored("CancelButton") == cancel);
+  EXPECT_EQ(editor.canUndo(), 1);
+  editor.undo();
+  EXPECT_EQ(stored("OKButton"), ok);
+  EXPECT_EQ(stored("CancelButton"), cancel);
 }

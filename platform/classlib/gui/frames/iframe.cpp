@@ -54,6 +54,25 @@ public:
   }
 };
 
+// A top-level frame that the window system activates or deactivates gets
+// IMessageId::activate, parameter 1 being 1 when it became the active
+// window and 0 when it stopped being it, parameter 2 being 1 (the window
+// system's change); a frame being destroyed gets none.
+class ActivationReport : public QObject {
+public:
+  ActivationReport(QWidget* window, IFrameWindow& frame) : QObject(window), frame_(frame) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::ActivationChange || watched != parent()) return false;
+    if (std::find(liveFrames.begin(), liveFrames.end(), &frame_) == liveFrames.end()) return false;
+    IEvent ev(&frame_, IMessageId::activate, static_cast<QWidget*>(watched)->isActiveWindow() ? 1ul : 0ul, 1ul);
+    guarded("an activation", [&] { return frame_.dispatch(ev); });
+    return false;
+  }
+
+private:
+  IFrameWindow& frame_;
+};
+
 // Runs inside every modal display of a frame, once it shows (headless runs).
 std::function<void(IFrameWindow&)> modalAnswer;
 }  // namespace
@@ -179,6 +198,7 @@ IFrameWindow::IFrameWindow(FrameTag, unsigned long id, IWindow* parent, IWindow*
   WindowAccess::attach(*this, f.window, WindowKind::frame, id, parent, owner, rect);
   if (!title.empty()) IWindow::setText(title);
   liveFrames.push_back(this);
+  if (!parentWidget) f.window->installEventFilter(new ActivationReport(f.window, *this));
   if (style & dialogBorder) {
     // Esc in a dialog gives the cancel command, as the system's dialogs do.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), f.window);

@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -234,6 +237,48 @@ TEST(WindowOwners, AToolWindowsOwnedFramesAreItsTransientWindows) {
   listed.show();
   ASSERT_NE(listed.impl().widget->windowHandle(), nullptr);
   EXPECT_EQ(listed.impl().widget->windowHandle()->transientParent(), nullptr);
+}
+
+// The window system's activation of a top-level frame reaches its handlers
+// as IMessageId::activate: 1 for the frame that became active, 0 for the
+// one that stopped being it, parameter 2 marking the system's change. A
+// frame inside another's client area is never activated on its own.
+TEST(Activation, TheWindowSystemsActivationReachesTheFramesHandlers) {
+  struct Activations : IHandler {
+    std::vector<std::pair<unsigned long, unsigned long>> seen;
+    bool dispatchHandlerEvent(IEvent& event) override {
+      if (event.eventId() == IMessageId::activate)
+        seen.emplace_back(event.parameter1().asUnsignedLong(), event.parameter2().asUnsignedLong());
+      return false;
+    }
+  };
+  IFrameWindow first(IString("first"), 11), second(IString("second"), 12);
+  IFrameWindow inner(13, &first, nullptr, IRectangle(0, 0, 50, 50));
+  Activations a, b, c;
+  a.handleEventsFor(&first);
+  b.handleEventsFor(&second);
+  c.handleEventsFor(&inner);
+  first.show();
+  second.show();
+  inner.show();
+  const auto activate = [](IFrameWindow& frame) {
+    QWidget* w = frame.impl().widget;
+    w->activateWindow();
+    for (int i = 0; i < 50 && !w->isActiveWindow(); ++i) QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->isActiveWindow());
+  };
+  activate(first);
+  a.seen.clear();
+  b.seen.clear();
+  activate(second);
+  using Seen = std::vector<std::pair<unsigned long, unsigned long>>;
+  EXPECT_EQ(a.seen, (Seen{{0, 1}}));
+  EXPECT_EQ(b.seen, (Seen{{1, 1}}));
+  EXPECT_TRUE(c.seen.empty());
+  a.stopHandlingEventsFor(&first);
+  b.stopHandlingEventsFor(&second);
+  c.stopHandlingEventsFor(&inner);
 }
 
 TEST(Timers, WindowTimerAndCallbackTimerTick) {

@@ -24,6 +24,9 @@ constexpr unsigned long create = 0x0001;
 constexpr unsigned long destroy = 0x0002;
 constexpr unsigned long move = 0x0003;  // parameter 2: the new position (x, y) in the parent
 constexpr unsigned long size = 0x0005;
+// A top-level frame activated (parameter 1: 1) or deactivated (0) by the
+// window system, parameter 2 being 1; a window's posted request to come
+// forward (a second start's) has parameter 2 0.
 constexpr unsigned long activate = 0x0006;
 constexpr unsigned long setFocus = 0x0007;
 constexpr unsigned long killFocus = 0x0008;
