@@ -32,11 +32,13 @@ std::string table(const char* library) {
 // started program has to take its conversation, for a machine under load.
 std::string waitForFile(const std::filesystem::path& file) {
   for (int i = 0; i < 1500; ++i) {
+    // The partner makes the file before it writes its result: an empty
+    // file is not yet the answer.
     std::ifstream in(file);
     if (in) {
       std::stringstream s;
       s << in.rdbuf();
-      return s.str();
+      if (!s.str().empty()) return s.str();
     }
     std::this_thread::sleep_for(milliseconds(20));
   }
