@@ -154,3 +154,31 @@ TEST(ComponentReferenceRoad, NonVisualPartsKeepTheirRecordsPlaceAndShow) {
           "VALUE REF LEFT '120'\n",
           "VALUE REF BOTTOM '62'\nVALUE REF VISIBLE '1'\n"});
 }
+
+// A reference whose record ends before its list does (its count names more
+// entries than it holds) still opens with its window and answers.
+TEST(ComponentReferenceRoad, AReferenceWhoseListEndsEarlyStillOpens) {
+  const std::string definitions =
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                  "KAPESFrameWindow x 1 0 3 2 3 4\n"
+                  "MAIN MAIN 1 0 0 10 10 300 200 0 1 1 %&Host&% 1 0\n"
+                  "KAPESVComponentReference x 2 1 0\n") +
+      "REF MAIN 2 1 196709 " + hex("orders") + " " + hex("orders") + " " + hex("ordwin") + " " + hex("amount") +
+      " " + hex("text") + " " + hex("") + " " + hex("ordwin") + " " + hex("okbtn") + " " + hex("press") +
+      " 120 30 1 3 NOTIFY 2 NOTIFIED -1\n" + "KAPESPushButton x 3 1 0\n" +
+      button("READ", "MAIN", 3, 10, "Read", "READIT") + "KAPESPushButton x 4 1 0\n" +
+      button("DONE", "MAIN", 4, 190, "Done", "DONE");
+  const char* const actions =
+      "     D Value           S            256A\n"
+      "     C     READIT        BEGACT\n"
+      "     C     'REF'         GETATR    'LEFT'        Value\n"
+      "     C     'REF'         GETATR    'REFPART'     Value\n"
+      "     C                   ENDACT\n"
+      "     C     DONE          BEGACT\n"
+      "     C                   SETON                                        LR\n"
+      "     C                   ENDACT\n";
+  apprun::testing::StagedApplication app("HOST", definitions, actions);
+  const auto r = app.run("click Read\nclick Done\nwait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(r, {"VALUE REF LEFT '120'\nVALUE REF REFPART 'AMOUNT'\n"});
+}
