@@ -83,7 +83,9 @@ private:
   const AttributeEntry* beside_;
   std::uint32_t besideCount_;
   // The entry `i` of the table, then of the rows beside it.
-  const AttributeEntry& row(std::uint32_t i) const { return i < attributeCount_ ? attributes_[i] : beside_[i - attributeCount_]; }
+  const AttributeEntry& row(std::uint32_t i) const {
+    return i < attributeCount_ ? attributes_[i] : beside_[i - attributeCount_];
+  }
   // The packed name of each entry of the table and beside it, packed once.
   std::vector<std::array<std::uint32_t, 2>> packedNames_;
 };
