@@ -128,13 +128,15 @@ IString stripped(const IString& text) {
 }  // namespace
 
 TControlBase::TControlBase(std::string_view typeName, const AttributeEntry* attributes,
-                           std::uint32_t attributeCount)
-    : eventAttributes_(controlkit::kBaseEventAttributes), attributes_(attributes), attributeCount_(attributeCount) {
+                           std::uint32_t attributeCount, const AttributeEntry* beside, std::uint32_t besideCount)
+    : eventAttributes_(controlkit::kBaseEventAttributes), attributes_(attributes), attributeCount_(attributeCount),
+      beside_(beside), besideCount_(beside ? besideCount : 0) {
   eventNames_ = upper(partTypeText(typeName, false));
   eventAttributes_ = upper(std::string(controlkit::kBaseEventAttributes) + std::string(partTypeText(typeName, true)));
   typeName_ = IString(typeName);
-  packedNames_.reserve(attributeCount);
-  for (std::uint32_t i = 0; i < attributeCount; ++i) packedNames_.push_back(packedAttributeName(attributes[i].name));
+  packedNames_.reserve(attributeCount_ + besideCount_);
+  for (std::uint32_t i = 0; i < attributeCount_ + besideCount_; ++i)
+    packedNames_.push_back(packedAttributeName(row(i).name));
 }
 
 const char* TControlBase::queryAttributeNames() {
@@ -150,8 +152,8 @@ const char* TControlBase::queryAttributeNames() {
 }
 
 const AttributeEntry* TControlBase::findPacked(std::uint32_t word1, std::uint32_t word2, const char* name) const {
-  for (std::uint32_t i = 0; i < attributeCount_; ++i) {
-    const AttributeEntry& entry = attributes_[i];
+  for (std::uint32_t i = 0; i < attributeCount_ + besideCount_; ++i) {
+    const AttributeEntry& entry = row(i);
     const auto& packed = packedNames_[i];
     if (packed[0] != word1 || packed[1] != word2) continue;
     if (name && !sameAttributeName(name, entry.name)) continue;
@@ -449,9 +451,10 @@ constexpr AttributeEntry kPushButtonAttributes[] = {
 };
 // A static text takes no focus; REPAINT 1 repaints it and the place it
 // covers; DROPSHOW 0 keeps a dropped text from being shown.
+// Its link rows are served beside the table.
 constexpr AttributeEntry kStaticTextAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES,          PARTRUN_INPUT_ATTRIBUTES,           {"REMOVELINK", kTextAttr, kSet},
-    {"TIPTEXT", kTextAttr, kSet},       {"REPAINT", kULongAttr, kSet},      {"LABEL", kTextAttr, kBoth},
+    PARTRUN_COMMON_ATTRIBUTES_WITH(kTipTextEntry), {"ENABLED", kULongAttr, kBoth},
+    {"REPAINT", kULongAttr, kSet},      {"LABEL", kTextAttr, kBoth},
     {"ALIGNMENT", kULongAttr, kBoth},   {"DATATYPE", kULongAttr, kQuery},   {"DRAGENABLE", kULongAttr, kBoth},
     {"DROPENABLE", kULongAttr, kBoth},  {"IOFIELD", kTextAttr, kQuery},     {"DATALENGTH", kULongAttr, kQuery},
     {"DECIMALS", kULongAttr, kQuery},   {"SHOWTIPS", kULongAttr, kSet},     {"DROPSHOW", kULongAttr, kBoth},
@@ -519,7 +522,8 @@ struct Catalogue {
   TControlBase entryField{"KAPESEntryField", kEntryFieldAttributes, countOf(kEntryFieldAttributes)};
   TControlBase frameWindow{"KAPESFrameWindow", kFrameWindowAttributes, countOf(kFrameWindowAttributes)};
   TControlBase pushButton{"KAPESPushButton", kPushButtonAttributes, countOf(kPushButtonAttributes)};
-  TControlBase staticText{"KAPESStaticText", kStaticTextAttributes, countOf(kStaticTextAttributes)};
+  TControlBase staticText{"KAPESStaticText", kStaticTextAttributes, countOf(kStaticTextAttributes),
+                          kLinkAttributeRows, countOf(kLinkAttributeRows)};
   TControlBase checkBox{"KAPESCheckBox", kCheckAttributes, countOf(kCheckAttributes)};
   TControlBase radioButton{"KAPESRadioButton", kRadioAttributes, countOf(kRadioAttributes)};
   TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};

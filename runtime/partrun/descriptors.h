@@ -33,11 +33,19 @@ inline constexpr unsigned char kTextAttr = controlkit::VUV_STRING;
 inline constexpr unsigned char kULongAttr = controlkit::VUV_ULONG;
 inline constexpr unsigned char kLongAttr = controlkit::VUV_LONG;
 
+// The link rows a part may serve beside its type's table: ADDLINK (set),
+// ALLOWLINK and REMOVELINK (set).
+inline constexpr AttributeEntry kLinkAttributeRows[] = {
+    {"ADDLINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"REMOVELINK", kTextAttr, kSet}};
+
 class PLAT_TEST_EXPORT TControlBase : public TControl {
 public:
   // `typeName` a row of the table of part types; `attributes` the type's
-  // table, which outlives the descriptor.
-  TControlBase(std::string_view typeName, const AttributeEntry* attributes, std::uint32_t attributeCount);
+  // table, which outlives the descriptor. `beside`: rows the type's parts
+  // serve beside the table (the link rows, the user data), looked up as the
+  // table's but not listed with it.
+  TControlBase(std::string_view typeName, const AttributeEntry* attributes, std::uint32_t attributeCount,
+               const AttributeEntry* beside = nullptr, std::uint32_t besideCount = 0);
 
   const char* queryEventNames() override { return eventNames_.c_str(); }
   const char* queryAttributeNames() override;
@@ -72,7 +80,13 @@ private:
   IString attributeNames_;
   const AttributeEntry* attributes_;
   std::uint32_t attributeCount_;
-  // The packed name of each entry of the table, packed once.
+  const AttributeEntry* beside_;
+  std::uint32_t besideCount_;
+  // The entry `i` of the table, then of the rows beside it.
+  const AttributeEntry& row(std::uint32_t i) const {
+    return i < attributeCount_ ? attributes_[i] : beside_[i - attributeCount_];
+  }
+  // The packed name of each entry of the table and beside it, packed once.
   std::vector<std::array<std::uint32_t, 2>> packedNames_;
 };
 

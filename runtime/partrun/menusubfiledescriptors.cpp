@@ -16,12 +16,13 @@ constexpr unsigned char N = controlkit::VUV_NONE;
 constexpr AttributeEntry kMenuBarAttributes[] = {PARTRUN_MENU_NAMES};
 constexpr AttributeEntry kSubmenuAttributes[] = {PARTRUN_MENU_NAMES};
 // A subfile's field is no window of its own: its record's field settings.
+// Its user data is the part base's, served beside the table.
 constexpr AttributeEntry kSubfileEntryFieldAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery},    {"PARENTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},
-    {"USERDATA", kTextAttr, kBoth},
     {"DATATYPE", kULongAttr, kQuery},   {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
     {"HIDDEN", kULongAttr, kBoth},      {"READONLY", kULongAttr, kBoth},
 };
+constexpr AttributeEntry kSubfileEntryFieldBesideRows[] = {{"USERDATA", kTextAttr, kBoth}};
 constexpr AttributeEntry kMenuItemAttributes[] = {
     PARTRUN_MENU_NAMES, {"LABEL", kTextAttr, kBoth},   {"CHECKED", kULongAttr, kBoth},
     {"ENABLED", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth}, {"FILENAME", kTextAttr, kSet},
@@ -130,7 +131,8 @@ struct MenuAndSubfileCatalogue {
   TControlBase listBox{"KAPESListBox", kListBoxAttributes, countOf(kListBoxAttributes)};
   TControlBase statusBar{"KAPESStatusBar", kStatusBarAttributes, countOf(kStatusBarAttributes)};
   TControlBase subfileEntryField{"KAPESSubfileEntryField", kSubfileEntryFieldAttributes,
-                                 countOf(kSubfileEntryFieldAttributes)};
+                                 countOf(kSubfileEntryFieldAttributes), kSubfileEntryFieldBesideRows,
+                                 countOf(kSubfileEntryFieldBesideRows)};
   TControlBase slider{"KAPESSlider", kSliderAttributes, countOf(kSliderAttributes)};
   TControlBase spinButton{"KAPESSpinButton", kSpinButtonAttributes, countOf(kSpinButtonAttributes)};
   TControlBase messageSubfile{"KAPESMessageSubfile", kMessageSubfileAttributes, countOf(kMessageSubfileAttributes)};

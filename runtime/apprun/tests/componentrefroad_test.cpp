@@ -32,6 +32,17 @@ std::string button(const char* name, const char* window, int id, int left, const
          " 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&" + label + "&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 " + subroutine + " -1\n";
 }
 
+// The reference's words: ORDERS' AMOUNT TEXT, listening to OKBTN's PRESS.
+std::string referenceWords() {
+  return hex("orders") + " " + hex("orders") + " " + hex("ordwin") + " " + hex("amount") + " " + hex("text") + " " +
+         hex("") + " " + hex("ordwin") + " " + hex("okbtn") + " " + hex("press");
+}
+
+const char* const kDoneAction =
+    "     C     DONE          BEGACT\n"
+    "     C                   SETON                                        LR\n"
+    "     C                   ENDACT\n";
+
 // HOST: a window with three buttons and the reference to ORDERS' field.
 std::string hostDefinitions() {
   return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
@@ -41,9 +52,7 @@ std::string hostDefinitions() {
          button("READ", "MAIN", 2, 10, "Read", "READIT") + "KAPESPushButton x 3 1 0\n" +
          button("OPEN", "MAIN", 3, 100, "Open", "OPENIT") + "KAPESPushButton x 4 1 0\n" +
          button("DONE", "MAIN", 4, 190, "Done", "DONE") + "KAPESVComponentReference x 5 1 0\n" +
-         "REF MAIN 5 1 196709 " + hex("orders") + " " + hex("orders") + " " + hex("ordwin") + " " + hex("amount") +
-         " " + hex("text") + " " + hex("") + " " + hex("ordwin") + " " + hex("okbtn") + " " + hex("press") +
-         " 250 20 0 1 NOTIFY 2 NOTIFIED -1\n";
+         "REF MAIN 5 1 196709 " + referenceWords() + " 250 20 0 1 NOTIFY 2 NOTIFIED -1\n";
 }
 
 // ORDERS: a window with an entry field and a button.
@@ -133,16 +142,14 @@ TEST(ComponentReferenceRoad, NonVisualPartsKeepTheirRecordsPlaceAndShow) {
                   "KAPESDDEClient x 3 1 0\n"
                   "NEWDDE MAIN 3 0 393216 60 40 1 %&ORDERS.exe&% %&ORDERS|ORDERS&% %&&% 0\n"
                   "KAPESVComponentReference x 4 1 0\n") +
-      "REF MAIN 4 1 196709 " + hex("orders") + " " + hex("orders") + " " + hex("ordwin") + " " + hex("amount") +
-      " " + hex("text") + " " + hex("") + " " + hex("ordwin") + " " + hex("okbtn") + " " + hex("press") +
-      " 120 30 1 0\n" + "KAPESPushButton x 5 1 0\n" + button("READ", "MAIN", 5, 10, "Read", "READIT") +
-      "KAPESPushButton x 6 1 0\n" + button("DONE", "MAIN", 6, 190, "Done", "DONE");
+      "REF MAIN 4 1 196709 " + referenceWords() + " 120 30 1 0\n" + "KAPESPushButton x 5 1 0\n" +
+      button("READ", "MAIN", 5, 10, "Read", "READIT") + "KAPESPushButton x 6 1 0\n" +
+      button("DONE", "MAIN", 6, 190, "Done", "DONE");
   std::string actions = "     D Value           S            256A\n     C     READIT        BEGACT\n";
   for (const char* part : {"'OLDDDE'  ", "'NEWDDE'  ", "'REF'     "})
     for (const char* attribute : {"'LEFT'   ", "'TOP'    ", "'BOTTOM' ", "'VISIBLE'"})
       actions += std::string("     C     ") + part + "    GETATR    " + attribute + "     Value\n";
-  actions += "     C                   ENDACT\n     C     DONE          BEGACT\n"
-             "     C                   SETON                                        LR\n     C                   ENDACT\n";
+  actions += std::string("     C                   ENDACT\n") + kDoneAction;
   apprun::testing::StagedApplication app("HOST", definitions, actions.c_str());
   const auto r = app.run("click Read\nclick Done\nwait 2000\n");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -153,4 +160,27 @@ TEST(ComponentReferenceRoad, NonVisualPartsKeepTheirRecordsPlaceAndShow) {
           "VALUE NEWDDE LEFT '60'\nVALUE NEWDDE TOP '40'\nVALUE NEWDDE BOTTOM '72'\nVALUE NEWDDE VISIBLE '1'\n"
           "VALUE REF LEFT '120'\n",
           "VALUE REF BOTTOM '62'\nVALUE REF VISIBLE '1'\n"});
+}
+
+// A reference whose record ends before its list does (its count names more
+// entries than it holds) still opens with its window and answers.
+TEST(ComponentReferenceRoad, AReferenceWhoseListEndsEarlyStillOpens) {
+  const std::string definitions =
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                  "KAPESFrameWindow x 1 0 3 2 3 4\n"
+                  "MAIN MAIN 1 0 0 10 10 300 200 0 1 1 %&Host&% 1 0\n"
+                  "KAPESVComponentReference x 2 1 0\n") +
+      "REF MAIN 2 1 196709 " + referenceWords() + " 120 30 1 3 NOTIFY 2 NOTIFIED -1\n" + "KAPESPushButton x 3 1 0\n" +
+      button("READ", "MAIN", 3, 10, "Read", "READIT") + "KAPESPushButton x 4 1 0\n" +
+      button("DONE", "MAIN", 4, 190, "Done", "DONE");
+  const std::string actions = std::string("     D Value           S            256A\n"
+                                          "     C     READIT        BEGACT\n"
+                                          "     C     'REF'         GETATR    'LEFT'        Value\n"
+                                          "     C     'REF'         GETATR    'REFPART'     Value\n"
+                                          "     C                   ENDACT\n") +
+                              kDoneAction;
+  apprun::testing::StagedApplication app("HOST", definitions, actions);
+  const auto r = app.run("click Read\nclick Done\nwait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(r, {"VALUE REF LEFT '120'\nVALUE REF REFPART 'AMOUNT'\n"});
 }

@@ -184,11 +184,8 @@ const char* DControlBase::typeName() { return descriptor_ ? descriptor_->queryTy
 
 namespace {
 // The link rows a type may serve behind its descriptor's table.
-constexpr AttributeEntry kLinkRows[] = {
-    {"ADDLINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"REMOVELINK", kTextAttr, kSet}};
-
 const AttributeEntry* linkRow(const char* name) {
-  for (const AttributeEntry& row : kLinkRows)
+  for (const AttributeEntry& row : kLinkAttributeRows)
     if (name && sameAttributeName(row.name, name)) return &row;
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -73,12 +74,13 @@ void ComponentReferencePControl::read(const char* record) {
     }
   }
   const std::int32_t count = signedWord(next++);
-  for (std::int32_t i = 0; i < count; ++i, next += 4) {
-    // Each entry takes four words: a count beyond the record is bad data.
-    if (next > words.size()) throw ExBadPersistentData();
+  // A record that ends early is no failure: the list stops with its last
+  // word (a missing word of an entry begun reads as empty), so a count
+  // beyond the record never reads past it.
+  std::uint32_t taken = 0;
+  for (std::int32_t i = 0; i < count && next <= words.size(); ++i, next += 4, ++taken)
     addNamedValue(word(next).c_str(), unsignedWord(next + 1), word(next + 2).c_str(), signedWord(next + 3));
-  }
-  a.namedValueCount = count > 0 ? static_cast<std::uint32_t>(count) : 0;
+  a.namedValueCount = taken;
 }
 
 void ComponentReferencePControl::restore(const char* record) {
@@ -92,7 +94,11 @@ void ComponentReferencePControl::restore(const char* record) {
     throw ExBadPersistentData();
   }
   attrs_ = fresh->attrs_;
+  // The record's named values join those of an earlier restore.
+  auto earlier = std::move(entries_);
   takeBase(*fresh);
+  earlier.insert(earlier.end(), std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
+  entries_ = std::move(earlier);
   id_ = attrs_.id;
   partName_ = attrs_.partName;
   parentName_ = attrs_.parentName;

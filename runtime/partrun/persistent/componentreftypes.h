@@ -22,12 +22,15 @@ struct ComponentReferenceAttributes {
 class PLAT_TEST_EXPORT ComponentReferencePControl : public PControlBase {
 public:
   ComponentReferencePControl() { setPartType("KAPESVComponentReference"); }
+  // An empty part filled by `restore` from `record`.
+  explicit ComponentReferencePControl(const char* record) : ComponentReferencePControl() { restore(record); }
   std::uint32_t queryULongAttribute(const char* name, std::uint32_t index) override;
   std::int32_t queryLongAttribute(const char* name, std::uint32_t index) override;
   const char* queryStringAttribute(const char* name, std::uint32_t index) override;
   std::uint32_t partId() override { return attrs_.id; }
   const char* partName() override { return attrs_.partName.c_str(); }
-  // A record that does not read leaves the part as it was.
+  // A record that does not read leaves the part as it was; one that reads
+  // adds its named values to those already held.
   void restore(const char* record) override;
   const ComponentReferenceAttributes& attributes() const { return attrs_; }
 

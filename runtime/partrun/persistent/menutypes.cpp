@@ -70,6 +70,7 @@ struct SubmenuTraits {
 
 struct StatusBarTraits {
   static constexpr const char* kTypeName = "KAPESStatusBar";
+  static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = StatusBarAttributes;
 

@@ -141,7 +141,63 @@ TEST(ComponentReferenceRecord, ItsWordsDependOnTheMinorVersionField) {
   part.restore(("REF WIN 5 1 101 " + six + " " + hex("w") + " " + hex("p") + " " + hex("e") + " 7 8 1 -3").c_str());
   EXPECT_STREQ(part.queryStringAttribute("NOTSRCPART", 0), "P");
   EXPECT_EQ(part.queryLongAttribute("BOTTOM", 0), 8);
-  EXPECT_EQ(part.namedValueCount(), 0u);
+  // A negative count adds nothing to the entry the record before added.
+  EXPECT_EQ(part.attributes().namedValueCount, 0u);
+  EXPECT_EQ(part.namedValueCount(), 1u);
+}
+
+// Each restore resets the reference but adds its named values to those
+// already held; a record that does not read adds none.
+TEST(ComponentReferenceRecord, ARestoreAddsItsNamedValuesToTheList) {
+  ComponentReferencePControl part("REF WIN 5 1 100 ###DEFAULT### 1 PRESS 1 DONE -1");
+  EXPECT_EQ(part.partId(), 5u);
+  part.restore(("OTHER WIN 6 1 100 " + hex("orders") + " 00 00 00 00 00 SKIPPED 2 CLICK 2 SUBA 3 NOTIFY 4 SUBB 5")
+                   .c_str());
+  EXPECT_STREQ(part.queryStringAttribute("COMPNAME", 0), "ORDERS");
+  EXPECT_THROW(part.restore("BAD WIN 7 1 100 6G 1 LOST 0 LOST 0"), PControl::ExBadPersistentData);
+  part.restore("REF WIN 8 1 100 ###DEFAULT### 0");
+  EXPECT_STREQ(part.queryStringAttribute("COMPNAME", 0), "");
+  EXPECT_EQ(part.attributes().namedValueCount, 0u);
+  ASSERT_EQ(part.namedValueCount(), 3u);
+  const char* const names[][2] = {{"PRESS", "DONE"}, {"CLICK", "SUBA"}, {"NOTIFY", "SUBB"}};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const char *first = nullptr, *second = nullptr;
+    std::int32_t n1 = 0, n2 = 0;
+    part.namedValueFields(i + 1, &first, &n1, &second, &n2);
+    EXPECT_STREQ(first, names[i][0]);
+    EXPECT_STREQ(second, names[i][1]);
+  }
+  // The constructor reads through restore: a bad text is refused there too.
+  EXPECT_THROW(ComponentReferencePControl("REF WIN 5 1 100 616"), PControl::ExBadPersistentData);
+}
+
+// A record that ends early is no failure: missing words are empty, and the
+// list stops at the record's end whatever its count says.
+TEST(ComponentReferenceRecord, ARecordThatEndsEarlyReadsWhatItHolds) {
+  const struct {
+    const char* record;
+    std::uint32_t id, entries;
+    const char* lastSecondName;
+  } cases[] = {
+      {"REF WIN 5 1 100 ###DEFAULT### 999999999", 5, 0, nullptr},
+      {"REF WIN 5 1 100 ###DEFAULT### 2147483647 PRESS 1 DONE -1", 5, 1, "DONE"},
+      {"REF WIN 5 1 100 ###DEFAULT### 3 PRESS 1 DONE -1 CLICK", 5, 2, ""},
+      {"REF WIN 5 1 100 ###DEFAULT###", 5, 0, nullptr},
+      {"REF", 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    ComponentReferencePControl part;
+    ASSERT_NO_THROW(part.restore(c.record));
+    EXPECT_EQ(part.partId(), c.id);
+    EXPECT_EQ(part.namedValueCount(), c.entries);
+    EXPECT_EQ(part.attributes().namedValueCount, c.entries);
+    if (!c.lastSecondName) continue;
+    const char *first = nullptr, *second = nullptr;
+    std::int32_t n1 = 7, n2 = 7;
+    part.namedValueFields(c.entries, &first, &n1, &second, &n2);
+    EXPECT_STREQ(second, c.lastSecondName);
+  }
 }
 
 // The numbers read as 32-bit converters read them: an unsigned word beyond
@@ -175,8 +231,6 @@ TEST(ComponentReferenceRecord, HexTextsDecodeOrAreRefused) {
   part.restore("REF WIN 5 1 100 ###DEFAULT### 0");
   EXPECT_THROW(part.restore("OTHER WIN 6 1 100 6G 0"), PControl::ExBadPersistentData);
   EXPECT_STREQ(part.partName(), "REF");
-  // A count beyond the words of the record is bad data, never a long loop.
-  EXPECT_THROW(part.restore("REF WIN 5 1 100 ###DEFAULT### 999999999"), PControl::ExBadPersistentData);
 }
 
 // The descriptor checks a value by its name and type alone, case counting,

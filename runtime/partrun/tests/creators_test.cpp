@@ -594,6 +594,9 @@ TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
   EXPECT_EQ(spec->upperCase, 1);
   EXPECT_EQ(spec->autoSelect, 1);
   EXPECT_EQ(spec->errorMessage, IString("Too small"));
+  // The column's user data is the part's own.
+  ASSERT_EQ(setText(*column, "USERDATA", "net amount"), 0);
+  EXPECT_EQ(testing::textOf(*column, "USERDATA"), "net amount");
 }
 
 // A column is as wide as its record says from major 3 on; older records

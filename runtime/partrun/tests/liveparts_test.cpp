@@ -1127,6 +1127,13 @@ TEST_F(PartWindow, AStaticTextIsEnabledHoveredUnlinkedAndShowsDropsAsTold) {
   EXPECT_EQ(title->linkCount(), 1u);
   ASSERT_EQ(setText(*title, "REMOVELINK", "Win1|City"), 0);
   EXPECT_EQ(title->linkCount(), 0u);
+  for (std::int32_t allow : {0, 1}) {
+    ASSERT_EQ(setNumber(*title, "ALLOWLINK", allow), 0);
+    EXPECT_EQ(number(*title, "ALLOWLINK"), allow);
+  }
+  IString linkText;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  EXPECT_EQ(title->queryAttributeValue("ADDLINK", &textType, &linkText), 38);
   EXPECT_EQ(setNumber(*title, "REPAINT", 1), 0);
   EXPECT_EQ(setNumber(*title, "REPAINT", 0), 0);
 

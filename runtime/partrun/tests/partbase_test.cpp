@@ -96,19 +96,21 @@ TEST(RecordNumbers, FieldsWithoutDigitsReadAsZeroUnlessTheRecordEndsThere) {
   EXPECT_THROW(tooLong.signedNumber(), PControl::ExBadPersistentData);
 }
 
-// The Java bean and the scroll bars read the numbers of their header
-// signed, the others unsigned (a value past the range takes the limit); the
-// status bar reads its list signed: a negative count adds nothing.
+// The Java bean, the scroll bars and the status bar read the numbers of
+// their header signed, the others unsigned (a value past the range takes
+// the limit); the status bar reads its list signed: a negative count adds
+// nothing.
 TEST(PartBase, HeadersAndListsReadSignedWhereTheTypeSaysSo) {
   struct Case {
     const char* type;
     const char* record;
     std::uint32_t id;
+    std::uint32_t major = 6;
   };
   const Case cases[] = {
       {"KAPESJavaBean", "JB1 Win 99999999999 600 393216 1 2 30 40 1 %&beans.jar&% -1 ", 2147483647u},
-      {"KAPESVScrollBar", "SB1 Win 99999999999 600 0 1 2 30 40 1 1 0 0 100 10 1 -2 ", 2147483647u},
-      {"KAPESStatusBar", "ST1 Win 99999999999 600 393216 0 10000 5000 0 0 0 -1 ", 4294967295u},
+      {"KAPESVScrollBar", "SB1 Win 99999999999 600 0 1 2 30 40 1 1 0 0 100 10 1 -2 ", 2147483647u, 0},
+      {"KAPESStatusBar", "ST1 Win 3000000000 600 4294967295 0 10000 5000 0 0 0 -1 ", 2147483647u, 32767},
       {"KAPESStatusBar", "ST2 Win 7 600 393216 1 0 0 0 0 0 1 CLICK -1 SUBA -1 ", 7u},
   };
   for (const Case& c : cases) {
@@ -118,6 +120,7 @@ TEST(PartBase, HeadersAndListsReadSignedWhereTheTypeSaysSo) {
     std::unique_ptr<PControl, void (*)(PControl*)> part(made, [](PControl* p) { destroyPersistentControl(p); });
     ASSERT_NO_THROW(part->restore(c.record));
     EXPECT_EQ(part->partId(), c.id);
+    EXPECT_EQ(part->queryULongAttribute("MAJORVERS", 0), c.major);
     EXPECT_EQ(part->namedValueCount(), c.id == 7u ? 1u : 0u);
   }
 }

@@ -157,10 +157,10 @@ TEST(PartDescriptors, EveryTypesTableHasItsEntriesByTypeAndAccess) {
       {"KAPESOutlineBox", 14, {3, 0, 2}, {0, 0, 6}, {1, 1, 1}},
       {"KAPESPushButton", 32, {3, 1, 5}, {0, 0, 7}, {1, 2, 13}},
       {"KAPESRadioButton", 36, {4, 1, 6}, {0, 0, 7}, {5, 2, 11}},
-      {"KAPESSubfileEntryField", 9, {3, 0, 1}, {0, 0, 0}, {3, 0, 2}},
+      {"KAPESSubfileEntryField", 8, {3, 0, 0}, {0, 0, 0}, {3, 0, 2}},
       {"KAPESSlider", 34, {3, 3, 5}, {0, 0, 10}, {1, 2, 10}},
       {"KAPESSpinButton", 34, {3, 2, 5}, {0, 0, 10}, {1, 3, 10}},
-      {"KAPESStaticText", 37, {4, 3, 5}, {0, 0, 7}, {4, 2, 12}},
+      {"KAPESStaticText", 34, {4, 1, 5}, {0, 0, 7}, {4, 2, 11}},
       {"KAPESStatusBar", 9, {3, 1, 1}, {0, 0, 0}, {2, 0, 2}},
       {"KAPESSubfile", 98, {10, 5, 13}, {1, 1, 16}, {13, 12, 25}},
       {"KAPESSubmenu", 4, {3, 0, 1}, {0, 0, 0}, {0, 0, 0}},
@@ -204,6 +204,43 @@ TEST(PartDescriptors, EveryTypesTableHasItsEntriesByTypeAndAccess) {
     const Split none = std::string_view(row.type) == "KAPESSubfile" ? Split{0, 2, 0} : Split{0, 0, 0};
     EXPECT_EQ(splits[0], none);
   }
+}
+
+// The rows a type's parts serve beside its table: the lookups (by name
+// and packed) answer them as table rows, the list of the table leaves them
+// out, and a type without them does not answer them.
+TEST(PartDescriptors, RowsServedBesideTheTableAnswerButAreNotListed) {
+  struct Case {
+    const char* type;
+    const char* name;
+    unsigned char type_, access;
+  };
+  const Case cases[] = {
+      {"KAPESStaticText", "ADDLINK", kTextAttr, kSet},
+      {"KAPESStaticText", "ALLOWLINK", kULongAttr, kBoth},
+      {"KAPESStaticText", "REMOVELINK", kTextAttr, kSet},
+      {"KAPESSubfileEntryField", "USERDATA", kTextAttr, kBoth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.name);
+    TControl* descriptor = nullptr;
+    ASSERT_EQ(createStaticControl(c.type, &descriptor), 0);
+    const std::string listed = descriptor->queryAttributeNames();
+    EXPECT_EQ(listed.find(std::string(c.name) + "_"), std::string::npos);
+    unsigned char access = 0, type = 0;
+    ASSERT_EQ(descriptor->queryAttributeInfo(c.name, access, type), 0);
+    EXPECT_EQ(type, c.type_);
+    EXPECT_EQ(access, c.access);
+    std::uint32_t word1 = 0, word2 = 0;
+    packAttributeName(c.name, &word1, &word2);
+    access = type = 0;
+    ASSERT_EQ(descriptor->queryAttributeInfoPacked(word1, word2, access, type), 0);
+    EXPECT_EQ(access, c.access);
+  }
+  TControl* column = nullptr;
+  ASSERT_EQ(createStaticControl("KAPESSubfileEntryField", &column), 0);
+  unsigned char access = 0, type = 0;
+  EXPECT_EQ(column->queryAttributeInfo("ADDLINK", access, type), 2);
 }
 
 TEST(PartDescriptors, EventsAttributesAndValueChecks) {
