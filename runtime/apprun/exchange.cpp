@@ -128,15 +128,23 @@ private:
   struct Client {
     long peer;
     unsigned long window;
+    bool text;  // the link asks for its data in text; other formats get none
     bool operator<(const Client& o) const { return peer != o.peer ? peer < o.peer : window < o.window; }
   };
 
-  static std::string itemOf(long peer) {
+  // The item and format a client's block names; an empty item when the
+  // block cannot be had.
+  struct Asked {
+    std::string item;
+    std::string format;
+  };
+  static Asked askedOf(long peer) {
     auto block = plat::SharedMemory::open(exchangeBlockName(peer));
     if (!block || block->size() < kExchangeBlockSize) return {};
     const char* bytes = static_cast<const char*>(block->data());
-    return std::string(bytes, strnlen(bytes, kExchangeReplyOffset));
+    return {std::string(bytes, strnlen(bytes, kExchangeReplyOffset)), exchange::exchangeFormat(bytes)};
   }
+  static bool isText(const std::string& format) { return format == exchange::kExchangeTextFormat; }
 
   // The text a part offers its links ("STRING"); false when it offers none.
   static bool linkText(PartObject* part, IString& text) {
@@ -152,7 +160,7 @@ private:
   // Begin: the part's link list holds the link target once per item; end:
   // the item's link goes for every client.
   long link(bool begin, long peer, unsigned long window) {
-    const std::string item = itemOf(peer);
+    const auto [item, format] = askedOf(peer);
     if (!begin && item.empty()) {
       endAllLinks();
       return 0;
@@ -160,7 +168,7 @@ private:
     const auto found = links_.find(item);
     // A standing link takes a further client even while its part is gone.
     if (begin && found != links_.end()) {
-      found->second.insert({peer, window});
+      found->second.insert({peer, window, isText(format)});
       return 0;
     }
     PartObject* part = itemPart(component_, item);
@@ -169,7 +177,7 @@ private:
     if (begin) {
       dynamic->addLinkTarget(server_.linkTarget_.get());
       dynamic->setLinksEnabled(1);
-      links_[item].insert({peer, window});
+      links_[item].insert({peer, window, isText(format)});
       return 0;
     }
     if (found == links_.end()) return kExchangeRefused;
@@ -186,6 +194,7 @@ private:
       IString text;
       if (!part || part->queryDControl() != sender || !linkText(part, text)) continue;
       for (const Client& client : clients) {
+        if (!client.text) continue;
         try {
           auto block = plat::SharedMemory::open(exchangeBlockName(client.peer));
           if (!block || block->size() < kExchangeBlockSize) continue;
@@ -207,7 +216,9 @@ private:
     PartObject* part = itemPart(component_, item);
     if (!part) return kExchangeRefused;
     if (!poke) {
-      // A data request answers the text the part offers its links.
+      // A data request answers the text the part offers its links, in text
+      // only.
+      if (!isText(exchange::exchangeFormat(bytes))) return kExchangeRefused;
       IString text;
       if (!linkText(part, text)) return kExchangeRefused;
       putReply(bytes, text);

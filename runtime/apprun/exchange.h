@@ -3,15 +3,18 @@
 // A broker of our own over the per-user message bus carries it: the server's
 // window is registered on the bus, and a file "dde.APPLICATION.TOPIC" in the
 // run-time folder names its handle. A client puts its request ("ITEM\0" and,
-// for a poke, "VALUE\0") into its named block "apprun.dde.PID" and sends the
-// request event with its process id; the reply is the run-time code, and a
-// request's value is written into the block at kExchangeReplyOffset.
+// for a poke, "VALUE\0") into its named block "apprun.dde.PID", the format
+// it asks for at kExchangeFormatOffset (none: text), and sends the request
+// event with its process id; the reply is the run-time code, and a
+// request's value is written into the block at kExchangeReplyOffset. Data
+// goes out in "CF_TEXT" only: a request in another format is refused.
 //
 // Hot links: a client registers a window of its own on the bus and sends
-// the begin event with its process id and that window's handle (the item in
-// its block); while the link stands, every change of the part's value is
-// written into the client's block at kExchangeReplyOffset and the data event
-// is posted to its window. The end event (an empty item: every link) ends it.
+// the begin event with its process id and that window's handle (the item and
+// format in its block); while the link stands, every change of the part's
+// value is written into the client's block at kExchangeReplyOffset and the
+// data event is posted to its window (a link in another format than text
+// gets none). The end event (an empty item: every link) ends it.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,45 @@ fs::path stage(testsupport::FreshAccount& account, const std::string& name) {
   return program;
 }
 
+// The server: ORDERS of the fixtures, staged, playing `events`.
+testsupport::ScriptStart ordersStart(testsupport::FreshAccount& account, const std::string& name,
+                                     const std::string& events) {
+  const fs::path server = stage(account, "ORDERS");
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    if (!fs::exists(account.work() / file)) fs::copy_file(fs::path(FIXTURES) / file, account.work() / file);
+  std::ofstream(account.work() / name, std::ios::binary) << events;
+  return account.start(server.string(), {"--events", (account.work() / name).string()});
+}
+
+// The client LINKER of these definitions and actions, run to its end after
+// `events`.
+testsupport::ScriptRun runLinker(testsupport::FreshAccount& account, const char* definitions, const char* actions,
+                                 const std::string& events) {
+  const fs::path client = stage(account, "LINKER");
+  std::ofstream(account.work() / "LINKER.DUV", std::ios::binary) << definitions;
+  std::ofstream(account.work() / "LINKER.act", std::ios::binary) << actions;
+  std::ofstream(account.work() / "events", std::ios::binary) << events;
+  auto start = account.start(client.string(), {"--events", (account.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  return testsupport::runScript(start, "");
+}
+
+// What the client LINKER printed, run against a server ORDERS running for
+// 15 s, and what that server printed by its end.
+struct Talk {
+  testsupport::ScriptRun client;
+  std::string server;
+};
+Talk talkToOrders(testsupport::FreshAccount& account, const char* definitions, const char* actions,
+                  const std::string& events) {
+  testsupport::Background app(ordersStart(account, "wait", "wait 15000\n"), "server");
+  if (!app.waitForOutput("EVENT MAIN CREATE", 30)) return {{}, app.output()};
+  Talk talk{runLinker(account, definitions, actions, events), {}};
+  app.stop();
+  talk.server = app.output();
+  return talk;
+}
+
 }  // namespace
 
 TEST(OcxRoad, TheGaugesChangeRunsItsSubroutine) {
@@ -137,30 +176,61 @@ TEST(OcxRoad, AnApplicationStartedElsewhereUsesTheStorageBesideIt) {
 
 TEST(DdeClientRoad, AClientPokesAndReadsAPartOfASecondApplication) {
   testsupport::FreshAccount account("ddeclientroad");
-  const fs::path server = stage(account, "ORDERS");
-  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
-    fs::copy_file(fs::path(FIXTURES) / file, account.work() / file);
-  std::ofstream(account.work() / "wait", std::ios::binary) << "wait 15000\n";
-  auto serverStart = account.start(server.string(), {"--events", (account.work() / "wait").string()});
-  testsupport::Background app(serverStart, "server");
-  ASSERT_TRUE(app.waitForOutput("EVENT MAIN CREATE", 30)) << app.output();
-
-  const fs::path client = stage(account, "LINKER");
-  std::ofstream(account.work() / "LINKER.DUV", std::ios::binary) << kLinkerDefinitions;
-  std::ofstream(account.work() / "LINKER.act", std::ios::binary) << kLinkerActions;
-  std::ofstream(account.work() / "events", std::ios::binary) << "click GO\n";
-  auto start = account.start(client.string(), {"--events", (account.work() / "events").string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
-  EXPECT_EQ(r.status, 0) << r.err;
+  const Talk talk = talkToOrders(account, kLinkerDefinitions, kLinkerActions, "click GO\n");
+  const auto& r = talk.client;
+  ASSERT_EQ(r.status, 0) << r.err << talk.server;
   // The poke went into the other application's field and back through the
   // request to the linked slider; the static text refused its poke.
   EXPECT_NE(r.out.find("EVENT DDE POKEACK\npoked\nEVENT DDE POKEACK\npoked\nEVENT DDE DATA\n"
                        "VALUE LEVEL VALUE '42'\n"),
             std::string::npos)
       << r.out;
-  app.stop();
-  EXPECT_NE(app.output().find("VALUE NAME TEXT '42'"), std::string::npos) << app.output();
+  EXPECT_NE(talk.server.find("VALUE NAME TEXT '42'"), std::string::npos) << talk.server;
+}
+
+// The server hands its data out in text only: with FORMAT 'CF_BITMAP' the
+// conversation's first request and hot link of MAIN|NAME, a later change of
+// the field and a request of it bring no data; back in 'CF_TEXT' the
+// request brings the field's text.
+const char* const kFormatsDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 2 2 3\n"
+    "LINKER LINKER 1 0 0 10 10 320 200 0 1 1 %&Linker&% 1 0\n"
+    "KAPESDDEClient x 2 1 0\n"
+    "DDE LINKER 2 0 393216 10 20 0 %&ORDERS.exe&% %&ORDERS|ORDERS&% %&MAIN|NAME&% 1 DATA 2 GOT -1\n"
+    "KAPESPushButton x 3 1 0\n"
+    "GO LINKER 3 0 0 10 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TALK -1\n";
+
+const char* const kFormatsActions =
+    "     D Value           S            256A\n"
+    "     C     TALK          BEGACT\n"
+    "     C     'DDE'         SETATR    'FORMAT'      'CF_BITMAP'\n"
+    "     C     'DDE'         SETATR    'DDEMODE'     1\n"
+    "     C     'DDE'         SETATR    'ITEM'        'MAIN|NAME'\n"
+    "     C     'DDE'         SETATR    'POKE'        'Bern'\n"
+    "     C     'DDE'         SETATR    'REQUEST'     'MAIN|NAME'\n"
+    "     C     'bitmap'      DSPLY     *EXT\n"
+    "     C     'DDE'         SETATR    'FORMAT'      'CF_TEXT'\n"
+    "     C     'DDE'         SETATR    'REQUEST'     'MAIN|NAME'\n"
+    "     C     'text'        DSPLY     *EXT\n"
+    "     C                   ENDACT\n"
+    "     C     GOT           BEGACT\n"
+    "     C     '*EVENT'      GETATR    'DATA'        Value\n"
+    "     C                   ENDACT\n";
+
+TEST(DdeClientRoad, TheServerRefusesDataInAnotherFormatThanText) {
+  testsupport::FreshAccount account("ddeformatroad");
+  // The wait lets a hot-link update that should not come arrive.
+  const Talk talk = talkToOrders(account, kFormatsDefinitions, kFormatsActions, "click GO\nwait 2000\n");
+  const auto& r = talk.client;
+  ASSERT_EQ(r.status, 0) << r.err << talk.server;
+  EXPECT_NE(r.out.find("EVENT DDE POKEACK\nbitmap\nEVENT DDE DATA\nVALUE EVENT DATA 'Bern'\ntext\n"),
+            std::string::npos)
+      << r.out;
+  // That one answer is the only data the client got.
+  const auto first = r.out.find("EVENT DDE DATA");
+  EXPECT_EQ(r.out.find("EVENT DDE DATA", first + 1), std::string::npos) << r.out;
+  EXPECT_NE(talk.server.find("VALUE NAME TEXT 'Bern'"), std::string::npos) << talk.server;
 }
 
 // A client hot-linked to a server that closes hears TERMINATE, tries again

@@ -112,14 +112,15 @@ public:
   const std::string& application() const { return application_; }
   const std::string& topic() const { return topic_; }
 
-  // The server's answer; for a request with answer 0 the value in `reply`.
-  // An item and value too long for the block are refused unsent. Throws
-  // when the server is gone.
-  long send(unsigned long event, const std::string& item, const std::string* value, std::string* reply,
-            unsigned long window = 0) {
+  // The server's answer; for a request with answer 0 the value in `reply`,
+  // in `format`. An item, value or format too long for the block is refused
+  // unsent. Throws when the server is gone.
+  long send(unsigned long event, const std::string& item, const IString& format, const std::string* value,
+            std::string* reply, unsigned long window = 0) {
     const std::size_t needed = item.size() + 1 + (value ? value->size() + 1 : 0);
-    if (!active() || needed > exchange::kExchangeReplyOffset) return exchange::kExchangeRefused;
+    if (!active() || needed > exchange::kExchangeFormatOffset) return exchange::kExchangeRefused;
     char* bytes = static_cast<char*>(block_->data());
+    if (!exchange::putExchangeFormat(bytes, format.str())) return exchange::kExchangeRefused;
     std::memcpy(bytes, item.c_str(), item.size() + 1);
     if (value) std::memcpy(bytes + item.size() + 1, value->c_str(), value->size() + 1);
     const long rc = server_.sendEvent(event, ::getpid(), window).asLong();
@@ -131,19 +132,19 @@ public:
   long beginLink(const std::string& item, const IString& format) {
     if (links_.count(item)) return 0;
     auto link = std::make_unique<LinkWindow>(*this, item, format);
-    const long rc = send(exchange::kExchangeBeginLinkEvent, item, nullptr, nullptr,
+    const long rc = send(exchange::kExchangeBeginLinkEvent, item, format, nullptr, nullptr,
                          static_cast<unsigned long>(link->window.handle().asUnsigned()));
     if (rc == 0) links_[item] = std::move(link);
     return rc;
   }
   void endLink(const std::string& item) {
     if (!links_.erase(item)) return;
-    send(exchange::kExchangeEndLinkEvent, item, nullptr, nullptr);
+    send(exchange::kExchangeEndLinkEvent, item, IString(), nullptr, nullptr);
   }
   void endAllLinks() {
     if (links_.empty()) return;
     links_.clear();
-    send(exchange::kExchangeEndLinkEvent, std::string(), nullptr, nullptr);
+    send(exchange::kExchangeEndLinkEvent, std::string(), IString(), nullptr, nullptr);
   }
   void end() {
     if (!active()) return;
@@ -178,7 +179,7 @@ private:
       // part of it) and every hot link. The item's value is asked anew.
       std::string value;
       try {
-        if (conversation.send(exchange::kExchangeRequestEvent, item, nullptr, &value) != 0) return true;
+        if (conversation.send(exchange::kExchangeRequestEvent, item, format, nullptr, &value) != 0) return true;
       } catch (const std::exception&) {
         return true;  // the server is gone
       }
@@ -313,7 +314,7 @@ void DDEClientDControl::requestItem(const IString& item) {
   std::string reply;
   long rc = exchange::kExchangeRefused;
   try {
-    rc = conversation_->send(exchange::kExchangeRequestEvent, item.str(), nullptr, &reply);
+    rc = conversation_->send(exchange::kExchangeRequestEvent, item.str(), format_, nullptr, &reply);
   } catch (const std::exception&) {
     return conversationEnded();
   }
@@ -341,7 +342,8 @@ void DDEClientDControl::pokeItem(const IString& text) {
   const std::string value = text.str();
   long rc = exchange::kExchangeRefused;
   try {
-    rc = conversation_->send(exchange::kExchangePokeEvent, item_.str(), &value, nullptr);
+    // The server takes a poke's data as text whatever the format.
+    rc = conversation_->send(exchange::kExchangePokeEvent, item_.str(), IString(), &value, nullptr);
   } catch (const std::exception&) {
     return conversationEnded();
   }
