@@ -632,7 +632,12 @@ int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyw
   scanRun.Gsem_JoinPtr = join;
   scanRun.Gsem_KeyPtr = key;
   scanRun.Gsem_SOPtr = selectOmit;
-  if (file) file->checkOnce = 0;
+  // A check starts anew: the first conflict with the conversion key of
+  // this check is the one that names the key.
+  if (file) {
+    file->checkOnce = 0;
+    file->fileFlagsA = static_cast<uint8_t>(file->fileFlagsA & ~FFA_IGCCNV_REPORTED);
+  }
   static const BoundEntry checkers[] = {{"screenrules", "SemChkDisplay"},
                                          {"printrules", "SemChkPrinter"},
                                          {"physrules", "SemChkPhysical"},

@@ -294,9 +294,7 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
         enableCommand(deskcmd::kStop, false);
         listStop_ = false;
       }
-      // A relisting the user stopped keeps its rows so far and says it was
-      // cancelled.
-      if (out->stopped) showStatusText(kTextCancelled);
+      if (out->stopped) showListingStopped();
       if (!out->busyServer.isEmpty())
         postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
       else if (!out->errorText.isEmpty() && !out->stopped)

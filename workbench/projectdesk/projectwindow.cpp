@@ -711,8 +711,7 @@ void ProjectWindow::showRows(ListedRows listed) {
   updateItemStates();
   updateDetailsTitle();
   endHostRequest(key, result.count);
-  // A listing the user stopped keeps its rows so far and says so.
-  if (result.stopped) showUtilityStatusText(kUtilityTextStopped);
+  if (result.stopped) showListingStopped();
   // A busy server is told at once; a failure's text stays in the
   // information area while the view shows no rows of it.
   if (result.rc == QRERC_BUSY)

@@ -406,6 +406,9 @@ public:
   void beginHostRequest(const IString& requestText, const IString& ownText = IString());
   void hostRequestOpened();
   void endHostRequest(const IString& requestText, int count);
+  // A listing or relisting the user stopped: it keeps its rows so far and
+  // the information area says the request was cancelled.
+  void showListingStopped() { showStatusText(kTextCancelled); }
   CommandMonitor& monitor() { return monitor_; }
   ActionRunner& runner() { return runner_; }
 

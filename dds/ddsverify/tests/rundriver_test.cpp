@@ -234,6 +234,42 @@ TEST_F(RunDriverTest, ReverifyChecksTheOpenDesignWithoutScanning) {
   EXPECT_NE(read("src.evt").find("ERROR 1 1 1 2 2 0 2 0 DDS0084"), std::string::npos);
 }
 
+// The designer reads a design once and checks it again and again, through
+// the real display-file scanner and rules with the test editor serving the
+// document: each check of the same file node reports what the first did
+// (the conflict with the conversion key names the key every time).
+TEST_F(RunDriverTest, ReverifyOfOneDesignReportsTheSameEachTime) {
+  const std::filesystem::path lib = dir_ / "home" / "lib";
+  std::filesystem::remove(lib / "libscreenscan.so");
+  std::filesystem::remove(lib / "libscreenrules.so");
+  for (const auto& staged : std::filesystem::directory_iterator(plat::installDir() / "lib"))
+    if (!std::filesystem::exists(lib / staged.path().filename()))
+      std::filesystem::create_symlink(staged.path(), lib / staged.path().filename());
+  const std::vector<std::string> source = {ddsStatement({{45, "CA04(04)"}}), ddsStatement({{45, "IGCCNV(CF04 22)"}}),
+                                           ddsStatement({{17, "R"}, {19, "R1"}}),
+                                           ddsStatement({{19, "NAME"}, {30, "   10O"}, {38, "B"}, {39, "  3  2"}})};
+  write("src.dds", ddsSourceText(source));
+  ddsFileInfo loadInfo = workspaceRecord();
+  ASSERT_EQ(lumoDDSVerifier(&loadInfo, workspaceFile(DDS_DSPF)), 0);
+  ASSERT_NE(read("src.evt").find("DDS8012"), std::string::npos) << read("src.evt");
+  std::vector<const char*> lines;
+  for (const std::string& line : source) lines.push_back(line.c_str());
+  std::vector<std::string> errors;
+  for (int run = 0; run < 2; ++run) {
+    TestEditorDocument document{lines.data(), static_cast<int>(lines.size()), 0, 0};
+    ddsFileInfo info = workspaceRecord();
+    info.sourceName = "document";
+    EXPECT_EQ(quilletDDSreVerifier(&info, reinterpret_cast<QuilletCONTEXT*>(&document)), 0);
+    std::string found;
+    std::istringstream events(read("src.evt"));
+    for (std::string line; std::getline(events, line);)
+      if (line.rfind("ERROR", 0) == 0) found += line + "\n";
+    errors.push_back(found);
+  }
+  EXPECT_NE(errors[0].find("DDS8012"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[1], errors[0]);
+}
+
 TEST_F(RunDriverTest, UnknownFileKindIsRefused) {
   ddsFileInfo info = workspaceRecord();
   info.fileType = 12;

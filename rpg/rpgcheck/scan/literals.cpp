@@ -897,9 +897,11 @@ int scan_star_token(const scan_options& options, verifier_token& token) {
     e->flags |= DEFINED;
     return e;
   };
-  if (word.empty()) {
+  auto lone_asterisk = [&] {
+    s.offset = from + 1;
     return give_operand(token, from, enter_word("*", FIGURATIVE_NAME, kSpecialLoneAsterisk));
-  }
+  };
+  if (word.empty()) return lone_asterisk();
   const special_word* w = find_special_word(word);
   if (!w) {
     if (word.size() == 4 && word.compare(0, 2, "IN") == 0) {
@@ -912,6 +914,8 @@ int scan_star_token(const scan_options& options, verifier_token& token) {
                       std::isalpha(static_cast<unsigned char>(word[2])) && std::isalpha(static_cast<unsigned char>(word[3])) &&
                       std::all_of(word.begin() + 4, word.end(), [](char c) { return is_digit(c); });
       if (id) return give_operand(token, from, enter_word("*" + word, FIGURATIVE_NAME, kSpecialMessageId));
+    } else if (options.lone_asterisk != 0) {
+      return lone_asterisk();
     }
     set_position(token, from, s.offset - from);
     return kTokenBad;

@@ -66,6 +66,9 @@ struct scan_options {
   std::uint16_t raw_names = 0;
   std::uint16_t qualified_names = 0;
   std::uint16_t new_name_kind = 0;  // dictionary kind given to unseen names; 12 also turns operator words off
+  // An unknown word after "*" gives the asterisk alone and is scanned next
+  // (without it the word is a bad token).
+  std::uint16_t lone_asterisk = 0;
   std::uint32_t keyword_count = 0;
   char* name_buffer = nullptr;  // holds kMaxNameLength + 1 characters
   const char* const* keywords = nullptr;

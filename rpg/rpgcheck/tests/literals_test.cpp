@@ -39,13 +39,19 @@ protected:
     release_run_memory();
   }
   scanned scan(const std::string& text, bool expression = false) {
+    scan_options options;
+    options.expression_mode = expression ? 1 : 0;
+    return scan(text, options);
+  }
+  // The first token of the line scanned with the request, or with `more`
+  // the token after it.
+  scanned scan(const std::string& text, const scan_options& options, scanned* more = nullptr) {
     line_ = text;
     clear_pending_messages();
     init_line_scanner(line_.c_str(), nullptr, 0, static_cast<int>(line_.size()), kScanField);
-    scan_options options;
-    options.expression_mode = expression ? 1 : 0;
     scanned out;
     out.result = next_token(options, out.token);
+    if (more) more->result = next_token(options, more->token);
     const pending_table& p = pending_messages();
     for (unsigned i = 0; i < p.count; ++i) out.messages.push_back(p.entries[i].message);
     return out;
@@ -263,6 +269,54 @@ TEST_F(Literals, WordsAfterAnAsterisk) {
   set_current_scope(lookup_symbol("PROC", 4, PROTOTYPE_NAME));
   EXPECT_EQ(scan("*INZSR").messages, (std::vector<std::uint32_t>{1787}));
   set_current_scope(nullptr);
+}
+
+// A request that accepts a lone asterisk takes "*" alone before an unknown
+// word and gives the word as the next token; known words, indicators and
+// message identifiers stay whole, and another word starting with M stays
+// bad.
+TEST_F(Literals, ALoneAsteriskBeforeAnUnknownWord) {
+  scan_options lone;
+  lone.lone_asterisk = 1;
+  struct lone_case {
+    const char* text;
+    const char* first;  // the first token's entry, or null for a bad token
+    int length;
+    const char* next;  // the second token's entry
+  };
+  const lone_case cases[] = {
+      {"*NOSUCHWORD X", "*", 1, "NOSUCHWORD"},
+      {"*", "*", 1, nullptr},
+      {"*BLANKS X", "*BLANKS", 7, "X"},
+      {"*IN03 X", "*IN03", 5, "X"},
+      {"*MCPF1234 X", "*MCPF1234", 9, "X"},
+      {"*MX", nullptr, 3, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    scanned next;
+    const auto s = scan(c.text, lone, &next);
+    EXPECT_EQ(s.token.length, c.length);
+    if (!c.first) {
+      EXPECT_EQ(s.result, kTokenBad);
+      continue;
+    }
+    ASSERT_EQ(s.result, kTokenRead);
+    ASSERT_NE(s.token.entry, nullptr);
+    EXPECT_STREQ(s.token.entry->name, c.first);
+    if (std::string(c.first) == "*") {
+      EXPECT_EQ(entry_code(s.token.entry), kSpecialLoneAsterisk);
+    }
+    if (c.next) {
+      ASSERT_EQ(next.result, kTokenRead);
+      ASSERT_NE(next.token.entry, nullptr);
+      EXPECT_STREQ(next.token.entry->name, c.next);
+    }
+  }
+  // Without the request the unknown word is one bad token over the word.
+  const auto bad = scan("*NOSUCHWORD X");
+  EXPECT_EQ(bad.result, kTokenBad);
+  EXPECT_EQ(bad.token.length, 11);
 }
 
 // Literals over two lines of a keyword area that continues (a reader that

@@ -145,7 +145,7 @@ TEST_F(ProjectWindowTest, StopIsDisabledAtOnceAndTheStoppedRunSaysCancelled) {
 }
 
 // A details listing stopped while it reads, first or again (Refresh), keeps
-// the rows it read and says that the listing was stopped.
+// the rows it read and says that the request was cancelled.
 TEST_F(ProjectWindowTest, AStoppedListingSaysSoAndKeepsWhatItRead) {
   // Enough files that the listing still reads when Stop comes.
   constexpr int kFiles = 3000;
@@ -156,17 +156,16 @@ TEST_F(ProjectWindowTest, AStoppedListingSaysSoAndKeepsWhatItRead) {
   const struct {
     const char* what;
     std::function<void()> start;
-    std::string text;
   } cases[] = {
-      {"listing", [&] { window.showListing(2); }, "The listing was stopped."},
-      {"refresh", [&] { window.command(deskcmd::kRefreshAll); }, deskText(kTextCancelled).str()},
+      {"listing", [&] { window.showListing(2); }},
+      {"refresh", [&] { window.command(deskcmd::kRefreshAll); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.start();
     window.command(deskcmd::kStop);
     ASSERT_TRUE(window.waitIdle(30000));
-    EXPECT_EQ(window.statusText(), c.text);
+    EXPECT_EQ(window.statusText(), deskText(kTextCancelled).str());
     EXPECT_LT(window.detailRows().size(), size_t(kFiles + 2));
   }
 }

@@ -825,11 +825,11 @@ TEST_F(OrganizerRoad, TheColumnsOkedInTheDialogComeIntoTheViewWhateverTheProject
 }
 
 // A listing stopped while it reads a large folder keeps the rows read so far
-// and says that it was stopped.
-TEST_F(OrganizerRoad, AStoppedListingSaysTheListingWasStopped) {
+// and ends with the cancelled text, as a stopped Refresh does.
+TEST_F(OrganizerRoad, AStoppedListingEndsWithTheCancelledText) {
   const testsupport::ScriptRun run = onBigFolder("click Stop\n"
-                                                 "expect The listing was stopped.\n"
-                                                 "expect-not The request was cancelled.\n"
+                                                 "expect The request was cancelled.\n"
+                                                 "expect-not The listing was stopped.\n"
                                                  "shot " + picture("stopped.png") + "\n"
                                                  "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
@@ -869,7 +869,7 @@ TEST_F(OrganizerRoad, AFilterExpandedWhileTheWindowIsBusyStaysCollapsed) {
                                           "dump\n"
                                           "shot " + picture("busy.png") + "\n"
                                           "click Stop\n"
-                                          "expect The listing was stopped.\n"
+                                          "expect The request was cancelled.\n"
                                           "click Expand\n"
                                           "expect " + sub + "\n"
                                           "dump\n"
