@@ -3477,6 +3477,66 @@ TEST(DesignerRoad, TheWebSettingsPageRefreshesByItsButton) {
   EXPECT_NE(run.out.find("QSplitter", second), std::string::npos) << run.out.substr(second);
 }
 
+// The file's Web Settings panel has the dialog face, not a grey of its own;
+// a field's "HTML before and after" panel is a notebook of three pages, and
+// each page shows the field's setting of its type once it is turned to.
+TEST(DesignerRoad, WebSettingsPanelsShowTheirSettingsAndTheHtmlPagesLoadWhenTurnedTo) {
+  testsupport::FreshAccount account("road-webpanels");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  std::string text = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  const std::string field = "     A            CUSTNAME      30A  O  7 16\n";
+  const size_t at = text.find(field);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.insert(at + field.size(), "     A*%%WB 6 FLD <b>\n     A*%%WB 7 FLD </b>\n");
+  std::ofstream(source) << text;
+  const fs::path filePicture = account.work() / "filepanel.png", htmlPicture = account.work() / "htmlpanel.png";
+  const testsupport::ScriptRun run =
+      runDesigner(account, source,
+                  "expect CUSTLIST.dds\nwait 300\nclick Web Settings\nwait 300\nclick SCREEN1\nwait 300\n"
+                  "click CUSTLIST\nwait 300\nclick Function key labels\nwait 300\ndump\nshot " +
+                      filePicture.string() +
+                      "\nclick SCREEN1\nkey Right\nwait 300\nclick CUSTSFL\nkey Right\nwait 300\nclick CUSTNAME\n"
+                      "wait 300\nclick HTML before and after\nwait 300\ndump\nclick After\nwait 300\ndump\nshot " +
+                      htmlPicture.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> dumps;
+  for (size_t from = run.out.find("QMainWindow"); from != std::string::npos;) {
+    const size_t next = run.out.find("QMainWindow", from + 1);
+    dumps.push_back(run.out.substr(from, next == std::string::npos ? std::string::npos : next - from));
+    from = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+
+  // The panel's face around its editor: the dialog colour of the window
+  // (as beside the workbook's tabs), not the library's pale grey.
+  std::smatch label, tabs;
+  ASSERT_TRUE(std::regex_search(dumps[0], label,
+                                std::regex("QLabel \"\" \"Function keys and their labels\" enabled ([0-9]+),([0-9]+)")))
+      << dumps[0];
+  const std::string workbook = dumps[0].substr(dumps[0].find("QTabWidget \"workbook\""));
+  ASSERT_TRUE(std::regex_search(workbook, tabs,
+                                std::regex("QTabBar \"qt_tabwidget_tabbar\" \"\" enabled ([0-9]+),([0-9]+) ([0-9]+)x")))
+      << workbook;
+  const QImage shot(QString::fromStdString(filePicture.string()));
+  ASSERT_FALSE(shot.isNull());
+  const QColor panelFace = shot.pixelColor(std::stoi(label[1]) - 8, std::stoi(label[2]) - 8);
+  const QColor windowFace = shot.pixelColor(std::stoi(tabs[1]) + std::stoi(tabs[3]) + 10, std::stoi(tabs[2]) + 5);
+  EXPECT_NE(panelFace, QColor(204, 204, 204));
+  EXPECT_EQ(panelFace.name().toStdString(), windowFace.name().toStdString());
+
+  // The notebook opens on "Before" with its setting; "After" shows its own
+  // once turned to.
+  for (const char* tab : {"- tab \"Before\" current", "- tab \"After\"\n", "- tab \"In place\""})
+    EXPECT_NE(dumps[1].find(tab), std::string::npos) << tab << dumps[1];
+  EXPECT_NE(dumps[1].find("QPlainTextEdit \"\" \"<b>\""), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[2].find("- tab \"After\" current"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("QPlainTextEdit \"\" \"</b>\""), std::string::npos) << dumps[2];
+  // Looking changes nothing in the source.
+  EXPECT_EQ(testsupport::readFile(source), text);
+  testsupport::keepPicture(filePicture, TEST_OUTPUT_DIR, "road-designer-webpanel-file.png");
+  testsupport::keepPicture(htmlPicture, TEST_OUTPUT_DIR, "road-designer-webpanel-html.png");
+}
+
 // A record with a start line keeps its rows as the source writes them, from
 // its first line: the field page shows the row the source gives, a field
 // moves up to the record's first line, and the saved source has it there.
