@@ -360,8 +360,8 @@ class PLAT_TEST_EXPORT KeyButtonsSettingEditor : public WebSettingEditor {
 class WebSettingsPage : public IMultiCellCanvas {
  public:
   using IMultiCellCanvas::IMultiCellCanvas;
-  // Hands each editor the node's setting of its type.
-  virtual void load() {}
+  // Hands each editor the node's setting of its type (here: redraws).
+  virtual void load() { refresh(); }
   virtual char kind() const { return 0; }
   // Stores what each switched-on editor holds.
   virtual void commitEdits() {}

@@ -72,6 +72,17 @@ testsupport::ScriptRun runDesigner(testsupport::FreshAccount& account, const fs:
   return testsupport::runScript(designerStart(account, {source.string()}), script);
 }
 
+// The main window's dumps in a run's output, each up to the next one.
+std::vector<std::string> windowDumps(const std::string& out) {
+  std::vector<std::string> dumps;
+  for (size_t at = out.find("QMainWindow"); at != std::string::npos;) {
+    const size_t next = out.find("\nQMainWindow", at);
+    dumps.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  return dumps;
+}
+
 // The roads that click cells of the design area start on a usual screen,
 // where the rows they click lie in sight.
 constexpr const designcells::Screen& kCellScreen = designcells::kUsual;
@@ -1251,12 +1262,7 @@ TEST(DesignerRoad, SpacingConditionedOffByTheRecordsIndicatorSetDoesNotSpace) {
                                                             "click No\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The window's three dumps.
-  std::vector<std::string> dumps;
-  for (size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
-    const size_t next = run.out.find("\nQMainWindow", at + 1);
-    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    at = next == std::string::npos ? next : next + 1;
-  }
+  const std::vector<std::string> dumps = windowDumps(run.out);
   ASSERT_EQ(dumps.size(), 3u) << run.out;
   // Without a set every condition holds: 5 lines before the record, 2 more
   // before its second field (line n of the page is row n + 1).
@@ -2540,12 +2546,7 @@ TEST(DesignerRoad, SelectAllOnTheDetailsPageSelectsEveryRow) {
                                                      "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The three dumps, each cut at the next one.
-  std::vector<std::string> dumps;
-  for (std::size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
-    const std::size_t next = run.out.find("QMainWindow", at + 1);
-    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    at = next;
-  }
+  const std::vector<std::string> dumps = windowDumps(run.out);
   ASSERT_EQ(dumps.size(), 3u) << run.out;
   const char* const rows[] = {"DSPSIZ", "REF", "INDARA", "PRINT", "ERRSFL", "CA03", "CA12"};
   for (std::size_t d = 0; d < dumps.size(); ++d) {
@@ -3422,12 +3423,7 @@ TEST(DesignerRoad, TheErrorListGroupsTheMessagesAndADoubleClickShowsTheSource) {
       "click Error List\nwait 300\ndump\npopup " + second + "\nwait 300\ndump\nclick Remove\nwait 300\ndump\n"
       "double " + first + "\nwait 500\ndump\nshot " + picture.string() + "\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> dumps;
-  for (size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
-    const size_t next = run.out.find("QMainWindow", at + 1);
-    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    at = next;
-  }
+  const std::vector<std::string> dumps = windowDumps(run.out);
   ASSERT_EQ(dumps.size(), 4u) << run.out;
   // The file's row, its messages one level below it in line order.
   const std::string file = "- item \"ORDERR\" row 0 column 0";
@@ -3499,12 +3495,7 @@ TEST(DesignerRoad, WebSettingsPanelsShowTheirSettingsAndTheHtmlPagesLoadWhenTurn
                       "wait 300\nclick HTML before and after\nwait 300\ndump\nclick After\nwait 300\ndump\nshot " +
                       htmlPicture.string() + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> dumps;
-  for (size_t from = run.out.find("QMainWindow"); from != std::string::npos;) {
-    const size_t next = run.out.find("QMainWindow", from + 1);
-    dumps.push_back(run.out.substr(from, next == std::string::npos ? std::string::npos : next - from));
-    from = next;
-  }
+  const std::vector<std::string> dumps = windowDumps(run.out);
   ASSERT_EQ(dumps.size(), 3u) << run.out;
 
   // The panel's face around its editor: the dialog colour of the window
