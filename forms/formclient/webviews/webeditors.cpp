@@ -166,7 +166,7 @@ WebSettingEditor::~WebSettingEditor() {
   for (IWindow* w : handlers_->focusWindows) handlers_->focus.stopHandlingEventsFor(w);
 }
 
-IString WebSettingEditor::currentValueText() { return valueText_.length() ? valueText_ : defaultValueText(); }
+IString WebSettingEditor::initialValue() { return valueText_.length() ? valueText_ : defaultValue(); }
 
 // A setting that went from the node by another road (another view, an undo)
 // is forgotten, never written through.
@@ -184,10 +184,10 @@ void WebSettingEditor::apply(int on) {
     IString text;
     if (!webSetting_) {
       webSetting_ = std::make_unique<WebSettingsNode>(node_->pnode());
-      webSetting_->setType(webSettingType());
-      text = currentValueText();
+      webSetting_->setType(settingType());
+      text = initialValue();
     } else {
-      text = composeValueText();
+      text = value();
     }
     webSetting_->setValue(text);
   } else {
@@ -276,14 +276,14 @@ void WebSettingEditor::trackFocus(IMultiLineEdit* text) {
 }
 
 void WebSettingEditor::gotFocus(IWindow* control) {
-  if (panel_) panel_->setEditPanel(this);
+  if (panel_) panel_->setActiveEditor(this);
   editTargets_.text = dynamic_cast<IMultiLineEdit*>(control);
   editTargets_.entry = editTargets_.text ? nullptr : dynamic_cast<IEntryField*>(control);
   if (editTargets_.entry) lastEntry_ = editTargets_.entry;
 }
 
 void WebSettingEditor::releaseFocus() {
-  if (panel_ && panel_->editPanel() == this) panel_->setEditPanel(nullptr);
+  if (panel_ && panel_->activeEditor() == this) panel_->setActiveEditor(nullptr);
   editTargets_.entry = nullptr;
   editTargets_.text = nullptr;
 }
@@ -364,7 +364,7 @@ EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettin
   layout->addToCell(first_, 3, 1).addToCell(second_, 3, 3).setColumnWidth(3, 200, true);
 }
 
-IString EntrySettingEditor::defaultValueText() {
+IString EntrySettingEditor::defaultValue() {
   FieldNode* f = fieldNode();
   switch (type_) {
     case 1: return "defaultField";
@@ -392,7 +392,7 @@ IString EntrySettingEditor::defaultValueText() {
   }
 }
 
-IString EntrySettingEditor::composeValueText() {
+IString EntrySettingEditor::value() {
   if (!second_) return first_->text();
   return word(first_->text(), 1) + " " + word(second_->text(), 1);
 }
@@ -580,13 +580,13 @@ IString TextSettingEditor::fieldToken() {
   }
 }
 
-IString TextSettingEditor::defaultValueText() { return type_ == 17 ? fieldToken() : IString(); }
+IString TextSettingEditor::defaultValue() { return type_ == 17 ? fieldToken() : IString(); }
 
 void TextSettingEditor::insertToken() {
   putToken(*text_, fieldToken());
 }
 
-IString TextSettingEditor::composeValueText() { return text_->text(); }
+IString TextSettingEditor::value() { return text_->text(); }
 
 bool TextSettingEditor::buttonPressed(unsigned long id) {
   if (id == kInsertField && fields_) {
@@ -727,7 +727,7 @@ bool ImageSettingEditor::buttonPressed(unsigned long id) {
   return true;
 }
 
-IString ImageSettingEditor::composeValueText() {
+IString ImageSettingEditor::value() {
   // A part never carries the separator at its ends, so the value splits back the same.
   const auto part = [](IEntryField* f) { return f->text().strip('|'); };
   return part(parts_[0]) + "|" + part(parts_[1]) + "|" + part(parts_[2]);
@@ -794,7 +794,7 @@ ChoicesSettingEditor::ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* pa
   trackFocus(text_);
 }
 
-IString ChoicesSettingEditor::composeValueText() { return joinedItems(list_); }
+IString ChoicesSettingEditor::value() { return joinedItems(list_); }
 
 void ChoicesSettingEditor::showValue() {
   list_->removeAll();
@@ -939,7 +939,7 @@ void LinkSettingEditor::lostFocus() {
   if (webSetting_) store();
 }
 
-IString LinkSettingEditor::composeValueText() { return IString(std::to_string(mode_).c_str()) + " " + stored_; }
+IString LinkSettingEditor::value() { return IString(std::to_string(mode_).c_str()) + " " + stored_; }
 
 void LinkSettingEditor::showValue() {
   FieldNode* f = fieldNode();
@@ -1144,7 +1144,7 @@ KeyButtonsSettingEditor::KeyButtonsSettingEditor(IWindow* parent, WebSettingsPan
   setColumnWidth(1, 120, true).setColumnWidth(5, 120, true).setRowHeight(2, 10).setRowHeight(7, 10, true);
 }
 
-IString KeyButtonsSettingEditor::composeValueText() {
+IString KeyButtonsSettingEditor::value() {
   IString joined;
   for (unsigned long i = 0; i < chosen_->count(); ++i) joined += (i ? IString(" ") : IString()) + chosen_->itemText(i);
   return joined;
@@ -1263,37 +1263,11 @@ std::vector<unsigned> WebSettingsPanel::typesOf(char kind) {
 
 WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind)
     : WebSettingsPage(1240 + static_cast<unsigned long>(kind), parent, parent), node_(node), kind_(kind) {
-  setBackgroundColor(IColor(IColor::paleGray));
+  setBackgroundColor(IColor::systemColor(IColor::dialogBackground));
   const std::vector<unsigned> types = typesOf(kind);
   if (types.empty()) return;
   layout_ = this;
-  if (kind == 13) {
-    // The HTML before, after and in place of the field: one notebook page each,
-    // loaded when it is turned to.
-    notebook_ = owned_.make<INotebook>(1250, this, this);
-    addToCell(notebook_, 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
-    for (unsigned type : types) {
-      auto* page = owned_.make<IMultiCellCanvas>(1250 + type, notebook_, notebook_);
-      WebSettingEditor* editor = owned_.make<TextSettingEditor>(type, page, this);
-      page->addToCell(editor, 2, 2).setColumnWidth(2, 0, true).setRowHeight(2, 0, true);
-      notebook_->addLastPage({RString(11165 + type), IString()}, page);
-      editors_.push_back(editor);
-    }
-    struct PageTurn : ISelectHandler {
-      explicit PageTurn(WebSettingsPanel& p) : panel(p) {}
-      bool selected(IControlEvent& event) override {
-        if (event.controlWindow() != panel.notebook_) return false;
-        CommonView::setPointerToWait(1);
-        panel.loadEditor(panel.editors_[std::min<std::size_t>(panel.notebook_->topPage(), panel.editors_.size() - 1)]);
-        CommonView::resetPointer();
-        return false;
-      }
-      WebSettingsPanel& panel;
-    };
-    pageTurn_ = std::make_unique<PageTurn>(*this);
-    pageTurn_->handleEventsFor(notebook_);
-    return;
-  }
+  if (kind == 13) return;  // WebSettingsNotebook builds its pages
   // The switch texts of each page kind, one for each of its panels in
   // order; the field page's first (the style class) names an unnamed
   // constant's class as the constant's.
@@ -1405,32 +1379,30 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
 }
 
 WebSettingsPanel::~WebSettingsPanel() {
-  if (pageTurn_ && notebook_) pageTurn_->stopHandlingEventsFor(notebook_);
   // Each editor lets go of its switch before the switches go.
   for (WebSettingEditor* e : editors_) e->setSwitch(nullptr);
 }
 
 WebSettingEditor* WebSettingsPanel::editorOf(unsigned type) const {
   for (WebSettingEditor* e : editors_)
-    if (e->webSettingType() == type) return e;
+    if (e->settingType() == type) return e;
   return nullptr;
 }
 
-void WebSettingsPanel::attachSettings() {
-  // A notebook loads the page it shows; the others load when turned to.
-  if (notebook_) {
-    loadEditor(editors_[std::min<std::size_t>(notebook_->topPage(), editors_.size() - 1)]);
-    refresh();
-    return;
-  }
+void WebSettingsPanel::load() {
   for (WebSettingEditor* e : editors_) loadEditor(e);
   refresh();
+}
+
+std::unique_ptr<WebSettingsPanel> WebSettingsPanel::make(IWindow* parent, AnyNodeWithDescription* node, char kind) {
+  if (kind == 13) return std::make_unique<WebSettingsNotebook>(parent, node);
+  return std::make_unique<WebSettingsPanel>(parent, node, kind);
 }
 
 void WebSettingsPanel::loadEditor(WebSettingEditor* e) {
   auto* field = dynamic_cast<FieldNode*>(node_);
   {
-    const unsigned type = e->webSettingType();
+    const unsigned type = e->settingType();
     // The minimum length does not apply to constants of the kinds 2 to 6.
     const bool skip = type == 5 && field && field->fieldType() >= 2 && field->fieldType() <= 6;
     // The second display size's setting exists only where the file has two sizes.
@@ -1443,10 +1415,10 @@ void WebSettingsPanel::loadEditor(WebSettingEditor* e) {
   }
 }
 
-void WebSettingsPanel::commitPanels() {
+void WebSettingsPanel::commitEdits() {
   auto* field = dynamic_cast<FieldNode*>(node_);
   for (WebSettingEditor* e : editors_) {
-    const unsigned type = e->webSettingType();
+    const unsigned type = e->settingType();
     bool pending = false;
     switch (kind_) {
       case 6: pending = type != 5 || !(field && field->fieldType() >= 2 && field->fieldType() <= 6); break;
@@ -1457,10 +1429,63 @@ void WebSettingsPanel::commitPanels() {
   }
 }
 
-void WebSettingsPage::cut() { if (editPanel_) editPanel_->cut(); }
-void WebSettingsPage::copy() { if (editPanel_) editPanel_->copy(); }
-void WebSettingsPage::paste() { if (editPanel_) editPanel_->paste(); }
-void WebSettingsPage::clearSelection() { if (editPanel_) editPanel_->clearSelection(); }
-void WebSettingsPage::selectAll(int select) { if (editPanel_) editPanel_->selectAll(select); }
-int WebSettingsPage::isEditable() { return editPanel_ ? editPanel_->isEditable() : 0; }
-int WebSettingsPage::hasSelection() { return editPanel_ ? editPanel_->hasSelection() : 0; }
+// ---- the notebook panel ----------------------------------------------------------------
+
+WebSettingsNotebookPage::WebSettingsNotebookPage(unsigned type, INotebook* notebook, WebSettingsPanel* panel,
+                                                 AnyNodeWithDescription* node)
+    : IMultiCellCanvas(1250 + type, notebook, notebook),
+      editor_(std::make_unique<TextSettingEditor>(type, this, panel)),
+      node_(node),
+      type_(type) {
+  addToCell(editor_.get(), 2, 2).setColumnWidth(2, 0, true).setRowHeight(2, 0, true);
+}
+
+WebSettingsNotebookPage::~WebSettingsNotebookPage() = default;
+
+void WebSettingsNotebookPage::load() { editor_->setSetting(findWebSetting(node_, type_), node_); }
+
+WebSettingsNotebook::WebSettingsNotebook(IWindow* parent, AnyNodeWithDescription* node)
+    : WebSettingsPanel(parent, node, 13), notebook_(std::make_unique<INotebook>(kNotebookId, this, this)) {
+  addToCell(notebook_.get(), 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
+  const std::vector<unsigned> types = typesOf(13);
+  for (std::size_t at = 0; at < pages_.size(); ++at) {
+    pages_[at] = std::make_unique<WebSettingsNotebookPage>(types[at], notebook_.get(), this, node);
+    notebook_->addLastPage({RString(11165 + types[at]), IString()}, pages_[at].get());
+    addEditor(pages_[at]->editor());
+  }
+  struct PageTurn : ISelectHandler {
+    explicit PageTurn(WebSettingsNotebook& n) : panel(n) {}
+    bool selected(IControlEvent& event) override {
+      if (event.controlWindow() != panel.notebook()) return false;
+      CommonView::setPointerToWait(1);
+      panel.loadShownPage();
+      CommonView::resetPointer();
+      return false;
+    }
+    WebSettingsNotebook& panel;
+  };
+  pageTurn_ = std::make_unique<PageTurn>(*this);
+  pageTurn_->handleEventsFor(notebook_.get());
+}
+
+WebSettingsNotebook::~WebSettingsNotebook() {
+  pageTurn_->stopHandlingEventsFor(notebook_.get());
+  forgetEditors();
+}
+
+void WebSettingsNotebook::loadShownPage() {
+  if (WebSettingsNotebookPage* shown = page(notebook_->topPage())) shown->load();
+}
+
+void WebSettingsNotebook::load() {
+  loadShownPage();
+  refresh();
+}
+
+void WebSettingsPage::cut() { if (activeEditor_) activeEditor_->cut(); }
+void WebSettingsPage::copy() { if (activeEditor_) activeEditor_->copy(); }
+void WebSettingsPage::paste() { if (activeEditor_) activeEditor_->paste(); }
+void WebSettingsPage::clearSelection() { if (activeEditor_) activeEditor_->clearSelection(); }
+void WebSettingsPage::selectAll(int select) { if (activeEditor_) activeEditor_->selectAll(select); }
+int WebSettingsPage::isEditable() { return activeEditor_ ? activeEditor_->isEditable() : 0; }
+int WebSettingsPage::hasSelection() { return activeEditor_ ? activeEditor_->hasSelection() : 0; }

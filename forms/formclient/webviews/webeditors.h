@@ -59,13 +59,13 @@ class PLAT_TEST_EXPORT WebSettingEditor : public IMultiCellCanvas {
 
   // Creates (on), updates or deletes (off) the setting and announces it.
   virtual void apply(int on);
-  virtual unsigned webSettingType() const = 0;
-  virtual MNotifier::ChangeId changeId() const { return webSettingChangeId(webSettingType()); }
-  virtual IString defaultValueText() { return IString(); }
+  virtual unsigned settingType() const = 0;
+  virtual MNotifier::ChangeId changeId() const { return webSettingChangeId(settingType()); }
+  virtual IString defaultValue() { return IString(); }
   // The value text given to the editor (the last value deleted or typed
   // while off), else the default.
-  virtual IString currentValueText();
-  virtual IString composeValueText() { return IString(); }
+  virtual IString initialValue();
+  virtual IString value() { return IString(); }
   virtual void showValue() = 0;
   virtual void store() { apply(1); }
   // The types whose settings the switch of this editor hides while it is on.
@@ -136,9 +136,9 @@ class PLAT_TEST_EXPORT WebSettingEditor : public IMultiCellCanvas {
 class EntrySettingEditor : public WebSettingEditor {
  public:
   EntrySettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return type_; }
-  IString defaultValueText() override;
-  IString composeValueText() override;
+  unsigned settingType() const override { return type_; }
+  IString defaultValue() override;
+  IString value() override;
   void showValue() override;
 
  private:
@@ -152,7 +152,7 @@ class EntrySettingEditor : public WebSettingEditor {
 class PresenceSettingEditor : public WebSettingEditor {
  public:
   PresenceSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return type_; }
+  unsigned settingType() const override { return type_; }
   void showValue() override;
   void controlSelected(IWindow* control) override;
   std::vector<unsigned> hiddenTypes() const override;
@@ -173,10 +173,10 @@ class PresenceSettingEditor : public WebSettingEditor {
 class PLAT_TEST_EXPORT TextSettingEditor : public WebSettingEditor {
  public:
   TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return type_; }
+  unsigned settingType() const override { return type_; }
   MNotifier::ChangeId changeId() const override;
-  IString defaultValueText() override;
-  IString composeValueText() override;
+  IString defaultValue() override;
+  IString value() override;
   void showValue() override;
   void lostFocus() override;
   std::vector<unsigned> hiddenTypes() const override;
@@ -211,8 +211,8 @@ class PLAT_TEST_EXPORT TextSettingEditor : public WebSettingEditor {
 class PLAT_TEST_EXPORT ImageSettingEditor : public WebSettingEditor {
  public:
   ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return 13; }
-  IString composeValueText() override;
+  unsigned settingType() const override { return 13; }
+  IString value() override;
   void showValue() override;
   IListBox* tokens() const { return tokens_; }
   IEntryField* part(int i) const { return parts_[i]; }
@@ -231,9 +231,9 @@ class PLAT_TEST_EXPORT ChoicesSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kListId = 1233;
   ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return 14; }
-  IString defaultValueText() override { return composeValueText(); }
-  IString composeValueText() override;
+  unsigned settingType() const override { return 14; }
+  IString defaultValue() override { return value(); }
+  IString value() override;
   void showValue() override;
   void store() override;
   void lostFocus() override;
@@ -255,8 +255,8 @@ class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
   static constexpr unsigned long kModeIds[3] = {1236, 1238, 1240};
   static constexpr unsigned long kLinkId = 1245, kFieldsId = 1258, kTokensId = 1259;
   LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return 12; }
-  IString composeValueText() override;
+  unsigned settingType() const override { return 12; }
+  IString value() override;
   void showValue() override;
   void store() override;
   void lostFocus() override;
@@ -292,11 +292,11 @@ class PLAT_TEST_EXPORT KeyLabelsSettingEditor : public WebSettingEditor {
  public:
   static constexpr unsigned long kRemove = 1231, kWrite = 1232, kListId = 1228, kNamedListId = 1229, kLabelId = 1230;
   KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return 9; }
+  unsigned settingType() const override { return 9; }
   // The stored value as the editor last showed or wrote it.
-  IString defaultValueText() override { return value_; }
-  IString currentValueText() override { return value_; }
-  IString composeValueText() override { return value_; }
+  IString defaultValue() override { return value_; }
+  IString initialValue() override { return value_; }
+  IString value() override { return value_; }
   void showValue() override;
   void lostFocus() override { releaseFocus(); }
   void controlSelected(IWindow* control) override;
@@ -330,8 +330,8 @@ class PLAT_TEST_EXPORT KeyButtonsSettingEditor : public WebSettingEditor {
   static constexpr unsigned long kUp = 1220, kDown = 1221, kRemove = 1222, kAdd = 1223;
   static constexpr unsigned long kOfferedId = 1224, kChosenId = 1225;
   KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
-  unsigned webSettingType() const override { return 11; }
-  IString composeValueText() override;
+  unsigned settingType() const override { return 11; }
+  IString value() override;
   void showValue() override;
   void controlSelected(IWindow* control) override;
   bool buttonPressed(unsigned long id) override { return id >= kUp && id <= kAdd ? (move(id), true) : false; }
@@ -360,11 +360,11 @@ class PLAT_TEST_EXPORT KeyButtonsSettingEditor : public WebSettingEditor {
 class WebSettingsPage : public IMultiCellCanvas {
  public:
   using IMultiCellCanvas::IMultiCellCanvas;
-  // Hands each editor the node's setting of its type.
-  virtual void attachSettings() {}
-  virtual char pageKind() const { return 0; }
+  // Hands each editor the node's setting of its type (here: redraws).
+  virtual void load() { refresh(); }
+  virtual char kind() const { return 0; }
   // Stores what each switched-on editor holds.
-  virtual void commitPanels() {}
+  virtual void commitEdits() {}
   // The designer's edit commands go to the editor whose text control has
   // the focus; without one they do nothing and the queries answer 0.
   void cut();
@@ -375,22 +375,25 @@ class WebSettingsPage : public IMultiCellCanvas {
   int isEditable();
   int hasSelection();
 
-  void setEditPanel(WebSettingEditor* editor) { editPanel_ = editor; }
-  WebSettingEditor* editPanel() const { return editPanel_; }
+  void setActiveEditor(WebSettingEditor* editor) { activeEditor_ = editor; }
+  WebSettingEditor* activeEditor() const { return activeEditor_; }
 
  private:
-  WebSettingEditor* editPanel_ = nullptr;
+  WebSettingEditor* activeEditor_ = nullptr;
 };
 
 // A panel: the editors of one category (its kind) on a canvas.
 class PLAT_TEST_EXPORT WebSettingsPanel : public WebSettingsPage {
  public:
-  // Kind 0 is the empty panel shown for a root item.
+  // Kind 0 is the empty panel shown for a root item; kind 13 is built by
+  // WebSettingsNotebook (make() gives each kind its class).
   WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind = 0);
   ~WebSettingsPanel() override;
-  void attachSettings() override;
-  char pageKind() const override { return kind_; }
-  void commitPanels() override;
+  // The panel of the kind for the node.
+  static std::unique_ptr<WebSettingsPanel> make(IWindow* parent, AnyNodeWithDescription* node, char kind);
+  void load() override;
+  char kind() const override { return kind_; }
+  void commitEdits() override;
 
   // What the panel's list does once a switch hid or brought back other settings.
   void onSettingsHidden(std::function<void()> then) { hidden_ = std::move(then); }
@@ -403,6 +406,13 @@ class PLAT_TEST_EXPORT WebSettingsPanel : public WebSettingsPage {
   // The types a panel of the kind edits, in order.
   static std::vector<unsigned> typesOf(char kind);
 
+ protected:
+  AnyNodeWithDescription* panelNode() const { return node_; }
+  // An editor the panel does not place itself (it lives on a page).
+  void addEditor(WebSettingEditor* editor) { editors_.push_back(editor); }
+  // Before the editors a derived panel owns go.
+  void forgetEditors() { editors_.clear(); }
+
  private:
   AnyNodeWithDescription* node_;
   char kind_;
@@ -411,7 +421,41 @@ class PLAT_TEST_EXPORT WebSettingsPanel : public WebSettingsPage {
   OwnedWindows owned_;
   IMultiCellCanvas* layout_ = nullptr;
   std::vector<WebSettingEditor*> editors_;
-  INotebook* notebook_ = nullptr;  // kind 13: a page per editor
   std::function<void()> hidden_;
+};
+
+// A page of the notebook panel: the editor of one of the types 6, 7 and 8.
+class PLAT_TEST_EXPORT WebSettingsNotebookPage : public IMultiCellCanvas {
+ public:
+  WebSettingsNotebookPage(unsigned type, INotebook* notebook, WebSettingsPanel* panel, AnyNodeWithDescription* node);
+  ~WebSettingsNotebookPage() override;
+  // Gives the editor the node's setting of the page's type.
+  void load();
+  unsigned settingType() const { return type_; }
+  TextSettingEditor* editor() const { return editor_.get(); }
+
+ private:
+  std::unique_ptr<TextSettingEditor> editor_;
+  AnyNodeWithDescription* node_;
+  unsigned type_;
+};
+
+// Panel kind 13: the HTML before, after and in place of the field, a
+// notebook page each (tabs 11171 to 11173); a page loads its setting when
+// it is turned to.
+class PLAT_TEST_EXPORT WebSettingsNotebook : public WebSettingsPanel {
+ public:
+  static constexpr unsigned long kNotebookId = 1250;
+  WebSettingsNotebook(IWindow* parent, AnyNodeWithDescription* node);
+  ~WebSettingsNotebook() override;
+  // Loads the page the notebook shows.
+  void load() override;
+  INotebook* notebook() const { return notebook_.get(); }
+  WebSettingsNotebookPage* page(std::size_t at) const { return at < pages_.size() ? pages_[at].get() : nullptr; }
+
+ private:
+  void loadShownPage();
+  std::unique_ptr<INotebook> notebook_;
+  std::array<std::unique_ptr<WebSettingsNotebookPage>, 3> pages_;
   std::unique_ptr<ISelectHandler> pageTurn_;
 };

@@ -156,7 +156,7 @@ void WebSettingsView::closePanel() {
 
 void WebSettingsView::refresh() {
   container_->setRefreshOn(true);
-  if (panel_) panel_->attachSettings();
+  if (panel_) panel_->load();
   layout_->refresh();
   IWindow::refresh();
 }
@@ -173,14 +173,14 @@ void WebSettingsView::selectionChanged(WebSettingsItem* chosen) {
   if (!chosen) return;
   const unsigned long id = chosen->id();
   // A value typed but not stored reaches the node first.
-  if (panel_) panel_->commitPanels();
+  if (panel_) panel_->commitEdits();
   if (selected_ && selected_->id() == id) return;
   updateItemIcons();
   if (const char kind = panelKindOf(id)) {
     selected_ = chosen;
-    if (panel_ && panel_->pageKind() == kind) return;
+    if (panel_ && panel_->kind() == kind) return;
     closePanel();
-    auto* panel = new WebSettingsPanel(layout_, listNode(), kind);
+    WebSettingsPanel* panel = WebSettingsPanel::make(layout_, listNode(), kind).release();
     panelMade(panel);
     showPanel(panel);
     refresh();
@@ -415,7 +415,7 @@ void FieldWebSettingsView::deleteAll() {
 }
 
 void FieldWebSettingsView::closePanelOfKinds(std::initializer_list<char> kinds) {
-  if (panel_ && std::find(kinds.begin(), kinds.end(), panel_->pageKind()) != kinds.end()) {
+  if (panel_ && std::find(kinds.begin(), kinds.end(), panel_->kind()) != kinds.end()) {
     closePanel();
     selected_ = nullptr;
   }
@@ -481,5 +481,5 @@ void FieldWebSettingsView::usageChanged() {
   }
   lastUsage_ = now;
   // An open panel lets go of the settings that went.
-  if (panel_) panel_->attachSettings();
+  if (panel_) panel_->load();
 }

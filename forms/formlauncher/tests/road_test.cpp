@@ -72,6 +72,17 @@ testsupport::ScriptRun runDesigner(testsupport::FreshAccount& account, const fs:
   return testsupport::runScript(designerStart(account, {source.string()}), script);
 }
 
+// The main window's dumps in a run's output, each up to the next one.
+std::vector<std::string> windowDumps(const std::string& out) {
+  std::vector<std::string> dumps;
+  for (size_t at = out.find("QMainWindow"); at != std::string::npos;) {
+    const size_t next = out.find("\nQMainWindow", at);
+    dumps.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  return dumps;
+}
+
 // The roads that click cells of the design area start on a usual screen,
 // where the rows they click lie in sight.
 constexpr const designcells::Screen& kCellScreen = designcells::kUsual;
@@ -1251,12 +1262,7 @@ TEST(DesignerRoad, SpacingConditionedOffByTheRecordsIndicatorSetDoesNotSpace) {
                                                             "click No\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The window's three dumps.
-  std::vector<std::string> dumps;
-  for (size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
-    const size_t next = run.out.find("\nQMainWindow", at + 1);
-    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    at = next == std::string::npos ? next : next + 1;
-  }
+  const std::vector<std::string> dumps = windowDumps(run.out);
   ASSERT_EQ(dumps.size(), 3u) << run.out;
   // Without a set every condition holds: 5 lines before the record, 2 more
   // before its second field (line n of the page is row n + 1).
@@ -2540,12 +2546,7 @@ TEST(DesignerRoad, SelectAllOnTheDetailsPageSelectsEveryRow) {
                                                      "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The three dumps, each cut at the next one.
-  std::vector<std::string> dumps;
-  for (std::size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
-    const std::size_t next = run.out.find("QMainWindow", at + 1);
-    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    at = next;
-  }
+  const std::vector<std::string> dumps = windowDumps(run.out);
   ASSERT_EQ(dumps.size(), 3u) << run.out;
   const char* const rows[] = {"DSPSIZ", "REF", "INDARA", "PRINT", "ERRSFL", "CA03", "CA12"};
   for (std::size_t d = 0; d < dumps.size(); ++d) {
@@ -3422,12 +3423,7 @@ TEST(DesignerRoad, TheErrorListGroupsTheMessagesAndADoubleClickShowsTheSource) {
       "click Error List\nwait 300\ndump\npopup " + second + "\nwait 300\ndump\nclick Remove\nwait 300\ndump\n"
       "double " + first + "\nwait 500\ndump\nshot " + picture.string() + "\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> dumps;
-  for (size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
-    const size_t next = run.out.find("QMainWindow", at + 1);
-    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    at = next;
-  }
+  const std::vector<std::string> dumps = windowDumps(run.out);
   ASSERT_EQ(dumps.size(), 4u) << run.out;
   // The file's row, its messages one level below it in line order.
   const std::string file = "- item \"ORDERR\" row 0 column 0";
@@ -3475,6 +3471,61 @@ TEST(DesignerRoad, TheWebSettingsPageRefreshesByItsButton) {
   for (const std::string& dump : {run.out.substr(0, second), run.out.substr(second)})
     EXPECT_TRUE(std::regex_search(dump, std::regex("QPushButton \"\" \"Refresh\" enabled [0-9]+,[0-9]+ 80x22"))) << dump;
   EXPECT_NE(run.out.find("QSplitter", second), std::string::npos) << run.out.substr(second);
+}
+
+// The file's Web Settings panel has the dialog face, not a grey of its own;
+// a field's "HTML before and after" panel is a notebook of three pages, and
+// each page shows the field's setting of its type once it is turned to.
+TEST(DesignerRoad, WebSettingsPanelsShowTheirSettingsAndTheHtmlPagesLoadWhenTurnedTo) {
+  testsupport::FreshAccount account("road-webpanels");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  std::string text = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  const std::string field = "     A            CUSTNAME      30A  O  7 16\n";
+  const size_t at = text.find(field);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.insert(at + field.size(), "     A*%%WB 6 FLD <b>\n     A*%%WB 7 FLD </b>\n");
+  std::ofstream(source) << text;
+  const fs::path filePicture = account.work() / "filepanel.png", htmlPicture = account.work() / "htmlpanel.png";
+  const testsupport::ScriptRun run =
+      runDesigner(account, source,
+                  "expect CUSTLIST.dds\nwait 300\nclick Web Settings\nwait 300\nclick SCREEN1\nwait 300\n"
+                  "click CUSTLIST\nwait 300\nclick Function key labels\nwait 300\ndump\nshot " +
+                      filePicture.string() +
+                      "\nclick SCREEN1\nkey Right\nwait 300\nclick CUSTSFL\nkey Right\nwait 300\nclick CUSTNAME\n"
+                      "wait 300\nclick HTML before and after\nwait 300\ndump\nclick After\nwait 300\ndump\nshot " +
+                      htmlPicture.string() + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::vector<std::string> dumps = windowDumps(run.out);
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+
+  // The panel's face around its editor: the dialog colour of the window
+  // (as beside the workbook's tabs), not the library's pale grey.
+  std::smatch label, tabs;
+  ASSERT_TRUE(std::regex_search(dumps[0], label,
+                                std::regex("QLabel \"\" \"Function keys and their labels\" enabled ([0-9]+),([0-9]+)")))
+      << dumps[0];
+  const std::string workbook = dumps[0].substr(dumps[0].find("QTabWidget \"workbook\""));
+  ASSERT_TRUE(std::regex_search(workbook, tabs,
+                                std::regex("QTabBar \"qt_tabwidget_tabbar\" \"\" enabled ([0-9]+),([0-9]+) ([0-9]+)x")))
+      << workbook;
+  const QImage shot(QString::fromStdString(filePicture.string()));
+  ASSERT_FALSE(shot.isNull());
+  const QColor panelFace = shot.pixelColor(std::stoi(label[1]) - 8, std::stoi(label[2]) - 8);
+  const QColor windowFace = shot.pixelColor(std::stoi(tabs[1]) + std::stoi(tabs[3]) + 10, std::stoi(tabs[2]) + 5);
+  EXPECT_NE(panelFace, QColor(204, 204, 204));
+  EXPECT_EQ(panelFace.name().toStdString(), windowFace.name().toStdString());
+
+  // The notebook opens on "Before" with its setting; "After" shows its own
+  // once turned to.
+  for (const char* tab : {"- tab \"Before\" current", "- tab \"After\"\n", "- tab \"In place\""})
+    EXPECT_NE(dumps[1].find(tab), std::string::npos) << tab << dumps[1];
+  EXPECT_NE(dumps[1].find("QPlainTextEdit \"\" \"<b>\""), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[2].find("- tab \"After\" current"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("QPlainTextEdit \"\" \"</b>\""), std::string::npos) << dumps[2];
+  // Looking changes nothing in the source.
+  EXPECT_EQ(testsupport::readFile(source), text);
+  testsupport::keepPicture(filePicture, TEST_OUTPUT_DIR, "road-designer-webpanel-file.png");
+  testsupport::keepPicture(htmlPicture, TEST_OUTPUT_DIR, "road-designer-webpanel-html.png");
 }
 
 // A record with a start line keeps its rows as the source writes them, from

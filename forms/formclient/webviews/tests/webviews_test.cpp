@@ -94,7 +94,7 @@ TEST_F(WebViews, AFieldOffersTheCategoriesOfItsUsageTypeAndSettings) {
 TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsValue) {
   FieldWebSettingsView& l = fieldList("CUSTSFL", "SCUSNM");
   WebSettingEditor& editor = open(1264, 1);
-  EXPECT_EQ(list->currentPanel()->pageKind(), 6);
+  EXPECT_EQ(list->currentPanel()->kind(), 6);
   ASSERT_FALSE(switchOf(editor).isSelected());
   log.changes.clear();
   switchOf(editor).click();
@@ -209,8 +209,12 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   // As the user picks a category in the tree.
   list->container()->setCursor(list->item(1263)).setSelected(list->item(1263));
   ASSERT_NE(list->currentPanel(), nullptr);
-  EXPECT_EQ(list->currentPanel()->pageKind(), 7);
+  EXPECT_EQ(list->currentPanel()->kind(), 7);
   EXPECT_EQ(list->selectedItem(), list->item(1263));
+  // Panels have the dialog face, whatever their kind.
+  const IColor face = IColor::systemColor(IColor::dialogBackground);
+  ASSERT_NE(face, IColor(IColor::paleGray)) << "the test needs the two to differ";
+  EXPECT_EQ(list->currentPanel()->backgroundColor(), face);
   // A fill keeps the selection and its panel.
   WebSettingsPanel* kept = list->currentPanel();
   list->fill(1);
@@ -222,8 +226,9 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   EXPECT_EQ(list->currentPanel(), panel);
   list->selectionChanged(list->item(1271));
   ASSERT_NE(list->currentPanel(), nullptr);
-  EXPECT_EQ(list->currentPanel()->pageKind(), 0);
+  EXPECT_EQ(list->currentPanel()->kind(), 0);
   EXPECT_TRUE(list->currentPanel()->editors().empty());
+  EXPECT_EQ(list->currentPanel()->backgroundColor(), face);
   // Nothing has the focus: the edit queries answer 0.
   EXPECT_EQ(list->isEditable(), 0);
   EXPECT_EQ(list->hasSelection(), 0);
@@ -232,17 +237,29 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   add("CUSTSFL", "SCUSNM", 1, "title");
   auto& before = dynamic_cast<TextSettingEditor&>(open(1269, 6));
   EXPECT_EQ(list->currentPanel()->editors().size(), 3u);
+  EXPECT_EQ(list->currentPanel()->backgroundColor(), face);
+  // The notebook panel: a page each for types 6, 7 and 8, in that order,
+  // each holding the editor of its type.
+  auto* book = dynamic_cast<WebSettingsNotebook*>(list->currentPanel());
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->notebook(), book->windowWithId(1250));
+  for (unsigned at = 0; at < 3; ++at) {
+    ASSERT_NE(book->page(at), nullptr);
+    EXPECT_EQ(book->page(at)->settingType(), 6 + at);
+    EXPECT_EQ(book->page(at)->editor(), book->editorOf(6 + at));
+  }
+  EXPECT_EQ(book->page(3), nullptr);
   auto* text = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kSampleTextId));
   ASSERT_NE(text, nullptr);
   before.gotFocus(text);
   EXPECT_EQ(list->isEditable(), 1) << "the edit commands reach the focused text";
-  EXPECT_EQ(list->currentPanel()->editPanel(), &before);
+  EXPECT_EQ(list->currentPanel()->activeEditor(), &before);
   EXPECT_EQ(before.editTargets().text, text);
   text->setText("<b>");
   before.lostFocus();
-  EXPECT_EQ(list->currentPanel()->editPanel(), nullptr) << "the focus left: the page's edit requests do nothing";
+  EXPECT_EQ(list->currentPanel()->activeEditor(), nullptr) << "the focus left: the page's edit requests do nothing";
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {6, "<b>"}}));
-  list->currentPanel()->attachSettings();
+  list->currentPanel()->load();
   auto* preview = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
   // The text before the element is one of its attribute texts.
@@ -254,8 +271,8 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
       dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(TextSettingEditor::kSampleTextId));
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->text(), "");
-  auto* pages = dynamic_cast<INotebook*>(list->currentPanel()->windowWithId(1250));
-  ASSERT_NE(pages, nullptr);
+  INotebook* pages = book->notebook();
+  EXPECT_EQ(pages->tabText(0), "Before");
   EXPECT_EQ(pages->tabText(1), "After");
   pages->turnToPage(1);
   EXPECT_EQ(after->text(), "<i>");
@@ -389,9 +406,9 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
     SCOPED_TRACE(c.value);
     for (ND_WebSetting* s = field("CUSTSFL", "SCUSNM")->webSettings; s; s = s->next) s->wsType = 0;
     add("CUSTSFL", "SCUSNM", 13, c.value);
-    list->currentPanel()->attachSettings();
+    list->currentPanel()->load();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(image.part(i)->text(), c.parts[i]);
-    EXPECT_EQ(image.composeValueText(), c.value == std::string("a|b") ? "a|b|" : c.value == std::string("x") ? "x||" : "a|b|c|d");
+    EXPECT_EQ(image.value(), c.value == std::string("a|b") ? "a|b|" : c.value == std::string("x") ? "x||" : "a|b|c|d");
   }
   // The record's output fields are the substitution tokens, the field's own first.
   ASSERT_GE(image.tokens()->count(), 3u);
@@ -410,10 +427,10 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   WebSettingEditor& plain = open(1264, 3);
   EXPECT_EQ(dynamic_cast<IEntryField*>(plain.windowWithId(1361))->limit(), 30u);
   WebSettingEditor& rows = open(1263, 15);
-  EXPECT_EQ(rows.defaultValueText(), "1 30");
-  EXPECT_EQ(open(1263, 2).defaultValueText(), "8 16");
+  EXPECT_EQ(rows.defaultValue(), "1 30");
+  EXPECT_EQ(open(1263, 2).defaultValue(), "8 16");
   auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
-  EXPECT_EQ(token.defaultValueText(), "&FieldValue");
+  EXPECT_EQ(token.defaultValue(), "&FieldValue");
   switchOf(token).click();
   // The token goes in at the caret, in place of the selected text.
   const struct {
@@ -433,7 +450,7 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
     if (c.caret >= 0) text->setCursorPosition(static_cast<unsigned long>(c.caret));
     else text->selectRange(static_cast<unsigned long>(c.selectFrom), static_cast<unsigned long>(c.selectTo));
     dynamic_cast<IPushButton*>(token.windowWithId(TextSettingEditor::kInsert))->click();
-    EXPECT_EQ(token.composeValueText(), c.result);
+    EXPECT_EQ(token.value(), c.result);
   }
 }
 
@@ -544,10 +561,10 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   EXPECT_EQ(link.windowWithId(LinkSettingEditor::kLinkId), link.linkField());
   link.passedValue()->setText("5");
   link.store();
-  EXPECT_EQ(link.composeValueText(), "2 fld=OPT|value=5");
+  EXPECT_EQ(link.value(), "2 fld=OPT|value=5");
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=5"}}));
   // Read back as it was stored.
-  list->currentPanel()->attachSettings();
+  list->currentPanel()->load();
   EXPECT_EQ(link.mode(), 2);
   EXPECT_EQ(link.fields()->selection(), 0u);
   EXPECT_EQ(link.passedValue()->text(), "5");
@@ -615,7 +632,7 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
   auto panel = std::make_unique<WebSettingsPanel>(list.get(), &plain, char{14});
   auto* editor = dynamic_cast<ChoicesSettingEditor*>(panel->editorOf(14));
   ASSERT_NE(editor, nullptr);
-  panel->attachSettings();
+  panel->load();
   EXPECT_FALSE(editor->switchControl()->isEnabled());
   EXPECT_EQ(editor->list()->count(), 0u);
 }
@@ -632,7 +649,7 @@ TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
   add("CUSTSFL", "OPT", 13, "logo.gif");
   add("CUSTSFL", "OPT", 12, "next.html");
   add("CUSTSFL", "OPT", 3, "Choose");
-  list->currentPanel()->attachSettings();
+  list->currentPanel()->load();
   EXPECT_EQ(preview->text(), "<img src=\"/images/generated/...\" alt=\"logo.gif\"... >"
                              "<A href=\"...\" ... ><select ... class=\"defaultField\"...>Choose</select></A>");
 }
@@ -655,7 +672,7 @@ TEST_F(WebViews, ARecordsFieldReferencesComeFromItAndItsRelatedRecord) {
   ASSERT_NE(record("CUSTCTL")->webSettings, nullptr);
   EXPECT_EQ(record("CUSTCTL")->webSettings->wsType, 18u);
   EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "&{POSNAM}");
-  list->currentPanel()->attachSettings();
+  list->currentPanel()->load();
   EXPECT_EQ(editor.fieldReferences()->selection(), 1u) << "the item of the text";
 }
 
@@ -676,10 +693,10 @@ TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
   };
   for (const Row& r : rows) {
     FieldNode node(field(r.record, r.field));
-    auto panel = std::make_unique<WebSettingsPanel>(list.get(), &node, char{13});
+    auto panel = std::make_unique<WebSettingsNotebook>(list.get(), &node);
     auto* editor = dynamic_cast<TextSettingEditor*>(panel->editorOf(6));
     ASSERT_NE(editor, nullptr) << r.field;
-    panel->attachSettings();
+    panel->load();
     auto* preview = dynamic_cast<IMultiLineEdit*>(editor->windowWithId(TextSettingEditor::kPreviewId));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->text().str(), r.sample);
@@ -687,8 +704,8 @@ TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
   // A hidden field with a VALUES list is still a span.
   FieldNode hidden(field("CUSTSFL", "SBAL"));
   hidden.createKeyword(TK_VALUES, 0, nullptr, 1);
-  auto panel = std::make_unique<WebSettingsPanel>(list.get(), &hidden, char{13});
-  panel->attachSettings();
+  auto panel = std::make_unique<WebSettingsNotebook>(list.get(), &hidden);
+  panel->load();
   auto* preview =
       dynamic_cast<IMultiLineEdit*>(panel->editorOf(6)->windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
@@ -822,7 +839,7 @@ TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
   keys.offered()->select(1);
   keys.move(KeyButtonsSettingEditor::kAdd);
   EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA03 CA12");
-  list->currentPanel()->attachSettings();
+  list->currentPanel()->load();
   EXPECT_EQ(keys.chosen()->count(), 2u) << "read back from the setting";
   EXPECT_EQ(keys.offered()->locateText("CA03"), IBaseListControl::notFound);
   EXPECT_EQ(keys.button(KeyButtonsSettingEditor::kUp)->text(), "Move up");
@@ -862,7 +879,7 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   EXPECT_EQ(list->shownIds(), (Ids{1273, 1253}));
   EXPECT_EQ(list->item(1273)->iconId(), 279u);
   open(1253, 9);
-  EXPECT_EQ(list->currentPanel()->pageKind(), 1);
+  EXPECT_EQ(list->currentPanel()->kind(), 1);
 
   loadCorpus("dspf/PARTLST.dds", 0);
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, file->firstRecord);
