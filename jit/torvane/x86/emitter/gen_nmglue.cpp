@@ -273,6 +273,7 @@ struct glue_emitter {
                          mb->maxstack, mb->fb.access);
     emitEntries();
     jit_pass_code_printf(st, "--- JNI native method glue entry point\n");
+    gen_method_entry_hook(st);
     // A function not bound yet (the word emptied since the glue was made)
     // is bound before the frame is built, so that a failed binding leaves
     // nothing of the glue to undo.
@@ -369,6 +370,7 @@ struct glue_emitter {
     _gen_ARITHMETIC_gr_i4(st, ARITH_XOR, EDX, 1, SZ_DWORD);
     _gen_move_mm_gr(st, ECX, 0, 0, kEeLastFrame, EDX, SZ_DWORD);
     if (type == 'J') _gen_pop_gr(st, EDX);
+    gen_method_exit_hook(st);
     jit_pass_code_printf(st, "--- load return value\n");
     narrowResult(type);
     if (isSync) {
@@ -428,7 +430,8 @@ struct glue_emitter {
 }  // namespace
 
 uint32_t native_glue_size(const methodblock* mb) {
-  return 26u * mb->args_size + 314 + ((mb->fb.access & jvm::ACC_SYNCHRONIZED) ? 45 : 0);
+  return 26u * mb->args_size + 314 + ((mb->fb.access & jvm::ACC_SYNCHRONIZED) ? 45 : 0) +
+         (jit_method_entry_notify() ? 67 : 0);
 }
 
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {

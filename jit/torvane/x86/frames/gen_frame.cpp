@@ -285,13 +285,14 @@ int gen_frame_allocate(instgenattribute* st) {
   return int(now - start);
 }
 
-namespace {
-
-// The machine's hook-flags word; bit 0 enables the entry and exit hooks.
-bool hooksEnabled() {
+// The machine's hook-flags word; bit 0 asks for the method entry and exit
+// notifications.
+bool jit_method_entry_notify() {
   const auto* flags = reinterpret_cast<const uint32_t*>(uintptr_t(gInterface.xv[jvm::XV_HOOK_FLAGS]));
   return flags && (*flags & 1u);
 }
+
+namespace {
 
 uint32_t hookAddress(int word) { return uint32_t(uintptr_t(gInterface.xv[word])); }
 
@@ -323,7 +324,7 @@ void callHook(instgenattribute* st, int word, std::initializer_list<int> pushed)
 }  // namespace
 
 void gen_method_entry_hook(instgenattribute* st) {
-  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_ENTRY_HOOK)) return;
+  if (!jit_method_entry_notify() || !hookAddress(jvm::XV_METHOD_ENTRY_HOOK)) return;
   const methodblock* mb = st->mb;
   saveHookRegisters(st);
   _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(mb)));
@@ -337,7 +338,7 @@ void gen_method_entry_hook(instgenattribute* st) {
 }
 
 void gen_method_exit_hook(instgenattribute* st) {
-  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_EXIT_HOOK)) return;
+  if (!jit_method_entry_notify() || !hookAddress(jvm::XV_METHOD_EXIT_HOOK)) return;
   saveHookRegisters(st);
   _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(st->mb)));
   callHook(st, jvm::XV_METHOD_EXIT_HOOK, {EDX});
