@@ -24,6 +24,7 @@
 #include "jit/torvane/x86/emitter/emission.h"
 #include "jit/torvane/x86/emitter/gen_driver.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
@@ -336,7 +337,7 @@ struct glue_emitter {
     _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(&mb->code)));
     jit_pass_code_printf(st, "--- pass JNIENV_ as 1st arg\n");
     store(-fr.f, EBX);
-    _gen_call_mm(st, ECX);
+    gen_call_mm(st, ECX, 0);
     // The return address stays ahead of the stack change the pop makes.
     _gen_padding(st, 1);
     const int16_t popped = int16_t(st->md->current_sp_offset + 4 * (fr.n + 1));

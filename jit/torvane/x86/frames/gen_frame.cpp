@@ -314,7 +314,7 @@ void callHook(instgenattribute* st, int word, std::initializer_list<int> pushed)
   _gen_move_gr_below_fs0(st, EAX);
   for (int r : pushed) _gen_push_gr(st, r);
   _gen_push_gr(st, EAX);
-  _gen_call_abs(st, hookAddress(word));
+  gen_call_addr(st, hookAddress(word));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, int32_t(4 * (pushed.size() + 1)));
   _gen_pop_gr(st, ECX);
   _gen_pop_gr(st, EDX);
@@ -505,7 +505,7 @@ void gen_return_long_memop(instgenattribute* st, oprnd* low, codeattribute** qua
   // the words are loaded, and the loads read their address before they
   // write EAX and EDX.
   release_memop_regs(st, &m);
-  gen_load_memop_pair(st, m, IREG_EAX, IREG_EDX);
+  gen_move_gr2_memop(st, EAX, EDX, m);
   returnTail(st, 0);
 }
 
