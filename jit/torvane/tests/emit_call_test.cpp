@@ -68,42 +68,9 @@ TEST(EmitCall, SynchronizedMethodsHoldTheirLockAcrossTwoThreads) {
   }
 }
 
-// The machine's method hooks, enabled by bit 0 of its hook-flags word:
-// compiled code calls the entry hook with the environment, the receiver
-// (the class of a static method) and the method block, and the exit hook
-// at each return; the program's output stays the interpreter's.
-struct HookCalls {
-  std::mutex lock;
-  std::map<std::string, int> entries, exits;  // by class and method name
-  std::vector<std::string> wrong;
-};
-HookCalls gHookCalls;
-
-void countEntry(void* ee, void* self, jvm::methodblock* mb) {
-  std::lock_guard<std::mutex> hold(gHookCalls.lock);
-  ++gHookCalls.entries[std::string(mb->fb.clazz->name) + "." + mb->fb.name + mb->fb.signature];
-  const bool isStatic = (mb->fb.access & jvm::ACC_STATIC) != 0;
-  if (!ee || (isStatic ? self != mb->fb.clazz : self == nullptr))
-    gHookCalls.wrong.push_back(std::string("entry of ") + mb->fb.name);
-}
-void countExit(void* ee, jvm::methodblock* mb) {
-  std::lock_guard<std::mutex> hold(gHookCalls.lock);
-  ++gHookCalls.exits[std::string(mb->fb.clazz->name) + "." + mb->fb.name + mb->fb.signature];
-  if (!ee) gHookCalls.wrong.push_back(std::string("exit of ") + mb->fb.name);
-}
-
-int attachWithHooks(jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
-  const int answer = attachOnly(vm, mb, request);
-  auto& xv = torvane::gInterface.xv;
-  xv[jvm::XV_METHOD_ENTRY_HOOK] = uint32_t(reinterpret_cast<uintptr_t>(&countEntry));
-  xv[jvm::XV_METHOD_EXIT_HOOK] = uint32_t(reinterpret_cast<uintptr_t>(&countExit));
-  *reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_HOOK_FLAGS])) = 1;
-  return answer;
-}
-
 TEST(EmitCall, TheMachinesMethodHooksSeeEveryCompiledCallAndReturn) {
   const CompiledRun run = runCompiled("SyncCode", "6", {}, &attachWithHooks);
-  *reinterpret_cast<uint32_t*>(uintptr_t(torvane::gInterface.xv[jvm::XV_HOOK_FLAGS])) = 0;
+  hooksOff();
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   std::lock_guard<std::mutex> hold(gHookCalls.lock);
   EXPECT_EQ(gHookCalls.wrong, std::vector<std::string>{});

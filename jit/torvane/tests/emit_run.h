@@ -5,6 +5,7 @@
 #include "jit/harness/compilerun.h"
 #include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/driver/torvane.h"
+#include "jit/torvane/vm/jit_interface.h"
 #include "jit/vmapi/linkvector.h"
 #include "standins/jvm/invokers.h"
 #include "torvane_fixture.h"
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <set>
@@ -82,6 +85,42 @@ inline std::string methodListing(const std::string& code, const std::string& cls
   }
   return listing;
 }
+
+// The machine's method hooks, enabled by bit 0 of its hook-flags word:
+// compiled code and native glue call the entry hook with the environment,
+// the receiver (the class of a static method) and the method block, and
+// the exit hook at each return; the program's output stays the
+// interpreter's. The calls are counted by class, method and signature.
+struct HookCalls {
+  std::mutex lock;
+  std::map<std::string, int> entries, exits;
+  std::vector<std::string> wrong;
+};
+inline HookCalls gHookCalls;
+
+inline void countEntry(void* ee, void* self, jvm::methodblock* mb) {
+  std::lock_guard<std::mutex> hold(gHookCalls.lock);
+  ++gHookCalls.entries[std::string(mb->fb.clazz->name) + "." + mb->fb.name + mb->fb.signature];
+  const bool isStatic = (mb->fb.access & jvm::ACC_STATIC) != 0;
+  if (!ee || (isStatic ? self != mb->fb.clazz : self == nullptr))
+    gHookCalls.wrong.push_back(std::string("entry of ") + mb->fb.name);
+}
+inline void countExit(void* ee, jvm::methodblock* mb) {
+  std::lock_guard<std::mutex> hold(gHookCalls.lock);
+  ++gHookCalls.exits[std::string(mb->fb.clazz->name) + "." + mb->fb.name + mb->fb.signature];
+  if (!ee) gHookCalls.wrong.push_back(std::string("exit of ") + mb->fb.name);
+}
+
+inline int attachWithHooks(jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
+  const int answer = attachOnly(vm, mb, request);
+  auto& xv = torvane::gInterface.xv;
+  xv[jvm::XV_METHOD_ENTRY_HOOK] = uint32_t(reinterpret_cast<uintptr_t>(&countEntry));
+  xv[jvm::XV_METHOD_EXIT_HOOK] = uint32_t(reinterpret_cast<uintptr_t>(&countExit));
+  *reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_HOOK_FLAGS])) = 1;
+  return answer;
+}
+
+inline void hooksOff() { *reinterpret_cast<uint32_t*>(uintptr_t(torvane::gInterface.xv[jvm::XV_HOOK_FLAGS])) = 0; }
 
 struct CompiledRun {
   jit_harness::compare_result result;

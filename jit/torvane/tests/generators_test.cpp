@@ -2553,7 +2553,7 @@ TEST_F(GeneratorTest, ALongPairReadsEachWordBeforeItsAddressIsOverwritten) {
   for (const Case& c : cases) {
     st.cp = code;
     listed();
-    gen_load_memop_pair(&st, m, c.lo, c.hi);
+    gen_move_gr2_memop(&st, ireg_to_encoder(c.lo), ireg_to_encoder(c.hi), m);
     const Lines lines = listed();
     ASSERT_EQ(lines.size(), c.want.size()) << c.want[0];
     for (size_t i = 0; i < lines.size(); ++i)
@@ -3661,4 +3661,92 @@ TEST_F(GeneratorTest, BrokenFieldInvariantsStopTheCompileNamingTheCondition) {
     SCOPED_TRACE(c.form);
     EXPECT_DEATH(c.call(), c.text);
   }
+}
+
+// The element forms fold a constant index ('C') into the displacement and
+// pass a register index on; the memory arithmetic forms of size 4; the
+// calls through an address and a memory word.
+TEST_F(GeneratorTest, ElementCallAndWordFormsWriteTheirInstructions) {
+  struct Case {
+    const char* want;
+    std::function<void()> emit;
+  } const cases[] = {
+      {"mov [eax+14h], ecx", [&] { gen_move_elem_gr(&st, EAX, 3, 4, 8, ECX, SZ_DWORD, MEMCLASS_FIXED | Mem_Write_OP, 'C'); }},
+      {"mov [eax+edx*4+08h], ecx",
+       [&] { gen_move_elem_gr(&st, EAX, EDX, 4, 8, ECX, SZ_DWORD, MEMCLASS_FIXED | Mem_Write_OP, 'R'); }},
+      {"mov [eax+0bh], 07h",
+       [&] { gen_move_elem_i4(&st, EAX, 3, 1, 8, 7, SZ_BYTE, MEMCLASS_FIXED | Mem_Write_OP, 'C'); }},
+      {"lea ecx, [eax+28h]", [&] { gen_lea_gr_elem(&st, ECX, EAX, 4, 8, 8, 'C'); }},
+      {"lea ecx, [eax+edx*2+08h]", [&] { gen_lea_gr_elem(&st, ECX, EAX, EDX, 2, 8, 'R'); }},
+      {"add dword ptr [esp+10h], ecx", [&] { gen_arithmetic_mm_gr4(&st, ARITH_ADD, ESP, 0, 0, 16, ECX, MEMCLASS_FIXED | Mem_Write_OP); }},
+      {"xor dword ptr [esp+10h], 01h",
+       [&] { gen_arithmetic_mm_i4_4(&st, ARITH_XOR, ESP, 0, 0, 16, 1, MEMCLASS_FIXED | Mem_Write_OP); }},
+      {"call [ecx]", [&] { gen_call_mm(&st, ECX, 0); }},
+      {"call [ecx+8]", [&] { gen_call_mm(&st, ECX, 8); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    listed();
+    uint8_t* const from = st.cp;
+    c.emit();
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].compare(0, strlen(c.want), c.want), 0) << lines[0];
+    // The byte store's own opcode.
+    if (strstr(c.want, "07h")) {
+      EXPECT_EQ(from[0], 0xC6);
+    }
+  }
+  // A call to an address is relative to the instruction's end.
+  uint8_t* const at = st.cp;
+  gen_call_addr(&st, uint32_t(uintptr_t(at)) + 0x105);
+  ASSERT_EQ(st.cp - at, 5);
+  EXPECT_EQ(at[0], 0xE8);
+  EXPECT_EQ(at[1] | at[2] << 8 | at[3] << 16 | at[4] << 24, 0x100);
+}
+
+// A record's value into one register or two: a narrow one widened by its
+// sign, an int's sign into the second register, no second register as the
+// one-register load, a long's high word alone.
+TEST_F(GeneratorTest, RecordLoadsWidenAndSignExtendByTheRecord) {
+  memop_regs m{};
+  m.breg = ESI;
+  m.offset = 12;
+  m.mem_class = 0x10;
+  m.opm_type = OPM_MEMORY;
+  struct Case {
+    int size;
+    bool is_signed;
+    int low, high;
+    Lines want;
+    uint8_t opcode;  // the second byte of a widening load's opcode
+  } const cases[] = {
+      {SZ_BYTE, true, EAX, 0, {"movsx eax, [esi+0ch]"}, 0xBE},
+      {SZ_WORD, false, EAX, 0, {"movzx eax, [esi+0ch]"}, 0xB7},
+      {SZ_DWORD, false, ECX, EBX, {"mov ecx, [esi+0ch]", "mov ebx, ecx", "sar ebx, 31"}, 0},
+      {SZ_QWORD, false, ECX, 0, {"mov ecx, [esi+0ch]"}, 0},
+      {SZ_QWORD, false, ECX, EBX, {"mov ecx, [esi+0ch]", "mov ebx, [esi+10h]"}, 0},
+      {SZ_QWORD, false, ESI, EBX, {"mov ebx, [esi+10h]", "mov esi, [esi+0ch]"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want[0]);
+    m.size = c.size;
+    m.is_signed = c.is_signed;
+    listed();
+    uint8_t* const from = st.cp;
+    gen_move_gr2_memop(&st, c.low, c.high, m);
+    if (c.opcode) {
+      EXPECT_EQ(from[1], c.opcode);
+    }
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), c.want.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].compare(0, c.want[i].size(), c.want[i]), 0) << lines[i] << " for " << c.want[i];
+  }
+  m.size = SZ_QWORD;
+  listed();
+  gen_move_gr_memop_high(&st, EDX, m);
+  const Lines high = listed();
+  ASSERT_EQ(high.size(), 1u);
+  EXPECT_EQ(high[0].compare(0, 18, "mov edx, [esi+10h]"), 0) << high[0];
 }

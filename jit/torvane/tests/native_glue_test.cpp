@@ -6,6 +6,7 @@
 #include "standins/jvm/jvmnative.h"
 #include "torvane_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -207,5 +208,60 @@ TEST(NativeGlue, MethodsWithNothingToRunCompileToAThrowingStub) {
     EXPECT_LT(load, jump) << stub;
     EXPECT_NE(stub.find("  jmp ", jump), std::string::npos) << stub;
     EXPECT_EQ(stub.find("gen_JNInativemethod_glue"), std::string::npos) << stub;
+  }
+}
+
+namespace {
+
+// The generated size and the estimate of the glue made for `name`.
+std::pair<unsigned long, unsigned long> glueSize(const std::string& gen, const std::string& name) {
+  const size_t at = gen.find("Entering JITGenNativeCode_glue: " + name + "\n");
+  if (at == std::string::npos) return {0, 0};
+  const std::regex done(R"(Exitting from JITGenNativeCode_glue generated size=([0-9a-f]+), estimate=([0-9a-f]+))");
+  std::smatch m;
+  const std::string rest = gen.substr(at);
+  if (!std::regex_search(rest, m, done)) return {0, 0};
+  return {std::stoul(m[1], nullptr, 16), std::stoul(m[2], nullptr, 16)};
+}
+
+}  // namespace
+
+// With the machine's method notifications on, a native's glue calls the
+// entry hook (with the receiver, or the class of a static native) and the
+// exit hook like a compiled method, a throwing native's exit included; the
+// estimate grows by their reserve and holds the glue.
+TEST(NativeGlue, GlueNotifiesTheMachineOfEntryAndExit) {
+  const char* natives[] = {"add", "scale", "offset", "same", "narrow", "wide", "mix", "bump", "fail", "relinked"};
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    {
+      std::lock_guard<std::mutex> hold(gHookCalls.lock);
+      gHookCalls.entries.clear();
+      gHookCalls.exits.clear();
+      gHookCalls.wrong.clear();
+    }
+    const CompiledRun plain = runCompiled("NativeCode", type);
+    const CompiledRun run = runCompiled("NativeCode", type, {}, &attachWithHooks);
+    hooksOff();
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, plain.result.compiled);
+    EXPECT_EQ(run.err.find("Code buffer is not enough"), std::string::npos);
+    std::lock_guard<std::mutex> hold(gHookCalls.lock);
+    EXPECT_EQ(gHookCalls.wrong, std::vector<std::string>{});
+    for (const char* name : natives) {
+      SCOPED_TRACE(name);
+      const auto found = std::find_if(gHookCalls.entries.begin(), gHookCalls.entries.end(), [&](const auto& e) {
+        return e.first.rfind(std::string("NativeCode.") + name + "(", 0) == 0;
+      });
+      ASSERT_NE(found, gHookCalls.entries.end());
+      EXPECT_GT(found->second, 0);
+      EXPECT_EQ(gHookCalls.exits[found->first], found->second);
+      const auto [size, estimate] = glueSize(run.gen, name);
+      const auto [plainSize, plainEstimate] = glueSize(plain.gen, name);
+      ASSERT_GT(plainEstimate, 0u);
+      EXPECT_EQ(estimate, plainEstimate + 67);
+      EXPECT_GT(size, plainSize);
+      EXPECT_LE(size, estimate);
+    }
   }
 }

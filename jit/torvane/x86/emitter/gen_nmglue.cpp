@@ -24,6 +24,7 @@
 #include "jit/torvane/x86/emitter/emission.h"
 #include "jit/torvane/x86/emitter/gen_driver.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
@@ -273,6 +274,7 @@ struct glue_emitter {
                          mb->maxstack, mb->fb.access);
     emitEntries();
     jit_pass_code_printf(st, "--- JNI native method glue entry point\n");
+    gen_method_entry_hook(st);
     // A function not bound yet (the word emptied since the glue was made)
     // is bound before the frame is built, so that a failed binding leaves
     // nothing of the glue to undo.
@@ -335,7 +337,7 @@ struct glue_emitter {
     _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(&mb->code)));
     jit_pass_code_printf(st, "--- pass JNIENV_ as 1st arg\n");
     store(-fr.f, EBX);
-    _gen_call_mm(st, ECX);
+    gen_call_mm(st, ECX, 0);
     // The return address stays ahead of the stack change the pop makes.
     _gen_padding(st, 1);
     const int16_t popped = int16_t(st->md->current_sp_offset + 4 * (fr.n + 1));
@@ -369,6 +371,7 @@ struct glue_emitter {
     _gen_ARITHMETIC_gr_i4(st, ARITH_XOR, EDX, 1, SZ_DWORD);
     _gen_move_mm_gr(st, ECX, 0, 0, kEeLastFrame, EDX, SZ_DWORD);
     if (type == 'J') _gen_pop_gr(st, EDX);
+    gen_method_exit_hook(st);
     jit_pass_code_printf(st, "--- load return value\n");
     narrowResult(type);
     if (isSync) {
@@ -428,7 +431,8 @@ struct glue_emitter {
 }  // namespace
 
 uint32_t native_glue_size(const methodblock* mb) {
-  return 26u * mb->args_size + 314 + ((mb->fb.access & jvm::ACC_SYNCHRONIZED) ? 45 : 0);
+  return 26u * mb->args_size + 314 + ((mb->fb.access & jvm::ACC_SYNCHRONIZED) ? 45 : 0) +
+         (jit_method_entry_notify() ? 67 : 0);
 }
 
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {

@@ -152,19 +152,15 @@ int gen_fistp_mm8_fr(instgenattribute* st, int base, int32_t disp, int src, uint
 
 int gen_fst_elem4_fr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, uint32_t memClass,
                      int pop, char indexKind) {
-  if (indexKind == 'C') {
-    JIT_CHECK(scale == 4);
-    return gen_fst_mm4_fr(st, base, 0, 0, disp + index * scale, src, memClass, pop);
-  }
+  JIT_CHECK(indexKind != 'C' || scale == 4);
+  fold_element_index(indexKind, &index, &scale, &disp);
   return gen_fst_mm4_fr(st, base, index, scale, disp, src, memClass, pop);
 }
 
 int gen_fst_elem8_fr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, uint32_t memClass,
                      int pop, char indexKind) {
-  if (indexKind == 'C') {
-    JIT_CHECK(scale == 8);
-    return gen_fst_mm8_fr(st, base, 0, 0, disp + index * scale, src, memClass, pop);
-  }
+  JIT_CHECK(indexKind != 'C' || scale == 8);
+  fold_element_index(indexKind, &index, &scale, &disp);
   return gen_fst_mm8_fr(st, base, index, scale, disp, src, memClass, pop);
 }
 

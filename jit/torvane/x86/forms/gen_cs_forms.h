@@ -81,6 +81,10 @@ int gen_fninit(instgenattribute* st);
 int gen_fldcw_mm(instgenattribute* st, int offset, uint32_t memClass);
 // fld of the 80-bit constant at offset of the control-word table's area.
 int gen_fld_fr_real10_const(instgenattribute* st, int dst, int offset);
+// An element's address whose index operand is of kind `indexKind`: for a
+// constant ('C') index * scale goes into the displacement and the address
+// has no index (scale 0); any other kind leaves the address as it is.
+void fold_element_index(char indexKind, int* index, int* scale, int32_t* disp);
 // Element stores: a constant index (kind 'C') folds index * scale into the
 // displacement.
 int gen_fst_elem4_fr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, uint32_t memClass,
@@ -188,6 +192,17 @@ int gen_arithmetic_mm_gr(instgenattribute* st, int op, int base, int index, int 
                          int size, uint32_t memClass);
 int gen_arithmetic_mm_i4(instgenattribute* st, int op, int base, int index, int scale, int32_t disp, int32_t imm,
                          int size, uint32_t memClass);
+// The memory forms above with size 4.
+int gen_arithmetic_mm_gr4(instgenattribute* st, int op, int base, int index, int scale, int32_t disp, int src,
+                          uint32_t memClass);
+int gen_arithmetic_mm_i4_4(instgenattribute* st, int op, int base, int index, int scale, int32_t disp, int32_t imm,
+                           uint32_t memClass);
+// A store of src and the lea of an element's address (the index's kind
+// as fold_element_index; the immediate store is gen_move_elem_i4,
+// reg_manager.h).
+int gen_move_elem_gr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, int size,
+                     uint32_t memClass, char indexKind);
+int gen_lea_gr_elem(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, char indexKind);
 int gen_neg_gr(instgenattribute* st, int reg);
 int gen_imul_gr_i4(instgenattribute* st, int reg, int32_t imm);
 int gen_imul_gr_gr(instgenattribute* st, int dst, int src);
@@ -226,5 +241,9 @@ int gen_test_mm_i4(instgenattribute* st, int base, int32_t disp, int32_t imm);
 int gen_push_mm(instgenattribute* st, int base, int32_t disp);
 int gen_jmp_gr(instgenattribute* st, int reg);
 int gen_store_fs0_eax(instgenattribute* st);
+// call rel32 to target; call dword [base + disp] (an absolute base with
+// displacement 0 calls through that address).
+int gen_call_addr(instgenattribute* st, uint32_t target);
+int gen_call_mm(instgenattribute* st, int base, int32_t disp);
 
 }  // namespace torvane

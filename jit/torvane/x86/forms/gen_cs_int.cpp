@@ -298,6 +298,34 @@ int gen_arithmetic_mm_i4(instgenattribute* st, int op, int base, int index, int 
   return 1;
 }
 
+int gen_arithmetic_mm_gr4(instgenattribute* st, int op, int base, int index, int scale, int32_t disp, int src,
+                          uint32_t memClass) {
+  return gen_arithmetic_mm_gr(st, op, base, index, scale, disp, src, SZ_DWORD, memClass);
+}
+
+int gen_arithmetic_mm_i4_4(instgenattribute* st, int op, int base, int index, int scale, int32_t disp, int32_t imm,
+                           uint32_t memClass) {
+  return gen_arithmetic_mm_i4(st, op, base, index, scale, disp, imm, SZ_DWORD, memClass);
+}
+
+void fold_element_index(char indexKind, int* index, int* scale, int32_t* disp) {
+  if (indexKind != 'C') return;
+  *disp += *index * *scale;
+  *index = 0;
+  *scale = 0;
+}
+
+int gen_move_elem_gr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, int size,
+                     uint32_t memClass, char indexKind) {
+  fold_element_index(indexKind, &index, &scale, &disp);
+  return gen_move_mm_gr(st, base, index, scale, disp, src, size, memClass);
+}
+
+int gen_lea_gr_elem(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, char indexKind) {
+  fold_element_index(indexKind, &index, &scale, &disp);
+  return gen_lea_gr_mm(st, dst, base, index, scale, disp);
+}
+
 int gen_neg_gr(instgenattribute* st, int reg) {
   return scheduled(st, reg_attr(R(reg), R(reg) | FLAGS_REG, 1, 1, 0x10001), [&] { return _gen_neg_gr(st, reg); });
 }
@@ -451,6 +479,12 @@ int gen_jmp_gr(instgenattribute* st, int reg) {
 }
 int gen_store_fs0_eax(instgenattribute* st) {
   return emit_as_barrier(st, [&] { return _gen_move_fs0_eax(st); });
+}
+int gen_call_addr(instgenattribute* st, uint32_t target) {
+  return emit_as_barrier(st, [&] { return _gen_call_abs(st, target); });
+}
+int gen_call_mm(instgenattribute* st, int base, int32_t disp) {
+  return emit_as_barrier(st, [&] { return disp ? _gen_call_gr_disp(st, base, disp) : _gen_call_mm(st, base); });
 }
 
 }  // namespace torvane

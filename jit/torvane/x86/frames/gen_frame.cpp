@@ -285,13 +285,14 @@ int gen_frame_allocate(instgenattribute* st) {
   return int(now - start);
 }
 
-namespace {
-
-// The machine's hook-flags word; bit 0 enables the entry and exit hooks.
-bool hooksEnabled() {
+// The machine's hook-flags word; bit 0 asks for the method entry and exit
+// notifications.
+bool jit_method_entry_notify() {
   const auto* flags = reinterpret_cast<const uint32_t*>(uintptr_t(gInterface.xv[jvm::XV_HOOK_FLAGS]));
   return flags && (*flags & 1u);
 }
+
+namespace {
 
 uint32_t hookAddress(int word) { return uint32_t(uintptr_t(gInterface.xv[word])); }
 
@@ -313,7 +314,7 @@ void callHook(instgenattribute* st, int word, std::initializer_list<int> pushed)
   _gen_move_gr_below_fs0(st, EAX);
   for (int r : pushed) _gen_push_gr(st, r);
   _gen_push_gr(st, EAX);
-  _gen_call_abs(st, hookAddress(word));
+  gen_call_addr(st, hookAddress(word));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, int32_t(4 * (pushed.size() + 1)));
   _gen_pop_gr(st, ECX);
   _gen_pop_gr(st, EDX);
@@ -323,7 +324,7 @@ void callHook(instgenattribute* st, int word, std::initializer_list<int> pushed)
 }  // namespace
 
 void gen_method_entry_hook(instgenattribute* st) {
-  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_ENTRY_HOOK)) return;
+  if (!jit_method_entry_notify() || !hookAddress(jvm::XV_METHOD_ENTRY_HOOK)) return;
   const methodblock* mb = st->mb;
   saveHookRegisters(st);
   _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(mb)));
@@ -337,7 +338,7 @@ void gen_method_entry_hook(instgenattribute* st) {
 }
 
 void gen_method_exit_hook(instgenattribute* st) {
-  if (!hooksEnabled() || !hookAddress(jvm::XV_METHOD_EXIT_HOOK)) return;
+  if (!jit_method_entry_notify() || !hookAddress(jvm::XV_METHOD_EXIT_HOOK)) return;
   saveHookRegisters(st);
   _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(st->mb)));
   callHook(st, jvm::XV_METHOD_EXIT_HOOK, {EDX});
@@ -504,7 +505,7 @@ void gen_return_long_memop(instgenattribute* st, oprnd* low, codeattribute** qua
   // the words are loaded, and the loads read their address before they
   // write EAX and EDX.
   release_memop_regs(st, &m);
-  gen_load_memop_pair(st, m, IREG_EAX, IREG_EDX);
+  gen_move_gr2_memop(st, EAX, EDX, m);
   returnTail(st, 0);
 }
 

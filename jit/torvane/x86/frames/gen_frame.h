@@ -34,6 +34,8 @@ void gen_load_callee_saved_at(instgenattribute* st, int32_t offset, uint32_t mas
 int gen_frame_allocate(instgenattribute* st);
 // The exit hook, then the frame's release.
 void gen_frame_deallocate(instgenattribute* st);
+// Whether the machine asked for the method entry and exit notifications.
+bool jit_method_entry_notify();
 // The machine's method hooks, called as (environment, receiver or class,
 // method block) after the prologue and (environment, method block) before
 // each release; nothing unless bit 0 of its hook flags is set.

@@ -201,7 +201,7 @@ void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
   loadClassValue(st, object);
   _gen_push_gr(st, ECX);
   _gen_push_i4(st, int32_t(uintptr_t(cache)));
-  _gen_call_abs(st, uint32_t(uintptr_t(&jit_code_store_word)));
+  gen_call_addr(st, uint32_t(uintptr_t(&jit_code_store_word)));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
   _gen_pop_gr(st, EAX);
 }
@@ -241,7 +241,7 @@ void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t type
     _gen_move_gr_gr(st, EDX, header.value);
   _gen_move_gr_fs(st, ECX, 0);
   _gen_move_gr_mm(st, ECX, ECX, 0, 0, -4);
-  _gen_call_mm(st, int(uintptr_t(separate ? &cachedAllocator()->allocateSeparate : &cachedAllocator()->allocate)));
+  gen_call_mm(st, int(uintptr_t(separate ? &cachedAllocator()->allocateSeparate : &cachedAllocator()->allocate)), 0);
   track_sp(st, 8, false);
   JIT_CHECK(st->md->current_sp_offset <= 4);
   // The state the join restores is the one after the call.
@@ -490,7 +490,7 @@ uint8_t* storeTest(instgenattribute* st, const pushed& object, const pushed& kla
   _gen_push_gr(st, ECX);
   _gen_push_gr(st, EBP);
   pushArguments(st, {object});
-  _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
+  gen_call_addr(st, uint32_t(uintptr_t(&jit_array_store_error)));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
   for (int k = 0; k < fpDrop; ++k) _gen_fstp_st0(st);
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);

@@ -91,6 +91,9 @@ struct element_place {
   int array = -1, index = -1;
   int32_t disp = 0;
   int scale = 0;
+  int size = 0;                 // the element's
+  bool constant = false;        // a constant index, folded into disp
+  int32_t constantIndex = 0;
   uint32_t keep() const { return (array >= 0 ? 1u << array : 0) | (index >= 0 ? 1u << index : 0); }
   int base() const { return enc(array); }
   int indexReg() const { return index >= 0 ? enc(index) : 0; }
@@ -138,13 +141,29 @@ element_place placeOf(instgenattribute* st, const oprnd& array, oprnd& index, in
     e.scale = size;
   }
   e.array = _get_rd_int_oprnd(st, array, 0, -1);
+  e.size = size;
   if (is_op_rawimmediate(index)) {
+    e.constant = true;
+    e.constantIndex = index.op_offset;
     e.disp += index.op_offset * size;
   } else if (e.index < 0) {
     e.index = _get_rd_int_oprnd(st, index, 0, -1);
     e.scale = size;
   }
   return e;
+}
+
+// The arguments of the element forms for the word `extra` bytes into the
+// element: a constant index goes as a constant, which they fold into the
+// displacement.
+struct element_args {
+  int index, scale;
+  int32_t disp;
+  char kind;
+};
+element_args argsOf(const element_place& e, int32_t extra) {
+  if (e.constant) return {e.constantIndex, e.size, e.disp + extra - e.constantIndex * e.size, 'C'};
+  return {e.indexReg(), e.scale, e.disp + extra, 'R'};
 }
 
 void releasePlace(instgenattribute* st, const element_place& e, const oprnd& array, const oprnd& index) {
@@ -186,13 +205,13 @@ void assocOrFree(instgenattribute* st, const oprnd* t, int r) {
 // One word of a store: a narrow value from a register with a byte form.
 void storeElementWord(instgenattribute* st, const element_place& e, int32_t extra, const oprnd& value, int size,
                       uint32_t mc, bool zeroFromRegister = true) {
-  const int32_t disp = e.disp + extra;
+  const element_args a = argsOf(e, extra);
   // A constant other than 0, and any constant byte, is stored as it is; a
   // 0 into a wider element from a cleared register (the shorter form). An
   // address constant is the reference itself, as every other use takes it.
   if ((is_op_immediate(value) && (value.op_offset != 0 || size == SZ_BYTE || !zeroFromRegister)) ||
       is_op_address(value)) {
-    gen_move_mm_i4(st, e.base(), e.indexReg(), e.scale, disp, value.op_offset, size, mc);
+    gen_move_elem_i4(st, e.base(), a.index, a.scale, a.disp, value.op_offset, size, mc, a.kind);
     return;
   }
   int r;
@@ -204,7 +223,7 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   } else {
     r = _get_rd_int_oprnd(st, value, 0, -1);
   }
-  gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, disp, enc(r), size, mc);
+  gen_move_elem_gr(st, e.base(), a.index, a.scale, a.disp, enc(r), size, mc, a.kind);
   if (r != e.array && r != e.index) _free_int_reg(st, r, 0, 0, 1);
   if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
 }
@@ -500,6 +519,8 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
   m->scale = e.scale;
   m->offset = e.disp;
   m->size = size;
+  // A narrow element (through an address) widens as its type says.
+  m->is_signed = size < SZ_DWORD && kindOf(quad).is_signed;
   m->mem_class = elementClass(st, quad, write);
   m->opm_type = OPM_MEMORY;
 }
@@ -603,19 +624,12 @@ void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const bool isDouble = kindOf(quad).size == SZ_QWORD;
   const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_source_on_top(st, list[2]);
-  // A constant index goes to the element form as a constant, which folds
-  // it into the displacement.
-  const bool constant = is_op_rawimmediate(list[1]);
-  const int size = isDouble ? SZ_QWORD : SZ_DWORD;
-  const int index = constant ? list[1].op_offset : e.indexReg();
-  const int scale = constant ? size : e.scale;
-  const int32_t disp = constant ? e.disp - list[1].op_offset * size : e.disp;
-  const char kind = constant ? 'C' : 'R';
+  const element_args a = argsOf(e, 0);
   const int pop = fp_store_pop(list[2], quad);
   if (isDouble)
-    gen_fst_elem8_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), pop, kind);
+    gen_fst_elem8_fr(st, e.base(), a.index, a.scale, a.disp, p, elementClass(st, quad, true), pop, a.kind);
   else
-    gen_fst_elem4_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), pop, kind);
+    gen_fst_elem4_fr(st, e.base(), a.index, a.scale, a.disp, p, elementClass(st, quad, true), pop, a.kind);
   fp_store_done(st, list[2], p, quad);
   releasePlace(st, e, list[0], list[1]);
 }
@@ -639,10 +653,8 @@ void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* array, oprnd* in
   const bool constant = is_op_rawimmediate(*index);
   const int x = constant ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
   const int r = destinationReg(st, *t);
-  if (constant)
-    gen_lea_gr_mm(st, enc(r), enc(a), 0, 0, ARRAY_HEADER_SIZE + index->op_offset * size);
-  else
-    gen_lea_gr_mm(st, enc(r), enc(a), enc(x), size, ARRAY_HEADER_SIZE);
+  gen_lea_gr_elem(st, enc(r), enc(a), constant ? index->op_offset : enc(x), size, ARRAY_HEADER_SIZE,
+                  constant ? 'C' : 'R');
   if (x >= 0 && x != r) _free_int_reg(st, x, 0, 0, 1);
   if (a != r) _free_int_reg(st, a, 0, 0, 1);
   if (!same_oprnd(*array, *t)) invalidate_lastuse_reg(st, *array);

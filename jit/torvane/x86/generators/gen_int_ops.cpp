@@ -263,12 +263,12 @@ void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s, codeattribute*
       localInMemory(st, *t, quad, &disp)) {
     const uint32_t slot = frame_write_class(st, MEMCLASS_LOCAL | MEMCLASS_FRAME);
     if (fitsInt(*s)) {
-      gen_arithmetic_mm_i4(st, kAluOf[op], ESP, 0, 0, disp, s->op_offset, SZ_DWORD, slot);
+      gen_arithmetic_mm_i4_4(st, kAluOf[op], ESP, 0, 0, disp, s->op_offset, slot);
     } else {
       const int r2 = _get_rd_int_oprnd(st, *s, 0, -1);
       // The displacement once the register is loaded.
       if (localInMemory(st, *t, quad, &disp)) {
-        gen_arithmetic_mm_gr(st, kAluOf[op], ESP, 0, 0, disp, enc(r2), SZ_DWORD, slot);
+        gen_arithmetic_mm_gr4(st, kAluOf[op], ESP, 0, 0, disp, enc(r2), slot);
         _free_int_reg(st, r2, 0, 0, 1);
         invalidate_lastuse_reg(st, *s);
         return;
@@ -596,8 +596,7 @@ void gen_op_bool_gr(instgenattribute* st, int op, int r) {
 void gen_op_bool_lm(instgenattribute* st, const oprnd& local, int32_t disp) {
   JIT_CHECK(local.op_offset >= 0 && local.op_offset < st->minfo->nlocals);
   jit_pass_gen_printf(st, "gen_op_bool_lm vindex=%d, c_ofst=%d\n", 4 * local.op_offset, disp);
-  gen_arithmetic_mm_i4(st, ARITH_XOR, ESP, 0, 0, disp, 1, SZ_DWORD,
-                       frame_write_class(st, MEMCLASS_LOCAL | MEMCLASS_FRAME));
+  gen_arithmetic_mm_i4_4(st, ARITH_XOR, ESP, 0, 0, disp, 1, frame_write_class(st, MEMCLASS_LOCAL | MEMCLASS_FRAME));
 }
 
 }  // namespace

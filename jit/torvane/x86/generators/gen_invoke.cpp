@@ -292,7 +292,7 @@ int fastPathOf(const methodblock* target) {
 bool staticSuperCall(instgenattribute* st, uint16_t kind, uint32_t word, methodblock* record, uint32_t target) {
   if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
   if (!register_static_super_site(st, kind, word, record)) return false;
-  _gen_call_abs(st, target);
+  gen_call_addr(st, target);
   return true;
 }
 
@@ -869,7 +869,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       land_short_jump(st, toSlow);
     }
     if (self)
-      _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
+      gen_call_addr(st, uint32_t(uintptr_t(st->md->own_entry)));
     else
       made = gen_invoke_direct(st, target);
     if (fast) land_short_jump(st, toDone);

@@ -212,9 +212,9 @@ void changeMemoryPair(instgenattribute* st, int op, const memop_regs* m, bool im
   } words[] = {{kLowOp[op], m->breg, m->offset, low}, {kHighOp[op], hb, hd, high}};
   for (const auto& w : words) {
     if (immediate)
-      gen_arithmetic_mm_i4(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, SZ_DWORD, mc);
+      gen_arithmetic_mm_i4_4(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, mc);
     else
-      gen_arithmetic_mm_gr(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, SZ_DWORD, mc);
+      gen_arithmetic_mm_gr4(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, mc);
   }
 }
 

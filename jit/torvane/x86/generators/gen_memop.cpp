@@ -444,29 +444,57 @@ void reuse_memop_src_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit,
   *hi = *lo < 0 ? reuse_memop_src_reg(st, m, reg_bit2) : -1;
 }
 
-void gen_load_memop_pair(instgenattribute* st, const memop_regs& m, int lo, int hi) {
+int gen_move_gr_memop(instgenattribute* st, int dst, const memop_regs& m) {
+  if (m.size == SZ_BYTE || m.size == SZ_WORD)
+    return gen_move_gr_mm_extend(st, dst, m.breg, m.ireg, m.scale, m.offset, m.size, m.is_signed, m.mem_class);
+  JIT_CHECK(m.size == SZ_DWORD || m.size == SZ_QWORD);
+  return gen_move_gr_mm(st, dst, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+}
+
+int gen_move_gr_memop_high(instgenattribute* st, int dst, const memop_regs& m) {
+  JIT_CHECK(m.size == SZ_QWORD);
   int hb;
   int32_t hd;
   memop_high_word(m, &hb, &hd);
+  return gen_move_gr_mm(st, dst, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
+}
+
+void gen_sign_word(instgenattribute* st, int high, int low) {
+  gen_move_gr_gr(st, high, low);
+  gen_shift_gr_i4(st, SHIFT_SAR, high, 31);
+}
+
+void gen_move_gr2_memop(instgenattribute* st, int low, int high, const memop_regs& m) {
+  JIT_CHECK(low != 0);
+  JIT_CHECK(low != high);
+  if (!high) {
+    gen_move_gr_memop(st, low, m);
+    return;
+  }
+  if (m.size != SZ_QWORD) {
+    gen_move_gr_memop(st, low, m);
+    gen_sign_word(st, high, low);
+    return;
+  }
   const uint32_t used = memop_used_regs(m);
-  const bool loAddr = (used >> lo) & 1, hiAddr = (used >> hi) & 1;
-  const int l = ireg_to_encoder(lo), h = ireg_to_encoder(hi);
-  JIT_CHECK(l != 0);
-  JIT_CHECK(l != h);
+  const bool loAddr = (used >> encoder_to_ireg(low)) & 1, hiAddr = (used >> encoder_to_ireg(high)) & 1;
   if (loAddr && hiAddr) {
     // Both targets form the address: the high register takes the address,
     // the low word is read through it, the high word last, at the distance
     // between the words (an absolute base's high word is an address itself).
+    int hb;
+    int32_t hd;
+    memop_high_word(m, &hb, &hd);
     const int32_t apart = hb >= 1 && hb <= 8 ? hd - m.offset : hb - (m.breg + m.offset);
-    gen_lea_gr_mm(st, h, m.breg, m.ireg, m.scale, m.offset);
-    gen_move_gr_mm(st, l, h, 0, 0, 0, SZ_DWORD, m.mem_class);
-    gen_move_gr_mm(st, h, h, 0, 0, apart, SZ_DWORD, m.mem_class);
+    gen_lea_gr_mm(st, high, m.breg, m.ireg, m.scale, m.offset);
+    gen_move_gr_mm(st, low, high, 0, 0, 0, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, high, high, 0, 0, apart, SZ_DWORD, m.mem_class);
   } else if (loAddr) {
-    gen_move_gr_mm(st, h, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
-    gen_move_gr_mm(st, l, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+    gen_move_gr_memop_high(st, high, m);
+    gen_move_gr_memop(st, low, m);
   } else {
-    gen_move_gr_mm(st, l, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
-    gen_move_gr_mm(st, h, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
+    gen_move_gr_memop(st, low, m);
+    gen_move_gr_memop_high(st, high, m);
   }
 }
 
@@ -567,8 +595,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
       hi = set_wt_int_oprnd(st, m->local_hi, reg_bit2 & ~(1u << lo), non_escape_regs2 | 1u << lo, 0, 1);
     } else if (reg_bit2) {
       hi = _alloc_int_reg(st, reg_bit2 & ~(1u << lo), non_escape_regs2 | 1u << lo);
-      gen_move_gr_gr(st, ireg_to_encoder(hi), ireg_to_encoder(lo));
-      gen_shift_gr_i4(st, SHIFT_SAR, ireg_to_encoder(hi), 31);
+      gen_sign_word(st, ireg_to_encoder(hi), ireg_to_encoder(lo));
     }
     becomeRegisters(m, lo, hi);
     return lo;
@@ -582,13 +609,12 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
     // The address registers keep their values until the load has read
     // them; one of them may be the target itself.
     if (target < 0) target = _alloc_int_reg(st, reg_bit, non_escape_regs | (used & ~reg_bit));
-    gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+    gen_move_gr_memop(st, ireg_to_encoder(target), *m);
     // Asked for a second register, an int gets its sign as the high word.
     int hi = -1;
     if (reg_bit2) {
       hi = _alloc_int_reg(st, reg_bit2 & ~(1u << target), non_escape_regs2 | 1u << target);
-      gen_move_gr_gr(st, ireg_to_encoder(hi), ireg_to_encoder(target));
-      gen_shift_gr_i4(st, SHIFT_SAR, ireg_to_encoder(hi), 31);
+      gen_sign_word(st, ireg_to_encoder(hi), ireg_to_encoder(target));
     }
     becomeRegisters(m, target, hi);
     return target;
@@ -602,7 +628,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
   // pair's load reads through at most one register it writes.
   if (lo < 0) lo = _alloc_int_reg(st, reg_bit & ~(used | reused), non_escape_regs | used | reused);
   if (hi < 0) hi = _alloc_int_reg(st, reg_bit2 & ~(used | 1u << lo), non_escape_regs2 | used | 1u << lo);
-  gen_load_memop_pair(st, *m, lo, hi);
+  gen_move_gr2_memop(st, ireg_to_encoder(lo), ireg_to_encoder(hi), *m);
   invalidate_memop_srcs(st, nullptr, nullptr, m);
   becomeRegisters(m, lo, hi);
   return lo;
@@ -643,7 +669,7 @@ int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const o
     gen_move_gr_mm(st, ireg_to_encoder(lo), ESP, 0, 0, m->offset, SZ_DWORD, m->mem_class);
     gen_move_gr_mm(st, ireg_to_encoder(hi), ESP, 0, 0, m->offset_hi, SZ_DWORD, m->mem_class);
   } else {
-    gen_load_memop_pair(st, *m, lo, hi);
+    gen_move_gr2_memop(st, ireg_to_encoder(lo), ireg_to_encoder(hi), *m);
   }
   if (folded) invalidate_memop_srcs(st, t1, t2, m);
   becomeRegisters(m, lo, hi);

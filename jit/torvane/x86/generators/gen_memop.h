@@ -194,10 +194,17 @@ int load_memop_regs_except(instgenattribute* st, memop_regs* m, uint32_t reg_bit
 // pair, the first dying register found goes to the first mask holding it.
 int reuse_memop_src_reg(instgenattribute* st, memop_regs* m, uint32_t reg_bit);
 void reuse_memop_src_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t reg_bit2, int* lo, int* hi);
-// Loads an 8-byte record's words into lo and hi (manager indexes) in the
-// order that reads each word's address before it is overwritten; when
-// both are address registers the address is taken into lo first.
-void gen_load_memop_pair(instgenattribute* st, const memop_regs& m, int lo, int hi);
+// Loads from a record in memory (registers are encoder numbers): its value
+// (a 1- or 2-byte one widened by is_signed; a long's low word); a long's
+// high word; a value into low and high: with no high as the first, an int
+// with its sign in high, a long's words in the order that reads each
+// word's address before it is overwritten (when both are address
+// registers the address is taken into high first).
+int gen_move_gr_memop(instgenattribute* st, int dst, const memop_regs& m);
+int gen_move_gr_memop_high(instgenattribute* st, int dst, const memop_regs& m);
+void gen_move_gr2_memop(instgenattribute* st, int low, int high, const memop_regs& m);
+// high := the sign of low (copied and shifted right arithmetically by 31).
+void gen_sign_word(instgenattribute* st, int high, int low);
 // Loads a folded int record into EAX for a return: the address registers
 // may be EAX itself, nothing being live after the return.
 int load_memop_return(instgenattribute* st, memop_regs* m);

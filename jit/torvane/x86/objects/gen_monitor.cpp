@@ -64,7 +64,7 @@ count_step countUnlessBeyond(instgenattribute* st, int word, int32_t limit, int 
 // A call of an out-of-line case with its stack arguments, first pushed
 // last; the caller removes them.
 void callOutOfLine(instgenattribute* st, void (*fn)(), int words) {
-  _gen_call_abs(st, addressOf(fn));
+  gen_call_addr(st, addressOf(fn));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * words);
 }
 

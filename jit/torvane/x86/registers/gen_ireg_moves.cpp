@@ -186,6 +186,12 @@ int gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t
   return n;
 }
 
+int gen_move_elem_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                     uint32_t memClass, char indexKind) {
+  fold_element_index(indexKind, &index, &scale, &disp);
+  return gen_move_mm_i4(st, base, index, scale, disp, imm, size, memClass);
+}
+
 int gen_cmp_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
                   uint32_t memClass) {
   if (!cmp_mm_i4_divides(st, base, scale, disp, size))

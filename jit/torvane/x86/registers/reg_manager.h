@@ -425,6 +425,10 @@ int gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t
                    uint32_t memClass);
 int gen_cmp_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
                   uint32_t memClass);
+// The immediate store into an element (the index's kind as
+// fold_element_index, gen_cs_forms.h).
+int gen_move_elem_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                     uint32_t memClass, char indexKind);
 // x87 moves (stack positions; the register stored or loaded is the top).
 int gen_move_local_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);
 int gen_store_freg_local_pop(instgenattribute* st, int vindex, int reg, int is_double);
