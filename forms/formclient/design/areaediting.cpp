@@ -389,7 +389,7 @@ int DesignArea::fitsWhereItIs(ND_Field* field, int row, int col, int length) con
   _ROWCOL pos[2] = {};
   for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
   const short check = VfyFldPos(line, record, field, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
-                                DesignModel::displaySize(), 0, 0);
+                                DesignModel::displaySize(), 0, 1);
   return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
 }
 

@@ -327,23 +327,29 @@ DesignArea::Shift DesignArea::wrappedShift(DesignGraphic* g, int dRows, int dCol
 }
 
 short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length, const int* other) const {
-  if (!page.model() || page.model()->isPrinter() || !g.item || !g.record) return 0;
+  if (!page.model() || !g.item || !g.record) return 0;
+  const bool printer = page.model()->isPrinter();
   auto* field = static_cast<ND_Field*>(g.item);
   _ROWCOL pos[2] = {};
   QryFldAllRC(DDSModel::filePtr(), field, pos);
   // Every display size the file defines moves by the offset, unless moves
-  // are kept to the size shown.
+  // are kept to the size shown; a printed page has one size.
   const unsigned short dsz = DesignModel::displaySize();
-  const int allSizes = Settings::moveInCurrentDisplaySizeOnly() ? 0 : 1;
+  const int allSizes = printer || Settings::moveInCurrentDisplaySizeOnly() ? 0 : 1;
   for (unsigned short i = 0; i < 2; ++i)
     if (allSizes || i == dsz) {
       const bool own = other && i != dsz;
       pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + (own ? other[0] : dRows)));
       pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + (own ? other[1] : dColumns)));
     }
+  // The check walks the page's lines from the one given (a printed field's
+  // line and the page's bounds are only tested with one): the target line,
+  // else, past the last one, the field's own.
   ND_Line* line = page.model()->findLine(g.row + dRows);
+  if (!line) line = page.model()->findLine(g.row);
   const short result = VfyFldPos(line, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
-                                 allSizes, 0);
+                                 allSizes, 1);
+  if (printer) return result;
   // An overlap is allowed with a warning sound, and so is a change of
   // order, unless the move keeps to one of two display sizes: the fields
   // would then stand in another order on each size, which DDS refuses.
@@ -613,9 +619,14 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
       }
   for (const Shift& m : shifts) {
     if (checkGraphicChange(*m.graphic, m.rows, true)) return 0;
-    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
-        checkMove(*m.graphic, m.rows, m.columns, m.graphic->length,
-                  m.ownOther ? std::array<int, 2>{m.otherRows, m.otherColumns}.data() : nullptr) != 0) {
+    auto onGrid = [&] { return fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) != 0; };
+    auto verified = [&] {
+      return checkMove(*m.graphic, m.rows, m.columns, m.graphic->length,
+                       m.ownOther ? std::array<int, 2>{m.otherRows, m.otherColumns}.data() : nullptr) == 0;
+    };
+    // A printed field's check tells why a move off the page is refused; the
+    // grid's test after it keeps the field's end on the page.
+    if (printer ? !verified() || !onGrid() : !onGrid() || !verified()) {
       makeSound(informationSound);
       return 0;
     }

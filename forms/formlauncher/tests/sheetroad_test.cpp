@@ -1309,6 +1309,39 @@ TEST(PropertiesRoad, TheTypeButtonsAndTheReferenceShiftSwitchWriteTheField) {
   }
 }
 
+// A physical field of characters is made a date, a time or a timestamp by
+// its type button on the Basics page, and saved as one; the button then
+// stays latched (the picture of the date's page).
+TEST(PropertiesRoad, APhysicalFieldIsMadeADateTimeOrTimestampByItsButton) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            CUSTNO         5S 0\n"
+      "     A            BIRTH           L\n"
+      "     A            CNAME         20A\n";
+  const struct {
+    const char* button;
+    const char* saved;  // the field's line as saved
+  } cases[] = {{"Date", "     A            CNAME           L\n"},
+               {"Time", "     A            CNAME           T\n"},
+               {"Timestamp", "     A            CNAME           Z\n"}};
+  testsupport::FreshAccount shots("sheet-pf-dated-shot");
+  const std::string picture = (shots.work() / "dated.png").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    const bool date = std::string(c.button) == "Date";
+    const std::string steps =
+        std::string("dump\nclick ") + c.button + "\nwait 300\n" + (date ? "shot " + picture + "\n" : "");
+    const Opened opened =
+        openDesigner("sheet-pf-dated", "CUSTPF.pf", source, onPhysicalPage("CUSTPF.pf", "CNAME", "Basics", steps));
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find(std::string("QToolButton \"\" \"") + c.button + "\" enabled"), std::string::npos)
+        << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    EXPECT_NE(opened.saved.find("     A            BIRTH           L\n"), std::string::npos) << opened.saved;
+  }
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-pf-date.png");
+}
+
 // A field's type changed on its page keeps the decimal positions the page
 // shows once the type is in force, and the save writes those: zero for a
 // character field made numeric, the old ones between numeric types, and

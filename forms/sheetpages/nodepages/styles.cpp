@@ -147,11 +147,11 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     prefixKeys.watchWithoutInserts(*defaultNameEntry, defaultNameValidation);
   }
   if (isHelp()) {
-    entryRow(1217, 890, prefixId, 10, 120, helpRow, helpLabel, helpDefault);
+    entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
     // The library (a document's folder) the default help is taken from,
     // below it in the same canvas, so that the two entries line up.
     secondLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), helpRow.get(), this);
-    secondDefaultEntry = std::make_unique<IEntryField>(secondDefaultId, helpRow.get(), this);
+    secondDefaultEntry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), helpRow.get(), this);
     secondDefaultEntry->setMinimumSize(ISize(120, secondDefaultEntry->font().maxCharHeight() + 10));
     helpRow->setRowHeight(2, 7);
     helpRow->addToCell(secondLabel.get(), 1, 3);

@@ -20,7 +20,7 @@ class PLAT_TEST_EXPORT StylesPage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 25, canvasId = 723, nameId = 725, saveId = 729, listId = 726,
                                  applyId = 728, replaceId = 730, renameId = 731, deleteId = 732, prefixId = 780,
-                                 secondDefaultId = 891;
+                                 helpDefaultId = 891;
   // Kinds of node, as the page sets pass them.
   enum Kind : int {
     record = 0, windowedRecord, subfile, windowedSubfile, messageSubfile, windowedMessageSubfile, displayField,

@@ -645,7 +645,10 @@ FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int type
   refresh();
 }
 
-FieldUsageButtons::~FieldUsageButtons() { enableFlyOverHelp(0); }
+FieldUsageButtons::~FieldUsageButtons() {
+  enableFlyOverHelp(0);
+  plat::traceFlow("FieldUsageButtons::~FieldUsageButtons()");
+}
 
 void FieldUsageButtons::enableFlyOverHelp(int on) {
   if (on && !flyOverOn) flyOver.handleEventsFor(this);
@@ -680,14 +683,14 @@ IString FieldUsageButtons::flyText(char usage) {
 
 // ---- keyboard-shift combination box ---------------------------------------------
 
-NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
+ShiftComboBox::ShiftComboBox(IWindow* parent, AnyNode* node)
     : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
   setFont(CommonView::defaultFont());
   setLimit(20);
   setBackgroundColor(IColor(IColor::white));
 }
 
-void NodeComboBox::refill(unsigned fieldType) {
+void ShiftComboBox::refill(unsigned fieldType) {
   ids = FieldTypeButtons::dataTypeItems(fieldType, DDSModel::ddsType());
   const int was = quiet;
   quiet = 1;
@@ -696,7 +699,7 @@ void NodeComboBox::refill(unsigned fieldType) {
   quiet = was;
 }
 
-void NodeComboBox::followUsage(char usage, unsigned fieldType) {
+void ShiftComboBox::followUsage(char usage, unsigned fieldType) {
   const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
   enable(!ids.empty() && !fixed);
 }
@@ -712,8 +715,11 @@ std::vector<FieldTypeButtons::Button> FieldTypeButtons::buttonsFor(DDS_TYPES fil
   std::vector<Button> offered;
   if (fileKind == DDS_PF) offered = database;
   else if (fileKind == DDS_DSPF || fileKind == DDS_PRTF) offered = other;
-  // Other file kinds have no type to choose: no buttons at all.
-  if (extraTypes && !offered.empty()) offered.insert(offered.end(), dated.begin(), dated.end());
+  // Other file kinds have no type to choose: no buttons at all. A database
+  // field may always be a date, time or timestamp; elsewhere only a
+  // reference's own type may.
+  if ((extraTypes || fileKind == DDS_PF) && !offered.empty())
+    offered.insert(offered.end(), dated.begin(), dated.end());
   return offered;
 }
 
@@ -778,10 +784,10 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     IMultiCellCanvas& holder = choicesOn ? *choicesOn : *this;
     dataTypesLabel_ = addLabel(holder, labels, pageText(kDataTypeLabel), 1, 3, kChoicesLabelId);
     holder.removeFromCell(dataTypesLabel_);
-    dataTypeChoices = std::make_unique<NodeComboBox>(&holder, &field);
+    dataTypeChoices = std::make_unique<ShiftComboBox>(&holder, &field);
     if (!choicesOn) addToCell(dataTypesLabel_, 1, 3, 4, 1).addToCell(dataTypeChoices.get(), 1, 4, 4, 1);
   }
-  typeHandler = std::make_unique<ShiftChoiceLink>(*this, dataTypeChoices.get(), field);
+  typeHandler = std::make_unique<FieldTypeHandler>(*this, dataTypeChoices.get(), field);
   relay.serveOwner(this);
   relay.onCommand = [this](unsigned long id) {
     if (updating) return 0;
@@ -798,16 +804,16 @@ const FieldTypeButtons::Button* FieldTypeButtons::buttonOfCommand(unsigned long 
   return nullptr;
 }
 
-ShiftChoiceLink::ShiftChoiceLink(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field)
+FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field)
     : group(group), shifts(shifts), field(field) {
   if (shifts) handleEventsFor(shifts);
 }
 
-ShiftChoiceLink::~ShiftChoiceLink() {
+FieldTypeHandler::~FieldTypeHandler() {
   if (shifts) stopHandlingEventsFor(shifts);
 }
 
-int ShiftChoiceLink::typeChosen(unsigned long id) {
+int FieldTypeHandler::typeChosen(unsigned long id) {
   const FieldTypeButtons::Button* b = group.buttonOfCommand(id);
   if (!b) return 0;
   clearPageMessage();
@@ -823,7 +829,7 @@ int ShiftChoiceLink::typeChosen(unsigned long id) {
   return 1;
 }
 
-void ShiftChoiceLink::selectFromField() {
+void FieldTypeHandler::selectFromField() {
   const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
   group.selectType(type, field.fieldShift());
   if (!shifts) return;
@@ -845,7 +851,7 @@ void ShiftChoiceLink::selectFromField() {
   shifts->followUsage(field.fieldUsage(), type);
 }
 
-void ShiftChoiceLink::selectQuietly(const IString& text) {
+void FieldTypeHandler::selectQuietly(const IString& text) {
   if (!shifts || !text.length()) return;
   const unsigned long at = shifts->locateText(text, true);
   if (at == IBaseListControl::notFound) return;
@@ -857,13 +863,13 @@ void ShiftChoiceLink::selectQuietly(const IString& text) {
   enable(was);
 }
 
-bool ShiftChoiceLink::selected(IControlEvent& event) {
+bool FieldTypeHandler::selected(IControlEvent& event) {
   if (!shifts || event.window() != shifts || shifts->isSelectingQuietly() || group.isUpdating()) return false;
   shiftChosen();
   return true;
 }
 
-void ShiftChoiceLink::shiftChosen() {
+void FieldTypeHandler::shiftChosen() {
   const unsigned long at = shifts->selection();
   const std::vector<unsigned long>& ids = shifts->entryIds();
   if (at == IBaseListControl::notFound || at >= ids.size()) return;
@@ -998,7 +1004,7 @@ void BasicsFieldPage::buildScreenRows(bool printer) {
   types = std::make_unique<FieldTypeButtons>(this, field, 0, this);
   addToCell(types.get(), 6, 2, 1, 2);
   if (IStaticText* kinds = types->dataTypesLabel()) addToCell(kinds, 6, printer ? 5 : 4);
-  if (NodeComboBox* choices = types->dataTypes()) addToCell(choices, 6, printer ? 6 : 5);
+  if (ShiftComboBox* choices = types->dataTypes()) addToCell(choices, 6, printer ? 6 : 5);
   usages = std::make_unique<FieldUsageButtons>(this, field);
   if (printer) {
     // A printed field has no usage to choose.

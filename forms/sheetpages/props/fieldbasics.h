@@ -161,10 +161,10 @@ class PLAT_TEST_EXPORT FieldUsageButtons : public IMultiCellCanvas {
 
 // The choice of the keyboard shift, precision or double-byte kind of a
 // field (window id 447): a drop-down list that keeps the field it serves.
-class NodeComboBox : public IComboBox {
+class ShiftComboBox : public IComboBox {
  public:
   static constexpr unsigned long windowId = 447;
-  NodeComboBox(IWindow* parent, AnyNode* node);
+  ShiftComboBox(IWindow* parent, AnyNode* node);
   AnyNode* node() const { return node_; }
   // Fills the list with the entries a field of the type may take (their
   // resource ids, 0 the blank entry).
@@ -186,12 +186,12 @@ class FieldTypeButtons;
 // The handler of a field's type buttons and of its page's shift list: a
 // type button chosen writes the type and its shift into the field; an
 // entry chosen in the list writes that shift.
-class ShiftChoiceLink : public ISelectHandler {
+class FieldTypeHandler : public ISelectHandler {
  public:
-  ShiftChoiceLink(FieldTypeButtons& group, NodeComboBox* shifts, NamedField& field);
-  ~ShiftChoiceLink() override;
-  ShiftChoiceLink(const ShiftChoiceLink&) = delete;
-  ShiftChoiceLink& operator=(const ShiftChoiceLink&) = delete;
+  FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field);
+  ~FieldTypeHandler() override;
+  FieldTypeHandler(const FieldTypeHandler&) = delete;
+  FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
   // The type button of the field's type latched, the shift list filled for
   // the type with the field's shift selected.
   void selectFromField();
@@ -208,7 +208,7 @@ class ShiftChoiceLink : public ISelectHandler {
  private:
   void shiftChosen();
   FieldTypeButtons& group;
-  NodeComboBox* shifts;
+  ShiftComboBox* shifts;
   NamedField& field;
 };
 
@@ -224,8 +224,9 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   static constexpr unsigned long kWindowId = 446, kTypeTitle = 10236, kChoicesLabelId = 455;
   // The buttons of a file kind, in the order they are made: physical files
   // offer every type with its own shift, display and printer files
-  // character, zoned, float and double-byte, other kinds none. extraTypes
-  // adds date, time and timestamp (a reference's own type).
+  // character, zoned, float and double-byte, other kinds none. Physical
+  // files also offer date, time and timestamp; extraTypes adds them for
+  // display and printer files (a reference's own type).
   static std::vector<Button> buttonsFor(DDS_TYPES fileKind, int extraTypes);
   // choicesOn: the canvas that holds and places the kind label and the
   // choice list (display and printer files); the group itself when null.
@@ -255,7 +256,7 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   IComboBox* referenceShifts();
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
-  NodeComboBox* dataTypes() { return dataTypeChoices.get(); }
+  ShiftComboBox* dataTypes() { return dataTypeChoices.get(); }
   // Display and printer files: the label of the choice list (455).
   IStaticText* dataTypesLabel() { return dataTypesLabel_; }
   // The choice list's items (their resource ids, 0 the blank item) for a
@@ -274,9 +275,9 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   std::unique_ptr<IStaticText> label_;
   std::unique_ptr<IGroupBox> frame_;
   std::unique_ptr<IMultiCellCanvas> refshiftCanvas;
-  std::unique_ptr<NodeComboBox> dataTypeChoices;
+  std::unique_ptr<ShiftComboBox> dataTypeChoices;
   IStaticText* dataTypesLabel_ = nullptr;
-  std::unique_ptr<ShiftChoiceLink> typeHandler;
+  std::unique_ptr<FieldTypeHandler> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   // REFSHIFT's switch; it owns the keyword's component and the list's GUI.
   kwCheckBox* refshiftBox = nullptr;

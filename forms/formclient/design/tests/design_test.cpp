@@ -6370,6 +6370,45 @@ TEST_F(DesignPageTest, APrintedItemMovesToAnotherLineOnlyWhereItThenPrints) {
   }
 }
 
+// A printed field moved with its start past the page's right edge is
+// refused and the refusal names the field and the page's length and width;
+// one whose end alone would leave the page is refused without a word; on
+// the page it moves.
+TEST_F(DesignPageTest, APrintedFieldMovedOffThePageIsRefusedAndTold) {
+  static std::vector<std::pair<unsigned long, std::vector<std::string>>> told;
+  auto record = [](unsigned long id, unsigned long, unsigned count, const char* const* texts) {
+    told.emplace_back(id, std::vector<std::string>(texts, texts + count));
+    return 0;
+  };
+  const struct {
+    int columns;
+    bool moves;
+    unsigned long message;  // 0: none
+  } cases[] = {{20, false, FLMSG_POS_OUTSIDE}, {10, false, 0}, {-100, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    loadText("     A          R LINE\n"
+             "     A            FLD            5A     3120\n",
+             kPrinter);
+    showLoaded(kPrinter, "LINE");
+    ND_Field* fld = field("LINE", "FLD");
+    ASSERT_EQ(area().selectAtPoint(4, 120, 0), 1);
+    ASSERT_EQ(area().selection().current()->item, static_cast<void*>(fld));
+    told.clear();
+    const FldLayoutMessageBox was = SetFldLayoutMessageBox(record);
+    EXPECT_EQ(area().moveSelection(0, c.columns), c.moves ? 1 : 0);
+    SetFldLayoutMessageBox(was);
+    EXPECT_EQ(FieldNode(fld).column(0), unsigned(c.moves ? 120 + c.columns : 120));
+    if (c.message) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].first, c.message);
+      EXPECT_EQ(told[0].second, (std::vector<std::string>{"FLD", "66", "132"}));
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+  }
+}
+
 // A new field on a printed page goes to the current record at the caret:
 // a positioned record counts the line from its own first line on the page,
 // a spaced record gives it no line; it follows the record's field printed

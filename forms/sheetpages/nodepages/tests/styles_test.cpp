@@ -61,6 +61,9 @@ TEST_F(StylesTest, TheKindDecidesTheGroupsAndTheSection) {
     EXPECT_EQ(shown.styleList() != nullptr, c.styles) << c.kind;
     EXPECT_EQ(shown.prefixEntry() != nullptr, c.prefix) << c.kind;
     EXPECT_EQ(shown.helpDefaultEntry() != nullptr, c.help) << c.kind;
+    // Each entry is found by its own id, and only where the kind has it.
+    EXPECT_EQ(shown.windowWithId(S::prefixId), shown.prefixEntry()) << c.kind;
+    EXPECT_EQ(shown.windowWithId(S::helpDefaultId), shown.helpDefaultEntry()) << c.kind;
     EXPECT_EQ(shown.referenceBox() != nullptr, c.reference) << c.kind;
     EXPECT_STREQ(StylesPage::profileType(shown.kind()), c.type) << c.kind;
   }
@@ -159,10 +162,16 @@ TEST_F(StylesTest, TheDefaultHelpAndItsLibraryAreKept) {
     StylesPage shown(&frame, c.kind, node.get());
     IEntryField* second = shown.secondDefaultEntryField();
     ASSERT_NE(second, nullptr) << c.kind;
-    // The help object in the default name's entry, its library beside it;
-    // a document's two names are of twelve, the others of ten.
-    EXPECT_EQ(shown.helpDefaultEntry()->id(), S::prefixId);
-    EXPECT_EQ(second->id(), S::secondDefaultId);
+    // The help object in the default name's entry (891, found by its id
+    // with its label 890 beside it, no prefix entry 780 on the page), its
+    // library below it under an id of its own; a document's two names are
+    // of twelve, the others of ten.
+    EXPECT_EQ(shown.windowWithId(891), shown.helpDefaultEntry()) << c.kind;
+    EXPECT_NE(shown.windowWithId(890), nullptr) << c.kind;
+    EXPECT_EQ(shown.windowWithId(780), nullptr) << c.kind;
+    EXPECT_NE(second->id(), 891ul);
+    EXPECT_NE(second->id(), 780ul);
+    EXPECT_EQ(shown.windowWithId(second->id()), second) << c.kind;
     const unsigned long limit = c.kind == S::helpDocument ? 12 : 10;
     EXPECT_EQ(shown.helpDefaultEntry()->limit(), limit) << c.kind;
     EXPECT_EQ(second->limit(), limit) << c.kind;

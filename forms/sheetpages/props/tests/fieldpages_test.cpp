@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "forms/sheetpages/props/textguicanvas.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -647,9 +649,10 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
 }
 
 // The type buttons a field's file offers, latching picture buttons in rows:
-// four below the label in display and printer files, seven and four inside
-// the frame in a physical file, date, time and timestamp too on a
-// reference's definition page; none in other file kinds. The field's type
+// four below the label in display and printer files, seven and seven inside
+// the frame in a physical file (its second row ending in date, time and
+// timestamp), which a display file's reference definition page adds too;
+// none in other file kinds. The field's type
 // stays latched, also after a second click on it.
 TEST_F(FieldPagesTest, TheTypeButtonsFollowTheFilesKind) {
   const Ids display = {3070, 3071, 3073, 3074}, dated = {3115, 3116, 3114};
@@ -681,7 +684,7 @@ TEST_F(FieldPagesTest, TheTypeButtonsFollowTheFilesKind) {
        "     A            NAME2     R        B  6 20REFFLD(NAME)\n",
        kDisplay, "REC", "NAME2", true, {with(display, dated)}, 3070, label},
       {"prtf/CUSTLBL.dds", kPrinter, "LABEL", "ZIP1", false, {display}, 3071, label},
-      {kDefaults, kPhysical, "REC", "TOTAL", false, {database, doubleByte}, 3090, frame},
+      {kDefaults, kPhysical, "REC", "TOTAL", false, {database, with(doubleByte, dated)}, 3090, frame},
       {"     A          R REC\n"
        "     A            TOTAL          9P 2\n"
        "     A            TOTAL2    R               REFFLD(TOTAL)\n",
@@ -743,6 +746,25 @@ TEST_F(FieldPagesTest, TheTypeButtonsFollowTheFilesKind) {
     pump();
     EXPECT_TRUE(types->button(c.latched)->isLatched());
   }
+}
+
+// Both button groups of a field's basics page tell the developer's trace
+// when they end with the page.
+TEST_F(FieldPagesTest, TheButtonGroupsEndsAreTraced) {
+  openText("     A          R REC\n"
+           "     A            NAME          10A  B  5 20\n",
+           kDisplay);
+  showField("REC", "NAME");
+  ASSERT_NE(page<BasicsFieldPage>(pageid::namedField), nullptr);
+  const testsupport::TempDir dir("buttontrace");
+  const std::filesystem::path log = dir.path() / "trace.log";
+  {
+    const testsupport::ScopedEnv trace("OSTRIN_TRACE", log.string());
+    closeWindow();
+  }
+  const std::string traced = testsupport::readFile(log);
+  for (const char* scope : {"FieldUsageButtons::~FieldUsageButtons()", "FieldTypeButtons::~FieldTypeButtons()"})
+    EXPECT_NE(traced.find(scope), std::string::npos) << scope << "\n" << traced;
 }
 
 // A database field's validity checks page follows its type: none for a
