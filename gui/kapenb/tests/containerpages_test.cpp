@@ -162,6 +162,26 @@ TEST_F(ContainerPages, TheColumnListFollowsItsNoticesAndKeys) {
   EXPECT_TRUE(list->hasFocus());
 }
 
+TEST_F(ContainerPages, ColumnsAllDeletedElsewhereEmptyTheOpenList) {
+  addColumn(3, "NAME");
+  addColumn(3, "CITY");
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::containerColumns::kPage);
+  ASSERT_NE(page, nullptr);
+  auto* list = controlOf<IBaseListControl>(page, nbid::containerColumns::kColumnsList);
+  list->select(1);
+  container_->deleteColumn(env(), 0);
+  container_->deleteColumn(env(), 0);
+  page->attributeChanged("children");
+  EXPECT_EQ(list->count(), 0u) << "no line of a column that is gone";
+  EXPECT_EQ(enabled(page), "62 63 ");
+  // A page opened on no columns keeps its empty list until it fills it.
+  addColumn(3, "ZIP");
+  page->attributeChanged("children");
+  EXPECT_EQ(list->count(), 0u);
+  EXPECT_EQ(enabled(page), "62 63 ");
+}
+
 TEST_F(ContainerPages, TwentyColumnsTakeNoMore) {
   for (int i = 0; i < 20; ++i) addColumn(i < 15 ? 3 : 4, ("C" + std::to_string(i)).c_str());
   auto notebook = open(part_.get());

@@ -150,7 +150,7 @@ public:
                                  kDown = nbid::containerColumns::kMoveDownButton;
 
   ContainerColumnsPage(CommonNotebook& notebook, const PageEntry& entry, KAPESContainerControl* c)
-      : PageDialog(notebook, entry), container_(c) {
+      : PageDialog(notebook, entry), container_(c), columnCount_(c->getColumnCount(env(), 0)) {
     // Fixed-pitch lines, so that the widths and kinds stand in columns.
     if (IWindow* l = control(kList))
       l->setFont(NylGlobal::isDBCS() ? IFont(IString("MINCHO"), 10) : IFont(IString("Courier"), 8));
@@ -170,12 +170,13 @@ public:
   }
 
   // The columns changed elsewhere: the list shows them again, the line
-  // selected before still selected (else the first).
+  // selected before still selected (else the first). The count is the one
+  // kept from the last fill, so columns all deleted elsewhere empty the list.
   void attributeChanged(const std::string& name) override {
     if (textDiffers(name.c_str(), "children") && textDiffers(name.c_str(), "name") &&
         textDiffers(name.c_str(), "label"))
       return;
-    if (count() != 0) {
+    if (columnCount_ != 0) {
       const unsigned long before = selected();
       fill();
       if (list() && list()->count() > 0)
@@ -202,7 +203,8 @@ private:
     if (IWindow* w = control(id)) w->setFocus();
   }
   IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(kList)); }
-  unsigned long count() const { return container_->getColumnCount(env(), 0); }
+  // The part's columns as of the list's last fill.
+  unsigned long count() const { return columnCount_; }
   unsigned long selected() const {
     IBaseListControl* l = list();
     return l ? l->selection() : IBaseListControl::notFound;
@@ -220,7 +222,8 @@ private:
     return v;
   }
 
-  void fill() const {
+  void fill() {
+    columnCount_ = container_->getColumnCount(env(), 0);
     IBaseListControl* l = list();
     if (!l) return;
     l->removeAll();
@@ -346,6 +349,7 @@ private:
   }
 
   KAPESContainerControl* container_;
+  unsigned long columnCount_ = 0;
   PageEventHandler listKeys_{*this};
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
   SelectFunctionHandler selections_{[this](unsigned long id) {
