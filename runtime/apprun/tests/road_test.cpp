@@ -1164,6 +1164,35 @@ TEST_F(Road, ADragCarriesOnlyChosenAndVisibleText) {
   }
 }
 
+// Text inserted into the edit goes before the character at the insert
+// position, counted in characters of the text, not its bytes; a position
+// past the end pads with blanks up to it, counted the same way.
+TEST_F(Road, AnEditInsertsTextAtACharacterPosition) {
+  useComponent("DRAGS", {".DUV"});
+  write("DRAGS.act",
+        "     D Value           S            256A\n"
+        "     C     FILLSR        BEGACT\n"
+        "     C     'NOTES'       SETATR    'TEXT'        'Gr\xC3\xBC\xC3\x9F" "e'\n"
+        "     C     'NOTES'       SETATR    'INSERTPOS'   4\n"
+        "     C     'NOTES'       SETATR    'INSERTTEXT'  'X'\n"
+        "     C     'NOTES'       GETATR    'TEXTLINE'    Value\n"
+        "     C     'NOTES'       SETATR    'INSERTPOS'   10\n"
+        "     C     'NOTES'       SETATR    'INSERTTEXT'  '\xC3\xA9'\n"
+        "     C     'NOTES'       GETATR    'TEXTLINE'    Value\n"
+        "     C     'NOTES'       GETATR    'TEXTLENGTH'  Value\n"
+        "     C                   ENDACT\n");
+  const auto r = runScript("click FILL\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string values;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VALUE NOTES", 0) == 0) values += line + "\n";
+  EXPECT_EQ(values,
+            "VALUE NOTES TEXTLINE 'Gr\xC3\xBCX\xC3\x9F" "e'\n"
+            "VALUE NOTES TEXTLINE 'Gr\xC3\xBCX\xC3\x9F" "e   \xC3\xA9'\n"
+            "VALUE NOTES TEXTLENGTH '10'\n");
+}
+
 // The pointer going from part to part over the window: each part it leaves
 // tells MOUSEEXIT and each it comes to MOUSEENTER, the list box and the
 // message subfile (saved with a subroutine for its entry) as the slider
