@@ -1193,6 +1193,28 @@ TEST_F(Road, AnEditInsertsTextAtACharacterPosition) {
             "VALUE NOTES TEXTLENGTH '10'\n");
 }
 
+// The window moved by its left, top or bottom reads the same values back.
+TEST_F(Road, AMovedWindowAnswersThePlaceItWasMovedTo) {
+  useComponent("DRAGS", {".DUV"});
+  write("DRAGS.act",
+        "     D Value           S            256A\n"
+        "     C     FILLSR        BEGACT\n"
+        "     C     'MAIN'        SETATR    'LEFT'        50\n"
+        "     C     'MAIN'        SETATR    'TOP'         100\n"
+        "     C     'MAIN'        GETATR    'LEFT'        Value\n"
+        "     C     'MAIN'        GETATR    'TOP'         Value\n"
+        "     C     'MAIN'        SETATR    'BOTTOM'      600\n"
+        "     C     'MAIN'        GETATR    'BOTTOM'      Value\n"
+        "     C                   ENDACT\n");
+  const auto r = runScript("click FILL\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string values;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VALUE MAIN", 0) == 0) values += line + "\n";
+  EXPECT_EQ(values, "VALUE MAIN LEFT '50'\nVALUE MAIN TOP '100'\nVALUE MAIN BOTTOM '600'\n");
+}
+
 // The pointer going from part to part over the window: each part it leaves
 // tells MOUSEEXIT and each it comes to MOUSEENTER, the list box and the
 // message subfile (saved with a subroutine for its entry) as the slider
