@@ -223,14 +223,19 @@ void applyMenuColors(IMenu& menu, const ColorPiece& a, bool foreground, unsigned
 
 // Whether the finish registers the record's hover text: a frame has none.
 enum class HoverText { registered, none };
+// Whether the record's colours go to the part's window or the part takes them itself.
+enum class RecordColours { window, own };
 
 // The steps every creator ends with.
 template <class Attrs>
 void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uint32_t allowLink, bool topLevel,
-            const CreateArguments& args, HoverText hoverText = HoverText::registered) {
+            const CreateArguments& args, HoverText hoverText = HoverText::registered,
+            RecordColours colours = RecordColours::window) {
   IWindow* w = part.window();
-  if (a.defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a.backColor));
-  if (a.defaultForeColor == 0) w->setForegroundColor(colorOfWord(a.foreColor));
+  if (colours == RecordColours::window) {
+    if (a.defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a.backColor));
+    if (a.defaultForeColor == 0) w->setForegroundColor(colorOfWord(a.foreColor));
+  }
   applyRecordFont(*w, a, args);
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
   if (!addLink.empty()) part.addLink(addLink);
@@ -304,7 +309,9 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
   if (hider) part->setTaskListHider(std::move(hider));
   if (a->termOnClose) part->setTerminateOnClose(1);
   if (a->center) part->centerWindow();
-  finish(*part, *a, IString(), 1, true, args, HoverText::none);
+  if (a->defaultBackColor == 0) part->setColor(true, colorOfWord(a->backColor));
+  if (a->defaultForeColor == 0) part->setColor(false, colorOfWord(a->foreColor));
+  finish(*part, *a, IString(), 1, true, args, HoverText::none, RecordColours::own);
   if (a->versionMajor >= 3) {
     part->attachHelpHandler();
     if (a->contextHelpButton) part->enableContextHelp();

@@ -323,7 +323,10 @@ TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
   setModalAnswer([](IFrameWindow& frame) {
     if (frame.id() == linkid::debugPrompt::kPage) {
       QWidget* window = frame.impl().widget;
-      EXPECT_EQ(window->pos(), QPoint(10, 10));  // the outer frame's corner
+      // A window's place is that of its area inside the decoration.
+      EXPECT_EQ(window->geometry().topLeft(), QPoint(10, 10));
+      EXPECT_EQ(frame.position().x(), 10);
+      EXPECT_EQ(frame.position().y(), 10);
       QApplication::setActiveWindow(window);
       auto& servers = control<IListBox>(frame, linkid::debugPrompt::kServerList);
       servers.setFocus();

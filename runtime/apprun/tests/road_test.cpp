@@ -1164,6 +1164,52 @@ TEST_F(Road, ADragCarriesOnlyChosenAndVisibleText) {
   }
 }
 
+// What a subroutine sets reads back as set: text inserted into the edit
+// goes before the character at the insert position, counted in characters
+// of the text, not its bytes, and a position past the end pads with blanks
+// up to it, counted the same way; the window moved by its left, top or
+// bottom answers the same values.
+TEST_F(Road, ASubroutinesSetsReadBackAsSet) {
+  useComponent("DRAGS", {".DUV"});
+  const struct {
+    const char* steps;     // FILLSR's lines
+    const char* prefix;    // the transcript lines looked at
+    const char* expected;
+  } cases[] = {
+      {"     C     'NOTES'       SETATR    'TEXT'        'Gr\xC3\xBC\xC3\x9F" "e'\n"
+       "     C     'NOTES'       SETATR    'INSERTPOS'   4\n"
+       "     C     'NOTES'       SETATR    'INSERTTEXT'  'X'\n"
+       "     C     'NOTES'       GETATR    'TEXTLINE'    Value\n"
+       "     C     'NOTES'       SETATR    'INSERTPOS'   10\n"
+       "     C     'NOTES'       SETATR    'INSERTTEXT'  '\xC3\xA9'\n"
+       "     C     'NOTES'       GETATR    'TEXTLINE'    Value\n"
+       "     C     'NOTES'       GETATR    'TEXTLENGTH'  Value\n",
+       "VALUE NOTES",
+       "VALUE NOTES TEXTLINE 'Gr\xC3\xBCX\xC3\x9F" "e'\n"
+       "VALUE NOTES TEXTLINE 'Gr\xC3\xBCX\xC3\x9F" "e   \xC3\xA9'\n"
+       "VALUE NOTES TEXTLENGTH '10'\n"},
+      {"     C     'MAIN'        SETATR    'LEFT'        50\n"
+       "     C     'MAIN'        SETATR    'TOP'         100\n"
+       "     C     'MAIN'        GETATR    'LEFT'        Value\n"
+       "     C     'MAIN'        GETATR    'TOP'         Value\n"
+       "     C     'MAIN'        SETATR    'BOTTOM'      600\n"
+       "     C     'MAIN'        GETATR    'BOTTOM'      Value\n",
+       "VALUE MAIN", "VALUE MAIN LEFT '50'\nVALUE MAIN TOP '100'\nVALUE MAIN BOTTOM '600'\n"},
+  };
+  for (const auto& c : cases) {
+    write("DRAGS.act", std::string("     D Value           S            256A\n"
+                                   "     C     FILLSR        BEGACT\n") +
+                           c.steps + "     C                   ENDACT\n");
+    const auto r = runScript("click FILL\nquit\n");
+    EXPECT_EQ(r.status, 0) << c.prefix << r.err;
+    std::string values;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(c.prefix, 0) == 0) values += line + "\n";
+    EXPECT_EQ(values, c.expected);
+  }
+}
+
 // The pointer going from part to part over the window: each part it leaves
 // tells MOUSEEXIT and each it comes to MOUSEENTER, the list box and the
 // message subfile (saved with a subroutine for its entry) as the slider

@@ -65,14 +65,6 @@ std::vector<std::string> textLinesOf(const std::string& text) {
 // The furthest an insert position may lie past the end of the text.
 constexpr std::size_t kMostPadding = 1000000;
 
-// Characters, not bytes, of a UTF-8 text.
-long charactersIn(const std::string& text) {
-  long n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 bool setTextPartTopOrRefresh(IWindow& w, const char* name, std::int32_t value) {
   if (isNamed(name, "TOP")) w.moveTo(IPoint(w.position().x(), value));
   else if (isNamed(name, "REFRESH")) {
@@ -216,13 +208,15 @@ std::int32_t MultiLineEditDControl::setAttribute(const char* name, VUV_ATTR_TYPE
   } else if (isNamed(name, "INSERTTEXT")) {
     std::string text = edit_->text().str();
     for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 2)) text.insert(i, "\r");
+    // The position counts characters; one past the end pads with blanks,
+    // and the padding is bounded.
     const std::size_t at = insertPosition_ ? insertPosition_ - 1 : 0;
-    // A position past the end pads with blanks; the padding is bounded.
-    if (at > text.size()) {
+    const std::size_t length = charactersIn(text);
+    if (at > length) {
       if (at > kMostPadding) return 39;
-      text.append(at - text.size(), ' ');
+      text.append(at - length, ' ');
     }
-    putText(text.insert(at, given));
+    putText(text.insert(characterOffset(text, at), given));
   } else if (isNamed(name, "INSERTPOS")) insertPosition_ = u;
   else if (isNamed(name, "LINENUMBER")) lineNumber_ = u;
   else if (isNamed(name, "SELSTART")) {

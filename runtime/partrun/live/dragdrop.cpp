@@ -26,15 +26,25 @@ private:
   VDropHandler drop_;
 };
 
+std::size_t charactersIn(const std::string& text) {
+  std::size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::size_t characterOffset(const std::string& text, std::size_t index) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A byte that starts a character.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == index) return i;
+  }
+  return text.size();
+}
+
 IString firstCharacters(const IString& text, unsigned long limit) {
   if (limit == 0) return text;
-  const std::string& s = text.str();
-  unsigned long count = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    // A byte that starts a character.
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && count++ == limit) return IString(s.substr(0, i));
-  }
-  return text;
+  return IString(text.str().substr(0, characterOffset(text.str(), limit)));
 }
 
 PartDragDrop::PartDragDrop(controlkit::EventRouter* router, IWindow& window, controlkit::AEntryField* field)

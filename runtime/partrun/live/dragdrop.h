@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gui/controlkit/fields/entryfield.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -15,6 +16,11 @@ namespace partrun {
 
 // The first `limit` characters of the text (UTF-8); all of it for 0.
 PLAT_TEST_EXPORT IString firstCharacters(const IString& text, unsigned long limit);
+// Characters, not bytes, of a UTF-8 text.
+PLAT_TEST_EXPORT std::size_t charactersIn(const std::string& text);
+// The byte where character `index` (from 0) of a UTF-8 text starts; the
+// text's size when it has no more characters.
+PLAT_TEST_EXPORT std::size_t characterOffset(const std::string& text, std::size_t index);
 
 class PLAT_TEST_EXPORT PartDragDrop {
 public:

@@ -633,6 +633,27 @@ TEST_F(Creators, ASubfileColumnTakesItsRecordsWidth) {
   }
 }
 
+// A frame's stored colours are its title's: the parts inside it keep their
+// own colours, as under a frame that keeps the default ones.
+TEST_F(Creators, TheFramesColoursDoNotSpillOntoItsParts) {
+  // Major 2 with a red background and a blue foreground of its own.
+  const std::string red =
+      "RED RED 1 600 131072 0 300 400 300 0 0 0 0 1 1 0 16711680 0 255 1 %&&% 0 0 9 0 0 0 0 0 %&Red&% 1 0 0 0 0";
+  controlkit::DControl* redFrame = nullptr;
+  ASSERT_EQ(make("KAPESFrameWindow", red.c_str(), "", &redFrame), 0) << red;
+  controlkit::DControl* const kept = frame;
+  frame = redFrame;
+  controlkit::DControl* field = nullptr;
+  controlkit::DControl* button = nullptr;
+  ASSERT_EQ(make("KAPESEntryField", testing::kFieldRecord, "RED", &field), 0);
+  ASSERT_EQ(make("KAPESPushButton", testing::kButtonRecord, "RED", &button), 0);
+  frame = kept;
+  for (controlkit::DControl* part : {field, button}) {
+    EXPECT_NE(text(*part, "BACKMIX"), "255:0:0") << part->partName();
+    EXPECT_NE(text(*part, "FOREMIX"), "0:0:255") << part->partName();
+  }
+}
+
 // The entry field's window styles: its border, whether Tab reaches it and
 // whether it shows placeholders; without auto scroll it takes no more
 // typed text than its width shows.

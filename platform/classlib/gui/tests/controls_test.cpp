@@ -24,6 +24,21 @@
 
 namespace {
 
+// A shown window moved to a place reads that place back, inside its
+// decoration, as when it is moved and sized at once.
+TEST(Controls, AMovedWindowReadsBackThePlaceItWasMovedTo) {
+  IFrameWindow frame(IString("moved"), 1);
+  frame.moveSizeTo(IRectangle(10, 20, 310, 170));
+  frame.show();
+  QApplication::processEvents();
+  frame.moveTo(IPoint(50, 100));
+  QApplication::processEvents();
+  EXPECT_EQ(frame.position().x(), 50);
+  EXPECT_EQ(frame.position().y(), 100);
+  EXPECT_EQ(frame.size().width(), 300);
+  EXPECT_EQ(frame.size().height(), 150);
+}
+
 TEST(Controls, ListAndComboBoxesKeepTheirItemsAndTellTheirSelection) {
   IFrameWindow frame(IString("lists"), 1);
   IMultiCellCanvas canvas(2, &frame);

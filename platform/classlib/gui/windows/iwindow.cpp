@@ -393,7 +393,12 @@ IPoint IWindow::position() const { return rect().position(); }
 ISize IWindow::size() const { return rect().size(); }
 
 IWindow& IWindow::moveTo(const IPoint& p) {
-  if (impl_->widget) impl_->widget->move(int(p.x()), int(p.y()));
+  QWidget* w = impl_->widget;
+  if (!w) return *this;
+  // A window's position is that of its area inside the decoration, as
+  // rect() reads it and moveSizeTo() sets it; move() would place the frame.
+  if (w->isWindow()) w->setGeometry(int(p.x()), int(p.y()), w->width(), w->height());
+  else w->move(int(p.x()), int(p.y()));
   return *this;
 }
 IWindow& IWindow::sizeTo(const ISize& s) {
