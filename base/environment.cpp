@@ -70,12 +70,14 @@ std::string defaultDirectory(const std::string& name) {
   return std::string();
 }
 
-// Whether the profile's "Environment" or the process environment sets the
-// variable (a default directory does not count).
-bool isConfigured(const char* name) {
-  if (environmentSetting(name)) return true;
-  const std::optional<std::string> variable = plat::getEnv(name);
-  return variable && !variable->empty();
+// The variable as the profile's "Environment" sets it, else as the process
+// environment does (an empty variable is none); a default directory does not
+// count.
+std::optional<std::string> configuredValue(const char* name) {
+  if (std::optional<std::string> setting = environmentSetting(name)) return setting;
+  std::optional<std::string> variable = plat::getEnv(name);
+  if (variable && variable->empty()) return std::nullopt;
+  return variable;
 }
 
 }  // namespace
@@ -84,20 +86,10 @@ unsigned short UtilGetEnv(const char* name, char* buffer, unsigned short size) {
   if (!buffer || size == 0) return 1;
   buffer[0] = '\0';
   if (!name) return 1;
-  std::string value;
-  if (std::optional<std::string> setting = environmentSetting(name)) {
-    if (setting->size() >= size) return 1;
-    value = *setting;
-  } else {
-    std::optional<std::string> variable = plat::getEnv(name);
-    if (!variable || variable->empty()) {
-      const std::string fallback = defaultDirectory(name);
-      if (fallback.empty()) return 1;
-      variable = fallback;
-    }
-    if (variable->size() >= size) return 1;
-    value = *variable;
-  }
+  std::optional<std::string> configured = configuredValue(name);
+  std::string value = configured ? *configured : defaultDirectory(name);
+  if (!configured && value.empty()) return 1;
+  if (value.size() >= size) return 1;
   if (!value.empty()) {
     if (value.back() == ';') value.pop_back();
     if (!value.empty() && (value.back() == '\\' || value.back() == '/')) value.pop_back();
@@ -125,7 +117,7 @@ unsigned short UtilGetTmpDir(char* buffer, unsigned short size) {
 
 unsigned short UtilGetShrDir(char* buffer, unsigned short size) {
   if (UtilGetEnv(kShrDirVariable, buffer, size) == 0) return 0;
-  if (isConfigured(kIniDirVariable)) return UtilGetEnv(kIniDirVariable, buffer, size);
+  if (configuredValue(kIniDirVariable)) return UtilGetEnv(kIniDirVariable, buffer, size);
   // With neither set, the files the tool set shares with every user: its
   // samples folder, not the user's own settings.
   try {

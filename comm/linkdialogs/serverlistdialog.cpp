@@ -437,9 +437,7 @@ public:
   bool dispatchHandlerEvent(IEvent& event) override {
     // Only a second start's request: the window system's own activations
     // and deactivations go on as they are.
-    if (event.eventId() != IMessageId::activate || event.parameter1().asUnsignedLong() == 0 ||
-        event.parameter2().asUnsignedLong() != 0)
-      return false;
+    if (!event.isComeForwardRequest()) return false;
     if (IWindow* window = event.window()) {
       window->show();
       window->bringToFront();

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::size_t kNameSize = 11;
-
 void putText(char* to, std::size_t size, const char* from, std::size_t length) {
   std::memset(to, 0, size);
   std::memcpy(to, from, std::min(length, size - 1));
@@ -27,10 +25,11 @@ void putText(char* to, std::size_t size, const char* from, std::size_t length) {
 void putText(char* to, std::size_t size, const char* text) { putText(to, size, text, std::strlen(text)); }
 
 // A name of the answer: at most 10 characters, blanks at its end dropped.
-void putName(char* to, const char* from, std::size_t places) {
-  std::size_t length = strnlen(from, places);
+template <std::size_t N>
+void putName(char (&to)[N], const char* from) {
+  std::size_t length = strnlen(from, editanswer::kNameSize - 1);
   while (length > 0 && from[length - 1] == ' ') --length;
-  putText(to, kNameSize, from, length);
+  putText(to, N, from, length);
 }
 
 struct DateFormat {
@@ -148,9 +147,9 @@ EXTRC storeJobValues(ND_File* file, _sysinfo* info, const EDOUT& answer) {
     info->dateSeparator = answer.text[e::kDateSeparator];
     info->timeSeparator = answer.text[e::kTimeSeparator];
   }
-  putName(info->userName, answer.text + e::kUser, e::kNameSize - 1);
-  putName(info->secondName, answer.text + e::kSecondName, e::kNameSize - 1);
-  putName(info->library, answer.text + e::kLibrary, e::kNameSize - 1);
+  putName(info->userName, answer.text + e::kUser);
+  putName(info->secondName, answer.text + e::kSecondName);
+  putName(info->library, answer.text + e::kLibrary);
   setTimeValues(info);
   return rc;
 }

@@ -350,6 +350,10 @@ namespace {
 constexpr int kSizingKeyStep = 5;
 constexpr int kSizingLargeKeyStep = 23;
 
+// The Escape and Enter keys, by either of their names.
+bool isEscape(const std::string& name) { return name == "Esc" || name == "Escape"; }
+bool isEnter(const std::string& name) { return name == "Return" || name == "Enter"; }
+
 }  // namespace
 
 void IDesedit::cancelPointerAction() {
@@ -389,11 +393,11 @@ bool IDesedit::movePointerByKey(const std::string& name, unsigned modifiers) {
 
 bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
   if (action_ != Action::kSize) return false;
-  if (name == "Esc" || name == "Escape") {
+  if (isEscape(name)) {
     cancelPointerAction();
     return true;
   }
-  if (name == "Return" || name == "Enter") {
+  if (isEnter(name)) {
     // Completed where the pointer is, as if the button were let go.
     pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
     return true;
@@ -408,7 +412,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   if (sizingKey(name, modifiers)) return;
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   // Escape during a move ends it moving nothing; the other keys go on.
-  if (action_ == Action::kMove && (name == "Esc" || name == "Escape")) {
+  if (action_ == Action::kMove && isEscape(name)) {
     cancelPointerAction();
     return;
   }
@@ -416,9 +420,9 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     // Escape ends the band selecting nothing, Enter completes it where the
     // pointer is, the arrow and page keys move the pointer and the band
     // follows; other keys leave it.
-    if (name == "Esc" || name == "Escape")
+    if (isEscape(name))
       cancelPointerAction();
-    else if (name == "Return" || name == "Enter")
+    else if (isEnter(name))
       pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
     else
       movePointerByKey(name, modifiers);
@@ -491,7 +495,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       closeAfterTheKey();
     return;
   }
-  if (name == "Return" || name == "Enter") {
+  if (isEnter(name)) {
     // The cursored part's settings; with Alt its text edited in place,
     // with Ctrl a duplicate.
     IGlass* glass = cursoredGlass() ? cursoredGlass() : designGlass_;
@@ -551,7 +555,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     command(k.id);
     return;
   }
-  if (name == "Esc" || name == "Escape") {
+  if (isEscape(name)) {
     loadedClasses_.clear();
     deselectAll();
     return;

@@ -34,7 +34,7 @@ inline constexpr unsigned char kULongAttr = controlkit::VUV_ULONG;
 inline constexpr unsigned char kLongAttr = controlkit::VUV_LONG;
 
 // The link rows a part may serve beside its type's table: ADDLINK (set),
-// ALLOWLINK and REMOVELINK (set).
+// ALLOWLINK (set and query) and REMOVELINK (set).
 inline constexpr AttributeEntry kLinkAttributeRows[] = {
     {"ADDLINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"REMOVELINK", kTextAttr, kSet}};
 

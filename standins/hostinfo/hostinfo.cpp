@@ -94,10 +94,9 @@ public:
   }
 
   bool dispatchHandlerEvent(IEvent& event) override {
-    if (event.eventId() == IMessageId::activate) {
-      // Only a second start's request brings the window forward: the window
-      // system's own activations and deactivations go on as they are.
-      if (event.parameter1().asUnsignedLong() == 0 || event.parameter2().asUnsignedLong() != 0) return false;
+    // Only a second start's request brings the window forward: the window
+    // system's own activations and deactivations go on as they are.
+    if (event.isComeForwardRequest()) {
       // The foreground window, shown normally.
       show();
       bringToFront();

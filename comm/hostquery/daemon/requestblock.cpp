@@ -144,7 +144,7 @@ void endRequest(QRECB* block) {
   if (request->localOutput) request->localOutput.reset();  // the earlier file stays
   else if (request->localStream) std::fclose(request->localStream);
   request->localStream = nullptr;
-  if (request->cacheFile && request->cb.fillCache) {
+  if (request->cacheFill) {
     // A list fill that did not reach the end of the answer is dropped; a
     // query's cache keeps the entries delivered, the open's first.
     const uint8_t opcode = request->cb.opcode;
@@ -169,17 +169,22 @@ void endRequest(QRECB* block) {
     EditUnlockEdit(request->editContext.get(), 1);
 }
 
+bool startCacheFill(Request& request) {
+  auto fill = std::make_unique<plat::ReplacingFile>(request.cb.localFile);
+  if (!fill->isOpen()) return false;
+  request.cacheFile = fill->stream();
+  request.cacheFill = std::move(fill);
+  request.cb.cacheFile = 1;
+  return true;
+}
+
 bool endCacheFill(Request& request, bool keep) {
-  if (!request.cacheFile) return !keep;
-  const bool closed = std::fclose(request.cacheFile) == 0;
+  if (!request.cacheFill) return !keep;
+  const bool kept = keep && request.cacheFill->commit();
+  request.cacheFill.reset();  // a fill not committed is discarded
   request.cacheFile = nullptr;
-  const std::string filled = std::string(request.cb.localFile) + ".fill";
-  if (keep && closed && std::rename(filled.c_str(), request.cb.localFile) == 0) {
-    QreCacheCtlUpdate();
-    return true;
-  }
-  std::remove(filled.c_str());
-  return !keep;
+  if (kept) QreCacheCtlUpdate();
+  return kept || !keep;
 }
 
 bool isLocalServer(const char* server) {

@@ -251,12 +251,10 @@ int16_t openList2(const char* server, QRELIBIN* in, void** handle, bool serverPa
   if (block->fillCache) {
     if (const int marked = markCacheVersion(block->localFile, "QREOPENLIST2 -")) return static_cast<int16_t>(marked);
     // Filled beside the entry file, which takes it when the list is whole.
-    request->cacheFile = std::fopen((std::string(block->localFile) + ".fill").c_str(), "wb");
-    if (!request->cacheFile) {
+    if (!hq::startCacheFill(*request)) {
       hq::logError(std::string("QREOPENLIST2: LSF FOPEN (WRITE) FAIL FOR ") + block->localFile + ".");
       return QRERC_CACHE_IOERROR;
     }
-    block->cacheFile = 1;
   }
   block->flags = (in->flags & 0xFF) | getU4BigEndian(data.data() + hqwire::kReplyBody);
   block->infoFlags = getU4BigEndian(data.data() + hqwire::kReplyBody + 4);

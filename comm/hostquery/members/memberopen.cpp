@@ -103,13 +103,11 @@ int16_t fillCachedQuery(hq::Request& request, const void* result, std::size_t si
   QRECB* block = &request.cb;
   const std::string name = block->localFile;
   if (const int marked = markCacheVersion(block->localFile, (openTag(block) + " -").c_str())) return static_cast<int16_t>(marked);
-  request.cacheFile = std::fopen((name + ".fill").c_str(), "wb");
-  if (!request.cacheFile) {
+  if (!hq::startCacheFill(request)) {
     hq::logError(openTag(block) + ": OPCODE = " + hexCode(block->opcode) + ", LSF FOPEN (WRITE) FAIL FOR " +
                  name + ".");
     return QRERC_CACHE_IOERROR;
   }
-  block->cacheFile = 1;
   uint16_t length = static_cast<uint16_t>(size);
   const int rc = cacheRecordIO(request.cacheFile, 1, const_cast<void*>(result), &length);
   if (rc != 0) {
@@ -417,12 +415,10 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
     if (block->fillCache) {
       if (const int marked = markCacheVersion(block->localFile, (openTag(block) + " -").c_str())) return static_cast<int16_t>(marked);
       // Filled beside the entry file, which takes it when the list is whole.
-      request->cacheFile = std::fopen((std::string(block->localFile) + ".fill").c_str(), "wb");
-      if (!request->cacheFile) {
+      if (!hq::startCacheFill(*request)) {
         hq::logError(openTag(block) + ": OPCODE = 2, LSF FOPEN (WRITE) FAIL FOR " + block->localFile + ".");
         return QRERC_CACHE_IOERROR;
       }
-      block->cacheFile = 1;
     }
   }
   return rc;

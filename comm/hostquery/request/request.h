@@ -62,6 +62,9 @@ struct Request {
   std::vector<unsigned char> io;  // ioBuffer
   std::string typeFilter;
   std::FILE* cacheFile = nullptr;
+  // A list's or query's cache fill, whose stream cacheFile is while it
+  // lasts: it replaces the entry file when the answer is whole.
+  std::unique_ptr<plat::ReplacingFile> cacheFill;
   // The open left the answer to the cache entry (cacheFile, when it opened).
   bool cacheServed = false;
   std::FILE* localStream = nullptr;
@@ -114,10 +117,13 @@ bool allocate(std::vector<unsigned char>& buffer, std::size_t size, const std::s
 Request* findRequest(const void* handle);
 // Releases everything the request holds, then the request.
 void endRequest(QRECB* block);
-// Ends the cache fill of a list or query (cacheFile, written beside the
-// entry file as "<entry>.fill"): kept, it replaces the entry file and the
-// control file is saved; else it is dropped. False when a fill to be kept
-// could not take the entry file's place (it is dropped then).
+// Starts the cache fill of a list or query for the block's entry file:
+// cacheFill and cacheFile are set, and the block's cacheFile. False (nothing
+// set) when the fill cannot be opened.
+bool startCacheFill(Request& request);
+// Ends the cache fill of a list or query: kept, it replaces the entry file
+// and the control file is saved; else it is dropped. False when a fill to be
+// kept could not take the entry file's place (it is dropped then).
 bool endCacheFill(Request& request, bool keep);
 
 // The local pseudo-server: null, empty, "LOCAL" or "local" (exactly).

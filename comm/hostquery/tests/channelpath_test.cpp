@@ -1399,8 +1399,19 @@ TEST_F(ChannelPathTest, AFieldQueryReplacesItsCacheEntryWholeOnceItsAnswerHasBee
   EXPECT_EQ(readEntries(handle, 100), first);
   EXPECT_EQ(QreClose(handle), 0);
 
-  // A refresh leaves the entry file as it was until the answer is whole.
+  // A refresh leaves the entry file as it was until the answer is whole;
+  // the file that replaces it keeps its permissions, and nothing else stays
+  // beside it.
   const std::string before = slurp(entry);
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(entry, mode);
+  const auto filesInCache = [&] {
+    std::vector<fs::path> files;
+    for (const auto& f : fs::directory_iterator(dir)) files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const std::vector<fs::path> cacheFiles = filesInCache();
   ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x90, &query, &handle), 0);
   const auto one = readEntries(handle, 1);
   ASSERT_EQ(one.size(), 1u);
@@ -1410,7 +1421,8 @@ TEST_F(ChannelPathTest, AFieldQueryReplacesItsCacheEntryWholeOnceItsAnswerHasBee
   for (const auto& e : readEntries(handle, 100)) refreshed.push_back(e);
   EXPECT_EQ(QreClose(handle), 0);
   EXPECT_NE(slurp(entry), before);
-  EXPECT_FALSE(fs::exists(entry + ".fill"));
+  EXPECT_EQ(fs::status(entry).permissions(), mode);
+  EXPECT_EQ(filesInCache(), cacheFiles);
   ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0x10, &query, &handle), 0);
   EXPECT_EQ(readEntries(handle, 100), refreshed);
   EXPECT_EQ(QreClose(handle), 0);

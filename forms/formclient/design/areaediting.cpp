@@ -200,8 +200,10 @@ void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
   _wdw_info_ window{};
   if ((QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 || pullDownWindow(owner, window)) &&
       window.wdwLines > 0 && window.wdwPositions > 0) {
-    row -= window.startLine;
-    col -= window.startPos + 1;
+    short firstRow = 0, firstCol = 0;
+    QryWdwFstCell(&window, &firstRow, &firstCol);
+    row -= firstRow;
+    col -= firstCol;
   }
 }
 

@@ -89,8 +89,10 @@ void DesignArea::layoutScreenRecord(GroupRecordNode& entry) {
   int rowOrigin = 0, colOrigin = 0;
   if ((QryWdwInfo(windowOwner, &window, dsz) != 0 || pullDownWindow(windowOwner, window)) && window.wdwLines > 0 &&
       window.wdwPositions > 0) {
-    rowOrigin = window.startLine;
-    colOrigin = window.startPos + 1;
+    short firstRow = 0, firstCol = 0;
+    QryWdwFstCell(&window, &firstRow, &firstCol);
+    rowOrigin = firstRow;
+    colOrigin = firstCol;
     // The border belongs to the record that defines the window; records
     // that name another record's window are drawn inside it.
     if (windowOwner == record && (window.refName[0] == '\0' || window.refName[0] == ' ')) {

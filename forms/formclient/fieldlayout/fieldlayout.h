@@ -328,7 +328,7 @@ PLAT_TEST_EXPORT short CalcNewWdw(ND_File* file, ND_Record* rec, _wdw_info_* wdw
  * position c of the window stand at (row + r, col + c). row is the start
  * line (the top border), col the attribute column after the left border,
  * so position 1 is the first cell inside the border. */
-void QryWdwFstCell(const _wdw_info_* wdw, short* row, short* col);
+PLAT_EXPORT void QryWdwFstCell(const _wdw_info_* wdw, short* row, short* col);
 /* Moves the displayable fields of the record (and of its subfile, for a
  * subfile control record) by (dRow, dCol) on size dsz, each with its move
  * announced; a place of the other size that follows this size's goes with

@@ -156,7 +156,9 @@ short VfyWdwErrPos(_ROWCOL pos, _wdw_info_* wdw) {
   if (!wdw) return 0;
   const Cell c = cellOf(pos);
   // The border and the attribute column after it are not usable.
-  return c.row <= wdw->startLine || c.col <= wdw->startPos + 1 ? VFP_WINDOW_BORDER : 0;
+  short firstRow = 0, firstCol = 0;
+  QryWdwFstCell(wdw, &firstRow, &firstCol);
+  return c.row <= firstRow || c.col <= firstCol ? VFP_WINDOW_BORDER : 0;
 }
 
 short VfyWdwWrnPos(_ROWCOL pos, _wdw_info_* wdw, unsigned short len, unsigned short rows) {

@@ -264,9 +264,10 @@ PartsFrame::PartsFrame(unsigned long id, IWindow* owner, bool isCatalog)
   // palette views three to a row, so that every button lies inside the
   // narrow floating palette too.
   if (!NylGlobal::isDBCS()) buttonRow_->setFont(IFont(IString("Helv"), kButtonPoints));
+  const auto rowOf = [](long cell) { return cell == 0 ? 0 : 1 + (cell - 1) / kButtonsInRow; };
   long cell = 0;
   for (const auto& b : buttons) {
-    const long row = cell == 0 ? 0 : 1 + (cell - 1) / kButtonsInRow;
+    const long row = rowOf(cell);
     const long x = kButtonMargin + (cell == 0 ? 0 : (cell - 1) % kButtonsInRow) * (kButtonWidth + 1);
     const long y = kButtonMargin + row * (kButtonHeight + kButtonMargin);
     const long width = cell == 0 ? kButtonsInRow * (kButtonWidth + 1) - 1 : kButtonWidth;
@@ -286,7 +287,7 @@ PartsFrame::PartsFrame(unsigned long id, IWindow* owner, bool isCatalog)
     button->show();
     buttons_.push_back(std::move(button));
   }
-  const long rows = 1 + (static_cast<long>(std::size(buttons)) - 1 + kButtonsInRow - 1) / kButtonsInRow;
+  const long rows = rowOf(static_cast<long>(std::size(buttons)) - 1) + 1;
   addExtension(buttonRow_.get(), aboveClient, kButtonMargin + rows * (kButtonHeight + kButtonMargin));
   try {
     setIcon(IResourceId(kapetext::kPictureDesigner));

@@ -27,8 +27,10 @@ std::string hex(const std::string& text) {
   return out.empty() ? "00" : out;
 }
 
+// A push button's two lines: its type's, then its record.
 std::string button(const char* name, const char* window, int id, int left, const char* label, const char* subroutine) {
-  return std::string(name) + " " + window + " " + std::to_string(id) + " 0 0 " + std::to_string(left) +
+  return "KAPESPushButton x " + std::to_string(id) + " 1 0\n" + name + " " + window + " " + std::to_string(id) +
+         " 0 0 " + std::to_string(left) +
          " 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&" + label + "&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 " + subroutine + " -1\n";
 }
 
@@ -47,10 +49,9 @@ const char* const kDoneAction =
 std::string hostDefinitions() {
   return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
                      "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
-                     "MAIN MAIN 1 0 0 10 10 300 160 0 1 1 %&Host&% 1 0\n"
-                     "KAPESPushButton x 2 1 0\n") +
-         button("READ", "MAIN", 2, 10, "Read", "READIT") + "KAPESPushButton x 3 1 0\n" +
-         button("OPEN", "MAIN", 3, 100, "Open", "OPENIT") + "KAPESPushButton x 4 1 0\n" +
+                     "MAIN MAIN 1 0 0 10 10 300 160 0 1 1 %&Host&% 1 0\n") +
+         button("READ", "MAIN", 2, 10, "Read", "READIT") +
+         button("OPEN", "MAIN", 3, 100, "Open", "OPENIT") +
          button("DONE", "MAIN", 4, 190, "Done", "DONE") + "KAPESVComponentReference x 5 1 0\n" +
          "REF MAIN 5 1 196709 " + referenceWords() + " 250 20 0 1 NOTIFY 2 NOTIFIED -1\n";
 }
@@ -62,8 +63,7 @@ std::string ordersDefinitions() {
                      "ORDWIN ORDWIN 1 0 0 340 10 300 160 0 1 1 %&Orders&% 1 0\n"
                      "KAPESEntryField x 2 1 0\n"
                      "AMOUNT ORDWIN 2 0 0 10 96 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 "
-                     "%&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
-                     "KAPESPushButton x 3 1 0\n") +
+                     "%&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n") +
          button("OKBTN", "ORDWIN", 3, 10, "OK", "PRESSED");
 }
 
@@ -142,8 +142,8 @@ TEST(ComponentReferenceRoad, NonVisualPartsKeepTheirRecordsPlaceAndShow) {
                   "KAPESDDEClient x 3 1 0\n"
                   "NEWDDE MAIN 3 0 393216 60 40 1 %&ORDERS.exe&% %&ORDERS|ORDERS&% %&&% 0\n"
                   "KAPESVComponentReference x 4 1 0\n") +
-      "REF MAIN 4 1 196709 " + referenceWords() + " 120 30 1 0\n" + "KAPESPushButton x 5 1 0\n" +
-      button("READ", "MAIN", 5, 10, "Read", "READIT") + "KAPESPushButton x 6 1 0\n" +
+      "REF MAIN 4 1 196709 " + referenceWords() + " 120 30 1 0\n" +
+      button("READ", "MAIN", 5, 10, "Read", "READIT") +
       button("DONE", "MAIN", 6, 190, "Done", "DONE");
   std::string actions = "     D Value           S            256A\n     C     READIT        BEGACT\n";
   for (const char* part : {"'OLDDDE'  ", "'NEWDDE'  ", "'REF'     "})
@@ -170,8 +170,8 @@ TEST(ComponentReferenceRoad, AReferenceWhoseListEndsEarlyStillOpens) {
                   "KAPESFrameWindow x 1 0 3 2 3 4\n"
                   "MAIN MAIN 1 0 0 10 10 300 200 0 1 1 %&Host&% 1 0\n"
                   "KAPESVComponentReference x 2 1 0\n") +
-      "REF MAIN 2 1 196709 " + referenceWords() + " 120 30 1 3 NOTIFY 2 NOTIFIED -1\n" + "KAPESPushButton x 3 1 0\n" +
-      button("READ", "MAIN", 3, 10, "Read", "READIT") + "KAPESPushButton x 4 1 0\n" +
+      "REF MAIN 2 1 196709 " + referenceWords() + " 120 30 1 3 NOTIFY 2 NOTIFIED -1\n" +
+      button("READ", "MAIN", 3, 10, "Read", "READIT") +
       button("DONE", "MAIN", 4, 190, "Done", "DONE");
   const std::string actions = std::string("     D Value           S            256A\n"
                                           "     C     READIT        BEGACT\n"

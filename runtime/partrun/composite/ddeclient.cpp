@@ -405,7 +405,7 @@ void DDEClientDControl::restoreItemLink(const IString& entry) {
 void DDEClientDControl::dataArrived(const IString& item, const IString& format, const IString& data) {
   lastItem_ = item;
   std::string cleaned = data.str();
-  if (format.str() == "CF_TEXT") {
+  if (format.str() == exchange::kExchangeTextFormat) {
     for (char& c : cleaned)
       if ((c >= 1 && c <= 31) || c == 127) c = ' ';
     // Trailing blanks become NUL characters, the text keeping its length.

@@ -246,8 +246,10 @@ TEST(WindowOwners, AToolWindowsOwnedFramesAreItsTransientWindows) {
 TEST(Activation, TheWindowSystemsActivationReachesTheFramesHandlers) {
   struct Activations : IHandler {
     std::vector<std::pair<unsigned long, unsigned long>> seen;
+    int comeForward = 0;
     bool dispatchHandlerEvent(IEvent& event) override {
-      if (event.eventId() == IMessageId::activate)
+      if (event.isComeForwardRequest()) ++comeForward;
+      else if (event.eventId() == IMessageId::activate)
         seen.emplace_back(event.parameter1().asUnsignedLong(), event.parameter2().asUnsignedLong());
       return false;
     }
@@ -276,6 +278,12 @@ TEST(Activation, TheWindowSystemsActivationReachesTheFramesHandlers) {
   EXPECT_EQ(a.seen, (Seen{{0, 1}}));
   EXPECT_EQ(b.seen, (Seen{{1, 1}}));
   EXPECT_TRUE(c.seen.empty());
+  // The system's changes are never taken for a request to come forward; a
+  // posted one is.
+  EXPECT_EQ(a.comeForward + b.comeForward + c.comeForward, 0);
+  first.postEvent(IMessageId::activate, 1, 0);
+  for (int i = 0; i < 50 && a.comeForward == 0; ++i) QApplication::processEvents();
+  EXPECT_EQ(a.comeForward, 1);
   a.stopHandlingEventsFor(&first);
   b.stopHandlingEventsFor(&second);
   c.stopHandlingEventsFor(&inner);

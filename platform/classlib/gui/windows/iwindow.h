@@ -139,6 +139,11 @@ public:
   IEventParameter1 parameter1() const { return p1_; }
   IEventParameter2 parameter2() const { return p2_; }
   IEventResult result() const { return result_; }
+  // A window's posted request to come forward (activate, parameter 1 not 0,
+  // parameter 2 0), not the window system's own activation or deactivation.
+  bool isComeForwardRequest() const {
+    return id_ == IMessageId::activate && p1_.asUnsignedLong() != 0 && p2_.asUnsignedLong() == 0;
+  }
   IEvent& setResult(const IEventResult& result) {
     result_ = result;
     return *this;
