@@ -223,8 +223,8 @@ void applyMenuColors(IMenu& menu, const ColorPiece& a, bool foreground, unsigned
 
 // Whether the finish registers the record's hover text: a frame has none.
 enum class HoverText { registered, none };
-// Whether the record's colours go to the part's window or the part takes them itself.
-enum class RecordColours { window, own };
+// Whether the record's colours go to the part's window or are left unused (a frame).
+enum class RecordColours { window, unused };
 
 // The steps every creator ends with.
 template <class Attrs>
@@ -309,9 +309,9 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
   if (hider) part->setTaskListHider(std::move(hider));
   if (a->termOnClose) part->setTerminateOnClose(1);
   if (a->center) part->centerWindow();
-  if (a->defaultBackColor == 0) part->setColor(true, colorOfWord(a->backColor));
-  if (a->defaultForeColor == 0) part->setColor(false, colorOfWord(a->foreColor));
-  finish(*part, *a, IString(), 1, true, args, HoverText::none, RecordColours::own);
+  // A frame's stored colours are its title's, and the title bar is the
+  // window system's: neither the frame's area nor its parts take them.
+  finish(*part, *a, IString(), 1, true, args, HoverText::none, RecordColours::unused);
   if (a->versionMajor >= 3) {
     part->attachHelpHandler();
     if (a->contextHelpButton) part->enableContextHelp();

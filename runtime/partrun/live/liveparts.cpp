@@ -243,8 +243,6 @@ IString FrameWindowDControl::titleText() const {
   return (style_ & IFrameWindow::titleBar) ? frame_->text() : IString();
 }
 
-FrameWindowDControl& FrameWindowDControl::setColor(bool, const IColor&) { return *this; }
-
 IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
 
 std::int32_t FrameWindowDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {

@@ -80,9 +80,6 @@ public:
   // (labelText); a frame without one answers an empty title and keeps it.
   void setTitleText(const IString& text);
   IString titleText() const;
-  // The frame's colours belong to its title alone: the title bar is the
-  // window system's, so neither the frame's area nor its parts take them.
-  FrameWindowDControl& setColor(bool background, const IColor& color);
   // The hover text registered for a window of the frame (event 2040).
   IString tipTextFor(IWindowHandle window) const;
   // Tips, help, the status area and the progress bar (framehelp.h).
