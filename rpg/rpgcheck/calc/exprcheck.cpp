@@ -63,6 +63,7 @@ struct slot {
   int decimals = 0;            // known for fields, literals and numeric results
   std::uint32_t digits = 0;    // numeric: the digits, when known (0 not known)
   std::uint32_t chars = 0;     // character, graphic, UCS-2: the length, when known
+  std::int32_t ccsid = 0;      // graphic, UCS-2 operator result: its CCSID (0: the entry's)
   bool wide = false;           // an 8-byte integer or a hexadecimal literal
   bool precision_opened = false;  // an argument placeholder whose parameter set a precision
   bool table = false;
@@ -148,6 +149,11 @@ bool awaits_definition(dict_entry* written) {
   const dict_entry* e = resolve_alias_entry(written);
   if (e == nullptr || (e->flags & (DEFINED | IN_ERROR)) != 0 || e->namelen == 0) return false;
   return e->type == 0 || e->type == FIELD_NAME || e->type == CONSTANT_NAME || e->type == PROTOTYPE_NAME;
+}
+
+// The name an operand was written with; none for an operator's result.
+std::string operand_name(const slot& s) {
+  return s.entry != nullptr ? std::string(s.entry->name, s.entry->namelen) : std::string();
 }
 
 void report_with_name(std::uint32_t message, const source_position& at, const std::string& name) {
@@ -392,7 +398,7 @@ void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_
     dict_entry* value = v.entry != nullptr && v.entry->type == CONSTANT_NAME ? v.entry->constant().literal : v.entry;
     if (value != nullptr && value->type == CHAR_LITERAL && !v.figurative &&
         !(value->namelen == 3 && (value->name[1] == '0' || value->name[1] == '1'))) {
-      const std::string name = t.entry != nullptr ? std::string(t.entry->name, t.entry->namelen) : std::string();
+      const std::string name = operand_name(t);
       report_with_name(rpgmsg::kNotIndicatorValue, t.span, name);
       w.status = std::max(w.status, 2);
     }
@@ -437,7 +443,7 @@ void return_value(walk& w, const slot& definition, const slot& v, bool half_adju
 // A pointer moves by whole bytes: a float or decimal offset is a warning.
 void check_pointer_offset(walk& w, const slot& offset) {
   if (!is_float(offset) && offset.decimals == 0) return;
-  const std::string name = offset.entry != nullptr ? std::string(offset.entry->name, offset.entry->namelen) : std::string();
+  const std::string name = operand_name(offset);
   report_with_name(rpgmsg::kPointerOffset, offset.span, name);
   w.status = std::max(w.status, 1);
 }
@@ -454,6 +460,7 @@ slot moved_by_duration(walk& w, const slot& l, const slot& r) {
 // The CCSID of a graphic or UCS-2 operand: a field's own, a literal's (or
 // a named constant's) the member's default for its kind; 0 when not known.
 std::int32_t ccsid_of(const slot& s) {
+  if (s.ccsid != 0) return s.ccsid;
   dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
   if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
   if (e == nullptr) return 0;
@@ -473,11 +480,14 @@ void check_ccsids(walk& w, const slot& l, const slot& r) {
   const std::int32_t a = ccsid_of(r), b = ccsid_of(l);
   auto free = [](std::int32_t c) { return c == 65535 || c == 0 || c == -1; };
   if (a == b || free(a) || free(b)) return;
-  const std::string a_name(r.entry->name, r.entry->namelen), b_name(l.entry->name, l.entry->namelen);
+  const std::string a_name = operand_name(r), b_name = operand_name(l);
   const std::string a_ccsid = ccsid_text(a), b_ccsid = ccsid_text(b);
   const char* values[] = {a_name.c_str(), a_ccsid.c_str(), b_name.c_str(), b_ccsid.c_str()};
   const std::uint32_t statement = r.span.statement != 0 ? r.span.statement : current_statement_number();
-  issue_message(rpgmsg::kCcsidMismatch, r.span.column, r.span.length, statement, 4, values);
+  // An operator's result has no name: the message then names nothing.
+  const bool named = r.entry != nullptr && l.entry != nullptr;
+  issue_message(rpgmsg::kCcsidMismatch, r.span.column, r.span.length, statement, named ? 4 : 0,
+                named ? values : nullptr);
   w.status = std::max(w.status, 2);
 }
 
@@ -577,6 +587,10 @@ slot addition(walk& w, const slot& l, const slot& r) {
     // A concatenation is as long as both, within the limit of its class.
     const std::uint32_t limit = (o.category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
     if (l.chars != 0 && r.chars != 0) o.chars = std::min(limit, l.chars + r.chars);
+    // The result has the right operand's CCSID; graphic values of two
+    // CCSIDs joined to one of 65,535 keep 65,535.
+    o.ccsid = ccsid_of(r);
+    if (o.category == kGraphic && ccsid_of(l) == 65535) o.ccsid = 65535;
     return o;
   }
   if ((l.category & kNumeric) && (r.category & kNumeric)) return numeric_operation(w, kAdd, l, r);
@@ -781,8 +795,7 @@ void check_argument(walk& w, const slot& c, const slot& a, std::size_t index) {
     if (f_class == 0 || (a.category & f_class) != 0 || (p.string && (a.category & kCharacter) != 0)) {
       // of the parameter's class
     } else if (hidden) {
-      report_with_name(rpgmsg::kJavaInstanceArgument, c.span,
-                       c.entry != nullptr ? std::string(c.entry->name, c.entry->namelen) : std::string());
+      report_with_name(rpgmsg::kJavaInstanceArgument, c.span, operand_name(c));
       w.status = std::max(w.status, 2);
     } else {
       report_with_name(rpgmsg::kArgumentClass, a.span, number);
@@ -986,7 +999,7 @@ int target_form(walk& w, int code, const source_position& at) {
   if (w.stack.empty()) return 3;
   slot& r = w.stack.back();
   if (r.call || r.no_value || r.placeholder || r.special) return 3;
-  const std::string name = r.entry != nullptr ? std::string(r.entry->name, r.entry->namelen) : std::string();
+  const std::string name = operand_name(r);
   slot o = result_of(r, nullptr, kNumeric, FMT_UNSIGNED);
   o.entry = r.entry;
   if (at.statement != 0) o.span = at;

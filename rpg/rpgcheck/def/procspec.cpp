@@ -31,6 +31,7 @@ constexpr int kGapAt = 21, kGapWidth = 2;
 constexpr int kBeginEndAt = 23;
 constexpr int kReservedAt = 24, kReservedWidth = 19;
 constexpr int kKeywordsAt = 43, kKeywordsWidth = 37;
+constexpr int kLastColumn = 80;
 
 struct procedure_state {
   bool open = false;                // a subprocedure is open
@@ -68,7 +69,6 @@ bool name_character(unsigned char c) { return std::isalnum(c) || special_name_ch
 // A line that holds only a part of a long name followed by "..." in columns
 // 7-80: the part (upper-cased) waits for the procedure's own line.
 bool name_continuation_line(std::string& part) {
-  constexpr int kLastColumn = 80;
   int i = kNameAt;
   while (i < kLastColumn && line_char(i) == ' ') ++i;
   const int from = i;
@@ -182,6 +182,13 @@ void end_open_procedure() {
   s.name.clear();
 }
 
+// The begin and end lines of a procedure are references to its name.
+void reference_procedure_name(const std::string& name) {
+  if (!xref_wanted() || name.empty()) return;
+  dict_entry* e = find_global_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
+  if (e != nullptr) add_xref_reference(e, current_statement_number(), XREF_PLAIN);
+}
+
 // A field that can never name a procedure: a based field, an *IN
 // indicator, or a special word standing for a field (*DATE, UDATE ...).
 bool cannot_name_procedure(dict_entry* e) {
@@ -272,6 +279,13 @@ std::uint32_t monitor_total(dict_entry* procedure) {
   return procedure->type == PROTOTYPE_NAME ? procedure->proto().monitor_total : 0;
 }
 
+bool procedure_in_module(const dict_entry* prototype) {
+  if (prototype == nullptr || prototype->namelen == 0) return false;
+  std::string name(prototype->name, prototype->namelen);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return ps().begun.count(name) != 0;
+}
+
 std::vector<std::string> exported_procedure_names() {
   std::vector<std::string> names;
   for (const auto& p : ps().exported) {
@@ -308,6 +322,7 @@ void handle_procedure_statement() {
     begin_named_procedure(name_kind, name);
     // The dictionary scope of the new procedure.
     if (letter == 'B') note_procedure_begin(name_kind == 1 ? name : std::string());
+    if (name_kind == 1) reference_procedure_name(name);
     export_procedure(parse_procedure_keywords());
     return;
   }
@@ -317,6 +332,7 @@ void handle_procedure_statement() {
     return;
   }
   if (name_kind != 2 && (name_kind != 1 || name != s.name)) report(rpgmsg::kEndNameDiffers, kNameAt, kNameWidth);
+  else if (name_kind == 1) reference_procedure_name(name);
   parse_procedure_keywords();
   end_open_procedure();
 }

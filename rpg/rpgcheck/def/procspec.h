@@ -39,6 +39,9 @@ void add_to_monitor_total(std::uint32_t depth);
 // The monitor total of a subprocedure (its prototype entry), or of the main
 // procedure (none); the main procedure's stays readable after the run.
 PLAT_TEST_EXPORT std::uint32_t monitor_total(dict_entry* procedure);
+// Whether a procedure of that prototype begins in this module (its begin
+// and end lines are not calls).
+bool procedure_in_module(const dict_entry* prototype);
 // The external names of the procedures the module exports, in source order.
 std::vector<std::string> exported_procedure_names();
 

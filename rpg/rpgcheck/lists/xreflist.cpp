@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/entryqueries.h"
+#include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/listing/listing.h"
@@ -559,7 +560,7 @@ void list_external_references() {
   // The Java classes are the run's external-name groups (made in the name
   // order of their first called prototype), each with its methods.
   for (dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
-    if (e->type != PROTOTYPE_NAME || prototype_has_interface(e)) continue;
+    if (e->type != PROTOTYPE_NAME || prototype_has_interface(e) || procedure_in_module(e)) continue;
     const std::vector<std::uint32_t> calls = calls_of(e);
     if (calls.empty()) continue;
     xref_reference** references = nullptr;

@@ -246,6 +246,11 @@ void next_line() {
     st.kind = kLineComment;
   } else if (st.directives_recognised && first >= kLastFixedColumn) {
     st.kind = kLineBlank;
+  } else if (!st.free_form && std::toupper(static_cast<unsigned char>(st.line[kColumnSpec])) == 'P' &&
+             blank_from(kColumnSpec + 1, kLastFixedColumn)) {
+    // A procedure specification with nothing after its type begins and ends
+    // nothing: it is listed as a blank line.
+    st.kind = kLineBlank;
   } else if (st.directives_recognised && is_directive_line(&directive_column)) {
     st.kind = kLineDirective;
     ++st.directive_lines;

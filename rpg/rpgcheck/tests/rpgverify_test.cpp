@@ -1874,6 +1874,108 @@ TEST(RpgverifyOutputs, ALocalCopyMemberIsListedByItsHostNamesAndCcsid) {
   EXPECT_EQ(listing.find("mylib/qcpysrc/cpy1.rpgle"), std::string::npos) << listing;
 }
 
+// A procedure specification with nothing after its type begins and ends
+// nothing: wherever it stands it is only listed.
+TEST(RpgverifyInputs, BlankProcedureLinesAreOnlyListed) {
+  const std::string blank = cols({{6, "P"}});
+  const std::string proto = cols({{6, "D"}, {7, "ONE"}, {24, "PR"}});
+  const std::string field = definition_line("FLD", "S", "5", "A", "");
+  const std::string call = cols({{6, "C"}, {26, "CALLP"}, {36, "ONE"}});
+  const std::string end_program = kProgram.back();
+  const std::string begin = cols({{6, "P"}, {7, "ONE"}, {24, "B"}}), end = cols({{6, "P"}, {7, "ONE"}, {24, "E"}});
+  const std::string ret = cols({{6, "C"}, {26, "RETURN"}});
+  struct row {
+    const char* name;
+    std::vector<std::string> source;
+  };
+  const std::vector<row> rows = {
+      {"inside a procedure, before its calculations", {proto, call, end_program, begin, blank, ret, end}},
+      {"between the procedure's definitions",
+       {proto, call, end_program, begin, field, blank, definition_line("FLD2", "S", "5", "A", ""), ret, end}},
+      {"after the last procedure", {proto, call, end_program, begin, ret, end, blank}},
+      {"among the main definitions", {proto, blank, field, call, end_program, begin, ret, end}},
+      {"between the main calculations", {proto, call, blank, end_program, begin, ret, end}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    testsupport::TempDir dir("rpgblankp");
+    write_lines(dir.path() / "P.rpgle", r.source);
+    const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+    // A field that is never used gives a note.
+    EXPECT_TRUE(run.status == rpgcheck::kRunClean || run.status == rpgcheck::kRunWarnings) << run.status << run.err;
+    EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), std::vector<std::string>{});
+    const std::string line = std::to_string(std::find(r.source.begin(), r.source.end(), blank) - r.source.begin() + 1);
+    const std::string listed = "\n +" + line + " P +0*" + line + "\\b";
+    EXPECT_TRUE(std::regex_search(testsupport::readFile(dir.path() / "P.LST"), std::regex(listed)));
+  }
+}
+
+// A procedure's begin and end lines refer to its name in the
+// cross-reference, with a prototype or without one; they are no calls, so
+// a procedure of the module is no external reference.
+TEST(RpgverifyOutputs, ProcedureBeginAndEndLinesAreCrossReferenced) {
+  testsupport::TempDir dir("rpgxrefproc");
+  write_lines(dir.path() / "P.rpgle", {
+                                           "     DONE              PR",
+                                           "     C                   CALLP     ONE",
+                                           "     C                   SETON                                        LR",
+                                           "     PONE              B",
+                                           "     C                   RETURN",
+                                           "     PONE              E",
+                                           "     PTWO              B",
+                                           "     C                   RETURN",
+                                           "     PTWO              E",
+                                       });
+  const program_run run = run_program({"-l", "-o", "OUTPUT(*YES) XREF(*YES) EXT(*YES)", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunClean) << run.err;
+  const std::string listing = testsupport::readFile(dir.path() / "P.LST");
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +ONE +PROTOTYPE +1D +2 +4 +6 *\n)"))) << listing;
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +TWO +PROTOTYPE +7 +9 *\n)"))) << listing;
+  const std::size_t externals = listing.find("E x t e r n a l   R e f e r e n c e s");
+  ASSERT_NE(externals, std::string::npos) << listing;
+  EXPECT_TRUE(std::regex_search(listing.substr(externals), std::regex(R"(References *\n \(none\))")))
+      << listing.substr(externals);
+}
+
+// The result of a concatenation has a CCSID: the right operand's, or 65,535
+// for graphic values joined to one of 65,535. A comparison checks it as it
+// checks a field's.
+TEST(RpgverifyInputs, ConcatenationsKeepTheirCcsidForComparisons) {
+  struct row {
+    const char* expression;
+    std::vector<std::string> ids;
+  };
+  const std::vector<row> rows = {
+      {"IND = U1 = U3", {"RNF5431"}},
+      {"IND = (U1 + U2) = U3", {"RNF5431"}},
+      {"IND = (U1 + U3) = U3", {"RNF5431"}},  // the concatenation itself
+      {"IND = (U3 + U3) = U3", {}},
+      {"IND = (G1 + G1) = G3", {"RNF5431"}},
+      {"IND = (G65535 + G1) = G3", {}},
+      {"IND = (G1 + G65535) = G3", {}},
+      {"IND = (G1 + G1) = G1", {}},
+  };
+  std::vector<std::string> source = {cols({{6, "H"}, {7, "CCSID(*GRAPH:300)"}}),
+                                     definition_line("U1", "S", "5", "C", "CCSID(13488)"),
+                                     definition_line("U2", "S", "5", "C", "CCSID(13488)"),
+                                     definition_line("U3", "S", "10", "C", "CCSID(1200)"),
+                                     definition_line("G1", "S", "5", "G", "CCSID(300)"),
+                                     definition_line("G65535", "S", "5", "G", "CCSID(65535)"),
+                                     definition_line("G3", "S", "10", "G", "CCSID(835)"),
+                                     definition_line("IND", "S", "1", "N", "")};
+  std::vector<std::string> expected;
+  for (const row& r : rows) {
+    source.push_back(cols({{6, "C"}, {26, "EVAL"}, {36, r.expression}}));
+    for (const std::string& id : r.ids) expected.push_back(id + "@" + std::to_string(source.size()));
+  }
+  source.push_back(kProgram.back());
+  testsupport::TempDir dir("rpgccsidresult");
+  write_lines(dir.path() / "P.rpgle", source);
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), expected);
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
