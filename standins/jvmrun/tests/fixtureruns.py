@@ -109,6 +109,7 @@ PROGRAMS = [
     # with the same UnsatisfiedLinkError.
     ("torvane", "NativeCode", None),
     ("torvane", "NestedInlining", None),
+    ("torvane", "NullCaches", None),
     ("torvane", "NullChecks", None),
     ("torvane", "NullFlow", None),
     ("torvane", "ObjectCode", None),
@@ -169,9 +170,12 @@ PROGRAMS = [
 # it runs long, loops moving into compiled code (jvmrun's default).
 MODES = [("jit", ["--jit", "--eager"]), ("mixed", ["--jit", "--mixed"]), ("default", ["--jit"])]
 # The compile options some programs' compiled runs take in place of
-# jvmrun's: the hand-written library bodies on.
+# jvmrun's: the hand-written library bodies on, the passes jvmrun leaves
+# off on.
 COMPILE_OPTIONS = {
     "VectorCounts": "NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT",
+    # The dataflow analyses and both field privatisations on.
+    "NullCaches": "NINLINING;NMMI2JIT;NBUILTIN",
 }
 # The bound of one run.
 RUN_SECONDS = 120
