@@ -47,6 +47,8 @@ unsigned short commandKeyToken(const std::string& text) {
 
 CommandKeyDialog::CommandKeyDialog(IWindow* owner, anynode* node) : BasicDialog(kDialogId, owner, 0, kHelpPanel) {
   setTitle(IString(RString::orEmpty(kTitleText).str() + " - CAnn/CFnn"));
+  // The designer's font, as its other dialogs and pages show.
+  setFont(CommonView::defaultFont());
   if (auto* take = control<IPushButton>(kTake)) take->setText(RString::orEmpty(kTakeText));
   if (auto* cancel = control<IPushButton>(kCancel)) cancel->setText(RString::orEmpty(kCancelText));
   if (IListBox* keys = list()) {

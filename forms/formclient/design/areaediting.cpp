@@ -301,16 +301,48 @@ int DesignArea::refuseAtCaret() {
   return 0;
 }
 
+namespace {
+
+// Whether a deletion may take the character at `at` of a field's text
+// shown: a field with an edit mask keeps its digits and edit characters as
+// the mask places them, and gives up only its decimal point (it then has no
+// decimals). A field without a mask gives up any character.
+bool editMaskAllowsDeleting(ND_Field* field, const std::string& text, int at) {
+  const ND_Keyword* mask =
+      field && field->nodeType == NT_FIELD ? findKeyword(field->fieldKeywords, TK_EDTMSK) : nullptr;
+  if (!mask || (mask->nodeFlags & ND_DROPPED)) return true;
+  if (FieldNode(field).decimals() <= 0) return false;
+  const size_t point = text.rfind(DDSModel::queryDecimalSymbol() == ',' ? ',' : '.');
+  return point != std::string::npos && static_cast<int>(point) == at;
+}
+
+}  // namespace
+
 int DesignArea::removeTyped(int offset) {
   // Outside a running entry the character goes from the field or constant
   // under the caret (before it, for a backspace) at once.
   const bool typing = editor.graphic != nullptr;
-  TextGraphic* g = typing ? editor.graphic.get() : graphicAt(caretRow(), caretCol() + offset);
+  const int row = caretRow(), col = caretCol() + offset;
+  TextGraphic* g = typing ? editor.graphic.get() : graphicAt(row, col);
   const std::string text = typing ? editor.editGraphicText() : g ? g->text.str() : std::string();
-  const int at = g ? g->indexAt(caretRow(), caretCol() + offset) : -1;
-  if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
+  const int at = g ? g->indexAt(row, col) : -1;
+  if (!g || (!typing && (!g->item || !mayChangeTextAt(row, col))) || at < 0 ||
       at >= static_cast<int>(text.size())) {
-    return refuseAtCaret();
+    // A backspace with nothing to take before the caret still moves it a
+    // cell left, as the left arrow does; a running entry ends first.
+    if (offset >= 0) return refuseAtCaret();
+    if (typing) {
+      endPendingEdit();
+      if (editor.graphic) return 0;  // the entry stays open, as told
+    }
+    stepCaret(0, -1);
+    return 1;
+  }
+  // A masked field keeps what its mask places; the caret moves as for a
+  // deletion.
+  if (!typing && !editMaskAllowsDeleting(static_cast<ND_Field*>(g->item), text, at)) {
+    if (col != caretCol()) moveCaret(row, col);
+    return 1;
   }
   // The last character takes the field or constant with it.
   if (typing::isOneCharacter(text) && g->item) return removeLastCharacter(*g);
@@ -459,8 +491,9 @@ int DesignArea::commitConstant() {
 namespace {
 
 // An edit word and an unchanged edit mask follow a field whose length
-// changes by `delta` characters at `position` to `newLength`.
-void adjustEditWord(ND_Field* field, short delta, unsigned newLength, short position) {
+// changes by `delta` characters at `position` to `newLength`, with
+// `newDecimals` decimal positions.
+void adjustEditWord(ND_Field* field, short delta, unsigned newLength, unsigned newDecimals, short position) {
   ND_File* file = DDSModel::filePtr();
   ND_Keyword* edtwrd = nullptr;
   ND_Keyword* edtcde = nullptr;
@@ -479,11 +512,14 @@ void adjustEditWord(ND_Field* field, short delta, unsigned newLength, short posi
     node.setEDTWRD(after.c_str());
   }
   if (!maskFollows) return;
-  // The mask the field gives with its new length.
+  // The mask the field gives with its new length and decimals.
   const int32_t length = field->length;
+  const int16_t decimals = field->decimals;
   field->length = static_cast<int32_t>(newLength);
+  field->decimals = static_cast<int16_t>(newDecimals);
   char* follows = CrtEdtMsk(file, field);
   field->length = length;
+  field->decimals = decimals;
   if (follows) {
     node.setEDTMSK(follows);
     ND_Dlt(file, follows);
@@ -621,7 +657,8 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
         std::max<short>(0, node.validateDecimalPos(static_cast<short>(decimals), static_cast<short>(valid))));
     if (valid != node.length() || decimals != node.decimals()) {
       if (edited)
-        adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), valid, position);
+        adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), valid, std::min(decimals, valid),
+                       position);
       if (valid != node.length()) node.setLength(valid);
       if (decimals != node.decimals()) node.setDecimals(std::min(decimals, valid), 1);
       UpdFldTextChain(file, field);

@@ -1809,6 +1809,64 @@ TEST(DesignerRoad, DigitsTypedOverAnEditCodeFieldTakeTheCodesMaskAlong) {
   }
 }
 
+// The caret cell the frame's status line shows in a dump ("7,11").
+std::string shownCaretCell(const std::string& dump) {
+  std::smatch cell;
+  return std::regex_search(dump, cell, std::regex("QLabel \"\" \"([0-9]+,[0-9]+)\" ")) ? cell[1].str() : "";
+}
+
+// Backspace on a text's first character moves the caret a cell left and
+// takes nothing, and goes on left from there; in a running entry it ends
+// the entry first. On a number with an edit
+// mask, Delete and Backspace leave its digits and edit characters as they
+// stand (the caret moving as usual); its decimal point alone goes, and the
+// field then has no decimals.
+TEST(DesignerRoad, BackspaceBeforeATextMovesTheCaretAndAMaskedNumberKeepsItsDigits) {
+  testsupport::FreshAccount account("designer-backspace");
+  const fs::path source = account.work() / "KEY.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R ENTRY\n"
+                           "     A                                  5 10'ABC'\n"
+                           "     A            AMT            7Y 2B  7 10EDTCDE(3)\n"
+                           "     A                                      EDTMSK('     &  ')\n";
+  auto rights = [](int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "key Right\n";
+    return keys;
+  };
+  const std::string picture = (account.work() / "deleted.png").string();
+  // From empty cells left of them the arrows bring the caret onto the
+  // texts with nothing selected.
+  const testsupport::ScriptRun run = runDesignerOnCells(
+      account, source,
+      "expect KEY.dds\nwait 300\n" + clickCell(5, 5) + rights(5) +
+          "wait 100\ndump\nkey Backspace\nwait 200\ndump\nkey Backspace\nwait 200\ndump\n" + rights(2) +
+          "type Z\nkey Backspace\nkey Backspace\nwait 300\ndump\n" + clickCell(7, 5) +
+          rights(7) + "key Delete\nkey Backspace\nwait 200\ndump\n" + rights(4) +
+          "key Delete\nwait 300\ndump\nshot " + picture + "\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::vector<std::string> dumps = windowDumps(run.out);
+  ASSERT_EQ(dumps.size(), 6u) << run.out;
+  const char* cells[] = {"5,10", "5,9", "5,8", "5,9", "7,11", "7,15"};
+  for (size_t i = 0; i < dumps.size(); ++i) EXPECT_EQ(shownCaretCell(dumps[i]), cells[i]) << i << "\n" << dumps[i];
+  EXPECT_NE(dumps[2].find(elementLine("constant", "ABC", 5, 10)), std::string::npos) << dumps[2];
+  // A Z typed over the A and taken back again: the next Backspace ends the
+  // entry, which has taken the A away.
+  EXPECT_NE(dumps[3].find(elementLine("constant", "BC", 5, 10)), std::string::npos) << dumps[3];
+  EXPECT_NE(dumps[4].find(elementLine("field", "99999.99", 7, 10)), std::string::npos) << dumps[4];
+  EXPECT_NE(dumps[5].find(elementLine("field", "9999999", 7, 10)), std::string::npos) << dumps[5];
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("     A                                  5 10'BC'\n"
+                       "     A            AMT            7Y 0B  7 10EDTCDE(3)\n"
+                       "     A                                      EDTMSK('       ')\n"),
+            std::string::npos)
+      << saved;
+  // The mask follows the field's new editing: the design verifies.
+  const testsupport::ScriptRun verified = verifySaved(account, source, "-DSPF");
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-deleted.png");
+}
+
 // Quitting during an in-place edit on the design page: with nothing typed
 // the designer ends; with a text typed over part of a constant, the end of
 // the edit is a change, the save question comes, and the answer decides

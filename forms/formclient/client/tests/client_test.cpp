@@ -12,6 +12,9 @@
 #include <set>
 #include <sstream>
 
+#include <QApplication>
+#include <QFont>
+
 #include "platform/classlib/gui/imenu.h"
 #include "forms/formclient/client/room.h"
 #include "forms/formclient/source/room.h"
@@ -1705,7 +1708,7 @@ TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {
 }
 
 // The command-key dialog offers the keys the file lacks, in both forms,
-// and answers the chosen ones; a cancel answers none.
+// in the designer's font and answers the chosen ones; a cancel answers none.
 TEST_F(ClientTest, TheCommandKeyDialogOffersTheFreeKeysAndAnswersTheChosen) {
   open("dspf/ORDLIN.dds", kDisplay);  // the file has CA03, CF04 and CA12
   anynode* fileNode = reinterpret_cast<anynode*>(file);
@@ -1717,10 +1720,19 @@ TEST_F(ClientTest, TheCommandKeyDialogOffersTheFreeKeysAndAnswersTheChosen) {
   EXPECT_EQ(free.back(), "CF24");
   EXPECT_EQ(freeCommandKeys(reinterpret_cast<anynode*>(record("LINSFL"))).size(), 48u);
 
+  // Whatever font the application gives its windows, the dialog and its
+  // list write in the designer's.
+  const QFont applications = QApplication::font();
+  QApplication::setFont(QFont("Monospace", 15));
   for (const bool take : {true, false}) {
     setModalAnswer([&](IFrameWindow& dialog) {
       auto* list = dynamic_cast<IListBox*>(dialog.windowWithId(CommandKeyDialog::kList));
       ASSERT_NE(list, nullptr);
+      const IFont font = CommonView::defaultFont();
+      for (IWindow* shown : {static_cast<IWindow*>(&dialog), static_cast<IWindow*>(list)}) {
+        EXPECT_EQ(shown->font().name().str(), font.name().str());
+        EXPECT_EQ(shown->font().pointSize(), font.pointSize());
+      }
       list->select(list->locateText(IString("CA05")));
       list->select(list->locateText(IString("CF10")));
       if (take) picture(dialog, "commandkeys.png");
@@ -1730,6 +1742,7 @@ TEST_F(ClientTest, TheCommandKeyDialogOffersTheFreeKeysAndAnswersTheChosen) {
     if (take) EXPECT_EQ(chosen, (std::vector<unsigned short>{TK_CA01 + 4, TK_CF01 + 9}));
     else EXPECT_TRUE(chosen.empty());
   }
+  QApplication::setFont(applications);
   setModalAnswer(nullptr);
 }
 

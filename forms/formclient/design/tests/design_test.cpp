@@ -2742,16 +2742,21 @@ TEST_F(TypingTest, DigitsTypedOverAnEditedFieldGiveItTheirLengthAndKeepTheEditCo
 }
 
 // A field shortened by typing over its edited sample takes its edit word
-// along, and with it the edit mask the word gave.
+// along, and with it the edit mask the word gave. Outside a typed entry
+// the masked field gives up no digit.
 TEST_F(TypingTest, ShorteningAnEditWordFieldCutsItsWordAndTheMaskItGave) {
-  show("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL");  // TAXID 9Y 0, EDTWRD('0  -  -    ')
+  show("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL");  // TAXID 9Y 0, EDTWRD('0  -  -    '), its mask
   area().moveCaret(5, 22);
+  key(IKeyboardEvent::deleteKey);
+  EXPECT_EQ(field("ACCTDTL", "TAXID")->length, 9);
+  // Eight digits typed over its nine, the last one deleted.
+  type("12345678");
   key(IKeyboardEvent::deleteKey);
   key(IKeyboardEvent::newLine);
   EXPECT_EQ(field("ACCTDTL", "TAXID")->length, 8);
   const std::string text = source();
-  EXPECT_NE(text.find("TAXID          8Y 0B  5 22EDTWRD('  -  -    ')\n"
-                      "     A                                      EDTMSK('  &  &    ')"),
+  EXPECT_NE(text.find("TAXID          8Y 0B  5 22EDTWRD('0  -  -   ')\n"
+                      "     A                                      EDTMSK('   &  &   ')"),
             std::string::npos)
       << text;
   page.reset();
