@@ -58,17 +58,20 @@ bool checkedName(const std::string& name) {
 
 constexpr MNotifier::ChangeId kExtracted = 1055, kExtractFailed = 1056;
 
-// The extraction library's reference entry, bound once; null without it.
-using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
-ExtRefFn boundExtRef() {
+// An entry of the extraction library; null without that library.
+template <typename Fn>
+Fn extractionEntry(const char* name) {
   try {
     static IDynamicLinkLibrary library("formextract");
-    static const auto entry = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
-    return entry;
+    return reinterpret_cast<Fn>(library.procAddress(name));
   } catch (const IException&) {
     return nullptr;
   }
 }
+
+// The extraction library's reference entry; null without it.
+using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
+ExtRefFn boundExtRef() { return extractionEntry<ExtRefFn>("ExtRef"); }
 
 // The inserts of an extraction's message: library, file, record and field
 // of a database reference; for a source reference only the field's record
@@ -345,15 +348,7 @@ namespace {
 // The extraction library's entry that brings the reference information up
 // to the field's keywords; null without that library.
 using RefInfoFn = unsigned short (*)(ND_File*, ND_Record*, ND_Field*, int);
-RefInfoFn boundSetRefFldInfo() {
-  try {
-    static IDynamicLinkLibrary library("formextract");
-    static const auto entry = reinterpret_cast<RefInfoFn>(library.procAddress("SetRefFldInfo"));
-    return entry;
-  } catch (const IException&) {
-    return nullptr;
-  }
-}
+RefInfoFn boundSetRefFldInfo() { return extractionEntry<RefInfoFn>("SetRefFldInfo"); }
 }  // namespace
 
 void ReferenceField::setDropMark(tokens token, uint8_t mark, int on) {
@@ -528,14 +523,7 @@ namespace {
 // zero without that library.
 REFFLDINFO referenceInfo(ND_File* file, ND_Field* f) {
   using ImageFn = void (*)(ND_File*, ND_Record*, ND_Field*, unsigned char*);
-  static const ImageFn image = [] {
-    try {
-      static IDynamicLinkLibrary library("formextract");
-      return reinterpret_cast<ImageFn>(library.procAddress("QryRefFldSettings"));
-    } catch (const IException&) {
-      return ImageFn{};
-    }
-  }();
+  const ImageFn image = extractionEntry<ImageFn>("QryRefFldSettings");
   REFFLDINFO info{};
   if (image) image(file, f ? f->fieldRecord : nullptr, f, info.bytes);
   return info;
@@ -552,15 +540,7 @@ namespace {
 // The extraction library's reset of a field to reference settings; null
 // without that library.
 using ResetFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, const unsigned char*, void (*)(void*, ND_Keyword*), void*);
-ResetFn boundReset() {
-  try {
-    static IDynamicLinkLibrary library("formextract");
-    static const auto entry = reinterpret_cast<ResetFn>(library.procAddress("RstDBRefFld"));
-    return entry;
-  } catch (const IException&) {
-    return nullptr;
-  }
-}
+ResetFn boundReset() { return extractionEntry<ResetFn>("RstDBRefFld"); }
 
 // A reset's keyword removals: each is announced and destroyed by the field's
 // node, and leaves the keywords known before.
