@@ -97,6 +97,16 @@ PLAT_EXPORT void QryRefFldSettings(ND_File* file, ND_Record* record, ND_Field* f
  * overrides and the keywords they ask for. The extracted keywords go; the
  * caller extracts again. 0, 2 when a node cannot be made. */
 PLAT_TEST_EXPORT EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFFLDINFO* info);
+/* Resets an existing field to the reference of the settings image laid out
+ * as QryRefFldSettings writes it (library, file, record, field and usage;
+ * no file: the file-level REF's), through CrtDBRefFld. Everything else the
+ * field gives of its own stays: its name, overrides, DLTEDT, DLTCHK, CNTFLD
+ * and FLTPCN. `remove`, when given, removes each keyword the reset drops
+ * (the caller announces and destroys it); else the keyword is freed.
+ * CrtDBRefFld's result; 5 when the settings name no field (nothing is
+ * changed). */
+PLAT_EXPORT EXTRC RstDBRefFld(ND_File* file, ND_Record* record, ND_Field* field, const unsigned char* image,
+                              void (*remove)(void* context, ND_Keyword* keyword), void* context);
 
 /* Resolves the field's reference (its ND_Ref). A reference into the same
  * source (REF_FROM_SOURCE) is looked up among the fields of the file: in the

@@ -54,18 +54,28 @@ ND_Keyword* findKeyword(ND_Keyword* chain, unsigned token) {
 }
 
 // The tokens of a kind of design: the field's reference keyword, the
-// file-level REF, DLTEDT.
+// file-level REF, DLTEDT, FLTPCN.
 struct ReferenceTokens {
-  unsigned short reffld = 0, ref = 0, dltedt = 0;
+  unsigned short reffld = 0, ref = 0, dltedt = 0, fltpcn = 0;
 };
+constexpr unsigned short kIcfReffld = 643, kIcfRef = 642, kIcfFltpcn = 625;
 ReferenceTokens referenceTokens(DDS_TYPES kind) {
   switch (kind) {
-    case DDS_DSPF: return {TK_REFFLD, TK_REF, TK_DLTEDT};
-    case DDS_PRTF: return {TK_PRTF_REFFLD, TK_PRTF_REF, TK_PRTF_DLTEDT};
-    case DDS_PF: return {TK_PF_REFFLD, TK_PF_REF, TK_PRTF_DLTEDT};
-    default: return {};
+    case DDS_DSPF: return {TK_REFFLD, TK_REF, TK_DLTEDT, TK_FLTPCN};
+    case DDS_PRTF: return {TK_PRTF_REFFLD, TK_PRTF_REF, TK_PRTF_DLTEDT, TK_PRTF_FLTPCN};
+    case DDS_PF: return {TK_PF_REFFLD, TK_PF_REF, TK_PRTF_DLTEDT, TK_PF_FLTPCN};
+    case DDS_LF: return {0, 0, TK_PRTF_DLTEDT, TK_LF_FLTPCN};
+    default: return {kIcfReffld, kIcfRef, TK_PRTF_DLTEDT, kIcfFltpcn};
   }
 }
+
+// Who removes a keyword of a field: the caller's remover, which announces and
+// destroys it, or else the chain's own deletion.
+struct KeywordRemover {
+  void (*remove)(void* context, ND_Keyword* keyword) = nullptr;
+  void* context = nullptr;
+};
+thread_local KeywordRemover remover;
 
 // A keyword of the user's own (not extracted): at the head of the chain, or
 // after `after` (null: at the end).
@@ -97,16 +107,32 @@ bool userParm(ND_File* file, ND_Keyword* k, uint8_t kind, const std::string* tex
 
 // Unlinks and frees one keyword of a chain.
 void dropKeyword(ND_File* file, ND_Keyword** head, ND_Keyword* keyword) {
+  if (remover.remove) {
+    remover.remove(remover.context, keyword);
+    return;
+  }
   ND_Keyword* previous = nullptr;
   for (ND_Keyword* k = *head; k && k != keyword; k = k->next) previous = k;
   if (*head == keyword) *head = keyword->next;
   CH_Dlt(file, keyword, previous, 1);
 }
 
-void dropKeywords(ND_File* file, ND_Keyword** head, unsigned token, ND_Keyword* stop = nullptr) {
-  for (ND_Keyword* k = *head; k && k != stop;) {
+// Removes the live keywords of the token; answers the live keyword that
+// stood before the first one removed (null: it was the first), in `place`.
+void dropKeywords(ND_File* file, ND_Keyword** head, unsigned token, ND_Keyword** place = nullptr,
+                  bool* found = nullptr) {
+  ND_Keyword* previous = nullptr;
+  for (ND_Keyword* k = *head; k;) {
     ND_Keyword* next = k->next;
-    if (k->token == token) dropKeyword(file, head, k);
+    if (k->token == token && liveKeyword(k)) {
+      if (found && !*found) {
+        *found = true;
+        if (place) *place = previous;
+      }
+      dropKeyword(file, head, k);
+    } else if (liveKeyword(k)) {
+      previous = k;
+    }
     k = next;
   }
 }
@@ -142,11 +168,15 @@ bool logicalReference(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
     k = userKeyword(file, &field->fieldKeywords, field, TK_LF_CONCAT, false);
     made = k != nullptr;
     const std::string names = info.concatFields ? info.concatFields : "";
+    bool first = true;
     for (std::size_t at = 0; made && at < names.size();) {
       const std::size_t end = std::min(names.find(' ', at), names.size());
       if (end > at) {
         const std::string name = names.substr(at, end - at);
         made = userParm(file, k, kParmFieldName, &name);
+        // Each field after the first has a reference node of its own.
+        if (made && !first) made = field->fieldRef && ND_Add(file, CH_End(field->fieldRef), NT_REF) != nullptr;
+        first = false;
       }
       at = end + 1;
     }
@@ -175,6 +205,7 @@ void applyRefFldInfo(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
   const DDS_TYPES kind = designKind(file);
   ND_Ref* ref = field->fieldRef;
   copyName(field->fieldName, nameOf(info.ownName));
+  if (info.typeNumber <= kLastTypeNumber && !blankLetter(info.dataType)) field->fieldKind = static_cast<uint8_t>(info.typeNumber);
   field->fieldUse = blankLetter(info.usage) ? ' ' : info.usage;
   if (blankLetter(info.usage)) field->fldFlags2 |= FF2_USAGE_DEFAULT;
   else field->fldFlags2 &= static_cast<uint8_t>(~FF2_USAGE_DEFAULT);
@@ -191,22 +222,38 @@ void applyRefFldInfo(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
   if (info.flags2 & RFI_DLTCHK) ref->refFlags |= REF_DLTCHK;
 
   const ReferenceTokens tokens = referenceTokens(kind);
-  const unsigned short fltpcn = refKwdToken(kind, RefKwd::FLTPCN);
+  const unsigned short fltpcn = tokens.fltpcn;
+  // A type of the settings' own decides FLTPCN; without one the field takes
+  // the referenced type and the user's FLTPCN stays as written.
+  const bool ownType = !blankLetter(info.dataType);
   const bool isFloat = info.dataType == 'F';
+  const bool precisionGiven = info.typeNumber == kTypeDoubleFloat || info.typeNumber == kTypeSingleFloat;
   const unsigned short precision = info.typeNumber == kTypeDoubleFloat
                                        ? static_cast<unsigned short>(kind == DDS_PF ? TK_PF_STAR_DOUBLE : TK_STAR_DOUBLE)
                                        : static_cast<unsigned short>(kind == DDS_PF ? TK_PF_STAR_SINGLE : TK_STAR_SINGLE);
+  const bool input = info.usage == 'I' || info.usage == 'B';
+  const bool continued = kind == DDS_DSPF && field->fieldKind == FT_CHARACTER && info.cntfldWidth > 0 && input &&
+                         (blankLetter(info.dataType) || info.dataType == 'A');
   ND_Keyword* stop = firstExtracted(field->fieldKeywords);
-  // The user's own FLTPCN follows the type; DLTCHK, DLTEDT and CNTFLD are
-  // written again below when the settings ask for them.
+  // The user's own keywords that the settings speak of: each stays where it
+  // is while the settings keep it, and goes when they no longer do.
+  bool continuedKept = false;
   for (ND_Keyword* k = field->fieldKeywords; k && k != stop;) {
     ND_Keyword* next = k->next;
-    if (fltpcn && k->token == fltpcn) {
-      if (!isFloat) dropKeyword(file, &field->fieldKeywords, k);
-      else if (k->firstParm) k->firstParm->parmValue.token = precision;
+    if (!liveKeyword(k)) {
+    } else if (fltpcn && k->token == fltpcn) {
+      if (ownType && !isFloat) dropKeyword(file, &field->fieldKeywords, k);
+      else if (isFloat && precisionGiven && k->firstParm) k->firstParm->parmValue.token = precision;
     } else if ((k->token == TK_DLTCHK && !(info.flags2 & RFI_DLTCHK)) ||
-               (k->token == tokens.dltedt && !(info.flags2 & RFI_DLTEDT)) || k->token == TK_CNTFLD) {
+               (k->token == tokens.dltedt && !(info.flags2 & RFI_DLTEDT))) {
       dropKeyword(file, &field->fieldKeywords, k);
+    } else if (k->token == TK_CNTFLD) {
+      if (!continued || continuedKept) {
+        dropKeyword(file, &field->fieldKeywords, k);
+      } else {
+        continuedKept = true;
+        if (k->firstParm && k->firstParm->parmTextLength == 0) k->firstParm->parmValue.num16 = static_cast<int16_t>(info.cntfldWidth);
+      }
     }
     k = next;
   }
@@ -223,12 +270,8 @@ void applyRefFldInfo(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
     }
   if ((info.flags2 & RFI_DLTCHK) && kind == DDS_DSPF && !findKeyword(field->fieldKeywords, TK_DLTCHK)) own(TK_DLTCHK);
   if ((info.flags2 & RFI_DLTEDT) && tokens.dltedt && !findKeyword(field->fieldKeywords, tokens.dltedt)) own(tokens.dltedt);
-  const bool input = info.usage == 'I' || info.usage == 'B';
-  if (kind == DDS_DSPF && info.typeNumber == kTypeCharacter && info.cntfldWidth > 0 && input &&
-      (blankLetter(info.dataType) || info.dataType == 'A'))
+  if (continued && !continuedKept)
     if (ND_Keyword* k = own(TK_CNTFLD)) userParm(file, k, kParmCntfldWidth, nullptr, info.cntfldWidth);
-  // A text taken from the reference comes again with the next extraction.
-  if (field->textKwd && ref->refFlags & REF_TEXT_PRESENT) field->textKwd = nullptr;
 }
 
 using ValidityChecks = std::vector<std::pair<int, std::string>>;
@@ -487,8 +530,12 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const 
   const DDS_TYPES kind = designKind(file);
   const ReferenceTokens tokens = referenceTokens(kind);
   ND_Field* field = *fieldSlot;
+  const bool isNew = field == nullptr;
   if (field) {
-    if (tokens.reffld) dropKeywords(file, &field->fieldKeywords, tokens.reffld);
+    if ((info.flags1 & RFI_CONCAT) && field->fieldRef) {
+      LL_Dlt(file, field->fieldRef, field);
+      field->fieldRef = nullptr;
+    }
     if (kind == DDS_LF)
       for (unsigned short token : {TK_LF_RENAME, TK_LF_CONCAT, TK_LF_SST}) dropKeywords(file, &field->fieldKeywords, token);
     dropKeywords(file, &field->fieldKeywords, TK_LF_JREF);
@@ -506,19 +553,21 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const 
     field->fieldRef = static_cast<ND_Ref*>(ND_Add(file, nullptr, NT_REF));
     if (!field->fieldRef) return EXTRC_END_COMPILE;
   }
-  // Only the user's own keywords stay; the next extraction brings the rest.
-  if (ND_Keyword* extracted = firstExtracted(field->fieldKeywords)) {
-    ND_Keyword* before = nullptr;
-    for (ND_Keyword* k = field->fieldKeywords; k && k != extracted; k = k->next) before = k;
-    LL_Dlt(file, extracted, field);
-    if (before) before->next = nullptr;
+  // Only the user's own keywords stay; the next extraction brings the rest,
+  // a text taken from the reference among them.
+  for (ND_Keyword* k = firstExtracted(field->fieldKeywords); k;) {
+    ND_Keyword* next = k->next;
+    if (field->textKwd && k->firstParm && field->textKwd == k->firstParm->parmValue.text) field->textKwd = nullptr;
+    dropKeyword(file, &field->fieldKeywords, k);
+    k = next;
   }
 
   const bool source = (info.flags1 & RFI_SOURCE) != 0;
   const std::string library = nameOf(info.library), fileName = nameOf(info.file), recordName = nameOf(info.record),
                     referenced = nameOf(info.field);
-  // The file-level default reference, when the file has none yet.
-  if (kind != DDS_LF && !source && file->refFile[0] == '\0' && tokens.ref) {
+  // The file-level default reference, when the file has none yet and the
+  // field is a new one; a field reset writes nothing at the file level.
+  if (isNew && kind != DDS_LF && !source && file->refFile[0] == '\0' && tokens.ref) {
     copyName(file->refLibrary, library);
     copyName(file->refFile, fileName);
     copyName(file->refRecord, recordName);
@@ -535,22 +584,50 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const 
   const bool fileDiffers = !sameAsDefault(fileName, file->refFile, false);
   const bool recordDiffers = !sameAsDefault(recordName, file->refRecord, false);
   const bool nameDiffers = referenced != nameOf(info.ownName);
+  // The field's reference keyword and its parameters; none when the
+  // reference column alone refers to the file-level REF.
+  std::vector<std::pair<uint8_t, std::string>> parms;
   if (tokens.reffld && (source || libraryDiffers || fileDiffers || recordDiffers || nameDiffers)) {
-    ND_Keyword* k = userKeyword(file, &field->fieldKeywords, field, tokens.reffld, true);
-    if (!k) return EXTRC_END_COMPILE;
     const bool qualified = recordDiffers || source;
-    const std::string first = qualified && !recordName.empty() ? recordName + "/" + referenced : referenced;
-    bool made = userParm(file, k, qualified ? kParmRecordField : kParmFieldName, &first);
-    if (made && source) {
-      const std::string src = "*SRC";
-      made = userParm(file, k, kParmQualified, &src);
-    } else if (made && (libraryDiffers || fileDiffers)) {
-      const std::string where = library.empty() || library == "*LIBL" ? fileName : library + "/" + fileName;
-      made = userParm(file, k, kParmQualified, &where);
+    parms.emplace_back(qualified ? kParmRecordField : kParmFieldName,
+                       qualified && !recordName.empty() ? recordName + "/" + referenced : referenced);
+    if (source)
+      parms.emplace_back(kParmQualified, "*SRC");
+    else if (libraryDiffers || fileDiffers)
+      parms.emplace_back(kParmQualified, library.empty() ? fileName : library + "/" + fileName);
+  }
+  // The old keyword stays when it says the same (a file with or without
+  // *LIBL/ is the same file); else the new one takes its place in the chain.
+  const auto plain = [](std::string text) { return text.rfind("*LIBL/", 0) == 0 ? text.substr(6) : text; };
+  ND_Keyword* old = tokens.reffld ? findKeyword(field->fieldKeywords, tokens.reffld) : nullptr;
+  // A field name without its record names the record it now refers to.
+  const std::string currentRecord = field->fieldRef ? nameOf(field->fieldRef->refRecordName) : std::string();
+  const auto recordField = [&](std::string text) {
+    return text.find('/') == std::string::npos && !currentRecord.empty() ? currentRecord + "/" + text : text;
+  };
+  const bool same = old && !parms.empty() && !findKeyword(old->next, tokens.reffld) && [&] {
+    const ND_Parm* p = old->firstParm;
+    for (std::size_t i = 0; i < parms.size(); ++i, p = p->next) {
+      if (!p || !p->parmTextLength) return false;
+      const std::string written(p->parmValue.text, p->parmTextLength);
+      if (i == 0 ? recordField(written) != recordField(parms[0].second) : plain(written) != plain(parms[i].second))
+        return false;
     }
-    if (!made) {
-      dropKeyword(file, &field->fieldKeywords, k);
-      return EXTRC_END_COMPILE;
+    return p == nullptr;
+  }();
+  if (tokens.reffld && !same) {
+    ND_Keyword* place = nullptr;
+    bool had = false;
+    dropKeywords(file, &field->fieldKeywords, tokens.reffld, &place, &had);
+    if (!parms.empty()) {
+      ND_Keyword* k = userKeyword(file, &field->fieldKeywords, field, tokens.reffld, !place, place);
+      if (!k) return EXTRC_END_COMPILE;
+      bool made = true;
+      for (const auto& [parmKind, text] : parms) made = made && userParm(file, k, parmKind, &text);
+      if (!made) {
+        dropKeyword(file, &field->fieldKeywords, k);
+        return EXTRC_END_COMPILE;
+      }
     }
   }
   if (kind == DDS_LF && !logicalReference(file, field, info)) return EXTRC_END_COMPILE;
@@ -574,6 +651,62 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const 
   }
   applyRefFldInfo(file, field, info);
   return EXTRC_OK;
+}
+
+EXTRC RstDBRefFld(ND_File* file, ND_Record* record, ND_Field* field, const unsigned char* image,
+                  void (*remove)(void* context, ND_Keyword* keyword), void* context) {
+  if (!file || !field || !image) return EXTRC_END_COMPILE;
+  if (!record) record = field->fieldRecord;
+  const auto nameAt = [image](std::size_t at, std::size_t size) {
+    const auto* text = reinterpret_cast<const char*>(image + at);
+    std::string name(text, strnlen(text, size));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+  };
+  // A reset names the field referred to; nothing is changed without one.
+  if (nameAt(33, 11).empty()) return EXTRC_NO_REFERENCE;
+  // What the field holds now; the settings give the reference and the usage.
+  REFFLDINFO info;
+  QryRefFldInfo(file, record, field, &info);
+  std::string library = nameAt(0, 11), fileName = nameAt(11, 11);
+  if (fileName.empty()) {
+    // No file: the file-level REF names it.
+    library = nameOf(file->refLibrary);
+    fileName = nameOf(file->refFile);
+  }
+  copyName(info.library, library);
+  copyName(info.file, fileName);
+  copyName(info.record, nameAt(22, 11));
+  copyName(info.field, nameAt(33, 11));
+  info.flags1 = static_cast<uint8_t>(info.flags1 & ~RFI_SOURCE);
+  if (const char usage = static_cast<char>(image[60]); !blankLetter(usage)) info.usage = usage;
+  // The user's own DLTEDT, DLTCHK, CNTFLD and FLTPCN are settings the field
+  // keeps.
+  const DDS_TYPES kind = designKind(file);
+  const ReferenceTokens tokens = referenceTokens(kind);
+  ND_Keyword* stop = firstExtracted(field->fieldKeywords);
+  for (ND_Keyword* k = field->fieldKeywords; k && k != stop; k = k->next) {
+    if (!liveKeyword(k)) continue;
+    if (k->token == TK_DLTCHK) info.flags2 |= RFI_DLTCHK;
+    if (k->token == tokens.dltedt) info.flags2 |= RFI_DLTEDT;
+    if (k->token == TK_CNTFLD && kind == DDS_DSPF && !info.cntfldWidth) {
+      const ND_Parm* p = k->firstParm;
+      const int width = !p ? 0 : p->parmTextLength ? std::atoi(std::string(p->parmValue.text, p->parmTextLength).c_str())
+                                                   : p->parmValue.num16;
+      info.cntfldWidth = static_cast<uint16_t>(width > 0 ? width : 0);
+    }
+    if (k->token == tokens.fltpcn && info.dataType == 'F' && k->firstParm && !k->firstParm->parmTextLength) {
+      const unsigned token = k->firstParm->parmValue.token;
+      if (token == TK_STAR_DOUBLE || token == TK_PF_STAR_DOUBLE) info.typeNumber = kTypeDoubleFloat;
+      if (token == TK_STAR_SINGLE || token == TK_PF_STAR_SINGLE) info.typeNumber = kTypeSingleFloat;
+    }
+  }
+  const KeywordRemover saved = remover;
+  remover = {remove, context};
+  ND_Field* reset = field;
+  const EXTRC rc = CrtDBRefFld(file, record, &reset, &info);
+  remover = saved;
+  return rc;
 }
 
 }  // extern "C"

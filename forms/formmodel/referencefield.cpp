@@ -58,17 +58,20 @@ bool checkedName(const std::string& name) {
 
 constexpr MNotifier::ChangeId kExtracted = 1055, kExtractFailed = 1056;
 
-// The extraction library's reference entry, bound once; null without it.
-using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
-ExtRefFn boundExtRef() {
+// An entry of the extraction library; null without that library.
+template <typename Fn>
+Fn extractionEntry(const char* name) {
   try {
     static IDynamicLinkLibrary library("formextract");
-    static const auto entry = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
-    return entry;
+    return reinterpret_cast<Fn>(library.procAddress(name));
   } catch (const IException&) {
     return nullptr;
   }
 }
+
+// The extraction library's reference entry; null without it.
+using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
+ExtRefFn boundExtRef() { return extractionEntry<ExtRefFn>("ExtRef"); }
 
 // The inserts of an extraction's message: library, file, record and field
 // of a database reference; for a source reference only the field's record
@@ -345,15 +348,7 @@ namespace {
 // The extraction library's entry that brings the reference information up
 // to the field's keywords; null without that library.
 using RefInfoFn = unsigned short (*)(ND_File*, ND_Record*, ND_Field*, int);
-RefInfoFn boundSetRefFldInfo() {
-  try {
-    static IDynamicLinkLibrary library("formextract");
-    static const auto entry = reinterpret_cast<RefInfoFn>(library.procAddress("SetRefFldInfo"));
-    return entry;
-  } catch (const IException&) {
-    return nullptr;
-  }
-}
+RefInfoFn boundSetRefFldInfo() { return extractionEntry<RefInfoFn>("SetRefFldInfo"); }
 }  // namespace
 
 void ReferenceField::setDropMark(tokens token, uint8_t mark, int on) {
@@ -528,14 +523,7 @@ namespace {
 // zero without that library.
 REFFLDINFO referenceInfo(ND_File* file, ND_Field* f) {
   using ImageFn = void (*)(ND_File*, ND_Record*, ND_Field*, unsigned char*);
-  static const ImageFn image = [] {
-    try {
-      static IDynamicLinkLibrary library("formextract");
-      return reinterpret_cast<ImageFn>(library.procAddress("QryRefFldSettings"));
-    } catch (const IException&) {
-      return ImageFn{};
-    }
-  }();
+  const ImageFn image = extractionEntry<ImageFn>("QryRefFldSettings");
   REFFLDINFO info{};
   if (image) image(file, f ? f->fieldRecord : nullptr, f, info.bytes);
   return info;
@@ -548,11 +536,41 @@ SourceReferenceSettings SourceReferenceField::settings() {
   return SourceReferenceSettings(referenceInfo(designFile(), field()));
 }
 
+namespace {
+// The extraction library's reset of a field to reference settings; null
+// without that library.
+using ResetFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, const unsigned char*, void (*)(void*, ND_Keyword*), void*);
+ResetFn boundReset() { return extractionEntry<ResetFn>("RstDBRefFld"); }
+
+// A reset's keyword removals: each is announced and destroyed by the field's
+// node, and leaves the keywords known before.
+struct ResetRemovals {
+  DBReferenceField* node;
+  std::vector<const ND_Keyword*>* before;
+};
+void removeForReset(void* context, ND_Keyword* keyword) {
+  auto* removals = static_cast<ResetRemovals*>(context);
+  auto& before = *removals->before;
+  before.erase(std::remove(before.begin(), before.end(), keyword), before.end());
+  removals->node->deleteKeyword(keyword, nullptr);
+}
+}  // namespace
+
 int DBReferenceField::resetTo(const DBReferenceSettings& settings) {
-  if (!setReference(settings.library(), settings.file(), settings.record(), settings.field())) return 0;
-  if (settings.usage() != ' ' && settings.usage() != fieldUsage()) setUsage(settings.usage());
+  if (!validReference(settings.library(), settings.file(), settings.record(), settings.field())) return 0;
+  ND_Field* f = field();
+  const ResetFn reset = boundReset();
+  if (!f || !reset) return 0;
+  // The field keeps what the user gave it; the settings replace its
+  // reference and its usage, the extraction what the reference defines.
+  std::vector<const ND_Keyword*> before = keywordsNow();
+  ResetRemovals removals{this, &before};
+  if (reset(designFile(), f->fieldRecord, f, settings.info().bytes, removeForReset, &removals) != 0) return 0;
+  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    if (!(k->nodeFlags & ND_DROPPED) && std::find(before.begin(), before.end(), k) == before.end())
+      notifyWithData(changeid::kKeywordBack, k, 1);
+  setChanged();
   updateFieldTextChain();
-  // The attributes of the field now referred to replace the old ones.
   extractRefInfo();
   return 1;
 }
@@ -563,13 +581,18 @@ int SourceReferenceField::resetTo(const SourceReferenceSettings& settings) {
   return 1;
 }
 
+int DBReferenceField::validReference(const IString& library, const IString& file, const IString& record,
+                                     const IString& fieldName) {
+  const bool special = library.str() == "*LIBL" || library.str() == "*CURLIB";
+  return isHostName(fieldName.str()) && (!record.length() || isHostName(record.str())) &&
+         (!file.length() || isHostName(file.str())) && (!library.length() || special || isHostName(library.str())) &&
+         (!library.length() || file.length());
+}
+
 int DBReferenceField::setReference(const IString& library, const IString& file, const IString& record,
                                    const IString& fieldName) {
   const bool special = library.str() == "*LIBL" || library.str() == "*CURLIB";
-  if (!isHostName(fieldName.str()) || (record.length() && !isHostName(record.str())) ||
-      (file.length() && !isHostName(file.str())) || (library.length() && !special && !isHostName(library.str())) ||
-      (library.length() && !file.length()))
-    return 0;
+  if (!validReference(library, file, record, fieldName)) return 0;
   if (!setReferencedField(record, fieldName)) return 0;
   ND_Keyword* k = reffld(true);
   KeywordNode node(k);

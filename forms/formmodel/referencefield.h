@@ -212,7 +212,9 @@ class PLAT_EXPORT DBReferenceField : public ReferenceField {
   DBReferenceField(ND_Record* record, const FieldPosition& where, const DBFieldName& name,
                    AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
   // Takes the referenced library, file, record and field and the usage of
-  // the settings (a style); 0 when the names are refused (nothing changed),
+  // the settings (a style), then extracts the field again; what the user
+  // gave the field of its own stays. The file's keywords are left as they
+  // are. 0 when the names are refused or the reset fails (nothing changed),
   // 1 taken.
   int resetTo(const DBReferenceSettings& settings);
   // The reference's settings as the extraction library reads them from the
@@ -238,6 +240,9 @@ class PLAT_EXPORT DBReferenceField : public ReferenceField {
   // *CURLIB are taken as libraries. Every name must be a host name: 0
   // refuses and changes nothing, 1 written.
   int setReference(const IString& library, const IString& file, const IString& record, const IString& fieldName);
+  // 1 when the names may make a reference as setReference takes them.
+  static int validReference(const IString& library, const IString& file, const IString& record,
+                            const IString& fieldName);
   // Writes the reference and extracts the referenced definition; a refused
   // name answers kNameRefused without asking the host.
   EXTRC reExtract(const IString& library, const IString& file, const IString& record, const IString& fieldName,

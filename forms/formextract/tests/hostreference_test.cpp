@@ -675,6 +675,105 @@ TEST_F(HostReference, TheFirstDatabaseReferenceGivesTheFileItsDefaultReference) 
   EXPECT_EQ(f->decimals, 4);
 }
 
+// The live keywords of the user's own, in chain order.
+std::vector<unsigned> ownTokens(const ND_Field* f) {
+  std::vector<unsigned> tokens;
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    if (!(k->nodeFlags & (ND_DROPPED | 0x02))) tokens.push_back(k->token);
+  return tokens;
+}
+
+// What a reset removed: each keyword the caller is handed, marked as gone.
+struct Removed {
+  std::vector<unsigned> tokens;
+  static void remove(void* context, ND_Keyword* k) {
+    if (!(k->nodeFlags & ND_DROPPED) && !(k->nodeFlags & 0x02)) static_cast<Removed*>(context)->tokens.push_back(k->token);
+    k->nodeFlags |= ND_DROPPED;
+  }
+};
+
+// A reset to reference settings keeps the keywords the user wrote and the
+// settings still stand for, where they stand, and writes no file-level REF
+// into a file that has none; what the settings no longer stand for goes.
+TEST_F(HostReference, AResetKeepsTheUsersKeywordsAndWritesNoFileReference) {
+  load("     A          R CUSSCR\n"
+       "     A            CUSRAT    R        B  3 20REFFLD(CUSRAT APPLIB/CUSTOMER)\n"
+       "     A                                      FLTPCN(*DOUBLE)\n"
+       "     A                                      DLTCHK\n"
+       "     A                                      DLTEDT\n"
+       "     A            CUSNAM    R        B  5 20REFFLD(CUSNAM APPLIB/CUSTOMER)\n"
+       "     A                                      CNTFLD(10)\n",
+       0);
+  ND_Record* screen = QryRcdPtr(file_, "CUSSCR");
+  ASSERT_NE(screen, nullptr);
+  ND_Field* rate = QryFldPtr(screen, "CUSRAT");
+  ND_Field* name = QryFldPtr(screen, "CUSNAM");
+  ASSERT_NE(rate, nullptr);
+  ASSERT_NE(name, nullptr);
+  const std::vector<unsigned> rateKeywords{TK_REFFLD, TK_FLTPCN, TK_DLTCHK, TK_DLTEDT};
+  const std::vector<unsigned> nameKeywords{TK_REFFLD, TK_CNTFLD};
+  ASSERT_EQ(ownTokens(rate), rateKeywords);
+  ASSERT_EQ(ownTokens(name), nameKeywords);
+  const auto fileRefs = [this] {
+    int refs = 0;
+    for (const ND_Keyword* k = file_->fileKeywords; k; k = k->next) refs += k->token == TK_REF;
+    return refs;
+  };
+
+  // The designer extracts the fields when it opens the design.
+  for (ND_Field* f : {rate, name}) ExtRef(file_, screen, f, 0);
+  // The fields' own settings: nothing of the user's goes.
+  for (ND_Field* f : {rate, name}) {
+    unsigned char image[100];
+    QryRefFldSettings(file_, screen, f, image);
+    Removed removed;
+    ASSERT_EQ(RstDBRefFld(file_, screen, f, image, Removed::remove, &removed), 0);
+    EXPECT_EQ(removed.tokens, std::vector<unsigned>{}) << f->fieldName;
+  }
+  EXPECT_EQ(ownTokens(rate), rateKeywords);
+  EXPECT_EQ(ownTokens(name), nameKeywords);
+  EXPECT_EQ(fileRefs(), 0) << "no file-level REF unasked";
+  ExtRef(file_, screen, rate, 0);
+  EXPECT_EQ(ownTokens(rate), rateKeywords);
+
+  // Settings that no longer stand for a keyword remove it, and only it.
+  struct Case {
+    const char* what;
+    ND_Field* field;
+    char usage, dataType;
+    uint16_t typeNumber;
+    uint8_t dropFlags2;
+    std::vector<unsigned> removed;
+  } const cases[] = {
+      {"the settings as read from the field", rate, 0, 0, 0, 0, {}},
+      {"the same with a continued entry", name, 0, 0, 0, 0, {}},
+      {"an own character type: no precision", rate, 0, 'A', 8, 0, {TK_FLTPCN}},
+      {"DLTCHK no longer asked for", rate, 0, 0, 0, RFI_DLTCHK, {TK_DLTCHK}},
+      {"an output field continues no entry", name, 'O', 0, 0, 0, {TK_CNTFLD}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    REFFLDINFO s;
+    QryRefFldInfo(file_, screen, c.field, &s);
+    s.cntfldWidth = c.field == name ? 10 : 0;
+    if (c.usage) s.usage = c.usage;
+    if (c.dataType) {
+      s.dataType = c.dataType;
+      s.typeNumber = c.typeNumber;
+    }
+    s.flags2 = static_cast<uint8_t>(s.flags2 & ~c.dropFlags2);
+    const std::vector<unsigned> before = ownTokens(c.field);
+    ND_Field* f = c.field;
+    ASSERT_EQ(CrtDBRefFld(file_, screen, &f, &s), 0);
+    EXPECT_EQ(f, c.field) << "the field itself is reset";
+    std::vector<unsigned> kept;
+    for (unsigned t : before)
+      if (std::find(c.removed.begin(), c.removed.end(), t) == c.removed.end()) kept.push_back(t);
+    EXPECT_EQ(ownTokens(c.field), kept);
+  }
+  EXPECT_EQ(fileRefs(), 0);
+}
+
 // The referenced field's details and its validity checks as text, from the
 // host, or from the design when no host is to be asked.
 TEST_F(HostReference, TheReferencedFieldsDetailsAndChecksComeFromTheHostOrTheDesign) {

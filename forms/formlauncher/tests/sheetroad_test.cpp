@@ -1778,4 +1778,40 @@ TEST(PropertiesRoad, AnAbsentOptionIsAHalfCheckedBoxThatClicksToClearThenChecked
   }
 }
 
+// A style saved from one database reference field and used on another: the
+// field takes the style's reference and keeps its own DLTCHK, DLTEDT,
+// FLTPCN and CNTFLD where they stood; the file gets no REF of its own.
+TEST(PropertiesRoad, AReferenceStyleUsedOnAFieldKeepsTheFieldsOwnKeywords) {
+  const std::string source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            ORDAMT    R        B  3 20REFFLD(ORDREC/ORDAMT APPLIB/ORDERS)\n"
+      "     A                                      FLTPCN(*DOUBLE)\n"
+      "     A                                      DLTCHK\n"
+      "     A                                      DLTEDT\n"
+      "     A            ORDNOTE   R        B  5 20REFFLD(ORDR/ORDNOTE APPLIB/NOTES)\n"
+      "     A                                      CNTFLD(20)\n";
+  testsupport::FreshAccount shots("sheet-refstyle-shot");
+  const std::string picture = (shots.work() / "refstyle.png").string();
+  const Opened opened = openDesigner(
+      "sheet-refstyle", "R.dds", source,
+      toNotebookOf("R.dds", "ORDAMT", true) +
+          "click Styles\nwait 300\nkey Tab\ntype MYREF\nclick Save\nwait 300\nexpect MYREF\nkey Escape\nwait 300\n"
+          "click ORDNOTE\nkey F4\nexpect Field properties\nwait 500\nclick Styles\nwait 300\n"
+          "click MYREF\nclick Apply\nwait 1000\nshot " + picture + "\nkey Escape\nwait 300\n"
+          "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  // The field refers to the style's field, and is named after it.
+  EXPECT_NE(opened.saved.find("     A            ORDAMT    R        B  3 20REFFLD(ORDREC/ORDAMT APPLIB/ORDERS)\n"
+                              "     A                                      FLTPCN(*DOUBLE)\n"
+                              "     A                                      DLTCHK\n"
+                              "     A                                      DLTEDT\n"
+                              "     A            ORDAMT1   R        B  5 20REFFLD(ORDREC/ORDAMT APPLIB/ORDERS)\n"
+                              "     A                                      CNTFLD(20)\n"),
+            std::string::npos)
+      << opened.saved;
+  EXPECT_EQ(savedLinesWith(opened, " REF("), std::vector<std::string>{}) << opened.saved;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-properties-reference-style.png");
+}
+
 }  // namespace

@@ -410,6 +410,68 @@ TEST_F(ReferenceSettingsOfAField, TheSettingsHoldTheReferenceAndSetTheFieldBackT
   EXPECT_NE(joined(source()).find("REFFLD(CUSTREC/CMSREP MYLIB/CUSTMAST)"), std::string::npos) << source();
 }
 
+// A reset to reference settings replaces the reference and leaves the
+// user's own keywords where they stand; the file gets no REF it did not
+// have, and a reset to the field's own settings writes the same source.
+TEST_F(ReferenceSettingsOfAField, AResetKeepsTheUsersKeywordsAndAddsNoFileReference) {
+  const std::string original =
+      "     A          R ORDSCR\n"
+      "     A            ORDAMT    R        B  3 20REFFLD(ORDREC/ORDAMT APPLIB/ORDERS)\n"
+      "     A                                      FLTPCN(*DOUBLE)\n"
+      "     A                                      DLTCHK\n"
+      "     A                                      DLTEDT\n"
+      "     A                                      TEXT('Amount')\n"
+      "     A            ORDNOTE   R        B  5 20REFFLD(ORDR/ORDNOTE APPLIB/ORDERS)\n"
+      "     A                                      CNTFLD(20)\n";
+  loadText(original, 0);
+  for (const char* name : {"ORDAMT", "ORDNOTE"}) {
+    DBReferenceField node(field("ORDSCR", name));
+    ASSERT_EQ(node.resetTo(node.settings()), 1) << name;
+  }
+  // The design is marked as the designer's on its first line; the rest is
+  // as it was.
+  EXPECT_EQ(source(), "     A*%%EC\n" + original) << "a reset to the same reference changes nothing";
+
+  ChangeLog log;
+  DBReferenceField amount(field("ORDSCR", "ORDAMT"), &log);
+  const auto referenceOf = [](const ND_Field* f) {
+    const ND_Keyword* found = nullptr;
+    for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+      if (k->token == TK_REFFLD && !(k->nodeFlags & ND_DROPPED)) found = k;
+    return found;
+  };
+  const ND_Keyword* oldReference = referenceOf(field("ORDSCR", "ORDAMT"));
+  ASSERT_NE(oldReference, nullptr);
+  ASSERT_EQ(amount.resetTo(DBReferenceSettings(IString("APPLIB"), IString("ORDERS"), IString("ORDREC"),
+                                               IString("ORDTOT"))), 1);
+  DBReferenceField note(field("ORDSCR", "ORDNOTE"));
+  ASSERT_EQ(note.resetTo(DBReferenceSettings(IString("*LIBL"), IString("NOTES"), IString("NOTREC"),
+                                             IString("NOTTXT"))), 1);
+  const std::string written = source();
+  EXPECT_EQ(written.find("REF("), std::string::npos) << written;
+  EXPECT_NE(written.find("REFFLD(ORDREC/ORDTOT APPLIB/ORDERS)\n"
+                         "     A                                      FLTPCN(*DOUBLE)\n"
+                         "     A                                      DLTCHK\n"
+                         "     A                                      DLTEDT\n"
+                         "     A                                      TEXT('Amount')\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("REFFLD(NOTREC/NOTTXT *LIBL/NOTES)\n"
+                         "     A                                      CNTFLD(20)\n"),
+            std::string::npos)
+      << written;
+  // The old reference keyword is announced as gone, the new one as made.
+  // The extraction names the field after the field it now refers to.
+  const ND_Keyword* newReference = referenceOf(field("ORDSCR", "ORDTOT"));
+  bool gone = false, made = false;
+  for (const auto& [id, data] : log.changes) {
+    gone = gone || (id == 1071u && data == oldReference);
+    made = made || (id == 1070u && data == newReference);
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(made);
+}
+
 TEST_F(ReferenceSettingsOfAField, ASourceReferencesSettingsNameItsRecordAndField) {
   loadText(
       "     A          R FIRST\n"
