@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -133,11 +134,7 @@ TEST(KapedesignHostToolsRoad, DefinitionsNamedInLowerCaseAreTheProjectsOwn) {
       "DEFINE_SERVER  SERVER_ALIAS_NAME( PAYROLL )\n               REMOTE_LOCATION_NAME( payhost )\n"
       "               NETWORK_PROTOCOL(*TCP)\n";
   std::ofstream(account.work() / "greet.rst") << own;
-  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN, {"greet.ivg"});
-  start.folder = account.path() / "run";
-  fs::create_directories(start.folder);
-  start.workingDirectory = account.work();
-  start.timeoutSeconds = 120;
+  testsupport::ScriptStart start = designerStart(account, "run", {"greet.ivg"});
   start.environment.emplace_back("OSTRIN_LIBRARY_PATH", std::string(HOSTINFO_DIR));
   const std::string back = "click GREETWIN Greetings\n";
   const testsupport::ScriptRun run = testsupport::runScript(

@@ -36,6 +36,17 @@ protected:
     kapenb::PageModalDialog::setDriver(nullptr);
     PageTest::TearDown();
   }
+  // The item dialog answers OK with the pair CUST|NAME and the item, or the
+  // item it opened with when `item` is null; `opened` gets that item.
+  static void answerWith(const char* item, std::string* opened = nullptr) {
+    kapenb::PageModalDialog::setDriver([item, opened](kapenb::PageModalDialog& dialog) {
+      if (opened) *opened = std::string(dialog.control(DdeItemDialog::kItem)->text());
+      if (item) dialog.control(DdeItemDialog::kItem)->setText(item);
+      dialog.control(DdeItemDialog::kFirst)->setText("CUST");
+      dialog.control(DdeItemDialog::kSecond)->setText("NAME");
+      dialog.ok();
+    });
+  }
   PartPtr part_;
   KAPESDDEClient* client_ = nullptr;
 };
@@ -220,8 +231,6 @@ TEST_F(DdeItems, AChangedPairIsReplacedEverywhereInThePartButOnlyInTheSelectedRo
   EXPECT_EQ(std::string(list->itemText(2)), "AMOUNT ( R2|Z)");
 }
 
-}  // namespace
-
 // Shift+Insert in the item list opens the add dialog holding the
 // clipboard's text as the item; OK appends the item.
 TEST_F(DdeItems, TheClipboardsTextStartsTheAddedItem) {
@@ -232,12 +241,7 @@ TEST_F(DdeItems, TheClipboardsTextStartsTheAddedItem) {
   auto* list = controlOf<IBaseListControl>(page, nbid::ddeClient::kItemsList);
   ASSERT_NE(list, nullptr);
   std::string opened;
-  kapenb::PageModalDialog::setDriver([&](kapenb::PageModalDialog& dialog) {
-    opened = std::string(dialog.control(DdeItemDialog::kItem)->text());
-    dialog.control(DdeItemDialog::kFirst)->setText("CUST");
-    dialog.control(DdeItemDialog::kSecond)->setText("NAME");
-    dialog.ok();
-  });
+  answerWith(nullptr, &opened);
   QApplication::clipboard()->setText("PRICE");
   QKeyEvent paste(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
   QApplication::sendEvent(list->impl().widget.data(), &paste);
@@ -252,14 +256,6 @@ TEST_F(DdeItems, TheClipboardsTextStartsTheAddedItem) {
 // apply still stores the other name and answers 1, and the undo's other
 // steps run.
 TEST_F(DdeItems, PartModelFailuresAreToldAndThePageGoesOn) {
-  const auto answerWith = [](const char* item) {
-    kapenb::PageModalDialog::setDriver([item](kapenb::PageModalDialog& dialog) {
-      dialog.control(DdeItemDialog::kItem)->setText(item);
-      dialog.control(DdeItemDialog::kFirst)->setText("CUST");
-      dialog.control(DdeItemDialog::kSecond)->setText("NAME");
-      dialog.ok();
-    });
-  };
   struct Case {
     const char* when;    // open, apply or undo
     const char* failAt;  // the accessor after which the part model fails
@@ -307,3 +303,5 @@ TEST_F(DdeItems, PartModelFailuresAreToldAndThePageGoesOn) {
     kapenb::PageModalDialog::setDriver(nullptr);
   }
 }
+
+}  // namespace
