@@ -7,6 +7,7 @@
 
 #include "gui/kapedesign/base/modules.h"
 #include "gui/kapedesign/base/names.h"
+#include "gui/kapedesign/base/serverdefinitions.h"
 #include "gui/kapedesign/import/importdialog.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/partcanvas/designutil.h"
@@ -155,7 +156,7 @@ void MainWindow::openDBRefDialog() {
   try {
     if (!dbRefModule) dbRefModule = std::make_unique<IDynamicLinkLibrary>((getModuleCode() + "DBRF").c_str());
     ModuleEntry<IFrameWindow* (*)(IWindow*, const char*)> made(*dbRefModule, "newDBRefField");
-    dbRefDialog.reset(made.entry(this, (projectBase() + ".RST").c_str()));
+    dbRefDialog.reset(made.entry(this, kapedesign::serverDefinitionsFile(projectBase().str()).c_str()));
   } catch (const IException& e) {
     messageBox->showWithString(e.text(), NylMessageBox::kErrorWithHelp, 1);
   }

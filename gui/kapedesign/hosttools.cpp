@@ -10,6 +10,7 @@
 
 #include "gui/kapedesign/base/modules.h"
 #include "gui/kapedesign/base/names.h"
+#include "gui/kapedesign/base/serverdefinitions.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/designsupport.h"
 #include "gui/kapedesign/mainids.h"
@@ -117,7 +118,7 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
       return true;
     case kapeid::mainMenu::kHostInformation: {
       // The host information notebook for the project's server definitions.
-      const std::string definitions = (projectBase() + ".RST").str();
+      const std::string definitions = kapedesign::serverDefinitionsFile(projectBase().str()).string();
       if (bringToolForward(hostInfoKey(definitions))) return true;
       disable();
       try {
@@ -141,7 +142,7 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
         if (!hostInfoModule) hostInfoModule = std::make_unique<IDynamicLinkLibrary>((getModuleCode() + "400").c_str());
         ModuleEntry<IFrameWindow* (*)(IWindow*, const char*)> made(*hostInfoModule, "newHostInfoBrowser");
         serverLogonTool.reset();
-        serverLogonTool.reset(made.entry(this, (projectBase() + ".RST").c_str()));
+        serverLogonTool.reset(made.entry(this, kapedesign::serverDefinitionsFile(projectBase().str()).c_str()));
       } catch (const IException&) {
         // A tool that cannot be loaded ends silently.
       }

@@ -5,6 +5,7 @@
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
+#include "platform/win/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -108,8 +109,15 @@ std::string serverDefinitionsFromTemplate(const std::string& text, const Default
   return out;
 }
 
+fs::path serverDefinitionsFile(const fs::path& base) {
+  const std::string name = base.filename().string() + ".RST";
+  if (const auto found = plat::findFileNoCase(base.has_parent_path() ? base.parent_path() : fs::path("."), name))
+    return base.parent_path() / found->filename();
+  return fs::path(base.string() + ".RST");
+}
+
 std::optional<std::string> updateServerDefinitions(const fs::path& stub, const DefaultServer& server) {
-  const fs::path file = fs::path(stub.string() + ".RST");
+  const fs::path file = serverDefinitionsFile(stub);
   std::string text;
   try {
     text = plat::readFileBytes(file);
@@ -128,7 +136,7 @@ std::optional<std::string> updateServerDefinitions(const fs::path& stub, const D
 
 std::optional<std::string> writeServerDefinitions(const fs::path& base, const fs::path& templateFile,
                                                   const DefaultServer& server) {
-  const fs::path file = fs::path(base.string() + ".RST");
+  const fs::path file = serverDefinitionsFile(base);
   std::error_code error;
   if (fs::exists(file, error) || error) return std::nullopt;
   std::string text;

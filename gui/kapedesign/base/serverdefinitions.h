@@ -38,12 +38,17 @@ std::string updatedServerDefinitions(const std::string& text, const DefaultServe
 // "*TCP" for protocol 1) and uncommented, the fifth line kept.
 std::string serverDefinitionsFromTemplate(const std::string& text, const DefaultServer& server);
 
-// Rewrites STUB.RST for the default server through the one writer. A file
+// The project's server definitions file: the one named BASE.RST in any
+// letter case when there is one (the exact name first), else BASE.RST.
+std::filesystem::path serverDefinitionsFile(const std::filesystem::path& base);
+
+// Rewrites STUB.RST (in any letter case) for the default server through the one writer. A file
 // that does not exist or cannot be read is left alone (nothing); a failed
 // write is the error's text.
 std::optional<std::string> updateServerDefinitions(const std::filesystem::path& stub, const DefaultServer& server);
 
-// Makes BASE.RST from the template when it does not exist; nothing happens
+// Makes BASE.RST from the template when no BASE.RST exists in any letter
+// case; nothing happens
 // without a template. A failed write is the error's text.
 std::optional<std::string> writeServerDefinitions(const std::filesystem::path& base,
                                                   const std::filesystem::path& templateFile,

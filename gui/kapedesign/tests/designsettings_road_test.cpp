@@ -414,3 +414,30 @@ TEST(KapedesignDesignSettingsRoad, TheGridDialogsLineTellsWhatTheControlUnderThe
 }
 
 }  // namespace
+
+// A DDE client (the palette's row 26) placed in the new project's window:
+// a text copied from its application field and pasted into its item list
+// with Shift+Insert opens the add dialog holding the text as the item.
+TEST(KapedesignDesignSettingsRoad, AnItemPastedIntoTheDdeClientsListStartsWithTheText) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  std::string toDdeClient;
+  for (int i = 0; i < 25; ++i) toDdeClient += "key Down\n";
+  const std::string pasted = settingsPicture("kapedesign-ddeclient-pasted-item.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 10 IN palette\n" + toDdeClient +
+          "expect DDEClient\ndrag palette to glasspane AT 40 300\nwait 300\n"
+          "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+          "double DDE000000D\nexpect DDE Client Settings\nclick Options\nwait 300\n"
+          // A name field takes the text, which is copied and deleted.
+          "key Tab\ntype UNITPRICE\nkey Ctrl+A\nkey Ctrl+C\nkey Delete\nexpect-not UNITPRICE\n"
+          // On to the item list.
+          "key Tab\nkey Shift+Insert\nexpect Add a DDE Item - Settings\nexpect UNITPRICE\nwait 300\n"
+          "dump\nshot " + pasted + "\nclick Cancel\nexpect-not Add a DDE Item - Settings\n"
+          "click Cancel\nexpect-not DDE Client Settings\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t dialog = run.out.find("Add a DDE Item - Settings");
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"UNITPRICE\"", dialog), std::string::npos) << run.out.substr(dialog);
+  EXPECT_FALSE(QImage(QString::fromStdString(pasted)).isNull());
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -120,6 +121,29 @@ TEST(KapedesignHostToolsRoad, ServerDefinitionsAlreadyUnderTheNewNameAreReplaced
       EXPECT_EQ(now.find("PAYROLL"), std::string::npos) << now;
     }
   }
+}
+
+// A project whose server definitions are named in lower case (greet.rst):
+// opening it makes no second file from the template, and the host
+// information notebook reads the user's own.
+TEST(KapedesignHostToolsRoad, DefinitionsNamedInLowerCaseAreTheProjectsOwn) {
+  testsupport::FreshAccount account("kapedesign-lowercasedefinitions-road");
+  for (const auto& e : fs::directory_iterator(SAMPLES_DIR))
+    if (e.path().extension() != ".RST") fs::copy_file(e.path(), account.work() / e.path().filename());
+  const std::string own =
+      "DEFINE_SERVER  SERVER_ALIAS_NAME( PAYROLL )\n               REMOTE_LOCATION_NAME( payhost )\n"
+      "               NETWORK_PROTOCOL(*TCP)\n";
+  std::ofstream(account.work() / "greet.rst") << own;
+  testsupport::ScriptStart start = designerStart(account, "run", {"greet.ivg"});
+  start.environment.emplace_back("OSTRIN_LIBRARY_PATH", std::string(HOSTINFO_DIR));
+  const std::string back = "click GREETWIN Greetings\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect greet.ivg\nwait 2000\n" + back + "menu Host > Host information...\nexpect Host Information\n"
+                 "expect PAYROLL\nshot " + hostToolsPicture("kapedesign-hostinformation-own-definitions.png") +
+                 "\n" + back + "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_FALSE(fs::exists(account.work() / "GREET.RST")) << "no second file beside the user's";
+  EXPECT_EQ(testsupport::readFile(account.work() / "greet.rst"), own);
 }
 
 // The dialog background of the preferences: the design window of a new

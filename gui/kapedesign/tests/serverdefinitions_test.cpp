@@ -93,3 +93,23 @@ TEST(ServerDefinitions, FilesMadeAndRewritten) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "LINKED.RST"));
   EXPECT_EQ(testsupport::readFile(dir.path() / "real.RST"), "DEFINE_SERVER  SERVER_ALIAS_NAME( PROD )\n");
 }
+
+// Definitions named in another letter case are the project's own: no
+// second file is made beside them, and the update rewrites them.
+TEST(ServerDefinitions, AFileInAnotherLetterCaseIsTheProjectsOwn) {
+  testsupport::TempDir dir("kapedesign-rst-case");
+  const fs::path templ = dir.path() / "KAPETEM.RST";
+  plat::replaceFile(templ, "// DEFINE_SERVER  SERVER_ALIAS_NAME( OurTarsin )\n");
+  plat::replaceFile(dir.path() / "shop.rst", "DEFINE_SERVER X\n");
+  EXPECT_EQ(kapedesign::serverDefinitionsFile(dir.path() / "SHOP"), dir.path() / "shop.rst");
+  EXPECT_EQ(kapedesign::serverDefinitionsFile(dir.path() / "NONE"), dir.path() / "NONE.RST");
+  EXPECT_FALSE(kapedesign::writeServerDefinitions(dir.path() / "SHOP", templ, {"sys1", "PROD", 1}));
+  EXPECT_FALSE(fs::exists(dir.path() / "SHOP.RST")) << "no second file";
+  EXPECT_EQ(testsupport::readFile(dir.path() / "shop.rst"), "DEFINE_SERVER X\n");
+  EXPECT_FALSE(kapedesign::updateServerDefinitions(dir.path() / "SHOP", {"sys1", "PROD", 1}));
+  EXPECT_FALSE(fs::exists(dir.path() / "SHOP.RST"));
+  EXPECT_EQ(testsupport::readFile(dir.path() / "shop.rst"), "DEFINE_SERVER  SERVER_ALIAS_NAME( PROD )\n");
+  // The exact name goes first.
+  plat::replaceFile(dir.path() / "SHOP.RST", "exact\n");
+  EXPECT_EQ(kapedesign::serverDefinitionsFile(dir.path() / "SHOP"), dir.path() / "SHOP.RST");
+}

@@ -1,5 +1,7 @@
 #include "gui/kapenb/common/ddepage.h"
 
+#include <utility>
+
 #include "gui/kapenb/common/ddeitemdialog.h"
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/common/pagehandlers.h"
@@ -34,9 +36,15 @@ class DdeClientPageDialog : public PageDialog, public PageListOwner {
 public:
   DdeClientPageDialog(CommonNotebook& notebook, const PageEntry& entry, KAPESDDEClient* client)
       : PageDialog(notebook, entry), client_(client) {
-    startApplication_ = orEmpty(client_->_get_s_ApplicationName(env()));
-    startTopic_ = orEmpty(client_->_get_s_TopicName(env()));
-    startItems_ = items_ = orEmpty(client_->_get_s_DDEParentItemList(env()));
+    // All three are read before a failure is told, so that one refused read
+    // leaves the others as the part holds them.
+    notebook_.guardedStep([this] {
+      startApplication_ = orEmpty(client_->_get_s_ApplicationName(env()));
+      startTopic_ = orEmpty(client_->_get_s_TopicName(env()));
+      startItems_ = orEmpty(client_->_get_s_DDEParentItemList(env()));
+      checked();
+    });
+    items_ = startItems_;
     if (auto* topic = dynamic_cast<IEntryField*>(control(kTopic))) topic->setLimit(255);
     setText(kApplication, startApplication_);
     setText(kTopic, startTopic_);
@@ -69,33 +77,47 @@ public:
   // The list's keys: items keep their order.
   void moveItem(unsigned long, unsigned long) override {}
   void deleteItem() override { itemChanged([this] { removeSelected(); }); }
-  void insertItem(bool) override { itemChanged([this] { editItem(false); }); }
-  void insertText(bool, const IString&) override { insertItem(false); }
+  void insertItem(bool) override { insertText(false, IString()); }
+  // A new item whose dialog starts with the text (the clipboard's).
+  void insertText(bool, const IString& text) override {
+    itemChanged([this, start = std::string(text)] { editItem(false, start); });
+  }
   void openItem() override { itemChanged([this] { editItem(true); }); }
 
+  // A failure of the part model in one name's step is told and the other
+  // name still goes; only a name of more than one word holds the page.
   bool apply() override {
     // The application name is tested and stored before the topic is.
-    if (!applyName(kApplication, kApplicationNotOneWord)) return false;
-    if (!applyName(kTopic, kTopicNotOneWord)) return false;
+    for (const auto& name : {std::pair{kApplication, kApplicationNotOneWord}, std::pair{kTopic, kTopicNotOneWord}}) {
+      bool held = false;
+      notebook_.guardedStep([&] { held = !applyName(name.first, name.second); });
+      if (held) return false;
+    }
     namesTyped_ = false;
     return true;
   }
 
+  // Each step is its own: a failure of the part model is told and the
+  // steps after it still run.
   void undo() override {
     bool changed = false;
-    if (orEmpty(client_->_get_s_ApplicationName(env())) != startApplication_) {
-      client_->_set_s_ApplicationName(env(), startApplication_.c_str());
-      changed = true;
-    }
-    if (orEmpty(client_->_get_s_TopicName(env())) != startTopic_) {
-      client_->_set_s_TopicName(env(), startTopic_.c_str());
-      changed = true;
-    }
+    for (const unsigned long field : {kApplication, kTopic})
+      notebook_.guardedStep([&] {
+        const std::string& start = field == kApplication ? startApplication_ : startTopic_;
+        if (storedName(field) == start) return;
+        changed = true;
+        storeName(field, start);
+      });
     setText(kApplication, startApplication_);
     setText(kTopic, startTopic_);
     if (items_ != startItems_) {
-      storeItems(startItems_);
       changed = true;
+      items_ = startItems_;
+      fillItemList();
+      notebook_.guardedStep([this] {
+        client_->_set_s_DDEParentItemList(env(), startItems_.c_str());
+        checked();
+      });
     }
     if (changed) client_->makeObjectDirty(env());
     namesTyped_ = false;
@@ -117,12 +139,12 @@ public:
   // Adds an item at the end, or changes the selected one, through the item
   // dialog; stored at once on OK. A change replaces every occurrence of the
   // old pair in the part's list, and only the selected row of the list box.
-  void editItem(bool change) {
+  void editItem(bool change, const std::string& startItem = std::string()) {
     auto* list = itemList();
     std::vector<DdeItem> items = ddeItems(items_);
     const unsigned long at = list ? list->selection() : IBaseListControl::notFound;
     if (change && at >= items.size()) return;
-    DdeItemDialog dialog(notebook_, change ? kChangeTitle : kAddTitle, change ? items[at].first : std::string(),
+    DdeItemDialog dialog(notebook_, change ? kChangeTitle : kAddTitle, change ? items[at].first : startItem,
                          change ? items[at].second : std::string(), items_);
     if (dialog.run() != kDdeItemOk) return;
     const DdeItem edited{dialog.item(), dialog.namePair()};
@@ -192,16 +214,26 @@ private:
   // the part's; false (the page stays) for more than one word.
   bool applyName(unsigned long field, unsigned long refusal) {
     const std::string typed = textOf(field);
-    const bool application = field == kApplication;
-    if (typed == orEmpty(application ? client_->_get_s_ApplicationName(env()) : client_->_get_s_TopicName(env())))
-      return true;
+    if (typed == storedName(field)) return true;
     if (moreThanOneWord(typed)) return refuse(refusal, field);
-    if (application)
-      client_->_set_s_ApplicationName(env(), typed.c_str());
-    else
-      client_->_set_s_TopicName(env(), typed.c_str());
+    storeName(field, typed);
     client_->makeObjectDirty(env());
     return true;
+  }
+  // The part's application name (for its field) or topic name, each read
+  // and written with the part model's check.
+  std::string storedName(unsigned long field) const {
+    std::string name =
+        orEmpty(field == kApplication ? client_->_get_s_ApplicationName(env()) : client_->_get_s_TopicName(env()));
+    checked();
+    return name;
+  }
+  void storeName(unsigned long field, const std::string& name) const {
+    if (field == kApplication)
+      client_->_set_s_ApplicationName(env(), name.c_str());
+    else
+      client_->_set_s_TopicName(env(), name.c_str());
+    checked();
   }
   bool refuse(unsigned long message, unsigned long field) {
     notebook_.showPageMessage(message);
@@ -214,15 +246,11 @@ private:
     std::string rebuilt = ddeItemList(items);
     const std::vector<std::string> words = ddeListWords(items_);
     if (words.size() % 2 == 1) rebuilt += ddeListWord(words.back()) + " ";
-    client_->_set_s_DDEParentItemList(env(), rebuilt.c_str());
     items_ = rebuilt;
-    client_->makeObjectDirty(env());
+    notebook_.writeAttribute(client_, [this] { client_->_set_s_DDEParentItemList(env(), items_.c_str()); });
   }
-  void storeItems(const std::string& items) {
-    client_->_set_s_DDEParentItemList(env(), items.c_str());
-    items_ = items;
-    fillItemList();
-  }
+  // A failure the part model left pending, raised (and cleared).
+  void checked() const { CommonNotebook::checkPartModel(env()); }
   static IString rowText(const DdeItem& item) { return IString((item.first + " ( " + item.second + ")").c_str()); }
   void fillItemList() const {
     auto* list = itemList();

@@ -2,6 +2,8 @@
 // list text, and adding and changing items from the DDE client page with
 // every other item in its place.
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,6 +35,17 @@ protected:
   void TearDown() override {
     kapenb::PageModalDialog::setDriver(nullptr);
     PageTest::TearDown();
+  }
+  // The item dialog answers OK with the pair CUST|NAME and the item, or the
+  // item it opened with when `item` is null; `opened` gets that item.
+  static void answerWith(const char* item, std::string* opened = nullptr) {
+    kapenb::PageModalDialog::setDriver([item, opened](kapenb::PageModalDialog& dialog) {
+      if (opened) *opened = std::string(dialog.control(DdeItemDialog::kItem)->text());
+      if (item) dialog.control(DdeItemDialog::kItem)->setText(item);
+      dialog.control(DdeItemDialog::kFirst)->setText("CUST");
+      dialog.control(DdeItemDialog::kSecond)->setText("NAME");
+      dialog.ok();
+    });
   }
   PartPtr part_;
   KAPESDDEClient* client_ = nullptr;
@@ -216,6 +229,79 @@ TEST_F(DdeItems, AChangedPairIsReplacedEverywhereInThePartButOnlyInTheSelectedRo
   EXPECT_EQ(std::string(list->itemText(0)), "QTY ( R2|Y)");
   EXPECT_EQ(std::string(list->itemText(1)), "A ( R1|X)");
   EXPECT_EQ(std::string(list->itemText(2)), "AMOUNT ( R2|Z)");
+}
+
+// Shift+Insert in the item list opens the add dialog holding the
+// clipboard's text as the item; OK appends the item.
+TEST_F(DdeItems, TheClipboardsTextStartsTheAddedItem) {
+  client_->_set_s_DDEParentItemList(env(), "QTY R2|Y ");
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::ddeClient::kPage);
+  ASSERT_NE(page, nullptr);
+  auto* list = controlOf<IBaseListControl>(page, nbid::ddeClient::kItemsList);
+  ASSERT_NE(list, nullptr);
+  std::string opened;
+  answerWith(nullptr, &opened);
+  QApplication::clipboard()->setText("PRICE");
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+  QApplication::sendEvent(list->impl().widget.data(), &paste);
+  EXPECT_EQ(opened, "PRICE");
+  EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())), "QTY R2|Y PRICE CUST|NAME ");
+  ASSERT_EQ(list->count(), 2u);
+  EXPECT_EQ(std::string(list->itemText(1)), "PRICE ( CUST|NAME)");
+}
+
+// A failure the part model leaves while the page reads or writes is told
+// once (18063) and cleared; the page goes on: it opens with what it read,
+// apply still stores the other name and answers 1, and the undo's other
+// steps run.
+TEST_F(DdeItems, PartModelFailuresAreToldAndThePageGoesOn) {
+  struct Case {
+    const char* when;    // open, apply or undo
+    const char* failAt;  // the accessor after which the part model fails
+  };
+  const Case cases[] = {
+      {"open", "_get_s_TopicName"}, {"apply", "_get_s_ApplicationName"}, {"undo", "_get_s_TopicName"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    const std::string when = c.when;
+    client_->_set_s_ApplicationName(env(), "SHEET");
+    client_->_set_s_TopicName(env(), "PRICES");
+    client_->_set_s_DDEParentItemList(env(), "QTY R2|Y ");
+    ormel::ormelExceptionFree(env());
+    messages_.clear();
+    std::unique_ptr<kapenb::CommonNotebook> notebook;
+    kapenb::PageDialog* page = nullptr;
+    {
+      const TracedPartModel failing(when == "open" ? c.failAt : "");
+      notebook = open(part_.get());
+      page = turnTo(*notebook, nbid::ddeClient::kPage);
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(text(page, nbid::ddeClient::kTopicField), "PRICES") << "the page shows what it read";
+    EXPECT_EQ(controlOf<IBaseListControl>(page, nbid::ddeClient::kItemsList)->count(), 1u);
+    answerWith("TOTAL");
+    {
+      controlOf<IPushButton>(page, nbid::ddeClient::kAddButton)->click();
+    }
+    EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())), "QTY R2|Y TOTAL CUST|NAME ");
+    type(page, nbid::ddeClient::kApplicationField, "BOOK");
+    type(page, nbid::ddeClient::kTopicField, "STOCK");
+    {
+      const TracedPartModel failing(when == "apply" ? c.failAt : "");
+      EXPECT_TRUE(page->apply()) << "the page is not held";
+    }
+    EXPECT_EQ(std::string(client_->_get_s_TopicName(env())), "STOCK") << "the write after the failure stands";
+    {
+      const TracedPartModel failing(when == "undo" ? c.failAt : "");
+      page->undo();
+    }
+    EXPECT_EQ(std::string(client_->_get_s_ApplicationName(env())), "SHEET");
+    EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())), "QTY R2|Y ") << "the steps after the failure run";
+    EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+    ormel::ormelExceptionFree(env());  // the part's change mark
+    kapenb::PageModalDialog::setDriver(nullptr);
+  }
 }
 
 }  // namespace
