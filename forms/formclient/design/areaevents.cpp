@@ -328,10 +328,9 @@ int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
   if (!(resizableSides(g) & left) || !columns || length < 1 || g.wrapsOver()) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
-  const bool numeric = node.fieldType() == FT_ZONED;
   const std::unique_ptr<DesignGraphic> probe = g.clone();
   probe->length = length;
-  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(*probe, g.row, g.col + columns) ||
+  if ((node.evenLengthOnly() && length % 2) || !fits(*probe, g.row, g.col + columns) ||
       checkMove(g, 0, columns, length) != 0) {
     makeSound(informationSound);
     return 0;
@@ -359,6 +358,29 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
     length = std::max(1, int(node.length()) + (change > 0 ? (change + 1) / 2 : change / 2));
     ChgIGCText(file, field, 0);
   }
+  // An edited field's cells hold its edit characters as well as its
+  // digits: a shrink takes off the digits among the cells cut (the last
+  // ones, the first ones from the left side) and cuts the edit word and
+  // mask there.
+  int maskCut = 0, maskAt = 0;
+  if (!converted && length < g.length)
+    if (char* mask = CrtEdtMsk(file, field)) {
+      const std::string cells(mask);
+      ND_Dlt(file, mask);
+      maskCut = std::min<int>(g.length - length, int(cells.size()));
+      maskAt = columns ? 0 : int(cells.size()) - maskCut;
+      const auto digits = std::count(cells.begin() + maskAt, cells.begin() + maskAt + maskCut, ' ');
+      length = int(node.length()) - int(digits);
+      if (length < 1) {
+        makeSound(informationSound);
+        return 0;
+      }
+    }
+  // A length the field's type does not take is limited to the one it does.
+  if (!converted)
+    length = GetVldFldLen(static_cast<FldTypes>(node.fieldType()),
+                          static_cast<unsigned short>(std::clamp(length, 1, 0xFFFF)), designContext, field);
+  if (unsigned(length) == node.length() && !maskCut && !columns) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   if (columns) undo.addUndo(new PositionUndo(field));
@@ -366,6 +388,7 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   const char qualifier = placeQualifier(field, DesignModel::displaySize());
   if (columns)
     node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
+  if (maskCut) adjustEditWord(field, static_cast<short>(-maskCut), unsigned(length), static_cast<short>(maskAt), true);
   node.setLength(unsigned(length));
   // The new length moves the end the follower's "+n" counts from.
   storePlace(field, qualifier);
@@ -383,9 +406,8 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
   if (!(resizableSides(g) & right) || length < 1 || length == g.length) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
-  const bool numeric = node.fieldType() == FT_ZONED;
-  // Field lengths of their kind; the field stays inside its screen or window.
-  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
+  // The field stays inside its screen or window.
+  if ((node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
   const std::unique_ptr<DesignGraphic> probe = g.clone();
   probe->length = length;
   if (g.wrapAt == 0 && !fits(*probe, g.row, g.col)) return 0;

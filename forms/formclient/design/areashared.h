@@ -41,6 +41,11 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/imenu.h"
 
+// An edit word and an unchanged edit mask follow a field whose length
+// changes by `delta` characters at `position` to `newLength`; with
+// `cutOwnMask` a mask of the user's own loses the characters cut too.
+void adjustEditWord(ND_Field* field, short delta, unsigned newLength, short position, bool cutOwnMask = false);
+
 namespace {
 
 // The row of an alignment that does not fit its window or screen.

@@ -98,6 +98,8 @@ class LengthUndo : public UndoObject {
   // them of its own.
   char marks[2], decimalMarks[2];
   uint8_t ownLength;
+  // The edit word and edit mask, which a shrink cuts (empty: none).
+  std::string editWord, editMask;
 };
 
 // The undo entry of a field made on the page: undoing takes it away.

@@ -1221,6 +1221,70 @@ TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsDecimalsAsTheDifference) {
   EXPECT_EQ(linesWith(source(), " COPY ").substr(29, 8), "        ") << "back to the reference's own";
 }
 
+// An edited numeric field shrunk on the page loses the digits among the
+// cells cut off (its edit characters are not its length), and its edit
+// word and a mask of the user's own lose those cells too; the source it
+// writes verifies, and Undo brings all back.
+TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
+  const struct {
+    const char* what;
+    const char* field;  // the field's statement, with its edit keywords
+    int cut;            // cells taken off
+    bool fromLeft;
+    unsigned length;    // the field's length afterwards
+    const char* after;  // its lines afterwards
+  } cases[] = {
+      {"an edit code, from the right", "QTY            7Y 2B  5  2EDTCDE(1)\n", 3, false, 5,
+       "QTY            5Y 2B  5  2EDTCDE(1)\n"},
+      {"an edit code, from the left", "QTY            7Y 2B  5  2EDTCDE(1)\n", 3, true, 5,
+       "QTY            5Y 2B  5  5EDTCDE(1)\n"},
+      {"an edit word and the user's mask", "QTY            9Y 0B  5  2EDTWRD('0  -  -    ')\n"
+       "     A                                      EDTMSK('&        & ')\n", 5, false, 5,
+       "QTY            5Y 0B  5  2EDTWRD('0  -  ')\n"
+       "     A                                      EDTMSK('&     ')\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(std::string("     A                                      DSPSIZ(24 80 *DS3)\n"
+                         "     A          R ENTRY\n"
+                         "     A            ") + c.field,
+             kDisplay);
+    showLoaded(kDisplay, "ENTRY");
+    ND_Field* qty = field("ENTRY", "QTY");
+    const std::string before = source();
+    TextGraphic* drawn = textOf(area().graphicOf(qty));
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(c.fromLeft ? area().resizeFieldLeft(*drawn, c.cut) : area().resizeField(*drawn, drawn->length - c.cut), 1);
+    EXPECT_EQ(FieldNode(qty).length(), c.length);
+    const std::string written = source();
+    EXPECT_NE(written.find(c.after), std::string::npos) << written;
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_EQ(source(), before);
+    ASSERT_NE(textOf(area().graphicOf(qty)), nullptr);
+    ASSERT_EQ(c.fromLeft ? area().resizeFieldLeft(*textOf(area().graphicOf(qty)), c.cut)
+                         : area().resizeField(*textOf(area().graphicOf(qty)), drawn->length - c.cut), 1);
+    reloadWritten(source(), kDisplay);
+  }
+}
+
+// A length the field's type does not take is limited to the longest it
+// does: a numeric field pulled past 31 digits stops at 31, and the source
+// it writes verifies.
+TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R ENTRY\n"
+           "     A            QTY           28S 0B  5  2\n",
+           kDisplay);
+  showLoaded(kDisplay, "ENTRY");
+  ND_Field* qty = field("ENTRY", "QTY");
+  TextGraphic* drawn = textOf(area().graphicOf(qty));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 40), 1);
+  EXPECT_EQ(FieldNode(qty).length(), 31u);
+  reloadWritten(source(), kDisplay);
+}
+
 // A double-byte workstation for the length of one test.
 struct DoubleByteWorkstation {
   unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
