@@ -344,6 +344,11 @@ bool DesignArea::showsConverted(ND_Field* field) const {
          field->fieldText && field->fieldText->text && std::strchr(field->fieldText->text, ND_SHIFT_OUT);
 }
 
+namespace {
+// A field's length changed together with its place (a FieldMovedInfo).
+constexpr unsigned short kFieldMovedAndResized = 1058;
+}  // namespace
+
 int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
@@ -386,8 +391,8 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   if (columns) undo.addUndo(new PositionUndo(field));
   undo.addUndo(new LengthUndo(field));
   const char qualifier = placeQualifier(field, DesignModel::displaySize());
-  if (columns)
-    node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
+  const unsigned short size = printer ? 0 : DesignModel::displaySize();
+  if (columns) node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), size, 0);
   if (maskCut) adjustEditWord(field, static_cast<short>(-maskCut), unsigned(length), static_cast<short>(maskAt), true);
   node.setLength(unsigned(length));
   // The new length moves the end the follower's "+n" counts from.
@@ -396,6 +401,9 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
   markReferenceLength(field, unsigned(length));
   if (converted) ChgIGCText(file, field, 1);
+  // The length's notice is given by the new length; a start that moved
+  // with it is told as a change of both.
+  if (columns) announceMove(field, kFieldMovedAndResized, 0, columns, size);
   undo.endChain();
   CommonView::enableUndoButton(1);
   layout();

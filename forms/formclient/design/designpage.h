@@ -746,6 +746,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // The column kind a field's place is stored with in display size `size`:
   // "+" for a column written relative to the field before, else "=".
   static char placeQualifier(const ND_Field* field, unsigned short size);
+  // Announces a field's move by rows and columns in a display size with
+  // one notice of the change id, and to a printed record whose fields
+  // follow one another.
+  void announceMove(ND_Field* field, unsigned short change, int rows, int columns, unsigned short size);
   // Stores a displayed field's rows and columns as they stand through the
   // layout routines with column kind `qualifier`, so that the field's and
   // its follower's columns stay relative only where they still may.

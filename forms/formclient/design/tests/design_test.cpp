@@ -1285,6 +1285,58 @@ TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
   reloadWritten(source(), kDisplay);
 }
 
+// What a field announces of its moves and lengths: the change id, with
+// the rows and columns of a move.
+struct MoveTrail : AnynodeObserver {
+  struct Seen {
+    unsigned id;
+    int rows, columns;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override {
+    const bool moved = (id == changeid::kFieldMoved || id == 1058) && data && data->data;
+    const auto* info = moved ? static_cast<const FieldMovedInfo*>(data->data) : nullptr;
+    seen.push_back({id, info ? info->changeInRow() : 0, info ? info->changeInColumn() : 0});
+    return 1;
+  }
+  void update() override {}
+};
+
+// A field dragged on the page announces its move once, by its rows and
+// columns; one resized from its right side its length, one resized from
+// its left side its length and then its move and resize together.
+TEST_F(DesignPageTest, AFieldMovedOrResizedAnnouncesTheChangeOnce) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R ENTRY\n"
+           "     A            NAME          10A  B  5  2\n",
+           kDisplay);
+  showLoaded(kDisplay, "ENTRY");
+  ND_Field* name = field("ENTRY", "NAME");
+  MoveTrail trail;
+  NodeObserver follower(trail, reinterpret_cast<anynode*>(name), 4);
+  for (MNotifier::ChangeId id : {1054, 1057, 1058, 1061}) follower.addEventId(id);
+  press(at(5, 4));
+  moveTo(at(6, 6));
+  release(at(6, 6));
+  EXPECT_EQ(FieldNode(name).row(0), 6u);
+  EXPECT_EQ(FieldNode(name).column(0), 4u);
+  EXPECT_EQ(trail.seen, (std::vector<MoveTrail::Seen>{{changeid::kFieldMoved, 1, 2}}));
+  trail.seen.clear();
+  TextGraphic* drawn = textOf(area().graphicOf(name));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 12), 1);
+  EXPECT_EQ(trail.seen, (std::vector<MoveTrail::Seen>{{1061, 0, 0}}));
+  trail.seen.clear();
+  drawn = textOf(area().graphicOf(name));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeFieldLeft(*drawn, -2), 1);
+  EXPECT_EQ(FieldNode(name).column(0), 2u);
+  EXPECT_EQ(trail.seen, (std::vector<MoveTrail::Seen>{{1061, 0, 0}, {1058, 0, -2}}));
+}
+
 // A double-byte workstation for the length of one test.
 struct DoubleByteWorkstation {
   unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
