@@ -190,6 +190,10 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
   // A window's border and a help area are dragged by every side.
   if (g.item && (g.kind == DesignGraphic::windowBorder || g.kind == DesignGraphic::helpArea))
     return top | right | bottom | left;
+  // A message constant is as long as its MSGCON says: its right side
+  // drags that length.
+  if (g.kind == DesignGraphic::constant && g.item)
+    return MessageConstant(static_cast<ND_Field*>(g.item)).MSGCONKeyword().length() > 0 ? right : 0;
   if (g.kind != DesignGraphic::field || !g.item) return 0;
   FieldNode node(static_cast<ND_Field*>(g.item));
   const unsigned kind = node.fieldType();
@@ -349,7 +353,32 @@ namespace {
 constexpr unsigned short kFieldMovedAndResized = 1058;
 }  // namespace
 
+int DesignArea::resizeMessageConstant(TextGraphic& g, int length) {
+  auto* field = static_cast<ND_Field*>(g.item);
+  MessageConstant constant(field);
+  MSGCONSettings settings = constant.MSGCONKeyword();
+  length = GetVldFldLen(FT_MESSAGE_CONSTANT, static_cast<unsigned short>(std::clamp(length, 1, 0xFFFF)), designContext,
+                        field);
+  if (length == settings.length()) return 0;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  undo.addUndo(new MessageLengthUndo(field));
+  settings.setLength(static_cast<short>(length));
+  constant.setMSGCONKeyword(settings, 1);
+  // The text shown is the message's cut or padded to the new length until
+  // the host is asked again.
+  std::string text = messageText(field);
+  text.resize(size_t(length), ' ');
+  showMessageText(field, text);
+  constant.notifyWithData(kFieldMovedAndResized, field, 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
 int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
+  if (g.kind == DesignGraphic::constant) return columns ? 0 : resizeMessageConstant(g, length);
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();

@@ -158,6 +158,21 @@ void LengthUndo::undo() {
   }
 }
 
+MessageLengthUndo::MessageLengthUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), LengthUndo::kLengthUndo, nullptr),
+      length(MessageConstant(field).MSGCONKeyword().length()),
+      text(messageText(field)) {}
+
+void MessageLengthUndo::undo() {
+  auto* field = reinterpret_cast<ND_Field*>(this->node());
+  MessageConstant constant(field);
+  MSGCONSettings settings = constant.MSGCONKeyword();
+  settings.setLength(static_cast<short>(length));
+  constant.setMSGCONKeyword(settings, 1);
+  showMessageText(field, text);
+  constant.notifyWithData(changeid::kTextChanged, field, 1);
+}
+
 namespace {
 // The marks of a value against the referenced one: none of its own when
 // equal (written as the reference gives it), "+n" or "-n" up to the limit,

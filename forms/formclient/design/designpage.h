@@ -102,6 +102,18 @@ class LengthUndo : public UndoObject {
   std::string editWord, editMask;
 };
 
+// The undo entry of a message constant's resize: its MSGCON length and
+// the text it showed.
+class MessageLengthUndo : public UndoObject {
+ public:
+  explicit MessageLengthUndo(ND_Field* field);
+  void undo() override;
+
+ private:
+  int length;
+  std::string text;
+};
+
 // The undo entry of a field made on the page: undoing takes it away.
 class CreationUndo : public UndoObject {
  public:
@@ -601,6 +613,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
   int resizeObject(TextGraphic& g, int columns, int length);
+  // A message constant's MSGCON length made `length` (limited to the
+  // lengths a message constant takes), as one undo step.
+  int resizeMessageConstant(TextGraphic& g, int length);
   // A printed field a double-byte workstation shows in double-byte form
   // (IGCANKCNV), which is resized and typed in its single-byte form.
   bool showsConverted(ND_Field* field) const;

@@ -1285,6 +1285,43 @@ TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
   reloadWritten(source(), kDisplay);
 }
 
+// A message constant covers the length its MSGCON gives (its keyword's
+// name stands for the text until the host gives it); its right side drags
+// that length; Undo gives the length back.
+TEST_F(DesignPageTest, AMessageConstantsRightSideDragsItsMsgconLength) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R ENTRY\n"
+           "     A                                  5  2MSGCON(10 MSG0001 QUSRMSG)\n",
+           kDisplay);
+  showLoaded(kDisplay, "ENTRY");
+  const std::string before = source();
+  press(at(5, 3));
+  release(at(5, 3));
+  const DesignGraphic* shown = area().selection().current();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->kind, DesignGraphic::constant);
+  ASSERT_EQ(shown->length, 10);
+  const long edge = long(shown->col + shown->length - 1) * DesignFont::cellWidth - 1, y = 4 * 16 + 8;
+  ASSERT_EQ(area().hitResizeEdges(*shown, IPoint(edge, y)), DesignArea::right);
+  press(atPixel(edge, y));
+  ASSERT_EQ(area().mode(), DesignArea::resizing);
+  moveTo(atPixel(edge + 5 * DesignFont::cellWidth, y));
+  release(atPixel(edge + 5 * DesignFont::cellWidth, y));
+  EXPECT_NE(linesWith(source(), "MSGCON(").find("MSGCON(15 MSG0001 QUSRMSG)"), std::string::npos) << source();
+  ASSERT_NE(textOf(area().graphicAt(5, 2)), nullptr);
+  EXPECT_EQ(textOf(area().graphicAt(5, 2))->length, 15);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(source(), before);
+  TextGraphic* drawn = textOf(area().graphicAt(5, 2));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 70), 1);
+  EXPECT_NE(linesWith(source(), "MSGCON(").find("MSGCON(70 "), std::string::npos) << source();
+  reloadWritten(source(), kDisplay);
+}
+
 // What a field announces of its moves and lengths: the change id, with
 // the rows and columns of a move.
 struct MoveTrail : AnynodeObserver {
