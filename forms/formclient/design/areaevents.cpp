@@ -377,7 +377,7 @@ int DesignArea::resizeMessageConstant(TextGraphic& g, int length) {
   return 1;
 }
 
-int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
+int DesignArea::resizeObject(TextGraphic& g, int columns, int length, int inCells) {
   if (g.kind == DesignGraphic::constant) return columns ? 0 : resizeMessageConstant(g, length);
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
@@ -397,14 +397,24 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   // ones, the first ones from the left side) and cuts the edit word and
   // mask there.
   int maskCut = 0, maskAt = 0;
-  if (!converted && length < g.length)
+  if (!converted && (inCells ? length < g.length : length < int(node.length())))
     if (char* mask = CrtEdtMsk(file, field)) {
       const std::string cells(mask);
       ND_Dlt(file, mask);
-      maskCut = std::min<int>(g.length - length, int(cells.size()));
-      maskAt = columns ? 0 : int(cells.size()) - maskCut;
-      const auto digits = std::count(cells.begin() + maskAt, cells.begin() + maskAt + maskCut, ' ');
-      length = int(node.length()) - int(digits);
+      const int size = int(cells.size());
+      if (inCells) {
+        maskCut = std::min(g.length - length, size);
+        maskAt = columns ? 0 : size - maskCut;
+        const auto digits = std::count(cells.begin() + maskAt, cells.begin() + maskAt + maskCut, ' ');
+        length = int(node.length()) - int(digits);
+      } else {
+        // The digits that go are the last ones, with the edit characters
+        // among and after them.
+        maskAt = size;
+        for (int digits = int(node.length()) - length; maskAt > 0 && digits > 0;)
+          if (cells[size_t(--maskAt)] == ' ') --digits;
+        maskCut = size - maskAt;
+      }
       if (length < 1) {
         makeSound(informationSound);
         return 0;
@@ -439,21 +449,24 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   return 1;
 }
 
-int DesignArea::resizeField(TextGraphic& g, int length) {
-  if (!(resizableSides(g) & right) || length < 1 || length == g.length) return 0;
+int DesignArea::resizeField(TextGraphic& g, int length, int inCells) {
+  if (!(resizableSides(g) & right) || length < 1) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
+  // The cells the field is to cover.
+  const int cells = inCells ? length : g.length + length - int(node.length());
+  if (cells == g.length) return 0;
   // The field stays inside its screen or window.
   if ((node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
   const std::unique_ptr<DesignGraphic> probe = g.clone();
-  probe->length = length;
+  probe->length = cells;
   if (g.wrapAt == 0 && !fits(*probe, g.row, g.col)) return 0;
-  if (g.wrapAt > 0 && (long(g.row - 1) * g.wrapAt + g.col + length - 1 > long(rows()) * g.wrapAt)) return 0;
-  if (checkMove(g, 0, 0, length) != 0) {
+  if (g.wrapAt > 0 && (long(g.row - 1) * g.wrapAt + g.col + cells - 1 > long(rows()) * g.wrapAt)) return 0;
+  if (checkMove(g, 0, 0, cells) != 0) {
     makeSound(informationSound);
     return 0;
   }
-  return resizeObject(g, 0, length);
+  return resizeObject(g, 0, length, inCells);
 }
 
 int DesignArea::resizeContinuedField(TextGraphic& g, int columns) {

@@ -601,8 +601,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // field) stands for, as the tip beside the field shows it meanwhile.
   IString sizeText(const DesignGraphic& g, int columnsChange, int rowsChange) const;
   // Changes a field's length as one undo step (0 when it does not fit or
-  // its kind has a fixed length).
-  int resizeField(TextGraphic& g, int length);
+  // its kind has a fixed length): `length` counts the cells the field is
+  // to cover, or with `inCells` 0 the field's own length (an edited
+  // field's cells hold its edit characters too).
+  int resizeField(TextGraphic& g, int length, int inCells = 1);
   // Moves a field's left side by the columns (its end stays), as one undo
   // step; 0 when it does not fit or its kind has a fixed length.
   int resizeFieldLeft(TextGraphic& g, int columns);
@@ -611,8 +613,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // undo step; 0 (a sound) when it would not fit.
   int resizeContinuedField(TextGraphic& g, int columns);
   // Writes a checked resize as one undo step: the start moved by the
-  // columns (0 keeps it) and the new length.
-  int resizeObject(TextGraphic& g, int columns, int length);
+  // columns (0 keeps it) and the new length, in cells or as the field's.
+  int resizeObject(TextGraphic& g, int columns, int length, int inCells = 1);
   // A message constant's MSGCON length made `length` (limited to the
   // lengths a message constant takes), as one undo step.
   int resizeMessageConstant(TextGraphic& g, int length);

@@ -1229,11 +1229,13 @@ TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
   const struct {
     const char* what;
     const char* field;  // the field's statement, with its edit keywords
-    int cut;            // cells taken off
+    int cut;            // cells taken off (0: the length typed in the tool bar)
     bool fromLeft;
     unsigned length;    // the field's length afterwards
     const char* after;  // its lines afterwards
   } cases[] = {
+      {"an edit word, the tool bar's length", "QTY            9Y 0B  5  2EDTWRD('0  -  -    ')\n", 0, false, 5,
+       "QTY            5Y 0B  5  2EDTWRD('0  -  -')\n"},
       {"an edit code, from the right", "QTY            7Y 2B  5  2EDTCDE(1)\n", 3, false, 5,
        "QTY            5Y 2B  5  2EDTCDE(1)\n"},
       {"an edit code, from the left", "QTY            7Y 2B  5  2EDTCDE(1)\n", 3, true, 5,
@@ -1245,6 +1247,7 @@ TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    Settings::setToolBarOn(1);
     loadText(std::string("     A                                      DSPSIZ(24 80 *DS3)\n"
                          "     A          R ENTRY\n"
                          "     A            ") + c.field,
@@ -1254,6 +1257,13 @@ TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
     const std::string before = source();
     TextGraphic* drawn = textOf(area().graphicOf(qty));
     ASSERT_NE(drawn, nullptr);
+    if (!c.cut) {
+      area().selectAtPoint(5, 3, 0);
+      page->toolBar().numberField(DesignToolBar::lengthField)->spinTo(long(c.length));
+      EXPECT_NE(source().find(c.after), std::string::npos) << source();
+      reloadWritten(source(), kDisplay);
+      continue;
+    }
     ASSERT_EQ(c.fromLeft ? area().resizeFieldLeft(*drawn, c.cut) : area().resizeField(*drawn, drawn->length - c.cut), 1);
     EXPECT_EQ(FieldNode(qty).length(), c.length);
     const std::string written = source();
