@@ -218,6 +218,16 @@ class DesignPageTest : public ViewsTest {
     return *page;
   }
   DesignArea& area() { return page->area(); }
+  // Record ENTRY of a display file, holding the statements given, shown
+  // in cells of 8 by 16 pixels.
+  void showEntry(const std::string& statements) {
+    Settings::setZoomType(designzoom::zoomIn);
+    Settings::setZoomFontSize(ISize(8, 16));
+    loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+             "     A          R ENTRY\n" + statements,
+             kDisplay);
+    showLoaded(kDisplay, "ENTRY");
+  }
   // Closes the page and loads the source written, which verifies with no
   // error.
   void reloadWritten(const std::string& written, uint8_t kind) {
@@ -1248,11 +1258,7 @@ TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Settings::setToolBarOn(1);
-    loadText(std::string("     A                                      DSPSIZ(24 80 *DS3)\n"
-                         "     A          R ENTRY\n"
-                         "     A            ") + c.field,
-             kDisplay);
-    showLoaded(kDisplay, "ENTRY");
+    showEntry(std::string("     A            ") + c.field);
     ND_Field* qty = field("ENTRY", "QTY");
     const std::string before = source();
     TextGraphic* drawn = textOf(area().graphicOf(qty));
@@ -1282,11 +1288,7 @@ TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
 // does: a numeric field pulled past 31 digits stops at 31, and the source
 // it writes verifies.
 TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
-  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R ENTRY\n"
-           "     A            QTY           28S 0B  5  2\n",
-           kDisplay);
-  showLoaded(kDisplay, "ENTRY");
+  showEntry("     A            QTY           28S 0B  5  2\n");
   ND_Field* qty = field("ENTRY", "QTY");
   TextGraphic* drawn = textOf(area().graphicOf(qty));
   ASSERT_NE(drawn, nullptr);
@@ -1299,13 +1301,7 @@ TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
 // name stands for the text until the host gives it); its right side drags
 // that length; Undo gives the length back.
 TEST_F(DesignPageTest, AMessageConstantsRightSideDragsItsMsgconLength) {
-  Settings::setZoomType(designzoom::zoomIn);
-  Settings::setZoomFontSize(ISize(8, 16));
-  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R ENTRY\n"
-           "     A                                  5  2MSGCON(10 MSG0001 QUSRMSG)\n",
-           kDisplay);
-  showLoaded(kDisplay, "ENTRY");
+  showEntry("     A                                  5  2MSGCON(10 MSG0001 QUSRMSG)\n");
   const std::string before = source();
   press(at(5, 3));
   release(at(5, 3));
@@ -1354,13 +1350,7 @@ struct MoveTrail : AnynodeObserver {
 // columns; one resized from its right side its length, one resized from
 // its left side its length and then its move and resize together.
 TEST_F(DesignPageTest, AFieldMovedOrResizedAnnouncesTheChangeOnce) {
-  Settings::setZoomType(designzoom::zoomIn);
-  Settings::setZoomFontSize(ISize(8, 16));
-  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
-           "     A          R ENTRY\n"
-           "     A            NAME          10A  B  5  2\n",
-           kDisplay);
-  showLoaded(kDisplay, "ENTRY");
+  showEntry("     A            NAME          10A  B  5  2\n");
   ND_Field* name = field("ENTRY", "NAME");
   MoveTrail trail;
   NodeObserver follower(trail, reinterpret_cast<anynode*>(name), 4);
