@@ -424,7 +424,7 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length, int inCell
   if (!converted)
     length = GetVldFldLen(static_cast<FldTypes>(node.fieldType()),
                           static_cast<unsigned short>(std::clamp(length, 1, 0xFFFF)), designContext, field);
-  if (unsigned(length) == node.length() && !maskCut && !columns) return 0;
+  if (!converted && unsigned(length) == node.length() && !maskCut && !columns) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   if (columns) undo.addUndo(new PositionUndo(field));
