@@ -488,12 +488,12 @@ int DesignArea::commitConstant() {
   return 1;
 }
 
-namespace {
-
 // An edit word and an unchanged edit mask follow a field whose length
 // changes by `delta` characters at `position` to `newLength`, with
-// `newDecimals` decimal positions.
-void adjustEditWord(ND_Field* field, short delta, unsigned newLength, unsigned newDecimals, short position) {
+// `newDecimals` decimal positions; with `cutOwnMask` a mask of the user's
+// own loses the cut characters too.
+void adjustEditWord(ND_Field* field, short delta, unsigned newLength, unsigned newDecimals, short position,
+                    bool cutOwnMask) {
   ND_File* file = DDSModel::filePtr();
   ND_Keyword* edtwrd = nullptr;
   ND_Keyword* edtcde = nullptr;
@@ -511,7 +511,17 @@ void adjustEditWord(ND_Field* field, short delta, unsigned newLength, unsigned n
     else after.erase(at, std::min(after.size() - at, static_cast<size_t>(-delta)));
     node.setEDTWRD(after.c_str());
   }
-  if (!maskFollows) return;
+  if (!maskFollows) {
+    // A mask of the user's own loses the characters cut from the edited
+    // text when it covers that text.
+    if (!cutOwnMask || delta >= 0 || !mask || !mask->firstParm) return;
+    std::string own = fieldlayout::unquoted(parameterText(mask->firstParm));
+    const size_t at = static_cast<size_t>(std::max<short>(0, position)), cut = static_cast<size_t>(-delta);
+    if (at + cut > own.size()) return;
+    own.erase(at, cut);
+    node.setEDTMSK(own.c_str());
+    return;
+  }
   // The mask the field gives with its new length and decimals.
   const int32_t length = field->length;
   const int16_t decimals = field->decimals;
@@ -525,6 +535,8 @@ void adjustEditWord(ND_Field* field, short delta, unsigned newLength, unsigned n
     ND_Dlt(file, follows);
   }
 }
+
+namespace {
 
 // Runs `step` while the field carries `length` and `decimals` as values of
 // its own (a float's user sample is built for the size typed), then gives

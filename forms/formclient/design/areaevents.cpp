@@ -190,6 +190,10 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
   // A window's border and a help area are dragged by every side.
   if (g.item && (g.kind == DesignGraphic::windowBorder || g.kind == DesignGraphic::helpArea))
     return top | right | bottom | left;
+  // A message constant is as long as its MSGCON says: its right side
+  // drags that length.
+  if (g.kind == DesignGraphic::constant && g.item)
+    return MessageConstant(static_cast<ND_Field*>(g.item)).MSGCONKeyword().length() > 0 ? right : 0;
   if (g.kind != DesignGraphic::field || !g.item) return 0;
   FieldNode node(static_cast<ND_Field*>(g.item));
   const unsigned kind = node.fieldType();
@@ -328,10 +332,9 @@ int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
   if (!(resizableSides(g) & left) || !columns || length < 1 || g.wrapsOver()) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
-  const bool numeric = node.fieldType() == FT_ZONED;
   const std::unique_ptr<DesignGraphic> probe = g.clone();
   probe->length = length;
-  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(*probe, g.row, g.col + columns) ||
+  if ((node.evenLengthOnly() && length % 2) || !fits(*probe, g.row, g.col + columns) ||
       checkMove(g, 0, columns, length) != 0) {
     makeSound(informationSound);
     return 0;
@@ -345,7 +348,37 @@ bool DesignArea::showsConverted(ND_Field* field) const {
          field->fieldText && field->fieldText->text && std::strchr(field->fieldText->text, ND_SHIFT_OUT);
 }
 
-int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
+namespace {
+// A field's length changed together with its place (a FieldMovedInfo).
+constexpr unsigned short kFieldMovedAndResized = 1058;
+}  // namespace
+
+int DesignArea::resizeMessageConstant(TextGraphic& g, int length) {
+  auto* field = static_cast<ND_Field*>(g.item);
+  MessageConstant constant(field);
+  MSGCONSettings settings = constant.MSGCONKeyword();
+  length = GetVldFldLen(FT_MESSAGE_CONSTANT, static_cast<unsigned short>(std::clamp(length, 1, 0xFFFF)), designContext,
+                        field);
+  if (length == settings.length()) return 0;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  undo.addUndo(new MessageLengthUndo(field));
+  settings.setLength(static_cast<short>(length));
+  constant.setMSGCONKeyword(settings, 1);
+  // The text shown is the message's cut or padded to the new length until
+  // the host is asked again.
+  std::string text = messageText(field);
+  text.resize(size_t(length), ' ');
+  showMessageText(field, text);
+  constant.notifyWithData(kFieldMovedAndResized, field, 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
+int DesignArea::resizeObject(TextGraphic& g, int columns, int length, int inCells) {
+  if (g.kind == DesignGraphic::constant) return columns ? 0 : resizeMessageConstant(g, length);
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
@@ -359,13 +392,52 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
     length = std::max(1, int(node.length()) + (change > 0 ? (change + 1) / 2 : change / 2));
     ChgIGCText(file, field, 0);
   }
+  // An edited field's cells hold its edit characters as well as its
+  // digits: a shrink takes off the digits among the cells cut (the last
+  // ones, the first ones from the left side) and cuts the edit word and
+  // mask there.
+  int maskCut = 0, maskAt = 0;
+  if (!converted && (inCells ? length < g.length : length < int(node.length())))
+    if (char* mask = CrtEdtMsk(file, field)) {
+      const std::string cells(mask);
+      ND_Dlt(file, mask);
+      const int size = int(cells.size());
+      if (inCells) {
+        maskCut = std::min(g.length - length, size);
+        maskAt = columns ? 0 : size - maskCut;
+        const auto digits = std::count(cells.begin() + maskAt, cells.begin() + maskAt + maskCut, ' ');
+        length = int(node.length()) - int(digits);
+      } else {
+        // The digits that go are the last ones, with the edit characters
+        // among and after them.
+        maskAt = size;
+        for (int digits = int(node.length()) - length; maskAt > 0 && digits > 0;)
+          if (cells[size_t(--maskAt)] == ' ') --digits;
+        maskCut = size - maskAt;
+      }
+      if (length < 1) {
+        makeSound(informationSound);
+        return 0;
+      }
+    }
+  // A length the field's type does not take is limited to the one it does.
+  if (!converted)
+    length = GetVldFldLen(static_cast<FldTypes>(node.fieldType()),
+                          static_cast<unsigned short>(std::clamp(length, 1, 0xFFFF)), designContext, field);
+  if (!converted && unsigned(length) == node.length() && !maskCut && !columns) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   if (columns) undo.addUndo(new PositionUndo(field));
   undo.addUndo(new LengthUndo(field));
   const char qualifier = placeQualifier(field, DesignModel::displaySize());
-  if (columns)
-    node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
+  const unsigned short size = printer ? 0 : DesignModel::displaySize();
+  if (columns) node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), size, 0);
+  if (maskCut) {
+    // The decimals the field keeps below its new length.
+    const unsigned decimals =
+        node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length) ? 0u : node.decimals();
+    adjustEditWord(field, static_cast<short>(-maskCut), unsigned(length), decimals, static_cast<short>(maskAt), true);
+  }
   node.setLength(unsigned(length));
   // The new length moves the end the follower's "+n" counts from.
   storePlace(field, qualifier);
@@ -373,28 +445,33 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
   markReferenceLength(field, unsigned(length));
   if (converted) ChgIGCText(file, field, 1);
+  // The length's notice is given by the new length; a start that moved
+  // with it is told as a change of both.
+  if (columns) announceMove(field, kFieldMovedAndResized, 0, columns, size);
   undo.endChain();
   CommonView::enableUndoButton(1);
   layout();
   return 1;
 }
 
-int DesignArea::resizeField(TextGraphic& g, int length) {
-  if (!(resizableSides(g) & right) || length < 1 || length == g.length) return 0;
+int DesignArea::resizeField(TextGraphic& g, int length, int inCells) {
+  if (!(resizableSides(g) & right) || length < 1) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
-  const bool numeric = node.fieldType() == FT_ZONED;
-  // Field lengths of their kind; the field stays inside its screen or window.
-  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
+  // The cells the field is to cover.
+  const int cells = inCells ? length : g.length + length - int(node.length());
+  if (cells == g.length) return 0;
+  // The field stays inside its screen or window.
+  if ((node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
   const std::unique_ptr<DesignGraphic> probe = g.clone();
-  probe->length = length;
+  probe->length = cells;
   if (g.wrapAt == 0 && !fits(*probe, g.row, g.col)) return 0;
-  if (g.wrapAt > 0 && (long(g.row - 1) * g.wrapAt + g.col + length - 1 > long(rows()) * g.wrapAt)) return 0;
-  if (checkMove(g, 0, 0, length) != 0) {
+  if (g.wrapAt > 0 && (long(g.row - 1) * g.wrapAt + g.col + cells - 1 > long(rows()) * g.wrapAt)) return 0;
+  if (checkMove(g, 0, 0, cells) != 0) {
     makeSound(informationSound);
     return 0;
   }
-  return resizeObject(g, 0, length);
+  return resizeObject(g, 0, length, inCells);
 }
 
 int DesignArea::resizeContinuedField(TextGraphic& g, int columns) {

@@ -403,18 +403,29 @@ void DesignArea::shiftInShownSize(ND_Field* field, const DesignGraphic& shownAt,
     // A printed field takes the line in page of the line it goes to.
     const ND_Line* to = printer ? lineOfTextAndColumn(shownAt.textItem, static_cast<short>(rows), 1) : nullptr;
     const int row = to ? to->lineInPage : shownAt.row + rows - shownAt.rowOrigin;
-    if (rows) node.setRow(static_cast<unsigned>(row), shown, 1);
+    if (rows) node.setRow(static_cast<unsigned>(row), shown, 0);
     const int column = shownAt.col + columns - shownAt.colOrigin;
     if (columns && printer && QryPrtRelGap(field)) {
       // A printed "+n" keeps its gap behind the field before it; moved in
       // front of that field's end it takes the position itself.
       const short gap = QryPrtGapBefore(field, static_cast<short>(column));
       if (gap < 0) field->posMarks[0].colMark = '=';
-      node.setColumn(static_cast<unsigned>(gap < 0 ? column : gap), 0, 1);
+      node.setColumn(static_cast<unsigned>(gap < 0 ? column : gap), 0, 0);
     } else if (columns) {
-      node.setColumn(static_cast<unsigned>(column), printer ? 0 : shown, 1);
+      node.setColumn(static_cast<unsigned>(column), printer ? 0 : shown, 0);
     }
   }
+  announceMove(field, changeid::kFieldMoved, rows, columns, printer ? 0 : shown);
+}
+
+void DesignArea::announceMove(ND_Field* field, unsigned short change, int rows, int columns, unsigned short size) {
+  if (!rows && !columns) return;
+  // One notice of the field carries the whole move; a printed record whose
+  // fields follow one another tells its own followers too.
+  FieldMovedInfo moved(static_cast<short>(rows), static_cast<short>(columns), size, 0);
+  FieldNode(field).notifyWithData(change, &moved, 1);
+  if (field->fieldRecord && page.model() && page.model()->isPrinter() && RecordNode(field->fieldRecord).isRelativePRTF())
+    RecordNode(field->fieldRecord).notifyWithData(changeid::kFieldMoved, field, 1);
 }
 
 char DesignArea::placeQualifier(const ND_Field* field, unsigned short size) {
@@ -443,8 +454,10 @@ void DesignArea::shiftInOtherSize(ND_Field* field, int rows, int columns) {
   QryFilDSZs(DDSModel::filePtr(), defined);
   const unsigned short other = static_cast<unsigned short>(1 - shown);
   if (!defined[other] || !node.row(other) || !node.column(other)) return;
-  if (rows) node.setRow(static_cast<unsigned>(std::max(1, int(node.row(other)) + rows)), other, 1);
-  if (columns) node.setColumn(static_cast<unsigned>(std::max(1, int(node.column(other)) + columns)), other, 1);
+  const int fromRow = int(node.row(other)), fromColumn = int(node.column(other));
+  if (rows) node.setRow(static_cast<unsigned>(std::max(1, fromRow + rows)), other, 0);
+  if (columns) node.setColumn(static_cast<unsigned>(std::max(1, fromColumn + columns)), other, 0);
+  announceMove(field, changeid::kFieldMoved, int(node.row(other)) - fromRow, int(node.column(other)) - fromColumn, other);
 }
 
 namespace {

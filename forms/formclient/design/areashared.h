@@ -36,15 +36,32 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/lumowindow.h"
+#include "forms/formshell/nodesettings.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/imenu.h"
 
+// An edit word and an unchanged edit mask follow a field whose length
+// changes by `delta` characters at `position` to `newLength`, with
+// `newDecimals` decimal positions; with `cutOwnMask` a mask of the
+// user's own loses the cut characters too.
+void adjustEditWord(ND_Field* field, short delta, unsigned newLength, unsigned newDecimals, short position,
+                    bool cutOwnMask = false);
+
 namespace {
 
 // The row of an alignment that does not fit its window or screen.
 constexpr unsigned kMsgRowDoesNotFit = 24351;
+
+// The text a message constant shows, and the same made its text.
+inline std::string messageText(const ND_Field* constant) {
+  return constant->fieldText && constant->fieldText->text ? constant->fieldText->text : "";
+}
+inline void showMessageText(ND_Field* constant, const std::string& text) {
+  for (ND_Fldtext* t = constant->fieldText; t; t = t->next) ChgTxtData(t, text.c_str());
+  constant->dspLength = static_cast<int16_t>(text.size());
+}
 
 inline ND_Keyword* findKeyword(ND_Keyword* first, tokens token) { return designKeyword(first, token); }
 // The keyword of the token in effect on the display size shown.
@@ -204,6 +221,14 @@ inline std::string sampleOf(FieldNode& node) {
     text = constantText(static_cast<ND_Field*>(node));
     if (!text.empty()) return text;
     auto* first = static_cast<ND_Keyword*>(QryFirst(node.pnode(), NT_KEYWORD));
+    // A message constant covers the length its MSGCON gives: the host's
+    // text when it has been given, else its keyword's name.
+    if (const int length = MessageConstant(static_cast<ND_Field*>(node)).MSGCONKeyword().length(); length > 0) {
+      text = messageText(static_cast<ND_Field*>(node));
+      if (text.empty() && first) text = KeywordNode(first).name().str();
+      text.resize(size_t(length), ' ');
+      return text;
+    }
     text = first ? KeywordNode(first).name().str() : std::string();
     return text.empty() ? std::string(" ") : text;
   }

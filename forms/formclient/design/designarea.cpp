@@ -122,6 +122,14 @@ void setKind(bool printer) {
 
 // ---- undo of a resize --------------------------------------------------------------------
 
+namespace {
+// The unquoted text of a field's edit keyword; empty when it has none.
+std::string editKeywordText(ND_Field* field, tokens token) {
+  ND_Keyword* k = findKeyword(field->fieldKeywords, token);
+  return k && k->firstParm ? fieldlayout::unquoted(parameterText(k->firstParm)) : std::string();
+}
+}  // namespace
+
 LengthUndo::LengthUndo(ND_Field* field)
     : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
       length(FieldNode(field).length()),
@@ -129,12 +137,16 @@ LengthUndo::LengthUndo(ND_Field* field)
       width(NamedField(field).CNTFLD()),
       marks{field->lenMark[0], field->lenMark[1]},
       decimalMarks{field->decMark[0], field->decMark[1]},
-      ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & (REF_OWN_LENGTH | REF_OWN_DECIMALS)) : uint8_t(0)) {}
+      ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & (REF_OWN_LENGTH | REF_OWN_DECIMALS)) : uint8_t(0)),
+      editWord(editKeywordText(field, TK_EDTWRD)),
+      editMask(editKeywordText(field, TK_EDTMSK)) {}
 
 void LengthUndo::undo() {
   auto* field = reinterpret_cast<ND_Field*>(this->node());
   FieldNode node(field);
   if (width != NamedField(field).CNTFLD()) NamedField(field).setCNTFLD(width, 1);
+  if (!editWord.empty() && editKeywordText(field, TK_EDTWRD) != editWord) node.setEDTWRD(editWord.c_str());
+  if (!editMask.empty() && editKeywordText(field, TK_EDTMSK) != editMask) node.setEDTMSK(editMask.c_str());
   node.setLength(length);
   if (decimals != node.decimals()) node.setDecimals(decimals, 1);
   if (ND_Ref* ref = field->fieldRef) {
@@ -144,6 +156,21 @@ void LengthUndo::undo() {
     field->decMark[1] = decimalMarks[1];
     ref->refOwn = static_cast<uint8_t>((ref->refOwn & ~(REF_OWN_LENGTH | REF_OWN_DECIMALS)) | ownLength);
   }
+}
+
+MessageLengthUndo::MessageLengthUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), LengthUndo::kLengthUndo, nullptr),
+      length(MessageConstant(field).MSGCONKeyword().length()),
+      text(messageText(field)) {}
+
+void MessageLengthUndo::undo() {
+  auto* field = reinterpret_cast<ND_Field*>(this->node());
+  MessageConstant constant(field);
+  MSGCONSettings settings = constant.MSGCONKeyword();
+  settings.setLength(static_cast<short>(length));
+  constant.setMSGCONKeyword(settings, 1);
+  showMessageText(field, text);
+  constant.notifyWithData(changeid::kTextChanged, field, 1);
 }
 
 namespace {

@@ -98,6 +98,20 @@ class LengthUndo : public UndoObject {
   // them of its own.
   char marks[2], decimalMarks[2];
   uint8_t ownLength;
+  // The edit word and edit mask, which a shrink cuts (empty: none).
+  std::string editWord, editMask;
+};
+
+// The undo entry of a message constant's resize: its MSGCON length and
+// the text it showed.
+class MessageLengthUndo : public UndoObject {
+ public:
+  explicit MessageLengthUndo(ND_Field* field);
+  void undo() override;
+
+ private:
+  int length;
+  std::string text;
 };
 
 // The undo entry of a field made on the page: undoing takes it away.
@@ -587,8 +601,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // field) stands for, as the tip beside the field shows it meanwhile.
   IString sizeText(const DesignGraphic& g, int columnsChange, int rowsChange) const;
   // Changes a field's length as one undo step (0 when it does not fit or
-  // its kind has a fixed length).
-  int resizeField(TextGraphic& g, int length);
+  // its kind has a fixed length): `length` counts the cells the field is
+  // to cover, or with `inCells` 0 the field's own length (an edited
+  // field's cells hold its edit characters too).
+  int resizeField(TextGraphic& g, int length, int inCells = 1);
   // Moves a field's left side by the columns (its end stays), as one undo
   // step; 0 when it does not fit or its kind has a fixed length.
   int resizeFieldLeft(TextGraphic& g, int columns);
@@ -597,8 +613,11 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // undo step; 0 (a sound) when it would not fit.
   int resizeContinuedField(TextGraphic& g, int columns);
   // Writes a checked resize as one undo step: the start moved by the
-  // columns (0 keeps it) and the new length.
-  int resizeObject(TextGraphic& g, int columns, int length);
+  // columns (0 keeps it) and the new length, in cells or as the field's.
+  int resizeObject(TextGraphic& g, int columns, int length, int inCells = 1);
+  // A message constant's MSGCON length made `length` (limited to the
+  // lengths a message constant takes), as one undo step.
+  int resizeMessageConstant(TextGraphic& g, int length);
   // A printed field a double-byte workstation shows in double-byte form
   // (IGCANKCNV), which is resized and typed in its single-byte form.
   bool showsConverted(ND_Field* field) const;
@@ -744,6 +763,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // The column kind a field's place is stored with in display size `size`:
   // "+" for a column written relative to the field before, else "=".
   static char placeQualifier(const ND_Field* field, unsigned short size);
+  // Announces a field's move by rows and columns in a display size with
+  // one notice of the change id, and to a printed record whose fields
+  // follow one another.
+  void announceMove(ND_Field* field, unsigned short change, int rows, int columns, unsigned short size);
   // Stores a displayed field's rows and columns as they stand through the
   // layout routines with column kind `qualifier`, so that the field's and
   // its follower's columns stay relative only where they still may.

@@ -1143,7 +1143,7 @@ bool DesignToolBar::edit(IControlEvent& event) {
         numberField(id)->spinTo(length);
         refreshing = 0;
       }
-      if (length != long(node.length()) && !page.area().resizeField(*text, int(length))) {
+      if (length != long(node.length()) && !page.area().resizeField(*text, int(length), 0)) {
         makeSound(informationSound);
         selectionChanged(current);
       }

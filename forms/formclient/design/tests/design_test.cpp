@@ -218,6 +218,16 @@ class DesignPageTest : public ViewsTest {
     return *page;
   }
   DesignArea& area() { return page->area(); }
+  // Record ENTRY of a display file, holding the statements given, shown
+  // in cells of 8 by 16 pixels.
+  void showEntry(const std::string& statements) {
+    Settings::setZoomType(designzoom::zoomIn);
+    Settings::setZoomFontSize(ISize(8, 16));
+    loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+             "     A          R ENTRY\n" + statements,
+             kDisplay);
+    showLoaded(kDisplay, "ENTRY");
+  }
   // Closes the page and loads the source written, which verifies with no
   // error.
   void reloadWritten(const std::string& written, uint8_t kind) {
@@ -1219,6 +1229,149 @@ TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsDecimalsAsTheDifference) {
   pump();
   EXPECT_EQ(FieldNode(copy).decimals(), 2u);
   EXPECT_EQ(linesWith(source(), " COPY ").substr(29, 8), "        ") << "back to the reference's own";
+}
+
+// An edited numeric field shrunk on the page loses the digits among the
+// cells cut off (its edit characters are not its length), and its edit
+// word and a mask of the user's own lose those cells too; the source it
+// writes verifies, and Undo brings all back.
+TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
+  const struct {
+    const char* what;
+    const char* field;  // the field's statement, with its edit keywords
+    int cut;            // cells taken off (0: the length typed in the tool bar)
+    bool fromLeft;
+    unsigned length;    // the field's length afterwards
+    const char* after;  // its lines afterwards
+  } cases[] = {
+      {"an edit word, the tool bar's length", "QTY            9Y 0B  5  2EDTWRD('0  -  -    ')\n", 0, false, 5,
+       "QTY            5Y 0B  5  2EDTWRD('0  -  -')\n"},
+      {"an edit code, from the right", "QTY            7Y 2B  5  2EDTCDE(1)\n", 3, false, 5,
+       "QTY            5Y 2B  5  2EDTCDE(1)\n"},
+      {"an edit code, from the left", "QTY            7Y 2B  5  2EDTCDE(1)\n", 3, true, 5,
+       "QTY            5Y 2B  5  5EDTCDE(1)\n"},
+      {"an edit word and the user's mask", "QTY            9Y 0B  5  2EDTWRD('0  -  -    ')\n"
+       "     A                                      EDTMSK('&        & ')\n", 5, false, 5,
+       "QTY            5Y 0B  5  2EDTWRD('0  -  ')\n"
+       "     A                                      EDTMSK('&     ')\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings::setToolBarOn(1);
+    showEntry(std::string("     A            ") + c.field);
+    ND_Field* qty = field("ENTRY", "QTY");
+    const std::string before = source();
+    TextGraphic* drawn = textOf(area().graphicOf(qty));
+    ASSERT_NE(drawn, nullptr);
+    if (!c.cut) {
+      area().selectAtPoint(5, 3, 0);
+      page->toolBar().numberField(DesignToolBar::lengthField)->spinTo(long(c.length));
+      EXPECT_NE(source().find(c.after), std::string::npos) << source();
+      reloadWritten(source(), kDisplay);
+      continue;
+    }
+    ASSERT_EQ(c.fromLeft ? area().resizeFieldLeft(*drawn, c.cut) : area().resizeField(*drawn, drawn->length - c.cut), 1);
+    EXPECT_EQ(FieldNode(qty).length(), c.length);
+    const std::string written = source();
+    EXPECT_NE(written.find(c.after), std::string::npos) << written;
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_EQ(source(), before);
+    ASSERT_NE(textOf(area().graphicOf(qty)), nullptr);
+    ASSERT_EQ(c.fromLeft ? area().resizeFieldLeft(*textOf(area().graphicOf(qty)), c.cut)
+                         : area().resizeField(*textOf(area().graphicOf(qty)), drawn->length - c.cut), 1);
+    reloadWritten(source(), kDisplay);
+  }
+}
+
+// A length the field's type does not take is limited to the longest it
+// does: a numeric field pulled past 31 digits stops at 31, and the source
+// it writes verifies.
+TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
+  showEntry("     A            QTY           28S 0B  5  2\n");
+  ND_Field* qty = field("ENTRY", "QTY");
+  TextGraphic* drawn = textOf(area().graphicOf(qty));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 40), 1);
+  EXPECT_EQ(FieldNode(qty).length(), 31u);
+  reloadWritten(source(), kDisplay);
+}
+
+// A message constant covers the length its MSGCON gives (its keyword's
+// name stands for the text until the host gives it); its right side drags
+// that length; Undo gives the length back.
+TEST_F(DesignPageTest, AMessageConstantsRightSideDragsItsMsgconLength) {
+  showEntry("     A                                  5  2MSGCON(10 MSG0001 QUSRMSG)\n");
+  const std::string before = source();
+  press(at(5, 3));
+  release(at(5, 3));
+  const DesignGraphic* shown = area().selection().current();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->kind, DesignGraphic::constant);
+  ASSERT_EQ(shown->length, 10);
+  const long edge = long(shown->col + shown->length - 1) * DesignFont::cellWidth - 1, y = 4 * 16 + 8;
+  ASSERT_EQ(area().hitResizeEdges(*shown, IPoint(edge, y)), DesignArea::right);
+  press(atPixel(edge, y));
+  ASSERT_EQ(area().mode(), DesignArea::resizing);
+  moveTo(atPixel(edge + 5 * DesignFont::cellWidth, y));
+  release(atPixel(edge + 5 * DesignFont::cellWidth, y));
+  EXPECT_NE(linesWith(source(), "MSGCON(").find("MSGCON(15 MSG0001 QUSRMSG)"), std::string::npos) << source();
+  ASSERT_NE(textOf(area().graphicAt(5, 2)), nullptr);
+  EXPECT_EQ(textOf(area().graphicAt(5, 2))->length, 15);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(source(), before);
+  TextGraphic* drawn = textOf(area().graphicAt(5, 2));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 70), 1);
+  EXPECT_NE(linesWith(source(), "MSGCON(").find("MSGCON(70 "), std::string::npos) << source();
+  reloadWritten(source(), kDisplay);
+}
+
+// What a field announces of its moves and lengths: the change id, with
+// the rows and columns of a move.
+struct MoveTrail : AnynodeObserver {
+  struct Seen {
+    unsigned id;
+    int rows, columns;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override {
+    const bool moved = (id == changeid::kFieldMoved || id == 1058) && data && data->data;
+    const auto* info = moved ? static_cast<const FieldMovedInfo*>(data->data) : nullptr;
+    seen.push_back({id, info ? info->changeInRow() : 0, info ? info->changeInColumn() : 0});
+    return 1;
+  }
+  void update() override {}
+};
+
+// A field dragged on the page announces its move once, by its rows and
+// columns; one resized from its right side its length, one resized from
+// its left side its length and then its move and resize together.
+TEST_F(DesignPageTest, AFieldMovedOrResizedAnnouncesTheChangeOnce) {
+  showEntry("     A            NAME          10A  B  5  2\n");
+  ND_Field* name = field("ENTRY", "NAME");
+  MoveTrail trail;
+  NodeObserver follower(trail, reinterpret_cast<anynode*>(name), 4);
+  for (MNotifier::ChangeId id : {1054, 1057, 1058, 1061}) follower.addEventId(id);
+  press(at(5, 4));
+  moveTo(at(6, 6));
+  release(at(6, 6));
+  EXPECT_EQ(FieldNode(name).row(0), 6u);
+  EXPECT_EQ(FieldNode(name).column(0), 4u);
+  EXPECT_EQ(trail.seen, (std::vector<MoveTrail::Seen>{{changeid::kFieldMoved, 1, 2}}));
+  trail.seen.clear();
+  TextGraphic* drawn = textOf(area().graphicOf(name));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 12), 1);
+  EXPECT_EQ(trail.seen, (std::vector<MoveTrail::Seen>{{1061, 0, 0}}));
+  trail.seen.clear();
+  drawn = textOf(area().graphicOf(name));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeFieldLeft(*drawn, -2), 1);
+  EXPECT_EQ(FieldNode(name).column(0), 2u);
+  EXPECT_EQ(trail.seen, (std::vector<MoveTrail::Seen>{{1061, 0, 0}, {1058, 0, -2}}));
 }
 
 // A double-byte workstation for the length of one test.
