@@ -72,13 +72,13 @@ const NumberRule kNumberRules[] = {
      [](std::int32_t v) { return v != 0; }},
     {"HEIGHT WIDTH", [](std::int32_t v) { return v >= 0; }},
     {"COLWIDTH", [](std::int32_t v) { return v >= 1; }},
-    {"FOCUS CENTER UNDO DRAGENABLE DROPENABLE PBSTEP FETCHNEXT FETCHPRIOR INSERTROW PREVLINE PREVPAGE "
+    {"FOCUS ARRANGE CENTER UNDO DRAGENABLE DROPENABLE PBSTEP FETCHNEXT FETCHPRIOR INSERTROW PREVLINE PREVPAGE "
      "NEXTLINE NEXTPAGE SFLNXTCHG",
      [](std::int32_t v) { return v == 1; }},
     {"ALIGNMENT WINDOWMODE TABSHAPE TIMERMODE SEARCHTYPE SBSTYLE",
      [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 2u; }},
     {"DATATYPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 4u; }},
-    {"SEQUENCE AUDIOMODE DAYLEN", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 3u; }},
+    {"SEQUENCE PANELMODE AUDIOMODE DAYLEN VIEW", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 3u; }},
     {"DDEMODE SBPOSITION MODE BINDING", [](std::int32_t v) { return v == 1 || v == 2; }},
     {"ADDMSGID", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 99999u; }},
     {"MAGNIFY", [](std::int32_t v) { return v <= 0 || (v >= 25 && v <= 200); }},
@@ -90,14 +90,12 @@ const NumberRule kNumberRules[] = {
     {"BUTTONIDX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 5u; }},
     {"DAYSTART", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 6u; }},
     {"MOUSESHAPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 13u || v == 99; }},
-    // The colour index of the calendar and the graph names one of the 16
-    // standard colours.
-    {"COLORINDEX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 15u; }},
 };
 
-// The switch the rules of a packed name leave out: only the check by name
-// holds it to 0 or 1.
-constexpr std::string_view kCheckedByNameOnly = "STATUSBAR";
+// The names the rules of a packed name leave out: only the check by name
+// holds the status bar switch to 0 or 1 and an arrangement to 1, so a
+// running container takes its other arrangement requests.
+constexpr std::string_view kCheckedByNameOnly = "STATUSBAR ARRANGE";
 
 // The number rule of each name: the first row naming it. Looked up at
 // every set of a number, so indexed once.
@@ -239,7 +237,7 @@ std::int32_t TControlBase::valueRules(const char* name, unsigned char type, cons
   }
   std::int32_t number = 0;
   std::memcpy(&number, value, sizeof number);
-  if (packed && name == kCheckedByNameOnly) return 1;
+  if (packed && listed(kCheckedByNameOnly, name)) return 1;
   const NumberRule* rule = numberRuleOf(name);
   return !rule || rule->allows(number) ? 1 : 0;
 }

@@ -149,37 +149,75 @@ TEST(CanvasRoad, AWindowPrintsThroughThePrintDialog) {
   EXPECT_NE(testsupport::readFile(app.work() / "Two_copies.pdf").find("/Count 2"), std::string::npos);
 }
 
-// A scroll bar on a canvas that the user moves fires its SCROLL once a
-// move, with the new POSITION: a click on the down arrow steps a line, one
-// in the trough below the box a page; the program's own move fires too.
-TEST(CanvasRoad, AScrollBarMovedByTheUserFiresItsScroll) {
-  const std::string definitions =
-      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
-      "KAPESFrameWindow x 1 0 1 2\n"
-      "MAIN MAIN 1 0 0 10 10 420 240 0 1 1 %&Scroll&% 1 0\n"
-      "KAPESCanvas x 2 1 2 3 4\n"
-      "CANVAS MAIN 2 0 327680 0 0 400 200 1 0 14741759 1 %&&% 0 0 9 0 0 0 0 0 %&&% 0 0 0\n"
-      "KAPESVScrollBar x 3 2 0\n"
-      "BAR MAIN 3 0 393216 30 90 20 100 1 1 0 0 100 10 1 1 SCROLL 2 MOVED -1\n"
-      "KAPESPushButton x 4 2 0\n" +
-      pushButton("TOP", 4, 100, "Top", "TOTOP");
-  apprun::testing::StagedApplication app("SCROLL", definitions,
-                                         "     D Value           S            256A\n"
-                                         "     C     MOVED         BEGACT\n"
-                                         "     C     '*EVENT'      GETATR    'POSITION'    Value\n"
-                                         "     C                   ENDACT\n"
-                                         "     C     TOTOP         BEGACT\n"
-                                         "     C     'BAR'         SETATR    'POSITION'    1\n"
-                                         "     C                   ENDACT\n");
-  const auto r = app.run("click AT 10 95 IN BAR\nwait 100\nclick AT 10 80 IN BAR\nwait 100\nclick Top\nwait 100\nquit\n");
-  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+namespace {
+
+// Runs a window of one canvas whose subroutine MOVED reads the POSITION of
+// the event that runs it, with more subroutines after it; the lines of the
+// output about scrolling and presses.
+std::string scrollTranscript(const char* component, const std::string& definitions, const char* moreActions,
+                             const std::string& script) {
+  apprun::testing::StagedApplication app(component, definitions,
+                                         std::string("     D Value           S            256A\n"
+                                                     "     C     MOVED         BEGACT\n"
+                                                     "     C     '*EVENT'      GETATR    'POSITION'    Value\n"
+                                                     "     C                   ENDACT\n") +
+                                             moreActions);
+  const auto r = app.run(script);
+  EXPECT_EQ(testsupport::scriptProblems(r, 0), "");
   std::string transcript;
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);)
     if (line.find("SCROLL") != std::string::npos || line.find("POSITION") != std::string::npos ||
         line.find("PRESS") != std::string::npos)
       transcript += line + "\n";
-  EXPECT_EQ(transcript, "EVENT BAR SCROLL\nVALUE EVENT POSITION '2'\n"
-                        "EVENT BAR SCROLL\nVALUE EVENT POSITION '12'\n"
-                        "EVENT TOP PRESS\nEVENT BAR SCROLL\nVALUE EVENT POSITION '1'\n");
+  return transcript;
+}
+
+// A frame window holding one canvas; `children` its part entry's count and
+// ids of the parts on it.
+std::string canvasWindow(const char* title, const char* children, const char* canvasRest, const std::string& parts) {
+  return std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                     "KAPESFrameWindow x 1 0 1 2\n"
+                     "MAIN MAIN 1 0 0 10 10 420 240 0 1 1 %&") +
+         title + "&% 1 0\nKAPESCanvas x 2 1 " + children +
+         "\nCANVAS MAIN 2 0 327680 0 0 400 200 1 0 14741759 1 %&&% 0 0 9 0 0 0 0 0 %&&% " + canvasRest + "\n" + parts;
+}
+
+}  // namespace
+
+// A scroll bar on a canvas that the user moves fires its SCROLL once a
+// move, with the new POSITION: a click on the down arrow steps a line, one
+// in the trough below the box a page; the program's own move fires too.
+TEST(CanvasRoad, AScrollBarMovedByTheUserFiresItsScroll) {
+  const std::string definitions = canvasWindow(
+      "Scroll", "2 3 4", "0 0 0",
+      "KAPESVScrollBar x 3 2 0\n"
+      "BAR MAIN 3 0 393216 30 90 20 100 1 1 0 0 100 10 1 1 SCROLL 2 MOVED -1\n"
+      "KAPESPushButton x 4 2 0\n" +
+          pushButton("TOP", 4, 100, "Top", "TOTOP"));
+  EXPECT_EQ(scrollTranscript("SCROLL", definitions,
+                             "     C     TOTOP         BEGACT\n"
+                             "     C     'BAR'         SETATR    'POSITION'    1\n"
+                             "     C                   ENDACT\n",
+                             "click AT 10 95 IN BAR\nwait 100\nclick AT 10 80 IN BAR\nwait 100\nclick Top\nwait "
+                             "100\nquit\n"),
+            "EVENT BAR SCROLL\nVALUE EVENT POSITION '2'\n"
+            "EVENT BAR SCROLL\nVALUE EVENT POSITION '12'\n"
+            "EVENT TOP PRESS\nEVENT BAR SCROLL\nVALUE EVENT POSITION '1'\n");
+}
+
+// A canvas whose parts reach beyond it scrolls in a view of its own; the
+// user's step of the view's scroll bar fires the canvas's SCROLL with the
+// bar's new POSITION.
+TEST(CanvasRoad, TheCanvasViewScrolledByTheUserFiresItsScroll) {
+  const std::string definitions = canvasWindow(
+      "Wide", "1 3", "0 1 1 SCROLL 2 MOVED -1", "KAPESPushButton x 3 2 0\n" + pushButton("FAR", 3, 560, "Far", "FARAWAY"));
+  // The view fills the frame's client area (420 by 226); its horizontal bar
+  // runs along its bottom, 14 high, with 404 of the canvas in sight. One
+  // page across goes to the end: the canvas is 640 wide.
+  EXPECT_EQ(scrollTranscript("WIDE", definitions,
+                             "     C     FARAWAY       BEGACT\n"
+                             "     C                   ENDACT\n",
+                             "click AT 300 218 IN CANVAS.view\nwait 100\nquit\n"),
+            "EVENT CANVAS SCROLL\nVALUE EVENT POSITION '236'\n");
 }

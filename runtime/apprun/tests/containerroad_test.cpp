@@ -106,9 +106,9 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
           "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '2'\n",
           // A double click's ENTER once the button is up; a heading chosen.
           "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '1'\n", "EVENT BOX COLSELECT\nVALUE EVENT COLNUMBER '2'\n",
-          // A view the part does not know and any arrangement are taken and
-          // change nothing; an item id of 0 to edit is refused.
-          "EVENT TREE PRESS\n'BOX' SETATR 'EDITITEM' 0: 39\nVALUE BOX VIEW '2'\n"});
+          // A view the part does not know is refused, any arrangement is
+          // taken; an item id of 0 to edit is refused.
+          "EVENT TREE PRESS\n'BOX' SETATR 'VIEW' 5: 39\n'BOX' SETATR 'EDITITEM' 0: 39\nVALUE BOX VIEW '2'\n"});
   // The details view: Anna Berg's row selected, the branch office
   // indented under Carl Dunn with its city, nothing below the four rows.
   expectLooks(shot, {{12, 40, 395, 10, Look::blue}, {34, 82, 80, 12, Look::ink}, {154, 82, 75, 12, Look::ink},
@@ -136,7 +136,8 @@ TEST(ContainerRoad, ViewOneShowsTheItemsAsIcons) {
   EXPECT_EQ(r.status, 0) << r.err;
   // Carl Dunn's branch, the one open, closes.
   apprun::testing::expectInOutput(
-      r, {"EVENT TREE PRESS\nEVENT BOX COLLAPSED\n'BOX' SETATR 'EDITITEM' 0: 39\nVALUE BOX VIEW '1'\n"});
+      r, {"EVENT TREE PRESS\nEVENT BOX COLLAPSED\n'BOX' SETATR 'VIEW' 5: 39\n'BOX' SETATR 'EDITITEM' 0: 39\n"
+          "VALUE BOX VIEW '1'\n"});
   // Three names and nothing below them, no branch office and no columns.
   expectLooks(icons, {{14, 22, 60, 12, Look::ink}, {14, 50, 60, 12, Look::ink}, {154, 22, 200, 60, Look::noInk},
                       {14, 66, 390, 160, Look::noInk}},

@@ -70,6 +70,7 @@ const char* const kPicturesActions =
     "     C     'GRAPH'       GETATR    'FILLSTYLE'   Value\n"
     "     C     'GRAPH'       GETATR    'GROUPLABEL'  Value\n"
     "     C     'GRAPH'       SETATR    'COLORINDEX'  16\n"
+    "     C     'GRAPH'       GETATR    'COLORINDEX'  Value\n"
     "     C     'IMG'         SETATR    'FILENAME'    'second.bmp'\n"
     "     C     'IMG'         GETATR    'FILENAME'    Value\n"
     "     C     'IMG'         SETATR    'FILENAME'    'missing.bmp'\n"
@@ -122,7 +123,8 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
                            "VALUE GRAPH DATUMLABEL 'Mar'\n",
                            // The current datum's fill style and its group's label, the chart's.
                            "VALUE GRAPH FILLSTYLE '4'\nVALUE GRAPH GROUPLABEL 'First'\n",
-                           "'GRAPH' SETATR 'COLORINDEX' 16: 39\n",
+                           // Any colour index is taken; the part answers the one it shows.
+                           "VALUE GRAPH GROUPLABEL 'First'\nVALUE GRAPH COLORINDEX '0'\n",
                            "VALUE IMG FILENAME 'second.bmp'\n", "'IMG' SETATR 'FILENAME' 'missing.bmp': 39\n",
                            "VALUE IMG FILENAME 'second.bmp'\n",
                            // The page-down key turns the calendar to March: no year change.

@@ -84,10 +84,10 @@ TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
   EXPECT_EQ(r.status, 0) << r.err;
   // The panel's volume of 50 is the eleventh of its slider's 20 ticks,
   // which it reads, and hands on, as 55.
-  // A panel action it does not know is taken and does nothing; only the
-  // panel's volume is checked. The player takes a volume past 100: its
+  // A panel action outside 1 to 4 is refused, as is a volume past 100 on
+  // the panel. The player takes a volume past 100: its
   // device plays at full volume and the player answers what was set.
-  for (const char* line : {"EVENT PLAYER LINK\n'PANEL' SETATR 'VOLUME' 101: 39\nVALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\nVALUE PLAYER VOLUME '101'\n"
+  for (const char* line : {"EVENT PLAYER LINK\n'PANEL' SETATR 'PANELMODE' 5: 39\n'PANEL' SETATR 'VOLUME' 101: 39\nVALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\nVALUE PLAYER VOLUME '101'\n"
                            "'PLAYER' SETATR 'AUDIOMODE' 9: 39\nVALUE ANIM FILENAME ''\n",
                            "EVENT PANEL PRESS\nVALUE PANEL PANELITEM '2'\n",
                            "EVENT PLAYER POSITIONCHANGE\nVALUE PLAYER POSITION '30000'\n", "VALUE PANEL PANELITEM '4'\n"})

@@ -530,3 +530,79 @@ TEST(AppValidateDefinitions, PersistentPartsReachTheirRelativesThroughTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// One window of a container, a media panel, a graph and a subfile whose
+// second column's field name does not fit its slot.
+const char* const kChecksDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+    "MAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Checks&% 1 0\n"
+    "KAPESContainerControl x 2 1 0\n"
+    "BOX MAIN 2 0 393216 10 240 400 220 0 0 0 0 0 1 1 0 0 %&Customers&% 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0 5 3 1 "
+    "1 %&1 Name 140 0 0&% 0\n"
+    "KAPESMediaPanel x 3 1 0\n"
+    "PANEL MAIN 3 0 393216 10 200 280 110 0 0 0 0 1 1 1 0 %&&% 1 1 1 255 0\n"
+    "KAPESGraph x 4 1 0\n"
+    "GRAPH MAIN 4 0 0 240 260 300 250 1 0 65280 0 0 256 %&Sales&% %&Month&% %&Units&% 0\n"
+    "KAPESSubfile x 5 1 2 6 7\n"
+    "ORDERS MAIN 5 0 0 10 80 600 360 0 1 1 %&&% 0 0 1 0 0\n"
+    "KAPESSubfileEntryField x 6 5 0\n"
+    "NUM ORDERS 6 0 65536 0 5 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% NUM %&Number&% 0 1 0 0\n"
+    "KAPESSubfileEntryField x 7 5 0\n"
+    "CITY ORDERS 7 0 65536 1 8 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% CITYOFORIGIN %&City&% 0 0 0 0\n";
+
+std::string partTable() {
+  std::string table;
+  for (const auto& type : controlkit::kPartTypes) table += std::string(type.className) + " partrun CPP\n";
+  return table;
+}
+
+// The compiler's value checks: an arrangement only 1, a view and a panel
+// action 1 to 4; a colour index of any number.
+TEST(AppValidateInterface, ValueChecksOfArrangementViewPanelActionAndColourIndex) {
+  ProjectFolder project;
+  project.write("kapnctrl.tbl", partTable());
+  project.write("CHECKS.DUV", kChecksDefinitions);
+  ASSERT_EQ(VuvBtInitialize("CHECKS"), VUVBT_OK);
+  struct Case {
+    const char* part;
+    const char* attribute;
+    int type;
+    std::int32_t number;
+    int valid;
+  };
+  const Case cases[] = {
+      {"BOX", "ARRANGE", 2, 1, 1},       {"BOX", "ARRANGE", 2, 2, 0},      {"BOX", "ARRANGE", 2, 0, 0},
+      {"BOX", "VIEW", 2, 4, 1},          {"BOX", "VIEW", 2, 5, 0},         {"BOX", "VIEW", 2, 0, 0},
+      {"PANEL", "PANELMODE", 2, 1, 1},   {"PANEL", "PANELMODE", 2, 0, 0},  {"PANEL", "PANELMODE", 2, 5, 0},
+      {"GRAPH", "COLORINDEX", 1, 15, 1}, {"GRAPH", "COLORINDEX", 1, 16, 1}, {"GRAPH", "COLORINDEX", 1, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.part) + " " + c.attribute + " " + std::to_string(c.number));
+    int valid = -1;
+    EXPECT_EQ(VuvBtIsObjectAttributeValueValid("MAIN", c.part, c.attribute, c.type, &c.number, &valid), VUVBT_OK);
+    EXPECT_EQ(valid, c.valid);
+  }
+}
+
+// A subfile whose column does not fit its column table: the part the build
+// keeps answers what its record holds, with no column table.
+TEST(AppValidateInterface, ASubfileWithABadColumnKeepsItsRecordsValues) {
+  ProjectFolder project;
+  project.write("kapnctrl.tbl", partTable());
+  project.write("CHECKS.DUV", kChecksDefinitions);
+  ASSERT_EQ(VuvBtInitialize("CHECKS"), VUVBT_OK);
+  std::int32_t width = 0;
+  ASSERT_EQ(VuvBtQueryObjectAttributeValue("MAIN", "ORDERS", "WIDTH", 1, &width), VUVBT_OK);
+  EXPECT_EQ(width, 600);
+  std::uint32_t headings = 0;
+  ASSERT_EQ(VuvBtQueryObjectAttributeValue("MAIN", "ORDERS", "COLUMNHEAD", 2, &headings), VUVBT_OK);
+  EXPECT_EQ(headings, 1u);
+  const char* table = nullptr;
+  ASSERT_EQ(VuvBtQueryObjectAttributeValue("MAIN", "ORDERS", "SUBFILEFLD", 3, &table), VUVBT_OK);
+  EXPECT_STREQ(table, "");
+}
+
+}  // namespace

@@ -106,12 +106,7 @@ void CanvasDControl::created() {
   view_ = std::make_unique<IViewPort>(windowIdentifier(), holder, holder, place);
   view_->setObjectName(IString(std::string(partName()) + ".view"));
   // Every step of the view's scroll bars is a SCROLL of the part.
-  view_->onScroll([this](const IPoint& topLeft) {
-    VValueEvent scrolled("SCROLL", IEvent(view_.get(), IMessageId::command, 0, 0));
-    scrolled.set("MOUSEX", static_cast<std::int32_t>(topLeft.x()));
-    scrolled.set("MOUSEY", static_cast<std::int32_t>(topLeft.y()));
-    routeEvent(scrolled);
-  });
+  view_->onScroll([this](const IPoint& topLeft) { fireScroll(topLeft); });
   if (frame->client() == canvas_.get()) frame->setClient(view_.get());
   canvas_->setParent(view_.get());
   canvas_->setOwner(view_.get());
@@ -120,6 +115,19 @@ void CanvasDControl::created() {
   if (page_) page_->placePartWindow(view_.get());
   view_->show();
   canvas_->show();
+}
+
+// "POSITION" is the place of the scroll bar that moved: the top edge in
+// sight after a move down or up, else the left edge. "MOUSEX" and "MOUSEY"
+// give the corner in sight, as programs written for the earlier event read it.
+void CanvasDControl::fireScroll(const IPoint& topLeft) {
+  const bool across = topLeft.y() == scrolledTo_.y();
+  scrolledTo_ = topLeft;
+  VValueEvent scrolled("SCROLL", IEvent(view_.get(), IMessageId::command, 0, 0));
+  scrolled.setUnsigned("POSITION", static_cast<std::uint32_t>(across ? topLeft.x() : topLeft.y()));
+  scrolled.set("MOUSEX", static_cast<std::int32_t>(topLeft.x()));
+  scrolled.set("MOUSEY", static_cast<std::int32_t>(topLeft.y()));
+  routeEvent(scrolled);
 }
 
 void CanvasDControl::growTo(long width, long height) {

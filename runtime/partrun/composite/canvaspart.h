@@ -45,11 +45,13 @@ private:
   class PartCreatedHandler;
   void nudgeParent();
   void lockInput(std::int32_t lock);
+  void fireScroll(const IPoint& topLeft);
 
   std::unique_ptr<controlkit::ACanvas> canvas_;
   std::unique_ptr<PartCreatedHandler> handler_;
   std::unique_ptr<PartEventHandler> movesAndKeys_;
   std::unique_ptr<IViewPort> view_;
+  IPoint scrolledTo_;  // the view's top left corner in sight at the last SCROLL
   NotebookPageDControl* page_ = nullptr;
   std::int32_t inputLock_ = 0, scrolling_ = 0;
   bool createdOnce_ = false;

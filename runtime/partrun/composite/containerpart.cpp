@@ -6,6 +6,7 @@
 
 #include "gui/controlkit/media/designcontainer.h"
 #include "gui/controlkit/media/picturefile.h"
+#include "gui/controlkit/subfile/subfiletoolbar.h"
 #include "runtime/partrun/controls/choiceparts.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/live/parthelpers.h"
@@ -330,9 +331,42 @@ void ContainerControlDControl::released() {
   fireEnter();
 }
 
+namespace {
+
+// A heading chosen, as the subfile's column event carries it: "COLNUMBER"
+// the window event's first parameter, "INDEX" its second, both unsigned.
+// Programs written when the container gave the column signed still get it
+// when they ask for a signed number.
+class ColumnSelectEvent : public controlkit::VEvent {
+public:
+  explicit ColumnSelectEvent(const IEvent& windowEvent) : VEvent("COLSELECT"), event_(windowEvent) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override {
+    const controlkit::VUV_ATTR_TYPE own = queryAttributeType(name);
+    const bool signedColumn =
+        type == controlkit::VUV_LONG && own == controlkit::VUV_ULONG && isNamed(name, "COLNUMBER");
+    if (!value || own == controlkit::VUV_NONE || (type != own && !signedColumn)) return 0;
+    if (own == controlkit::VUV_STRING) stringAt(value) = IString(queryEventName());
+    else
+      numberAt(value) = static_cast<std::int32_t>(
+          (isNamed(name, "COLNUMBER") ? event_.parameter1() : event_.parameter2()).asUnsignedLong());
+    return 1;
+  }
+  controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override {
+    if (isNamed(name, "COLNUMBER") || isNamed(name, "INDEX")) return controlkit::VUV_ULONG;
+    return isNamed(name, "EVENTNAME") ? controlkit::VUV_STRING : controlkit::VUV_NONE;
+  }
+
+private:
+  IEvent event_;
+};
+
+}  // namespace
+
+bool ContainerControlDControl::takesAnyValue(const char* name) const { return isNamed(name, "ARRANGE"); }
+
 std::int32_t ContainerControlDControl::fireColumnSelect(unsigned long column) {
-  VValueEvent event("COLSELECT", IEvent(control_.get(), 0, 0, 0));
-  event.set("COLNUMBER", static_cast<std::int32_t>(column));
+  ColumnSelectEvent event(IEvent(control_.get(), controlkit::GridEvent::columnSelect, column, 0));
   return routeEvent(event);
 }
 

@@ -61,6 +61,9 @@ public:
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // ENTER and MOUSEEXIT come once the program has actions for the part.
   void attachOptionalHandlers() override;
+  // A running container takes any arrangement request (2 and 3 switch its
+  // arrangement option); only the check by name holds ARRANGE to 1.
+  bool takesAnyValue(const char* name) const override;
 
   void setLabel(const IString& text);
   // Views 1 to 4: 2 the tree, 3 the details view; 1 and 4 (the icon views)

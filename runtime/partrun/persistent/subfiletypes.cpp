@@ -137,15 +137,15 @@ IString SubfilePControl::buildColumnTable() {
 }
 
 void SubfilePControl::restore(const char* record) {
-  // The table first: a column that fails leaves the part as it was.
-  IString table;
+  // The record first: a column that fails leaves the fields read and no
+  // column table.
+  TypedPControl::restore(record);
+  mutableAttributes().columnTable = IString();
   try {
-    table = buildColumnTable();
+    mutableAttributes().columnTable = buildColumnTable();
   } catch (...) {
     throw ExBadPersistentData();
   }
-  TypedPControl::restore(record);
-  mutableAttributes().columnTable = table;
 }
 
 }  // namespace partrun

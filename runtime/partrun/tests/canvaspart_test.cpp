@@ -220,9 +220,12 @@ TEST_F(CanvasPart, PartsBeyondItsEdgeGiveItAScrollingViewOnceAtItsCreation) {
   window->show();
   settle();
   component.events.clear();
+  component.positions.clear();
   view->scrollViewTo(IPoint(0, 40));
   settle();
   EXPECT_EQ(eventsOf("CV"), std::vector<std::string>{"SCROLL"});
+  // Its POSITION is the place of the bar that moved.
+  EXPECT_EQ(component.positions, std::vector<std::int32_t>{40});
 }
 
 }  // namespace

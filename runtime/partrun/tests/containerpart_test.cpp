@@ -218,10 +218,11 @@ TEST_F(ContainerPart, TheCurrentItemAndColumnAreCheckedWhereTheyAreUsed) {
   ASSERT_EQ(setNumber(*box, "COLNUMBER", 2), 0);
   EXPECT_EQ(setNumber(*box, "COLNUMBER", 0), 39);
   EXPECT_EQ(setNumber(*box, "COLNUMBER", 5), 39);
-  // Any arrangement and view is taken; one the part does not know does nothing.
+  // A view outside 1 to 4 is refused; any arrangement is taken, one the
+  // part does not know does nothing.
   const std::int32_t view = number(*box, "VIEW");
   for (const std::int32_t v : {0, 5}) {
-    EXPECT_EQ(setNumber(*box, "VIEW", v), 0) << v;
+    EXPECT_EQ(setNumber(*box, "VIEW", v), 39) << v;
     EXPECT_EQ(number(*box, "VIEW"), view) << v;
   }
   for (const std::int32_t arrange : {1, 2, 3, 4}) EXPECT_EQ(setNumber(*box, "ARRANGE", arrange), 0) << arrange;
@@ -413,10 +414,25 @@ TEST_F(ContainerPart, PressesEntersAndHeadingsAsTheUserGivesThem) {
   QApplication::sendEvent(tree, &enter);
   const std::vector<std::string> keyed = eventsOfBox();
   EXPECT_NE(std::find(keyed.begin(), keyed.end(), "ENTER"), keyed.end());
-  // A heading of the details view.
+  // A heading of the details view: the column event, its column from 1 an
+  // unsigned number that a signed question gets too.
   component.events.clear();
+  std::vector<std::string> column;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    std::uint32_t unsignedColumn = 0;
+    std::int32_t signedColumn = 0;
+    auto* routed = dynamic_cast<controlkit::VEvent*>(&event);
+    const std::int32_t asUnsigned = event.queryAttributeValue("COLNUMBER", controlkit::VUV_ULONG, &unsignedColumn);
+    const std::int32_t asSigned = event.queryAttributeValue("COLNUMBER", controlkit::VUV_LONG, &signedColumn);
+    column = {std::to_string(routed ? routed->event().eventId() : 0),
+              std::to_string(event.queryAttributeType("COLNUMBER")),
+              std::to_string(asUnsigned) + "=" + std::to_string(unsignedColumn),
+              std::to_string(asSigned) + "=" + std::to_string(signedColumn)};
+  };
   emit tree->header()->sectionClicked(1);
+  component.whileRouted = nullptr;
   EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"COLSELECT"}));
+  EXPECT_EQ(column, (std::vector<std::string>{"2050", "2", "1=2", "1=2"}));
 }
 
 // An action that takes the button's release (MOUSEUP or CLICK) does not

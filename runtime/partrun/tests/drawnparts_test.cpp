@@ -407,11 +407,9 @@ TEST_F(DrawnParts, AttributeCallsAreCheckedAgainstTheDescriptors) {
     std::int32_t code;
   };
   const Case cases[] = {
-      {cal, "COLORINDEX", "", 16, controlkit::VUV_LONG, 39},
       {cal, "CURDAYNUM", "", 1, controlkit::VUV_ULONG, 38},
       {cal, "CURDATE", "", 1, controlkit::VUV_ULONG, 28},
       {cal, "FOCUS", "", 1, controlkit::VUV_ULONG, 2},
-      {graph, "COLORINDEX", "", -1, controlkit::VUV_LONG, 39},
       {graph, "CHARTNUM", "", 1, controlkit::VUV_ULONG, 38},
       {graph, "FOCUS", "", 1, controlkit::VUV_ULONG, 2},
       {image, "MAGNIFY", "", 300, controlkit::VUV_ULONG, 39},
@@ -504,6 +502,11 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG), 3);
   EXPECT_EQ(setText(*graph, "COLORMIX", "255:0:0"), 0);
   EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG), 3);
+  // An index past the table is taken; the value gives back the one shown.
+  index = 21;
+  EXPECT_EQ(graph->setAttributeValue("COLORINDEX", &type, &index), 0);
+  EXPECT_EQ(index, 5);
+  EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG), 5);
 
   // Axis labels lose their trailing blanks, the title keeps them. The
   // labels read back are the chart's own.

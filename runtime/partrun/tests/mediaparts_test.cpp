@@ -382,13 +382,13 @@ TEST_F(MediaParts, PanelButtonsAndSlidersDriveALinkedAudioPart) {
   // 25 per cent is the slider's sixth tick, which the panel reads as 30.
   EXPECT_EQ(device()->position(), 18000u);
   // Refusals and the values linked parts can only ask the type of.
-  // Only the volume is checked: a position past the end puts the arm at the
-  // end, a panel action outside 1 to 4 is taken and does nothing.
+  // The volume is checked: a position past the end puts the arm at the
+  // end; a panel action outside 1 to 4 is refused and does nothing.
   EXPECT_EQ(setNumber(*panel, "VOLUME", 101), 39);
   EXPECT_EQ(setNumber(*panel, "POSITION", 101), 0);
   EXPECT_EQ(number(*panel, "POSITION"), 100);
   for (const std::int32_t action : {0, 5}) {
-    EXPECT_EQ(setNumber(*panel, "PANELMODE", action), 0) << action;
+    EXPECT_EQ(setNumber(*panel, "PANELMODE", action), 39) << action;
     EXPECT_EQ(device()->mode(), controlkit::MediaMode::stopped) << action;
     EXPECT_EQ(number(*panel, "PANELITEM", controlkit::VUV_LONG), 10) << action;
   }

@@ -357,8 +357,10 @@ TEST(PartDescriptors, OwnChecksOfTheMediaPanelAndTheSubfileAndThePackedRules) {
       {subfile, "CHARWIDTH", 0, 0}, {subfile, "VISIBLE", 2, 0},  {button, "FONTAREA", 3, 1},
       // A rule's name the button's table lacks is still checked.
       {button, "MAGNIFY", 10, 0},   {button, "MAGNIFY", 25, 1},  {button, "NOSUCH", 7, 1},
-      // The one switch only the check by name holds to 0 or 1.
+      // The switch only the check by name holds to 0 or 1, and the
+      // arrangement only it holds to 1; a view stays 1 to 4.
       {frame, "STATUSBAR", 2, 1},   {frame, "SHOWTIPS", 2, 1},   {frame, "PROGRESBAR", 2, 0},
+      {frame, "ARRANGE", 2, 1},     {frame, "VIEW", 5, 0},       {frame, "PANELMODE", 4, 1},
   };
   for (const Packed& c : packed) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));

@@ -553,7 +553,8 @@ TEST(PersistentRecords, TheSubfileBuildsItsColumnTableFromItsPartTree) {
   EXPECT_EQ(static_cast<SubfilePControl*>(subfile.get())->attributes().columnTable, IString(std::string(4, '\0')));
 
   // A field name longer than its slot, and a column that does not answer
-  // the column names, are bad data and leave the part as it was.
+  // the column names, are bad data: the record is read all the same, and
+  // the part has no column table.
   for (bool longName : {true, false}) {
     SCOPED_TRACE(longName ? "long name" : "not a column");
     ColumnTree bad;
@@ -564,7 +565,13 @@ TEST(PersistentRecords, TheSubfileBuildsItsColumnTableFromItsPartTree) {
     subfile->restore(record);
     subfile->setPartTree(&bad);
     EXPECT_THROW(subfile->restore(record), PControl::ExBadPersistentData);
-    EXPECT_EQ(static_cast<SubfilePControl*>(subfile.get())->attributes().columnTable.length(), 88u);
+    EXPECT_EQ(static_cast<SubfilePControl*>(subfile.get())->attributes().columnTable.length(), 0u);
+    PartPtr fresh = made("KAPESSubfile");
+    fresh->setPartTree(&bad);
+    EXPECT_THROW(fresh->restore(record), PControl::ExBadPersistentData);
+    EXPECT_EQ(fresh->queryLongAttribute("WIDTH", 0), 300);
+    EXPECT_EQ(fresh->queryULongAttribute("COLUMNHEAD", 0), 1u);
+    EXPECT_STREQ(fresh->queryStringAttribute("SUBFILEFLD", 0), "");
   }
 }
 
