@@ -10,6 +10,7 @@
 
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
@@ -168,34 +169,26 @@ TEST(NotebookRoad, TheTabSettingsReachTheNotebook) {
 // and size its record gives, it fills the frame's client area from its
 // corner, as the page turned to tells.
 TEST(NotebookRoad, ANotebookOnAFrameFillsTheFramesClientArea) {
-  testsupport::FreshAccount account("bookclient");
-  const fs::path program = account.work() / "BOOK";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libBOOK.so");
-  std::ofstream(account.work() / "BOOK.DUV", std::ios::binary)
-      << "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
-         "KAPESFrameWindow x 1 0 1 2\n"
-         "MAIN MAIN 1 0 0 10 10 420 320 0 1 1 %&Customer&% 1 0\n"
-         "KAPESNotebook x 2 1 2 3 4\n"
-         "BOOK MAIN 2 0 393216 10 250 200 150 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0\n"
-         "KAPESNotebookPage x 3 2 0\n"
-         "NAMEPAGE MAIN 3 0 393216 0 0 200 120 %&Name&% %&&% 64 0\n"
-         "KAPESNotebookPage x 4 2 0\n"
-         "CITYPAGE MAIN 4 0 393216 0 0 200 120 %&City&% %&&% 64 1 PAGESELECT 2 TURNED -1\n";
-  std::ofstream(account.work() / "BOOK.act", std::ios::binary)
-      << "     D Value           S            256A\n"
-         "     C     TURNED        BEGACT\n"
-         "     C     'BOOK'        GETATR    'LEFT'        Value\n"
-         "     C     'BOOK'        GETATR    'TOP'         Value\n"
-         "     C     'BOOK'        GETATR    'WIDTH'       Value\n"
-         "     C     'BOOK'        GETATR    'HEIGHT'      Value\n"
-         "     C                   ENDACT\n";
-  auto start = account.start(program.string());
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "click City\nquit\n");
+  apprun::testing::StagedApplication app(
+      "BOOK",
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+      "KAPESFrameWindow x 1 0 1 2\n"
+      "MAIN MAIN 1 0 0 10 10 420 320 0 1 1 %&Customer&% 1 0\n"
+      "KAPESNotebook x 2 1 2 3 4\n"
+      "BOOK MAIN 2 0 393216 10 250 200 150 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0\n"
+      "KAPESNotebookPage x 3 2 0\n"
+      "NAMEPAGE MAIN 3 0 393216 0 0 200 120 %&Name&% %&&% 64 0\n"
+      "KAPESNotebookPage x 4 2 0\n"
+      "CITYPAGE MAIN 4 0 393216 0 0 200 120 %&City&% %&&% 64 1 PAGESELECT 2 TURNED -1\n",
+      "     D Value           S            256A\n"
+      "     C     TURNED        BEGACT\n"
+      "     C     'BOOK'        GETATR    'LEFT'        Value\n"
+      "     C     'BOOK'        GETATR    'TOP'         Value\n"
+      "     C     'BOOK'        GETATR    'WIDTH'       Value\n"
+      "     C     'BOOK'        GETATR    'HEIGHT'      Value\n"
+      "     C                   ENDACT\n");
+  const auto r = app.run("click City\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
-  EXPECT_NE(r.out.find("EVENT CITYPAGE PAGESELECT\nVALUE BOOK LEFT '0'\nVALUE BOOK TOP '0'\n"
-                       "VALUE BOOK WIDTH '420'\nVALUE BOOK HEIGHT '306'\n"),
-            std::string::npos)
-      << r.out;
+  apprun::testing::expectInOutput(r, {"EVENT CITYPAGE PAGESELECT\nVALUE BOOK LEFT '0'\nVALUE BOOK TOP '0'\n"
+                                      "VALUE BOOK WIDTH '420'\nVALUE BOOK HEIGHT '306'\n"});
 }
