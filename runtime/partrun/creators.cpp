@@ -1102,6 +1102,12 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
   const bool allTabs = ((style | stored) & INotebook::kAllTabsShown) != 0;
   auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow), style);
   part->window()->hide();
+  // On a frame window the notebook is the frame's client, of the client
+  // area's size; adopted before its visibility is set, which it keeps.
+  if (IFrameWindow* frame = parentFrameOf(args)) {
+    part->window()->sizeTo(frame->clientRect().size());
+    frame->setClient(part->window());
+  }
   const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel, args);
   if (allTabs) part->notebook().showAllTabs();

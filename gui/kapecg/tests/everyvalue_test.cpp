@@ -208,15 +208,17 @@ std::string stored(const StoredPart& p, const char* keyword) {
 }
 
 const std::vector<Expectation>& expectations() {
-  // The canvas takes its frame's client area from its corner; a non-visual
-  // part without a picture of its own stands at (0, 0) unseen; a window
-  // and a pop-up menu show when they are opened; a list box keeps whole
-  // items; a page's record holds no enabled state and a spin button's text
-  // is its value; a menu's record carries no font.
+  // The canvas, and the notebook on its frame, take the frame's client
+  // area from its corner; a non-visual part without a picture of its own
+  // stands at (0, 0) unseen; a window and a pop-up menu show when they are
+  // opened; a list box keeps whole items; a page's record holds no enabled
+  // state and a spin button's text is its value; a menu's record carries no
+  // font.
   static const std::vector<Expectation> table = {
-      {"LEFT", "Left", nullptr, {"KAPESCanvas", "KAPESDDEClient", "KAPESODBCInterface", "KAPESVComponentReference"}},
-      {"WIDTH", "Width", nullptr, {"KAPESCanvas", "KAPESODBCInterface"}},
-      {"HEIGHT", "Height", nullptr, {"KAPESCanvas", "KAPESODBCInterface", "KAPESListBox"}},
+      {"LEFT", "Left", nullptr,
+       {"KAPESCanvas", "KAPESNotebook", "KAPESDDEClient", "KAPESODBCInterface", "KAPESVComponentReference"}},
+      {"WIDTH", "Width", nullptr, {"KAPESCanvas", "KAPESNotebook", "KAPESODBCInterface"}},
+      {"HEIGHT", "Height", nullptr, {"KAPESCanvas", "KAPESNotebook", "KAPESODBCInterface", "KAPESListBox"}},
       {"ENABLED", "[TolqaStyles]", "0", {"KAPESNotebookPage", "KAPESNotebookPageCanvas"}},
       {"VISIBLE", "[TolqaStyles]", "1",
        {"KAPESDDEClient", "KAPESODBCInterface", "KAPESVComponentReference", "KAPESFrameWindowCanvas", "KAPESPopUpMenu"}},

@@ -10,6 +10,7 @@
 
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
@@ -67,12 +68,13 @@ TEST(NotebookRoad, AButtonTurnsTheNotebookAndThePageRunsItsSubroutine) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   // Both tabs' texts; the City page turned to, its field's text selected,
   // nothing else on the page; the button's text.
-  testsupport::expectLooks(shot, {{22, 28, 40, 12, testsupport::Look::ink},
-                                      {82, 26, 30, 12, testsupport::Look::ink},
-                                      {14, 140, 70, 14, testsupport::Look::blue},
-                                      {90, 140, 280, 14, testsupport::Look::noBlue},
-                                      {14, 60, 370, 70, testsupport::Look::noInk},
-                                      {14, 160, 370, 80, testsupport::Look::noInk},
+  // The notebook is the frame's client, from its corner.
+  testsupport::expectLooks(shot, {{12, 7, 34, 12, testsupport::Look::ink},
+                                      {72, 6, 22, 12, testsupport::Look::ink},
+                                      {6, 119, 60, 14, testsupport::Look::blue},
+                                      {80, 119, 300, 14, testsupport::Look::noBlue},
+                                      {8, 40, 400, 70, testsupport::Look::noInk},
+                                      {8, 140, 400, 80, testsupport::Look::noInk},
                                       {36, 274, 30, 12, testsupport::Look::ink}},
                                420, 306);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook.png");
@@ -157,8 +159,36 @@ TEST(NotebookRoad, TheTabSettingsReachTheNotebook) {
                            "VALUE BOOK ALIGNMENT '2'\nVALUE BOOK TABSHAPE '3'\nVALUE BOOK BINDING '2'\n";
   EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
   // The tabs' texts in the middle of the row, none at its left.
-  testsupport::expectLooks(shot, {{22, 28, 100, 12, testsupport::Look::noInk},
-                                  {160, 28, 30, 12, testsupport::Look::ink},
-                                  {218, 28, 20, 12, testsupport::Look::ink}});
+  testsupport::expectLooks(shot, {{5, 8, 140, 12, testsupport::Look::noInk},
+                                  {167, 7, 30, 12, testsupport::Look::ink},
+                                  {228, 7, 20, 12, testsupport::Look::ink}});
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook-tabs.png");
+}
+
+// A notebook made on a frame window is the frame's client: whatever place
+// and size its record gives, it fills the frame's client area from its
+// corner, as the page turned to tells.
+TEST(NotebookRoad, ANotebookOnAFrameFillsTheFramesClientArea) {
+  apprun::testing::StagedApplication app(
+      "BOOK",
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+      "KAPESFrameWindow x 1 0 1 2\n"
+      "MAIN MAIN 1 0 0 10 10 420 320 0 1 1 %&Customer&% 1 0\n"
+      "KAPESNotebook x 2 1 2 3 4\n"
+      "BOOK MAIN 2 0 393216 10 250 200 150 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0\n"
+      "KAPESNotebookPage x 3 2 0\n"
+      "NAMEPAGE MAIN 3 0 393216 0 0 200 120 %&Name&% %&&% 64 0\n"
+      "KAPESNotebookPage x 4 2 0\n"
+      "CITYPAGE MAIN 4 0 393216 0 0 200 120 %&City&% %&&% 64 1 PAGESELECT 2 TURNED -1\n",
+      "     D Value           S            256A\n"
+      "     C     TURNED        BEGACT\n"
+      "     C     'BOOK'        GETATR    'LEFT'        Value\n"
+      "     C     'BOOK'        GETATR    'TOP'         Value\n"
+      "     C     'BOOK'        GETATR    'WIDTH'       Value\n"
+      "     C     'BOOK'        GETATR    'HEIGHT'      Value\n"
+      "     C                   ENDACT\n");
+  const auto r = app.run("click City\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  apprun::testing::expectInOutput(r, {"EVENT CITYPAGE PAGESELECT\nVALUE BOOK LEFT '0'\nVALUE BOOK TOP '0'\n"
+                                      "VALUE BOOK WIDTH '420'\nVALUE BOOK HEIGHT '306'\n"});
 }

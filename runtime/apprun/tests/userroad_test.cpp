@@ -589,6 +589,36 @@ TEST(PointerRoad, PartsTellThePointersComingAndGoingAndTheEditItsFocusAndKeys) {
             "EVENT MEMO MOUSEENTER\nEVENT MEMO GOTFOCUS\nEVENT MEMO KEYPRESS\nEVENT MEMO MOUSEEXIT\n");
 }
 
+// A check box's help switch and its REPAINT read back as a subroutine sets
+// them; the switch takes only 0 and 1.
+TEST(CheckBoxRoad, TheHelpSwitchAndRepaintReadBackAsSet) {
+  const std::string definitions =
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 1 2\n"
+      "MAIN MAIN 1 0 0 10 10 420 300 0 1 1 %&Check&% 1 0\n"
+      "KAPESCheckBox x 2 1 0\n"
+      "SURE MAIN 2 0 393216 %&&% 20 200 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Sure&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 1"
+      " SELECT 2 CHOSEN -1\n";
+  apprun::testing::StagedApplication app("CHECK", definitions,
+                                         "     D Flag            S             10I 0\n"
+                                         "     C     CHOSEN        BEGACT\n"
+                                         "     C     'SURE'        GETATR    'HELPENABLE'  Flag\n"
+                                         "     C     'SURE'        SETATR    'HELPENABLE'  1\n"
+                                         "     C     'SURE'        GETATR    'HELPENABLE'  Flag\n"
+                                         "     C     'SURE'        SETATR    'HELPENABLE'  2\n"
+                                         "     C     'SURE'        GETATR    'HELPENABLE'  Flag\n"
+                                         "     C     'SURE'        GETATR    'REPAINT'     Flag\n"
+                                         "     C     'SURE'        SETATR    'REPAINT'     1\n"
+                                         "     C     'SURE'        GETATR    'REPAINT'     Flag\n"
+                                         "     C     'SURE'        SETATR    'HELPENABLE'  0\n"
+                                         "     C     'SURE'        GETATR    'HELPENABLE'  Flag\n"
+                                         "     C                   ENDACT\n");
+  const auto r = app.runEvents("click SURE\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(r, {"EVENT SURE SELECT\nVALUE SURE HELPENABLE '0'\nVALUE SURE HELPENABLE '1'\n"
+                                      "'SURE' SETATR 'HELPENABLE' 2: 39\nVALUE SURE HELPENABLE '1'\n"
+                                      "VALUE SURE REPAINT '0'\nVALUE SURE REPAINT '1'\nVALUE SURE HELPENABLE '0'\n"});
+}
+
 // A radio button double clicked is selected, then tells its ENTER; its tip
 // text is set where other parts take ADDLINK, which it refuses.
 TEST(RadioRoad, ADoubleClickIsTheButtonsEnterAndItTakesATipText) {

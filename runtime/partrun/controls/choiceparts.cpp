@@ -57,8 +57,15 @@ CheckDControl<Control>::CheckDControl(const PartSetting& s, const IRectangle& re
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());
   handler_->handleEventsFor(control_.get());
-  // The pointer's moves, and its coming and going, from the start.
-  attachEventHandler(kMoveEvents | kEnterExitEvents);
+  // The pointer's moves and its coming from the start; its going, as the
+  // pop-up, only for a part with actions (attachOptionalHandlers).
+  attachEventHandler(kMoveEvents | kEnterEvents);
+}
+
+// The check box's help switch; a radio button has none.
+template <class Control>
+bool CheckDControl<Control>::isHelpSwitch(const char* name) {
+  return std::is_same_v<Control, ICheckBox> && isAttribute(name, "HELPENABLE");
 }
 
 template <class Control>
@@ -99,7 +106,7 @@ std::int32_t CheckDControl<Control>::queryAttribute(const char* name, VUV_ATTR_T
   const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
   if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL") || isAttribute(name, "CHECKEDTXT") || asText || isAttribute(name, "DATATYPE") ||
       isAttribute(name, "DATALENGTH") || isAttribute(name, "DECIMALS") || isAttribute(name, "IOFIELD") ||
-      isAttribute(name, "SELINDEX")) {
+      isAttribute(name, "SELINDEX") || isHelpSwitch(name)) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     const bool checked = control_->isSelected();
@@ -107,6 +114,9 @@ std::int32_t CheckDControl<Control>::queryAttribute(const char* name, VUV_ATTR_T
     else if (isAttribute(name, "IOFIELD")) stringAt(value) = ioField_;
     else if (isAttribute(name, "SELINDEX")) numberAt(value) = selectionIndex() + 1;
     else if (isAttribute(name, "LABEL")) stringAt(value) = control_->text();
+    else if (isHelpSwitch(name)) {
+      if constexpr (std::is_same_v<Control, ICheckBox>) numberAt(value) = control_->isHelpEnabled() ? 1 : 0;
+    }
     else if (asText || isAttribute(name, "CHECKEDTXT")) stringAt(value) = IString(checked ? "1" : "0");
     else numberAt(value) = isAttribute(name, "DECIMALS") ? 0 : 1;  // a host field of one character
     return 0;
@@ -125,10 +135,14 @@ std::int32_t CheckDControl<Control>::setAttribute(const char* name, VUV_ATTR_TYP
     VUV_ATTR_TYPE numberType = controlkit::VUV_ULONG;
     return setAttributeValue("CHECKED", &numberType, &number);
   }
-  if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL")) {
+  if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL") || isHelpSwitch(name)) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     if (isAttribute(name, "CHECKED")) setChecked(numberAt(value) == 1);
+    else if (isHelpSwitch(name)) {
+      // 1 switches the help on, anything else off.
+      if constexpr (std::is_same_v<Control, ICheckBox>) control_->enableHelp(numberAt(value) == 1);
+    }
     else setLabel(stringAt(value));
     return 0;
   }
@@ -178,7 +192,7 @@ void CheckDControl<Control>::linkReceived(controlkit::DEvent* event) {
 
 template <class Control>
 void CheckDControl<Control>::attachOptionalHandlers() {
-  attachEventHandler(kPopUpEvents);
+  attachEventHandler(kPopUpEvents | kExitEvents);
 }
 
 template class CheckDControl<ICheckBox>;

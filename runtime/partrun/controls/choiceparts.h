@@ -38,6 +38,7 @@ public:
 
 private:
   class ClickHandler;
+  static bool isHelpSwitch(const char* name);
   std::unique_ptr<Control> control_;
   std::unique_ptr<ClickHandler> handler_;
   IString ioField_;

@@ -403,6 +403,7 @@ std::int32_t DControlBase::queryWindowAttribute(const char* name, VUV_ATTR_TYPE*
   else if (n == "FONTUNDER") numberAt(value) = w->font().isUnderscore() ? 1 : 0;
   else if (n == "FONTSTRIKE") numberAt(value) = w->font().isStrikeout() ? 1 : 0;
   else if (n == "TIPTEXT") stringAt(value) = tipText_;
+  else if (n == "REPAINT") numberAt(value) = repaintFlag_;
   else return 2;
   return 0;
 }
@@ -423,7 +424,8 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
   else if (n == "LEFT") w->moveTo(IPoint(numberAt(value), w->position().y()));
   else if (n == "TOP") w->moveTo(IPoint(w->position().x(), numberAt(value)));
   else if (n == "REPAINT") {
-    if (numberAt(value) == 1) w->refresh();
+    repaintFlag_ = numberAt(value);
+    if (repaintFlag_ == 1) w->refresh();
   } else if (n == "REFRESH") {
     if (numberAt(value) == 1) w->refresh(IWindow::immediate);
   } else if (n == "SHOWTIPS") showTipText(w->handle(), numberAt(value));

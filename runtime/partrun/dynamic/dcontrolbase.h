@@ -199,6 +199,7 @@ private:
   IString userData_;
   std::int32_t tipRegistered_ = 0;
   IString tipText_;
+  std::int32_t repaintFlag_ = 0;  // the REPAINT value as last set, for its query
   PartLinkList links_;
   PartObject* partObject_;
   IWindow* ownWindow_ = nullptr;

@@ -458,12 +458,10 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER") ||
-      named(name, "REPAINT")) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = button_->text();
-    else if (named(name, "REPAINT")) numberAt(value) = repaintFlag_;
     else if (named(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
     else if (named(name, "BORDER")) numberAt(value) = button_->hasBorder() ? 1 : 0;
     else numberAt(value) = validate_;
@@ -487,10 +485,7 @@ std::int32_t PushButtonDControl::setAttribute(const char* name, VUV_ATTR_TYPE* t
     else button_->setHelpButton(numberAt(value) != 0);
     return 0;
   }
-  // The button keeps its REPAINT flag for the query; 1 repaints it too.
-  const std::int32_t code = setWindowAttribute(name, type, value);
-  if (code == 0 && named(name, "REPAINT") && value) repaintFlag_ = numberAt(value);
-  return code;
+  return setWindowAttribute(name, type, value);
 }
 
 void PushButtonDControl::setLabel(const IString& text) {

@@ -142,7 +142,6 @@ private:
   std::unique_ptr<controlkit::ColourPushButton> button_;
   std::unique_ptr<ClickHandler> handler_;
   std::int32_t validate_ = 0;
-  std::int32_t repaintFlag_ = 0;  // the REPAINT flag as last set
 };
 
 class PLAT_TEST_EXPORT EntryFieldDControl : public DControlBase {

@@ -344,15 +344,27 @@ TEST_F(DrawnParts, CalendarFontAttributesReachTheirArea) {
 }
 
 // The pointer's leaving is routed only once the optional handlers are on.
-TEST_F(DrawnParts, ACalendarTellsThePointerLeavingOnlyWithItsOptionalHandlers) {
-  auto* cal = static_cast<CalendarDControl*>(make("KAPESCalendar", "CAL4 Win1 57 0 0 0 0 100 100 0 0 0 0 %&&% 0", frame));
-  ASSERT_TRUE(cal);
-  cal->enableActions(1);
-  cal->calendar().sendEvent(kMouseExitEvent);
-  EXPECT_TRUE(eventsOf("CAL4").empty());
-  cal->attachOptionalHandlers();
-  cal->calendar().sendEvent(kMouseExitEvent);
-  EXPECT_EQ(eventsOf("CAL4"), std::vector<std::string>{"MOUSEEXIT"});
+TEST_F(DrawnParts, TheCalendarAndTheCheckBoxTellThePointerLeavingOnlyWithTheirOptionalHandlers) {
+  struct Case {
+    const char* type;
+    const char* name;
+    const char* record;
+  } const cases[] = {
+      {"KAPESCalendar", "CAL4", "CAL4 Win1 57 0 0 0 0 100 100 0 0 0 0 %&&% 0"},
+      {"KAPESCheckBox", "SURE",
+       "SURE Win1 58 600 393216 %&&% 150 200 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Sure&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto* part = dynamic_cast<DControlBase*>(make(c.type, c.record, frame));
+    ASSERT_TRUE(part);
+    part->enableActions(1);
+    part->window()->sendEvent(kMouseExitEvent);
+    EXPECT_TRUE(eventsOf(c.name).empty());
+    part->attachOptionalHandlers();
+    part->window()->sendEvent(kMouseExitEvent);
+    EXPECT_EQ(eventsOf(c.name), std::vector<std::string>{"MOUSEEXIT"});
+  }
 }
 
 // The record's style words reach the calendar's and the graph's window as

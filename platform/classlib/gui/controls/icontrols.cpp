@@ -55,6 +55,15 @@ namespace {
 // Set by the help windows once the library is loaded.
 ActiveHelpShower activeHelpShower = nullptr;
 
+// A help button's or help-enabled check box's click: the help for the
+// active window.
+void showActiveHelp(IWindow& from) {
+  guarded("help button", [&from] {
+    if (activeHelpShower) activeHelpShower(from);
+    return true;
+  });
+}
+
 template <class W>
 W* widgetOf(const IWindow* w) {
   return static_cast<W*>(w->impl().widget.data());
@@ -872,11 +881,7 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
   w->setAutoDefault(false);
   QObject::connect(w, &QPushButton::clicked, [this] {
     notify(*this, IControlEvent::clicked);
-    if (!helpButton_) return;
-    guarded("help button", [this] {
-      if (activeHelpShower) activeHelpShower(*this);
-      return true;
-    });
+    if (helpButton_) showActiveHelp(*this);
   });
 }
 IString IPushButton::text() const { return fromQ(widgetOf<QPushButton>(this)->property(kGivenText).toString()); }
@@ -1052,6 +1057,10 @@ ICheckBox::ICheckBox(unsigned long id, IWindow* parent, IWindow* owner, const IR
                      const IString& text) {
   auto* w = makeControl<CheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
   QObject::connect(w, &QCheckBox::toggled, [this] { notify(*this, IControlEvent::clicked); });
+  // Only the user's click, not a state the program gives.
+  QObject::connect(w, &QCheckBox::clicked, [this] {
+    if (help_) showActiveHelp(*this);
+  });
 }
 IString ICheckBox::text() const { return fromQ(widgetOf<QCheckBox>(this)->text()); }
 ICheckBox& ICheckBox::setText(const IString& text) {
@@ -1068,6 +1077,10 @@ ICheckBox& ICheckBox::enableThreeStates(bool on) {
   return *this;
 }
 bool ICheckBox::hasThreeStates() const { return widgetOf<QCheckBox>(this)->isTristate(); }
+ICheckBox& ICheckBox::enableHelp(bool on) {
+  help_ = on;
+  return *this;
+}
 ICheckBox& ICheckBox::click() {
   widgetOf<QCheckBox>(this)->click();
   return *this;

@@ -349,6 +349,14 @@ public:
   // (which counts as not selected) before it clears the box.
   ICheckBox& enableThreeStates(bool on = true);
   bool hasThreeStates() const;
+  // A help-enabled box, once the user has clicked it (after the click's
+  // notification), shows the help for the active window, as a help button
+  // does.
+  ICheckBox& enableHelp(bool on = true);
+  bool isHelpEnabled() const { return help_; }
+
+private:
+  bool help_ = false;
 };
 
 // A check box with a third, half-checked state (neither on nor off).

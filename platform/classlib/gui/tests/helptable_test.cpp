@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned long kFrame = 199, kCanvas = 201, kEntry = 200, kLabel = 202, kHelp = 209;
+constexpr unsigned long kFrame = 199, kCanvas = 201, kEntry = 200, kLabel = 202, kHelp = 209, kBox = 210;
 
 class HelpTables : public ::testing::Test {
 protected:
@@ -86,6 +86,20 @@ TEST_F(HelpTables, HelpButtonShowsThePanelOfTheFocusWindow) {
   helpButton.click();  // takes no focus, so the entry field keeps it
   EXPECT_EQ(help.shownPanel(), 9002u);
   EXPECT_TRUE(help.isVisible());
+
+  // A help-enabled check box shows it once clicked, not for a state the
+  // program gives; a box without help shows none.
+  ICheckBox box(kBox, &canvas, &frame);
+  for (const bool enabled : {false, true}) {
+    box.enableHelp(enabled);
+    EXPECT_EQ(box.isHelpEnabled(), enabled);
+    help.hide();
+    box.select(!box.isSelected());
+    EXPECT_FALSE(help.isVisible()) << enabled;
+    box.click();
+    EXPECT_EQ(help.isVisible(), enabled);
+  }
+  EXPECT_EQ(help.shownPanel(), 9002u);
 }
 
 // The context-help button's "what's this" mode: a window clicked shows its
