@@ -335,7 +335,8 @@ extern "C" int SMSDLGrefreshServers(void) {
 
   // New order: channel servers that the order does not name first (when bump
   // is on), then the named servers in the configured order, then the rest in
-  // their old order. Free records are dropped.
+  // their old order. Free records are dropped. Names are matched as
+  // whole words: an order naming S10 does not name S1.
   std::vector<std::string> words;
   for (std::size_t at = 0; at < configured.size();) {
     const std::size_t blank = configured.find(' ', at);

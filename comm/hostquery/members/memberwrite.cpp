@@ -18,16 +18,25 @@ constexpr std::size_t kFinalReplySize = 32;
 constexpr std::size_t kDrainUnitSize = 4096;
 constexpr char kEndOfFile = 0x1A;
 
-// One record as a write unit: its converted length and bytes. `now` sends
-// it at once (kind 2, the record form on the channel path); else it is held
-// back (kind 1) until the close hands the turn to the host.
-int16_t sendRecord(hq::Request& r, std::string_view record, bool now = false) {
+// One record as a write unit: its converted length and bytes. 320 for a
+// record too long, 328 when the conversion fails or its result does not fit.
+int16_t makeUnit(hq::Request& r, std::string_view record, std::string& unit) {
   if (record.size() > kRecordMax) return QRERC_MAX_REC_LEN;
-  std::string host = toHostText(record, hq::connectionOf(&r.cb));
-  if (host.size() > kRecordMax) return QRERC_SOFT_XLATE_ERR;
-  std::string unit(2, '\0');
+  int16_t code = 0;
+  const std::string host = toHostText(record, hq::connectionOf(&r.cb), &code);
+  if (code != 0 || host.size() > kRecordMax) return QRERC_SOFT_XLATE_ERR;
+  unit.assign(2, '\0');
   putU2BigEndian(static_cast<uint16_t>(host.size()), unit.data());
   unit += host;
+  return 0;
+}
+
+// One record sent as a write unit. `now` sends it at once (kind 2, the
+// record form on the channel path); else it is held back (kind 1) until the
+// close hands the turn to the host.
+int16_t sendRecord(hq::Request& r, std::string_view record, bool now = false) {
+  std::string unit;
+  if (const int16_t rc = makeUnit(r, record, unit); rc != 0) return rc;
   return hq::sendMessage(r, unit.data(), static_cast<int>(unit.size()), now && !r.daemon);
 }
 
@@ -36,12 +45,19 @@ int16_t sendRecord(hq::Request& r, std::string_view record, bool now = false) {
 int16_t writeStream(hq::Request& r, const char* data, uint16_t length) {
   std::string pending(reinterpret_cast<const char*>(r.io.data()), r.cb.carryLength);
   pending.append(data, length);
+  // The carry now belongs to the lines below: sent with the first one, kept
+  // as (part of) the new carry, or refused with the line it starts, so that
+  // it never reaches the host a second time.
+  r.cb.carryLength = 0;
   std::size_t start = 0;
   for (std::size_t crlf; (crlf = pending.find("\r\n", start)) != std::string::npos; start = crlf + 2) {
-    if (crlf - start > kRecordMax) return QRERC_MAX_REC_LEN;
-    if (sendRecord(r, std::string_view(pending).substr(start, crlf - start)) != 0) {
+    // A line too long or that cannot be converted ends the call with its
+    // code; the lines before it have been sent, it and the rest are not.
+    std::string unit;
+    if (const int16_t rc = makeUnit(r, std::string_view(pending).substr(start, crlf - start), unit); rc != 0)
+      return rc;
+    if (hq::sendMessage(r, unit.data(), static_cast<int>(unit.size()), false) != 0) {
       // Whatever the channel still holds goes out; that send's code is the answer.
-      r.cb.carryLength = 0;
       return hq::sendMessage(r, "", 0, true);
     }
   }

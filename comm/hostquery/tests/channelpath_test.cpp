@@ -240,6 +240,46 @@ TEST_F(ChannelPathTest, RecordsWrittenToAPutReplaceTheMemberAndTheCloseGivesTheN
   EXPECT_EQ(texts, (std::vector<std::string>{"alpha", "beta", "gamma", "last"}));
 }
 
+// A stream write refused for a line too long sends the lines before it and
+// keeps nothing: the carried start of a line goes to the host once, with the
+// line it began or not at all, never again in front of a later line.
+TEST_F(ChannelPathTest, AStreamWriteRefusedForALongLineLeavesNoCarryBehind) {
+  const std::string longLine(4200, 'y');
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<std::string> stored;
+  };
+  const Case cases[] = {
+      {"a later line too long", {"abc", "def\r\n" + longLine + "\r\n", "ghi\r\n"}, {"abcdef", "ghi"}},
+      {"an unfinished end too long", {"abc", "def\r\n" + longLine, "ghi\r\n"}, {"abcdef", "ghi"}},
+      {"the carried line too long", {"abc", longLine + "\r\n", "ghi\r\n"}, {"ghi"}},
+      {"refused before the last line", {"abc", "def\r\n" + longLine + "\r\n", "last"}, {"abcdef", "last"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    library_->putMemberText("DEVLIB", "QRPGSRC", "CARRY", "RPGLE", "old");
+    void* handle = nullptr;
+    ASSERT_EQ(QreOpen(kServer, kQreOpenPut, 0x02 | hostsim::kWithoutSequenceAndDate, "DEVLIB/QRPGSRC(CARRY)",
+                      &handle),
+              0);
+    // The second piece holds the line too long; the others are written whole.
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+      uint16_t written = 0;
+      const std::string& piece = c.pieces[i];
+      EXPECT_EQ(QreWrite(handle, piece.data(), static_cast<uint16_t>(piece.size()), &written),
+                i == 1 ? QRERC_MAX_REC_LEN : 0)
+          << "piece " << i;
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+    const auto lines = library_->readMember("DEVLIB", "QRPGSRC", "CARRY");
+    ASSERT_TRUE(lines);
+    std::vector<std::string> texts;
+    for (const auto& l : *lines) texts.push_back(l.text);
+    EXPECT_EQ(texts, c.stored);
+  }
+}
+
 TEST_F(ChannelPathTest, AListWithSeveralTypesDeliversOnlyThoseTypes) {
   library_->putMemberText("LISTLIB", "QSRC", "AONE", "DSPF", "a");
   library_->putMemberText("LISTLIB", "QSRC", "BTWO", "PF", "b");

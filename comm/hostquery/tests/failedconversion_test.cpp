@@ -1,8 +1,8 @@
-// Reads whose host text cannot be converted. The national-language service
-// of the converter's tests marks every text it converts with one byte more,
-// so no converted text fits its place and every conversion fails: the reads
-// answer the conversion's code and still deliver the text, read by the code
-// page tables.
+// Reads and writes whose text cannot be converted. The national-language
+// service of the converter's tests marks every text it converts with one byte
+// more, so no converted text fits its place and every conversion fails: the
+// reads answer the conversion's code and still deliver the text, read by the
+// code page tables; the writes answer 328 and send nothing of the record.
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/recordlink/link/converter.h"
@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,42 @@ TEST_F(FailedConversion, MemberRecordsAnswerTheCodeAndComeAsConverted) {
   EXPECT_EQ(std::string(buffer, length), "first\r\nsecond\r\n");
   EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_EOF);
   EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(FailedConversion, MemberWritesAnswer328ForEveryRecordOrLine) {
+  struct Case {
+    const char* name;
+    uint32_t form;
+    std::vector<const char*> pieces;
+    std::vector<int16_t> codes;
+    int16_t close;
+  };
+  const Case cases[] = {
+      {"records", 0, {"first", "second"}, {QRERC_SOFT_XLATE_ERR, QRERC_SOFT_XLATE_ERR}, 0},
+      // The first line is refused with the rest of its call; the carried
+      // last line is refused by the close.
+      {"a stream", 0x02, {"first\r\nsec", "ond\r\nla", "st"}, {QRERC_SOFT_XLATE_ERR, QRERC_SOFT_XLATE_ERR, 0},
+       QRERC_SOFT_XLATE_ERR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    channel_->library().putMemberText("DEVLIB", "QRPGSRC", "CONVPUT", "RPGLE", "old");
+    void* handle = nullptr;
+    ASSERT_EQ(QreOpen(kServer, kQreOpenPut, c.form | hostsim::kWithoutSequenceAndDate, "DEVLIB/QRPGSRC(CONVPUT)",
+                      &handle),
+              0);
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+      uint16_t written = 0;
+      const uint16_t length = static_cast<uint16_t>(std::strlen(c.pieces[i]));
+      EXPECT_EQ(QreWrite(handle, c.pieces[i], length, &written), c.codes[i]) << "piece " << i;
+      EXPECT_EQ(written, length);
+    }
+    EXPECT_EQ(QreClose(handle), c.close);
+    // No line reached the host.
+    const auto lines = channel_->library().readMember("DEVLIB", "QRPGSRC", "CONVPUT");
+    ASSERT_TRUE(lines);
+    for (const auto& l : *lines) EXPECT_EQ(l.text, "old");
+  }
 }
 
 }  // namespace

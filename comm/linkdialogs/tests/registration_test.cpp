@@ -5,6 +5,7 @@
 #include "comm/linkpipe/ipcglobal.h"
 
 #include "base/toolbase.h"
+#include "platform/win/library.h"
 #include "platform/win/process.h"
 
 #include <signal.h>
@@ -81,6 +82,56 @@ TEST_F(Registration, BumpPutsChannelServersBeforeDaemonServers) {
   ASSERT_EQ(registerServer("D2", 1), 0);
   ASSERT_EQ(registerServer("C", 0), 0);
   EXPECT_EQ(tableNames(), (std::vector<std::string>{"C", "D1", "D2"}));
+}
+
+namespace {
+
+// The configured order, set through the settings store (which this library
+// reaches by name, as the registration does). The store keeps only the
+// names of active servers.
+void configureOrder(const std::vector<std::string>& names) {
+  std::string packed;
+  for (const std::string& n : names) {
+    ASSERT_EQ(registerServer(n.c_str(), 0), 0);
+    packed += n + '\0';
+  }
+  const plat::Library store("linkconfig");
+  const auto setOrder = store.proc<int (*)(const char*, int)>("ccSetMerrowServerOrder");
+  ASSERT_EQ(setOrder(packed.data(), static_cast<int>(names.size())), 0);
+  clearTable();
+}
+
+}  // namespace
+
+TEST_F(Registration, RefreshBringsTheTableIntoTheConfiguredOrderMatchingWholeNames) {
+  struct Server {
+    const char* name;
+    uint32_t pathFlag;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> order;
+    std::vector<Server> registered;  // in this order
+    std::vector<std::string> expected;
+  };
+  // With bump on (a fresh block), channel servers the order does not name
+  // come first, then the named ones as configured, then the rest.
+  const Case cases[] = {
+      {"the order reversed", {"C3", "C2", "C1"}, {{"C1", 0}, {"C2", 0}, {"C3", 0}}, {"C3", "C2", "C1"}},
+      {"names inside others", {"S10", "S1", "S"}, {{"S", 0}, {"S1", 0}, {"S100", 0}, {"S10", 0}},
+       {"S100", "S10", "S1", "S"}},
+      {"daemon servers named and not", {"Y", "AB"}, {{"AB", 0}, {"A", 0}, {"Y", 1}, {"X", 1}},
+       {"A", "Y", "AB", "X"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    configureOrder(c.order);
+    for (const Server& s : c.registered) ASSERT_EQ(registerServer(s.name, s.pathFlag), 0);
+    EXPECT_EQ(SMSDLGrefreshServers(), 1);
+    EXPECT_EQ(tableNames(), c.expected);
+    EXPECT_EQ(nActiveServers, static_cast<int>(c.expected.size()));
+    clearTable();
+  }
 }
 
 TEST_F(Registration, FullTableRefusesFurtherServers) {
