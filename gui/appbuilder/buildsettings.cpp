@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
+#include "platform/win/paths.h"
 
 namespace appbuilder {
+
+std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& directory, const std::string& name) {
+  std::optional<std::filesystem::path> found = plat::findFileNoCase(directory, name);
+  std::error_code error;
+  if (found && !std::filesystem::is_regular_file(*found, error)) found.reset();
+  return found;
+}
 
 std::string upperStub(const BuildSettings& settings) {
   std::string stub = settings.fileStub;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace appbuilder {
@@ -56,6 +57,12 @@ struct BuildSettings {
     return projectDir / (fileStub + extension);
   }
 };
+
+// The regular file of `directory` named `name`, else the first (in name
+// order) whose name differs only in letter case: the designer and the
+// compilers write a project's extensions in either case, and a user may
+// rename them. Nothing when there is none.
+std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& directory, const std::string& name);
 
 // The stub in upper case, as the targets and the makefile name it.
 std::string upperStub(const BuildSettings& settings);

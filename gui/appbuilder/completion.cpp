@@ -281,9 +281,8 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
     // A program without windows gets the run time's stub program as its
     // executable (below) in place of one the project holds.
     if (std::string_view(row.extension) == ".EXE" && settings.nonGui && settings.windowsTarget()) {
-      const fs::path built = settings.projectFile(".EXE");
-      if (isRegularFile(built)) {
-        removeNoted(ui, built);
+      if (const auto built = fileInAnyCase(settings.projectDir, settings.fileStub + ".EXE")) {
+        removeNoted(ui, *built);
         continue;
       }
     }
@@ -303,9 +302,10 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
     linkApplicationProgram(settings, ui, plat::installDir(plat::InstallDir::Bin) / "apprunner");
   if (settings.nonGui && settings.windowsTarget())
     linkApplicationProgram(settings, ui, settings.runtimeDir / "system" / "kapestb2");
-  const fs::path servers = settings.projectFile(".RST");
-  if (isRegularFile(servers)) {
-    if (const auto failure = copyResult(servers, settings.targetDir / (stub + ".RST")))
+  // The project's server definitions, in whatever letter case the user's
+  // file has, go out under the name the application looks for.
+  if (const auto servers = fileInAnyCase(settings.projectDir, settings.fileStub + ".RST")) {
+    if (const auto failure = copyResult(*servers, settings.targetDir / (stub + ".RST")))
       fail(settings, ui, *failure);
   }
   if (settings.target != TargetKind::Win) {

@@ -16,24 +16,10 @@ namespace appbuilder {
 
 namespace {
 
-
 // The designer's shared blocks: the open project's name and its main
 // window's handle.
 constexpr const char* kDesignerProjectBlock = "SHAREMEM_KAPEGUIB_PROJECTNAME";
 constexpr const char* kDesignerWindowBlock = "SHAREMEM_KAPEGUIB";
-
-// A file of the project directory named `name`, or the one whose name differs
-// only in case (the designer and the compiler write their extensions in
-// either case).
-std::optional<fs::path> projectDirectoryFile(const fs::path& directory, const std::string& name) {
-  std::error_code error;
-  if (fs::is_regular_file(directory / name, error)) return directory / name;
-  const std::string wanted = toolbase::upper(name);
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (toolbase::upper(it->path().filename().string()) == wanted && it->is_regular_file(error)) return it->path();
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -131,11 +117,11 @@ bool prepareTempDirectory(const BuildSettings& settings, const std::function<boo
   std::vector<std::string> extensions = {".ODF", ".DUV"};
   if (settings.windowsTarget()) extensions.insert(extensions.end(), {".TXM", ".VCX"});
   for (const std::string& extension : extensions) {
-    if (const auto file = projectDirectoryFile(settings.projectDir, settings.fileStub + extension))
+    if (const auto file = fileInAnyCase(settings.projectDir, settings.fileStub + extension))
       (void)copyResultFile(*file, temp / (settings.fileStub + extension));
   }
   if (settings.windowsTarget()) {
-    if (const auto help = projectDirectoryFile(settings.targetDir, settings.fileStub + ".HLP"))
+    if (const auto help = fileInAnyCase(settings.targetDir, settings.fileStub + ".HLP"))
       (void)copyResultFile(*help, temp / (settings.fileStub + ".HLP"));
   }
   return true;

@@ -245,6 +245,23 @@ TEST(CompleteBuild, DeliveryByTargetKind) {
   }
 }
 
+// The project's own files are found whatever the letter case of their
+// names: the server definitions go out under the stub's name and stay, an
+// earlier program of a project without windows goes.
+TEST(CompleteBuild, TheProjectsFilesInAnotherLetterCaseAreItsOwn) {
+  CompletionProject project;
+  project.settings.nonGui = true;
+  fs::rename(project.proj / "orders.RST", project.proj / "Orders.rst");
+  CompletionProject::write(project.proj / "ORDERS.exe", "built beside the source");
+  ScriptedUi ui;
+  project.complete(ui, 0);
+  EXPECT_EQ(project.settings.resultCode, 0) << ui.reports;
+  EXPECT_EQ(project.read(project.settings.targetDir / "ORDERS.RST"), "servers");
+  EXPECT_EQ(project.read(project.proj / "Orders.rst"), "servers");
+  EXPECT_FALSE(fs::exists(project.proj / "ORDERS.exe"));
+  EXPECT_TRUE(fs::is_symlink(project.settings.targetDir / "ORDERS"));
+}
+
 TEST(CompleteBuild, UserAndSharedTestDirectories) {
   CompletionProject project;
   project.settings.userTestDir = project.dir.path() / "mytest";

@@ -210,4 +210,33 @@ TEST(KapedesignFirstApplicationRoad, TheStagedSampleBuildsAndRuns) {
   expectGreeted(runDelivered(account, work / "RT_WIN32" / "GREET", shot.string()), shot.string());
 }
 
+// The sample with its server definitions renamed to small letters, opened
+// in the designer and built from its Build command: the builder delivers the
+// user's file under the stub's name, and no second file is made beside it.
+TEST(KapedesignFirstApplicationRoad, DefinitionsInSmallLettersAreDeliveredWithTheBuild) {
+  testsupport::FreshAccount account("kapedesign-firstapp-road");
+  const fs::path work = account.work();
+  for (const auto& e : fs::directory_iterator(SAMPLES_DIR))
+    fs::copy_file(e.path(), work / (e.path().extension() == ".RST" ? "greet.rst" : e.path().filename()));
+  fs::create_directory(work / "RT_WIN32");
+  const std::string own = testsupport::readFile(work / "greet.rst");
+  ASSERT_NE(own, "");
+  const fs::path builder = account.path() / "builder.ui";
+  std::ofstream(builder) << builderScript(false);
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN, {"greet.ivg"});
+  start.folder = account.path() / "design";
+  fs::create_directories(start.folder);
+  start.workingDirectory = work;
+  start.timeoutSeconds = 150;
+  start.environment.push_back({"OSTRIN_UI_CHILD_SCRIPT", builder.string()});
+  const testsupport::ScriptRun designed = testsupport::runScript(
+      start, "expect greet.ivg\nwait 2000\nclick GREETWIN Greetings\nmenu Project > Build\nwait 500\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+  waitForTheBuilder(account);
+  ASSERT_TRUE(fs::exists(work / "RT_WIN32" / "GREET")) << designed.err << designed.out;
+  EXPECT_EQ(testsupport::readFile(work / "RT_WIN32" / "GREET.RST"), own);
+  EXPECT_FALSE(fs::exists(work / "GREET.RST"));
+  EXPECT_EQ(testsupport::readFile(work / "greet.rst"), own);
+}
+
 }  // namespace firstapp
