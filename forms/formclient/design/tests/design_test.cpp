@@ -1277,9 +1277,11 @@ TEST_F(DesignPageTest, AnEditedFieldShrunkLosesTheDigitsOfTheCellsCut) {
     CommonView::undoStack.undo();
     pump();
     EXPECT_EQ(source(), before);
-    ASSERT_NE(textOf(area().graphicOf(qty)), nullptr);
-    ASSERT_EQ(c.fromLeft ? area().resizeFieldLeft(*textOf(area().graphicOf(qty)), c.cut)
-                         : area().resizeField(*textOf(area().graphicOf(qty)), drawn->length - c.cut), 1);
+    // Undo draws the field anew: the cut is made again on its new graphic.
+    TextGraphic* redrawn = textOf(area().graphicOf(qty));
+    ASSERT_NE(redrawn, nullptr);
+    ASSERT_EQ(c.fromLeft ? area().resizeFieldLeft(*redrawn, c.cut) : area().resizeField(*redrawn, redrawn->length - c.cut),
+              1);
     reloadWritten(source(), kDisplay);
   }
 }
