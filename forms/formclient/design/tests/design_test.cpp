@@ -1427,6 +1427,39 @@ TEST_F(DesignPageTest, TheFieldsPageShowsTheNewPlaceOfAFieldResizedFromItsLeftSi
   EXPECT_EQ(names, (std::vector<std::string>{"CODE", "NAME"}));
 }
 
+// A character deleted in place is one undo step, which gives the field or
+// constant its text back, with the length, decimals and editing that text
+// gave it: the source is again the one loaded.
+TEST_F(DesignPageTest, ACharacterDeletedInPlaceIsOneUndoStep) {
+  struct Case {
+    const char* what;
+    const char* statements;
+    int column;        // the caret's, on row 5
+    const char* after;  // the element's text after the deletion
+  } const cases[] = {
+      {"a constant", "     A                                  5 10'ABC'\n", 11, "AC"},
+      {"a character field", "     A            NAME          10A  B  5 10\n", 12, "BBBBBBBBB"},
+      {"an edited number", "     A            AMT            7Y 2B  5 10EDTCDE(1)\n", 12, "9,999.99"},
+      {"a number with an edit word", "     A            AMT            5Y 0B  5 10EDTWRD('  -   ')\n", 10, "9-999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    showEntry(c.statements);
+    const std::string before = source();
+    const size_t steps = CommonView::undoStack.steps();
+    area().moveCaret(5, c.column);
+    ASSERT_EQ(area().deleteAtCaret(), 1);
+    pump();
+    ASSERT_NE(textOf(area().graphicAt(5, 10)), nullptr);
+    EXPECT_EQ(textOf(area().graphicAt(5, 10))->text.str(), c.after);
+    EXPECT_NE(source(), before);
+    EXPECT_EQ(CommonView::undoStack.steps(), steps + 1);
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_EQ(source(), before);
+  }
+}
+
 // A double-byte workstation for the length of one test.
 struct DoubleByteWorkstation {
   unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
