@@ -48,7 +48,7 @@ enum reffldinfo_flags2 {
 /* Type numbers of the settings: 8 character, 9 zoned, 10 single float, 11
  * double float, 12 packed, 13 binary, 15 date, 16 time, 17 timestamp, 18
  * graphic; 100 none of them. */
-typedef struct REFFLDINFO {
+typedef struct REFFLDSETTINGS {
   char file[ND_NAME_LEN];           /* or "*SRC" */
   char library[ND_NAME_LEN];        /* "*LIBL", "*CURLIB" or a name */
   char record[ND_NAME_LEN];
@@ -68,7 +68,7 @@ typedef struct REFFLDINFO {
   uint16_t refLength, refDecimals, refTypeNumber;
   char refLetter;
   uint16_t joinRef;                 /* 0: found by library and file */
-} REFFLDINFO;
+} REFFLDSETTINGS;
 
 #include "forms/formextract/fielddetails.h"
 
@@ -85,7 +85,7 @@ PLAT_EXPORT EXTRC QryDBFld(DBFLDDET* details);
 PLAT_EXPORT int QryNxtVCKwd(DBFLDDET* details, char* text);
 
 /* The field's reference settings. */
-PLAT_TEST_EXPORT void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDINFO* info);
+PLAT_TEST_EXPORT void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDSETTINGS* info);
 /* The same settings as the designer's reference settings hold them, 100
  * bytes zeroed first: library 0-10, file 11-21, record 22-32, referenced
  * field 33-43, the field's own name 44-59, usage 60, type letter 61, 16-bit
@@ -96,7 +96,7 @@ PLAT_EXPORT void QryRefFldSettings(ND_File* file, ND_Record* record, ND_Field* f
  * reference keyword, the file-level REF when the file has none, its
  * overrides and the keywords they ask for. The extracted keywords go; the
  * caller extracts again. 0, 2 when a node cannot be made. */
-PLAT_TEST_EXPORT EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFFLDINFO* info);
+PLAT_TEST_EXPORT EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFFLDSETTINGS* info);
 /* Resets an existing field to the reference of the settings image laid out
  * as QryRefFldSettings writes it (library, file, record, field and usage;
  * no file: the file-level REF's), through CrtDBRefFld. Everything else the

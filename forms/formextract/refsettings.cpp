@@ -153,7 +153,7 @@ ND_Keyword* lastOwn(ND_Keyword* chain) {
 // A logical file's field keyword by the settings, added at the end of the
 // chain as the user's own: RENAME, SST or CONCAT; nothing for a field taken
 // as it is. False when a node could not be made.
-bool logicalReference(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
+bool logicalReference(ND_File* file, ND_Field* field, const REFFLDSETTINGS& info) {
   const std::string referenced = nameOf(info.field);
   ND_Keyword* k = nullptr;
   bool made = true;
@@ -187,7 +187,7 @@ bool logicalReference(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
 
 // The join file of the field: the settings' number, else the place (from 1)
 // of library/file among the record's JFILE files; 0 when none matches.
-int joinNumber(const ND_Record* record, const REFFLDINFO& info, const std::string& library, const std::string& fileName) {
+int joinNumber(const ND_Record* record, const REFFLDSETTINGS& info, const std::string& library, const std::string& fileName) {
   if (info.joinRef > 0) return info.joinRef;
   const std::string wanted = (library.empty() ? std::string("*LIBL") : library) + "/" + fileName;
   const ND_Keyword* jfile = findKeyword(record->recKeywords, TK_LF_JFILE);
@@ -201,7 +201,7 @@ int joinNumber(const ND_Record* record, const REFFLDINFO& info, const std::strin
 }
 
 // The overrides and the keywords they ask for.
-void applyRefFldInfo(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
+void applyRefFldInfo(ND_File* file, ND_Field* field, const REFFLDSETTINGS& info) {
   const DDS_TYPES kind = designKind(file);
   ND_Ref* ref = field->fieldRef;
   copyName(field->fieldName, nameOf(info.ownName));
@@ -452,7 +452,7 @@ int QryNxtVCKwd(DBFLDDET* details, char* text) {
   return 1;
 }
 
-void QryRefFldInfo(ND_File*, ND_Record*, ND_Field* field, REFFLDINFO* info) {
+void QryRefFldInfo(ND_File*, ND_Record*, ND_Field* field, REFFLDSETTINGS* info) {
   if (!info) return;
   std::memset(info, 0, sizeof *info);
   if (!field) return;
@@ -508,7 +508,7 @@ void QryRefFldInfo(ND_File*, ND_Record*, ND_Field* field, REFFLDINFO* info) {
 void QryRefFldSettings(ND_File* file, ND_Record* record, ND_Field* field, unsigned char* image) {
   if (!image) return;
   std::memset(image, 0, 100);
-  REFFLDINFO info;
+  REFFLDSETTINGS info;
   QryRefFldInfo(file, record, field, &info);
   const auto put = [image](std::size_t at, std::size_t size, const char* name) {
     std::memcpy(image + at, name, ::strnlen(name, size - 1));
@@ -524,9 +524,9 @@ void QryRefFldSettings(ND_File* file, ND_Record* record, ND_Field* field, unsign
   if (field) image[84] = field->fieldKind;
 }
 
-EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const REFFLDINFO* settings) {
+EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const REFFLDSETTINGS* settings) {
   if (!file || !record || !fieldSlot || !settings) return EXTRC_END_COMPILE;
-  const REFFLDINFO& info = *settings;
+  const REFFLDSETTINGS& info = *settings;
   const DDS_TYPES kind = designKind(file);
   const ReferenceTokens tokens = referenceTokens(kind);
   ND_Field* field = *fieldSlot;
@@ -666,7 +666,7 @@ EXTRC RstDBRefFld(ND_File* file, ND_Record* record, ND_Field* field, const unsig
   // A reset names the field referred to; nothing is changed without one.
   if (nameAt(33, 11).empty()) return EXTRC_NO_REFERENCE;
   // What the field holds now; the settings give the reference and the usage.
-  REFFLDINFO info;
+  REFFLDSETTINGS info;
   QryRefFldInfo(file, record, field, &info);
   std::string library = nameAt(0, 11), fileName = nameAt(11, 11);
   if (fileName.empty()) {

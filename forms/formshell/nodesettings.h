@@ -14,7 +14,8 @@
 #include "forms/formshell/strings.h"
 #include "platform/win/exports.h"
 
-// The reference-field information the extraction functions take: library
+// The reference-field information as a settings image, the one the
+// extraction's QryRefFldSettings writes and RstDBRefFld reads: library
 // (bytes 0-10), file (11-21), record (22-32), referenced field (33-43), new
 // field name (44-59), usage (60), byte 61, 16-bit values at 66 and 68, flag
 // byte 76, 16-bit actual field type at 84.

@@ -563,6 +563,17 @@ int withSize(ND_Field* field, unsigned length, unsigned decimals, const std::fun
 }  // namespace
 
 int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text, short position) {
+  auto entry = std::make_unique<TextUndo>(field);
+  if (!changeFieldText(field, text, position)) return 0;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  undo.addUndo(entry.release());
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  return 1;
+}
+
+int DesignArea::changeFieldText(ND_Field* field, const std::string& text, short position) {
   FieldNode node(field);
   const unsigned kind = node.fieldType();
   if (text.empty()) return 0;

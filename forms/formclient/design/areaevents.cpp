@@ -349,8 +349,9 @@ bool DesignArea::showsConverted(ND_Field* field) const {
 }
 
 namespace {
-// A field's length changed together with its place (a FieldMovedInfo).
-constexpr unsigned short kFieldMovedAndResized = 1058;
+// A field's length changed together with its place (with a FieldMovedInfo),
+// and its length alone (with the field).
+constexpr unsigned short kFieldMovedAndResized = 1058, kLengthChanged = 1061;
 }  // namespace
 
 int DesignArea::resizeMessageConstant(TextGraphic& g, int length) {
@@ -370,7 +371,9 @@ int DesignArea::resizeMessageConstant(TextGraphic& g, int length) {
   std::string text = messageText(field);
   text.resize(size_t(length), ' ');
   showMessageText(field, text);
-  constant.notifyWithData(kFieldMovedAndResized, field, 1);
+  // Its place stays: the new length alone, with the constant, as a field's
+  // new length is told.
+  constant.notifyWithData(kLengthChanged, field, 1);
   undo.endChain();
   CommonView::enableUndoButton(1);
   layout();

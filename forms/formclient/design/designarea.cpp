@@ -173,6 +173,48 @@ void MessageLengthUndo::undo() {
   constant.notifyWithData(changeid::kTextChanged, field, 1);
 }
 
+TextUndo::TextUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), kTextUndo, nullptr),
+      size(field),
+      type(FieldNode(field).fieldType()),
+      constant(type == FT_TEXT_CONSTANT ? constantText(field) : std::string()),
+      hadSample(field->fieldText && field->fieldText->text),
+      sample(hadSample ? field->fieldText->text : ""),
+      sampleFlags(field->fieldText ? field->fieldText->textFlags : uint8_t(0)),
+      displayLength(field->dspLength) {}
+
+void TextUndo::undo() {
+  auto* field = reinterpret_cast<ND_Field*>(this->node());
+  // A constant's text gives it its length again.
+  if (type == FT_TEXT_CONSTANT) {
+    DesignArea::changeFieldText(field, constant);
+    return;
+  }
+  FieldNode node(field);
+  if (type != node.fieldType()) NamedField(field).setFieldType(static_cast<FldTypes>(type), 1);
+  ND_File* file = DDSModel::filePtr();
+  ND_Fldtext* text = field->fieldText;
+  if (text && hadSample && ChgTxtData(text, sample.c_str())) text->textFlags = sampleFlags;
+  size.undo();
+  if (hadSample) {
+    // The field's own samples are made again for the size it has back.
+    UpdFldTextChain(file, field);
+    if (text) convert::applyEditKeywords(text);
+  } else {
+    // A field that had no sample made shows none again (the page's items
+    // still hold the texts: they stay, empty).
+    for (ND_Fldtext* t = field->fieldText; t; t = t->next) {
+      if (t->text) ND_Dlt(file, t->text);
+      if (t->altText) ND_Dlt(file, t->altText);
+      t->text = t->altText = nullptr;
+      t->length = t->allocLength = 0;
+      t->textFlags = static_cast<uint8_t>(t->textFlags & ~kFieldTextUserSample);
+    }
+  }
+  field->dspLength = displayLength;
+  node.notifyWithData(changeid::kTextChanged, text, 1);
+}
+
 namespace {
 // The marks of a value against the referenced one: none of its own when
 // equal (written as the reference gives it), "+n" or "-n" up to the limit,

@@ -114,6 +114,24 @@ class MessageLengthUndo : public UndoObject {
   std::string text;
 };
 
+// The undo entry of a field's or constant's text changed on the page: the
+// text it showed, with the type and size that text gave it.
+class TextUndo : public UndoObject {
+ public:
+  static constexpr UndoID kTextUndo = 5;
+  explicit TextUndo(ND_Field* field);
+  void undo() override;
+
+ private:
+  LengthUndo size;
+  unsigned type;
+  std::string constant;  // a text constant's own text
+  bool hadSample;
+  std::string sample;    // a field's first sample and its flags
+  uint8_t sampleFlags;
+  int16_t displayLength;  // the cells it covered
+};
+
 // The undo entry of a field made on the page: undoing takes it away.
 class CreationUndo : public UndoObject {
  public:
@@ -473,7 +491,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // own sample, with a character field's length, a numeric or floating
   // field's length and decimals (an edit word widened or narrowed at
   // `position`); a text the field cannot take is put back and refused.
+  // One undo step when taken.
   static int initiateFieldTextChange(ND_Field* field, const std::string& text, short position = 0);
+  // The same change with no undo step (an undo's own).
+  static int changeFieldText(ND_Field* field, const std::string& text, short position = 0);
 
   // Makes the selected constants named fields from their texts; a constant
   // at the caret that is not selected is taken alone. 1 when one was made.

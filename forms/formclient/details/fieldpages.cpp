@@ -10,6 +10,14 @@ namespace {
 
 constexpr unsigned long kNotShown = 99;
 
+// The node a move names. A field tells of its own move (1057, 1058) with
+// how it moved, a FieldMovedInfo, as its data; a record tells of a child's
+// move or place with the child as its data.
+void* movedNode(const MNotifier::MNotificationData* data) {
+  if (!data || !data->node) return nullptr;
+  return data->node->nodeType == NT_FIELD ? data->node : data->data;
+}
+
 }  // namespace
 
 FieldsDetailPage::FieldsDetailPage(unsigned long id, IWindow* parent, IWindow* owner)
@@ -49,9 +57,7 @@ int FieldsDetailPage::update(MNotifier::ChangeId id, MNotifier::MNotificationDat
   void* extra = data ? data->data : nullptr;
   switch (id) {
     case changeid::kMoved: case changeid::kFieldMoved: case 1058:
-      // A position change carries how the field moved; the field is the node.
-      relist(id == changeid::kFieldMoved ? (data ? data->node : nullptr) : extra, NT_FIELD, changeid::kFieldDeleted,
-             changeid::kFieldBack, data);
+      relist(movedNode(data), NT_FIELD, changeid::kFieldDeleted, changeid::kFieldBack, data);
       return 1;
     case changeid::kFieldBack:
       postChild(insertFieldRow, data);

@@ -578,7 +578,7 @@ TEST_F(HostReference, ReferenceSettingsReadAndWrittenAsDatabaseReferenceFields) 
   load(kOrderEntry);
   ND_Record* screen = QryRcdPtr(file_, "ORDSCR");
   ASSERT_NE(screen, nullptr);
-  REFFLDINFO info;
+  REFFLDSETTINGS info;
   QryRefFldInfo(file_, screen, QryFldPtr(screen, "BIGQTY"), &info);
   EXPECT_STREQ(info.file, "ORDERS");
   EXPECT_STREQ(info.library, "APPLIB");
@@ -609,7 +609,7 @@ TEST_F(HostReference, ReferenceSettingsReadAndWrittenAsDatabaseReferenceFields) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    REFFLDINFO s{};
+    REFFLDSETTINGS s{};
     std::strcpy(s.file, (c.flags1 & RFI_SOURCE) ? "*SRC" : "ORDERS");
     std::strcpy(s.library, c.library);
     // The file-level REF names no record format: none for the file's fields.
@@ -647,7 +647,7 @@ TEST_F(HostReference, TheFirstDatabaseReferenceGivesTheFileItsDefaultReference) 
        "     A                                  1  2'Customer'\n");
   ND_Record* screen = QryRcdPtr(file_, "CUSSCR");
   ASSERT_NE(screen, nullptr);
-  REFFLDINFO s{};
+  REFFLDSETTINGS s{};
   std::strcpy(s.file, "CUSTOMER");
   std::strcpy(s.library, "APPLIB");
   std::strcpy(s.field, "CUSRAT");
@@ -753,7 +753,7 @@ TEST_F(HostReference, AResetKeepsTheUsersKeywordsAndWritesNoFileReference) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    REFFLDINFO s;
+    REFFLDSETTINGS s;
     QryRefFldInfo(file_, screen, c.field, &s);
     s.cntfldWidth = c.field == name ? 10 : 0;
     if (c.usage) s.usage = c.usage;
@@ -862,7 +862,7 @@ TEST_F(HostReference, ReferenceSettingsOfLogicalFilesWriteRenameAndJref) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.own);
-    REFFLDINFO s{};
+    REFFLDSETTINGS s{};
     std::strcpy(s.file, c.file);
     std::strcpy(s.library, "APPLIB");
     std::strcpy(s.field, c.referenced);

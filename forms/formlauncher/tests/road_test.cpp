@@ -1867,6 +1867,36 @@ TEST(DesignerRoad, BackspaceBeforeATextMovesTheCaretAndAMaskedNumberKeepsItsDigi
   testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-deleted.png");
 }
 
+// A character deleted in place, from a constant and from a field's sample,
+// is one undo step each: the tool bar's Undo brings the text back, and the
+// saved source is the one opened.
+TEST(DesignerRoad, ACharacterDeletedInPlaceComesBackWithUndo) {
+  testsupport::FreshAccount account("designer-deleteundo");
+  const fs::path source = account.work() / "DLU.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R ENTRY\n"
+                           "     A                                  5 10'ABC'\n"
+                           "     A            NAME          10A  B  7 10\n";
+  const std::string before = testsupport::readFile(source);
+  const std::string rights = "key Right\nkey Right\nkey Right\nkey Right\nkey Right\n";
+  const testsupport::ScriptRun run = runDesignerOnCells(
+      account, source,
+      "expect DLU.dds\nwait 300\n" + clickCell(5, 5) + rights + "key Delete\nwait 200\ndump\nclick Undo\nwait 200\n"
+          "dump\n" + clickCell(7, 5) + rights + "key Delete\nwait 200\ndump\nclick Undo\nwait 200\ndump\n"
+          "menu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::vector<std::string> dumps = windowDumps(run.out);
+  ASSERT_EQ(dumps.size(), 4u) << run.out;
+  EXPECT_NE(dumps[0].find(elementLine("constant", "BC", 5, 10)), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[0].find("QToolButton \"\" \"Undo\" enabled"), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[1].find(elementLine("constant", "ABC", 5, 10)), std::string::npos) << dumps[1];
+  EXPECT_NE(dumps[2].find(elementLine("field", "BBBBBBBBB", 7, 10)), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[2].find("QToolButton \"\" \"Undo\" enabled"), std::string::npos) << dumps[2];
+  EXPECT_NE(dumps[3].find(elementLine("field", "BBBBBBBBBB", 7, 10)), std::string::npos) << dumps[3];
+  // The statements as they were; the designer adds only its own marks.
+  EXPECT_EQ(userLines(testsupport::readFile(source)), userLines(before));
+}
+
 // Quitting during an in-place edit on the design page: with nothing typed
 // the designer ends; with a text typed over part of a constant, the end of
 // the edit is a change, the save question comes, and the answer decides

@@ -327,7 +327,7 @@ constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
 constexpr unsigned long kMsgconBrowseText = 10356;
 constexpr int kMsgconBrowseMode = 5;  // message files
 constexpr unsigned long kMsgconWaitingText = 28203;  // while the host is asked for the text
-constexpr MNotifier::ChangeId kMsgconResized = 1058;  // the constant's length, with its text
+constexpr MNotifier::ChangeId kMsgconResized = 1058;  // its length with its place
 
 // Whether the host failed to give the constant's text at its last asking.
 bool textFailed(const MessageConstant& constant) {

@@ -1352,7 +1352,8 @@ struct MoveTrail : AnynodeObserver {
 // columns; one resized from its right side its length, one resized from
 // its left side its length and then its move and resize together.
 TEST_F(DesignPageTest, AFieldMovedOrResizedAnnouncesTheChangeOnce) {
-  showEntry("     A            NAME          10A  B  5  2\n");
+  showEntry("     A            NAME          10A  B  5  2\n"
+            "     A                                  8  2MSGCON(10 MSG0001 QUSRMSG)\n");
   ND_Field* name = field("ENTRY", "NAME");
   MoveTrail trail;
   NodeObserver follower(trail, reinterpret_cast<anynode*>(name), 4);
@@ -1374,6 +1375,91 @@ TEST_F(DesignPageTest, AFieldMovedOrResizedAnnouncesTheChangeOnce) {
   ASSERT_EQ(area().resizeFieldLeft(*drawn, -2), 1);
   EXPECT_EQ(FieldNode(name).column(0), 2u);
   EXPECT_EQ(trail.seen, (std::vector<MoveTrail::Seen>{{1061, 0, 0}, {1058, 0, -2}}));
+  // A message constant's new length alone, told as a field's is.
+  TextGraphic* message = textOf(area().graphicAt(8, 2));
+  ASSERT_NE(message, nullptr);
+  MoveTrail told;
+  NodeObserver constant(told, reinterpret_cast<anynode*>(message->item), 4);
+  for (MNotifier::ChangeId id : {1054, 1057, 1058, 1061}) constant.addEventId(id);
+  ASSERT_EQ(area().resizeField(*message, 15), 1);
+  EXPECT_EQ(told.seen, (std::vector<MoveTrail::Seen>{{1061, 0, 0}}));
+}
+
+// The fields page open beside the design page follows a field resized from
+// its left side: its row shows the new place and length, and again the
+// old ones after Undo. The page reads a notice of a move by who tells it:
+// a record tells of a child's move with the child.
+TEST_F(DesignPageTest, TheFieldsPageShowsTheNewPlaceOfAFieldResizedFromItsLeftSide) {
+  showEntry("     A            CODE           4A  B  5  2\n"
+            "     A            NAME          10A  B  5 20\n");
+  RecordContainer listed(record("ENTRY"));
+  DSPFFieldsDetailPage fields(listed, nullptr, nullptr);
+  pump();
+  auto row = [&fields](const char* name) -> IContainerObject* {
+    for (IContainerObject* r : fields.container().childrenOf(nullptr))
+      if (r->iconText().str() == name) return r;
+    return nullptr;
+  };
+  auto placeAndLength = [&](const char* name) {
+    IContainerObject* r = row(name);
+    return r ? r->columnText(1).str() + " / " + r->columnText(2).str() : std::string("no row");
+  };
+  ASSERT_EQ(placeAndLength("NAME"), "5, 20 / 10");
+  press(at(5, 22));
+  release(at(5, 22));
+  const long start = 19L * DesignFont::cellWidth, y = 4 * 16 + 8;
+  ASSERT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(start, y)), DesignArea::left);
+  press(atPixel(start, y));
+  moveTo(atPixel(start - 3 * DesignFont::cellWidth, y));
+  release(atPixel(start - 3 * DesignFont::cellWidth, y));
+  pump();
+  ASSERT_EQ(FieldNode(field("ENTRY", "NAME")).column(0), 17u);
+  EXPECT_EQ(placeAndLength("NAME"), "5, 17 / 13");
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(placeAndLength("NAME"), "5, 20 / 10");
+  // A record's notice of a child's place: the row is listed again, in its
+  // place after CODE's.
+  RecordNode(record("ENTRY")).notifyWithData(changeid::kFieldMoved, field("ENTRY", "NAME"), 1);
+  EXPECT_TRUE(fields.isEventWaiting(CommonDetailsViewPage::removeFieldRow, CommonDetailsViewPage::removeFieldRow));
+  EXPECT_TRUE(fields.isEventWaiting(CommonDetailsViewPage::insertFieldRow, CommonDetailsViewPage::insertFieldRow));
+  pump();
+  std::vector<std::string> names;
+  for (IContainerObject* r : fields.container().childrenOf(nullptr)) names.push_back(r->iconText().str());
+  EXPECT_EQ(names, (std::vector<std::string>{"CODE", "NAME"}));
+}
+
+// A character deleted in place is one undo step, which gives the field or
+// constant its text back, with the length, decimals and editing that text
+// gave it: the source is again the one loaded.
+TEST_F(DesignPageTest, ACharacterDeletedInPlaceIsOneUndoStep) {
+  struct Case {
+    const char* what;
+    const char* statements;
+    int column;        // the caret's, on row 5
+    const char* after;  // the element's text after the deletion
+  } const cases[] = {
+      {"a constant", "     A                                  5 10'ABC'\n", 11, "AC"},
+      {"a character field", "     A            NAME          10A  B  5 10\n", 12, "BBBBBBBBB"},
+      {"an edited number", "     A            AMT            7Y 2B  5 10EDTCDE(1)\n", 12, "9,999.99"},
+      {"a number with an edit word", "     A            AMT            5Y 0B  5 10EDTWRD('  -   ')\n", 10, "9-999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    showEntry(c.statements);
+    const std::string before = source();
+    const size_t steps = CommonView::undoStack.steps();
+    area().moveCaret(5, c.column);
+    ASSERT_EQ(area().deleteAtCaret(), 1);
+    pump();
+    ASSERT_NE(textOf(area().graphicAt(5, 10)), nullptr);
+    EXPECT_EQ(textOf(area().graphicAt(5, 10))->text.str(), c.after);
+    EXPECT_NE(source(), before);
+    EXPECT_EQ(CommonView::undoStack.steps(), steps + 1);
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_EQ(source(), before);
+  }
 }
 
 // A double-byte workstation for the length of one test.
