@@ -131,9 +131,10 @@ int MainWindow::doCommand(IString& target, IString& command, IString& text) {
   } else if (t == "palette") {
     if (c != "moveto" && c != "sizeto")
       status = kUnknownCommand;
-    else if (palette)
-      kapedesign::movePaletteFrame(*palette, c == "sizeto", commandNumber(commandWord(argument, 1)),
-                                   commandNumber(commandWord(argument, 2)));
+    else if (palette) {
+      const IPoint point = PointFromNylString(argument);
+      kapedesign::movePaletteFrame(*palette, c == "sizeto", point.x(), point.y());
+    }
   } else if (t == "grid") {
     if (c == "turnon") {
       const bool wanted = commandFlag(commandWord(argument, 1), true);

@@ -258,6 +258,10 @@ public:
   // The commands every window takes ("showsetfocus", "show", "hide",
   // "gettext", "settext"); 1 without a window or for any other command.
   static int StandardIWindowProcessing(IWindow* window, IString& target, IString& command, IString& text);
+  // The point a command's text gives: x and y, its first two words, each
+  // a whole number in decimal; a word that is missing or does not start
+  // with a number reads as 0, and anything after the two is not read.
+  static IPoint PointFromNylString(const IString& text);
 };
 
 // The information line of a frame: the last text shown. The windows

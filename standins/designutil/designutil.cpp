@@ -664,6 +664,11 @@ bool VInfoArea::showsMessagesFor(const QWidget* window) const {
 
 DoesCommands::~DoesCommands() = default;
 
+IPoint DoesCommands::PointFromNylString(const IString& text) {
+  const auto number = [&text](unsigned n) { return std::strtol(text.word(n).c_str(), nullptr, 10); };
+  return IPoint(number(1), number(2));
+}
+
 int DoesCommands::StandardIWindowProcessing(IWindow* window, IString&, IString& command, IString& text) {
   if (!window) return kUnknownTarget;
   const std::string c = IString::lowerCase(command).str();

@@ -131,11 +131,11 @@ bool DateCanvasMessageHandler::dispatchHandlerEvent(IEvent& event) {
 
 CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                                unsigned long attributes, CalendarClient* client, const QDate& shown,
-                               const QDate& today)
+                               DateCanvas::TodayClock today)
     : IWindow([](QWidget* container) { return new CalendarWidget(container); }, id, parent, owner, rect),
       client_(client) {
   canvas_ = std::make_unique<DateCanvas>(attributes, shown.year(), shown.month(), shown.day(), size(),
-                                         today.year(), today.month(), today.day(), font(), backgroundColor());
+                                         std::move(today), font(), backgroundColor());
   canvas_->setActiveDates(&activeDates_);
   canvas_->setRepaintRequest([this](const IRectangle& area) { refresh(area); });
   static_cast<CalendarWidget*>(ownWidget())->calendar = this;

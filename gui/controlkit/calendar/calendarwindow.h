@@ -54,11 +54,11 @@ protected:
 
 class PLAT_EXPORT CalendarWindow : public IWindow {
 public:
-  // A calendar showing `shown` selected (today framed, a test passes a
-  // fixed one); attributes: the calendar's style word.
+  // A calendar showing `shown` selected, today framed (read from the local
+  // clock; a test passes its own); attributes: the calendar's style word.
   CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                  unsigned long attributes, CalendarClient* client, const QDate& shown,
-                 const QDate& today = QDate::currentDate());
+                 DateCanvas::TodayClock today = DateCanvas::localToday);
   ~CalendarWindow() override;
 
   const DateCanvas& canvas() const { return *canvas_; }

@@ -133,14 +133,22 @@ IString stringFromFilter(const QDate& date, const IString& picture) {
   return IString(out.c_str());
 }
 
+QDate DateCanvas::localToday() { return QDate::currentDate(); }
+
 DateCanvas::DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
-                       int todayYear, int todayMonth, int todayDay, const IFont& windowFont,
-                       const IColor& windowColour)
-    : attributes_(attributes), year_(year), month_(month), day_(day), todayYear_(todayYear),
-      todayMonth_(todayMonth), todayDay_(todayDay), size_(size), windowFont_(windowFont),
+                       TodayClock today, const IFont& windowFont, const IColor& windowColour)
+    : attributes_(attributes), year_(year), month_(month), day_(day),
+      today_(today ? std::move(today) : TodayClock(localToday)), size_(size), windowFont_(windowFont),
       windowColour_(windowColour), background_(windowColour) {
   refreshAll(true, size_);
 }
+
+DateCanvas::DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
+                       int todayYear, int todayMonth, int todayDay, const IFont& windowFont,
+                       const IColor& windowColour)
+    : DateCanvas(attributes, year, month, day, size,
+                 [fixed = QDate(todayYear, todayMonth, todayDay)] { return fixed; }, windowFont,
+                 windowColour) {}
 
 void DateCanvas::setattributes(unsigned long attributes) {
   if (attributes == attributes_) return;
@@ -209,8 +217,8 @@ long DateCanvas::selectedIndex() const {
 }
 
 long DateCanvas::todayIndex() const {
-  if (todayYear_ != year_ || todayMonth_ != month_) return -1;
-  return cal::minIndex(year_, month_, cal::weekStart(attributes_)) + todayDay_ - 1;
+  if (todayRead_.year() != year_ || todayRead_.month() != month_) return -1;
+  return cal::minIndex(year_, month_, cal::weekStart(attributes_)) + todayRead_.day() - 1;
 }
 
 void DateCanvas::refreshAll(bool screen, const ISize& area) {
@@ -299,6 +307,7 @@ void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
   refreshMonthAndYear(1);
   refreshTitles();
   refreshDateSquares(1);
+  todayRead_ = today_();
   const long t = todayIndex();
   if (t >= 0) parts_.today = &addPolyline(drawList_, todayPoints(t), IGraphicBundle(), 0x10000 + unsigned(t) + 1);
   quiet_ = false;
@@ -582,15 +591,14 @@ void DateCanvas::refreshSelectedOutline() {
 }
 
 void DateCanvas::setToday(int year, int month, int day) {
-  todayYear_ = year;
-  todayMonth_ = month;
-  todayDay_ = day;
+  today_ = [fixed = QDate(year, month, day)] { return fixed; };
   if (refreshEnabled_ && parts_.days) refreshToday();
 }
 
 // The mark moves to today's square, or leaves the month; the squares it
 // left and reached are repainted.
 void DateCanvas::refreshToday() {
+  todayRead_ = today_();
   const long t = todayIndex();
   const long shownAt = parts_.today ? long(parts_.today->id() & 0xFFFF) - 1 : -1;
   if (t == shownAt) return;

@@ -66,9 +66,18 @@ public:
   // sees a new font or background colour that default areas follow.
   static constexpr unsigned long fontChangedEvent = 1045, colourChangedEvent = 1046;
 
-  // attributes: the calendar's style word; today: the day to frame, as
-  // year, month and day (a test passes a fixed one). The window's font and
+  // Where the canvas reads today's date, each time it places the mark.
+  using TodayClock = std::function<QDate()>;
+  // The local clock's date.
+  static QDate localToday();
+
+  // attributes: the calendar's style word; today: where the day to frame
+  // is read (the local clock; a test passes its own). The window's font and
   // background colour are the defaults of the font and colour areas.
+  DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
+             TodayClock today = localToday, const IFont& windowFont = IFont(),
+             const IColor& windowColour = IColor(255, 255, 255));
+  // The same with a fixed today, given as year, month and day.
   DateCanvas(unsigned long attributes, int year, int month, int day, const ISize& size,
              int todayYear, int todayMonth, int todayDay, const IFont& windowFont = IFont(),
              const IColor& windowColour = IColor(255, 255, 255));
@@ -172,12 +181,14 @@ public:
   // With 3-D bevels: the square's two bevel lines swap their colours
   // (pressed) or take their lists' colours again.
   void change3DOutline(long square, int pressed);
-  // Today's date changed (the clock passed midnight): the mark moves to
-  // its square or leaves the month (refreshToday), and the squares it
-  // left (grown by 3 pixels) and reached (its day number's box grown by 1)
-  // are repainted, whatever the invalidation switch says.
-  void setToday(int year, int month, int day);
+  // Today is read again from the clock (it may have passed midnight): the
+  // mark moves to its square or leaves the month, and the squares it left
+  // (grown by 3 pixels) and reached (its day number's box grown by 1) are
+  // repainted, whatever the invalidation switch says. Every whole layout
+  // and every change of the shown month reads it too. setToday fixes
+  // today to one day from now on.
   void refreshToday();
+  void setToday(int year, int month, int day);
   // Where the canvas asks its window to repaint a part of itself.
   void setRepaintRequest(std::function<void(const IRectangle&)> request) { repaint_ = std::move(request); }
   int year() const { return year_; }
@@ -293,7 +304,8 @@ private:
 
   unsigned long attributes_;
   int year_, month_, day_;
-  int todayYear_, todayMonth_, todayDay_;
+  TodayClock today_;
+  QDate todayRead_;  // the clock's answer at the last layout or refreshToday
   ISize size_;
   long offsetX_ = 10;
   ISize box_;

@@ -178,7 +178,7 @@ struct ShownCalendar {
   ShownCalendar() {
     frame->sizeTo(ISize(420, 340));
     calendar = std::make_unique<CalendarWindow>(7, frame.get(), frame.get(), IRectangle(0, 0, 360, 280), 0x30000,
-                                                nullptr, QDate(2026, 12, 17), QDate(2026, 12, 29));
+                                                nullptr, QDate(2026, 12, 17), [] { return QDate(2026, 12, 29); });
     frame->show();
   }
   ~ShownCalendar() {

@@ -107,12 +107,13 @@ protected:
   std::unique_ptr<IFrameWindow> frame;
   std::unique_ptr<CalendarWindow> calendar;
 
-  void make(unsigned long attributes, const QDate& shown) {
+  void make(unsigned long attributes, const QDate& shown,
+            DateCanvas::TodayClock today = [] { return QDate(1999, 9, 14); }) {
     calendar.reset();  // before the frame that holds it
     frame = std::make_unique<IFrameWindow>(IString("calendar"), 1);
     frame->sizeTo(ISize(420, 340));
     calendar = std::make_unique<CalendarWindow>(7, frame.get(), frame.get(), IRectangle(0, 0, 360, 280), attributes,
-                                                &client, shown, QDate(1999, 9, 14));
+                                                &client, shown, std::move(today));
     calendar->moveSizeTo(IRectangle(0, 0, 360, 280));
     frame->show();
     posted.handleEventsFor(calendar.get());
@@ -240,6 +241,34 @@ TEST_F(CalendarWindowTest, ArrowsAndPagingTurnTheMonthAndPostItsEvents) {
   calendar->setmonth(3);
   EXPECT_EQ(calendar->month(), 3);
   EXPECT_TRUE(postedEvents().empty());
+}
+
+// The square the mark on today's date frames (the last graphic drawn while
+// shown), -1 when it is not drawn.
+long markedSquare(const DateCanvas& canvas) {
+  const IGList& list = canvas.drawList();
+  const unsigned long id = list.empty() ? 0 : list.at(list.size() - 1).id();
+  return (id & ~0xFFFul) == 0x10000 && (id & 0xFFF) != 0 ? long(id & 0xFFF) - 1 : -1;
+}
+
+TEST_F(CalendarWindowTest, TodaysMarkFollowsTheClockOnResizeAndMonthChange) {
+  // The clock stands at the last of September 1999, then passes midnight.
+  QDate now(1999, 9, 30);
+  make(cal::kMonthArrows, QDate(1999, 9, 30), [&now] { return now; });
+  EXPECT_EQ(markedSquare(calendar->canvas()), 3 + 29);
+  now = QDate(1999, 10, 1);
+  // A resize lays the month out again: today is no longer in it.
+  calendar->moveSizeTo(IRectangle(0, 0, 380, 300));
+  EXPECT_EQ(calendar->canvas().todayIndex(), -1);
+  EXPECT_EQ(markedSquare(calendar->canvas()), -1);
+  // The next month shows the 1st (a Friday) marked.
+  EXPECT_TRUE(key(face(), Qt::Key_PageDown));
+  EXPECT_EQ(calendar->month(), 9);
+  EXPECT_EQ(markedSquare(calendar->canvas()), 5);
+  // Another day, another resize: the mark moves on.
+  now = QDate(1999, 10, 2);
+  calendar->moveSizeTo(IRectangle(0, 0, 360, 280));
+  EXPECT_EQ(markedSquare(calendar->canvas()), 6);
 }
 
 TEST_F(CalendarWindowTest, TheComboBoxesChooseAndFollowTheMonthAndYear) {

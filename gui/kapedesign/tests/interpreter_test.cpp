@@ -14,6 +14,7 @@
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/palette/palette.h"
 #include "gui/kapedesign/partslist/partslist.h"
 #include "gui/kapedesign/project/autosave.h"
 #include "gui/kapedesign/project/autosaveoptions.h"
@@ -345,6 +346,20 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   run("registry", "set", "\"Autosave\\State\" 0");
   EXPECT_EQ(getVProfileObject()->getString("Autosave\\State", "unset"), "unset");
   EXPECT_EQ(getVProfileObject()->getString("Plugins' own data\\Autosave\\State", ""), "0");
+}
+
+// The palette's frame moves to the point the command's text gives and
+// takes the size it gives, its corner staying.
+TEST_F(CommandInterpreter, ThePaletteMovesAndSizesToTheGivenPoint) {
+  PartsPalette* palette = window->partsPalette();
+  ASSERT_NE(palette, nullptr);
+  const IRectangle before = palette->frameRectangle();
+  EXPECT_EQ(run("palette", "moveto", " 30   40 "), std::make_pair(0, std::string()));
+  EXPECT_EQ(palette->frameRectangle(), IRectangle(30, 40, 30 + before.width(), 40 + before.height()));
+  EXPECT_EQ(run("palette", "sizeto", "200 150 9"), std::make_pair(0, std::string()));
+  EXPECT_EQ(palette->frameRectangle(), IRectangle(30, 40, 230, 190));
+  run("palette", "moveto", (std::to_string(before.minX()) + " " + std::to_string(before.minY())).c_str());
+  run("palette", "sizeto", (std::to_string(before.width()) + " " + std::to_string(before.height())).c_str());
 }
 
 TEST_F(CommandInterpreter, PartStylesInDecimalOrHexadecimalAndItsRectangle) {

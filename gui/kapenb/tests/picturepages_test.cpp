@@ -186,36 +186,48 @@ TEST_F(PicturePages, EveryBoxWritesItsBitAtOnceAndUndoPutsTheWordsBack) {
   }
 }
 
-TEST_F(PicturePages, CanvasUndoStoresItsBitsAndMarksThePartEvenWhenUntouched) {
-  // What the canvas page leaves after each sequence of clicks (on its tile
-  // box, kTileBitmap) and a page undo: every undo marks the part changed.
+TEST_F(PicturePages, CanvasAndAnimationUndoMarkThePartEvenWhenUntouched) {
+  // What the page leaves after each sequence of clicks on one of its boxes
+  // and a page undo: every undo marks the part changed. The canvas starts
+  // with its scale bit set, which its undo keeps.
+  const struct {
+    const char* partClass;
+    unsigned long dialog, box, mask;
+    WordOf word;
+  } pages[] = {{"KAPESCanvas", nbid::canvas::kPage, nbid::canvas::kTileBitmap, 0x20, ownStyles},
+               {"KAPESAnimationControl", nbid::animation::kPage, nbid::animation::kCentred, 0x1,
+                flags<KAPESAnimationControl>}};
   struct Case {
     const char* what;
     int clicks;
   };
-  for (const Case& c : {Case{"no box touched", 0}, Case{"tile on and off again", 2}, Case{"tile on", 1}}) {
-    SCOPED_TRACE(c.what);
-    PartPtr part = makePart("KAPESCanvas");
-    ASSERT_NE(part, nullptr);
-    part->setTolqaStyles(env(), part->_get_ul_TolqaStyles(env()) | 0x4000);
-    const unsigned long before = ownStyles(part.get());
-    auto notebook = open(part.get());
-    kapenb::PageDialog* p = turnTo(*notebook, nbid::canvas::kPage);
-    ASSERT_NE(p, nullptr);
-    auto* tile = controlOf<ICheckBox>(p, nbid::canvas::kTileBitmap);
-    ASSERT_NE(tile, nullptr);
-    markedChanged();
-    for (int i = 0; i < c.clicks; ++i) {
-      tile->click();
-      EXPECT_TRUE(markedChanged()) << "click " << i + 1;
+  for (const auto& page : pages)
+    for (const Case& c : {Case{"no box touched", 0}, Case{"box on and off again", 2}, Case{"box on", 1}}) {
+      SCOPED_TRACE(std::string(page.partClass) + ": " + c.what);
+      PartPtr part = makePart(page.partClass);
+      ASSERT_NE(part, nullptr);
+      const bool canvas = page.dialog == nbid::canvas::kPage;
+      if (canvas) part->setTolqaStyles(env(), part->_get_ul_TolqaStyles(env()) | 0x4000);
+      const unsigned long before = page.word(part.get());
+      auto notebook = open(part.get());
+      kapenb::PageDialog* p = turnTo(*notebook, page.dialog);
+      ASSERT_NE(p, nullptr);
+      auto* box = controlOf<ICheckBox>(p, page.box);
+      ASSERT_NE(box, nullptr);
+      markedChanged();
+      for (int i = 0; i < c.clicks; ++i) {
+        box->click();
+        EXPECT_TRUE(markedChanged()) << "click " << i + 1;
+      }
+      EXPECT_EQ(page.word(part.get()), c.clicks % 2 ? before ^ page.mask : before);
+      ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+      EXPECT_TRUE(markedChanged());
+      EXPECT_EQ(page.word(part.get()), before);
+      EXPECT_FALSE(box->isSelected());
+      if (canvas) {
+        EXPECT_TRUE(controlOf<ICheckBox>(p, nbid::canvas::kScaleBitmap)->isSelected());
+      }
     }
-    EXPECT_EQ(ownStyles(part.get()), c.clicks % 2 ? before ^ 0x20 : before);
-    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
-    EXPECT_TRUE(markedChanged());
-    EXPECT_EQ(ownStyles(part.get()), before);
-    EXPECT_FALSE(tile->isSelected());
-    EXPECT_TRUE(controlOf<ICheckBox>(p, nbid::canvas::kScaleBitmap)->isSelected());
-  }
 }
 
 // A part of the image or the graphic push button page, made from its

@@ -57,6 +57,8 @@ public:
   // part model refuses keeps the user on the page, and Undo refreshes the
   // live control and marks the part changed, whatever it wrote.
   void fileRefreshesControl() { fileRefreshesControl_ = true; }
+  // Undo marks the part changed even when nothing differed.
+  void undoMarksChanged() { undoMarksChanged_ = true; }
 
   // The style and option boxes are stored when clicked: only the file name
   // waits for apply, which takes any name. A refused store is shown; only
@@ -67,13 +69,17 @@ public:
   }
 
   // The boxes and the shortcut key back to the page's start (each word
-  // written only when it differs), then the file name.
+  // written only when it differs), then the file name; the image and the
+  // animation pages then mark the part changed.
   void undo() override {
     for (auto& b : bits_) b->undo();
     if (shortcuts_) shortcuts_->undo();
     if (!file_) return;
     file_->undo();
-    if (fileRefreshesControl_) notebook_.writeAttribute(part(), [this] { part()->setNonOmnuiAttributes(env()); });
+    if (fileRefreshesControl_)
+      notebook_.writeAttribute(part(), [this] { part()->setNonOmnuiAttributes(env()); });
+    else if (undoMarksChanged_)
+      notebook_.writeAttribute(part(), [] {});
   }
 
   // Changed elsewhere: the boxes and the shortcut key show the part again;
@@ -107,7 +113,7 @@ private:
   std::optional<FileField> file_;
   std::vector<std::unique_ptr<BitBoxes>> bits_;
   std::optional<ShortcutKeyList> shortcuts_;
-  bool building_ = false, readFailed_ = false, fileRefreshesControl_ = false;
+  bool building_ = false, readFailed_ = false, fileRefreshesControl_ = false, undoMarksChanged_ = false;
   SelectFunctionHandler shortcutClicks_{[this](unsigned long id) { return shortcuts_ && shortcuts_->selected(id); }};
 };
 
@@ -204,6 +210,7 @@ std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const Page
       if (auto* animation = dynamic_cast<KAPESAnimationControl*>(part)) {
         page->addFile(
             {nbid::animation::kAnimationFileField, nbid::animation::kBrowseButton, kAnimationFileText, "*.avi"});
+        page->undoMarksChanged();
         addFlags(*page, animation,
                  {{nbid::animation::kCentred, 0x1},
                   {nbid::animation::kTransparent, 0x2},

@@ -257,7 +257,10 @@ void GlassPane::paintEvent(QPaintEvent*) {
                                                            static_cast<std::uint16_t>(back.green()),
                                                            static_cast<std::uint16_t>(back.blue()))
                                                    .brightness()));
-    painter.fillRect(editor_->band(), QColor(grey, grey, grey));
+    // The band shows only over its container, as a child window of it would.
+    QRect shown = rect();
+    for (const IGlass* up = editor_->bandGlass(); up; up = up->parent()) shown &= up->rectInDesign();
+    painter.fillRect(editor_->band() & shown, QColor(grey, grey, grey));
   }
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);

@@ -46,6 +46,15 @@ TEST(EditorUtils, NamesMonitorsSelectionAndClientArea) {
 
 // The double-byte question reads the first of LC_ALL, LC_CTYPE and LANG
 // that is set, by the character set after its dot.
+TEST(EditorUtils, APointTextGivesItsFirstTwoNumbers) {
+  const struct {
+    const char* text;
+    IPoint point;
+  } cases[] = {{"10 20", {10, 20}},       {"  -5\t7 ", {-5, 7}}, {"3 4 99", {3, 4}}, {"12", {12, 0}},
+               {"", {0, 0}},              {"x 8", {0, 8}},        {"7px 9", {7, 9}},  {"+6 -0", {6, 0}}};
+  for (const auto& c : cases) EXPECT_EQ(DoesCommands::PointFromNylString(c.text), c.point) << c.text;
+}
+
 TEST(EditorUtils, DoubleByteCharacterSetsByTheLocale) {
   const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
   std::vector<std::optional<std::string>> kept;

@@ -613,6 +613,32 @@ TEST(SelectionBand, ALostActivationCancelsTheBandAndTheHandleDrag) {
   EXPECT_TRUE(f.glass("CancelButton")->isSelected());
 }
 
+// A band started on a canvas and dragged past its edge shows only over
+// that canvas: the parts of it over the canvas's parent are not drawn; the
+// band itself still reaches the pointer.
+TEST(SelectionBand, ItShowsOnlyOverTheCanvasItStartedOn) {
+  canvastest::EditorFixture f("PANELS.ODF", "Panels");
+  IDesedit& editor = f.editor();
+  editor.deselectAll();
+  const QRect panel = f.glass("Panel")->rectInDesign();
+  const auto shot = [&] { return editor.pane()->grab().toImage(); };
+  const QImage before = shot();
+  const QPoint from = panel.topLeft() + QPoint(100, 60), to = panel.bottomRight() + QPoint(30, 20);
+  ASSERT_TRUE(f.glass("Client")->rectInDesign().contains(to));
+  editor.pointerPress(from, PointerButton::kFirst, 0);
+  editor.pointerMove(to, 0);
+  EXPECT_EQ(editor.band(), QRect(from, to).adjusted(0, 0, -1, -1));
+  const QImage during = shot();
+  during.save(QString::fromStdString((std::filesystem::path(PICTURES_DIR) / "band-past-canvas.png").string()));
+  const QPoint inside = panel.topLeft() + QPoint(130, 80), right(panel.right() + 15, panel.top() + 80),
+               below(panel.left() + 130, panel.bottom() + 10);
+  EXPECT_NE(during.pixelColor(inside), before.pixelColor(inside));
+  EXPECT_EQ(during.pixelColor(right), before.pixelColor(right));
+  EXPECT_EQ(during.pixelColor(below), before.pixelColor(below));
+  editor.key("Escape", 0);
+  editor.pointerRelease(to, PointerButton::kFirst, 0);
+}
+
 // Several glasses are selected together only under a canvas: under the
 // frame a second one starts the selection afresh.
 TEST(SelectionRules, SeveralGlassesOnlyUnderACanvas) {

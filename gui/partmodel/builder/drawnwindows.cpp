@@ -116,7 +116,7 @@ protected:
 QWidget* makeCalendarWindow(unsigned long calendarStyles, bool demo, QWidget* parent) {
   const QDate today = QDate::currentDate();
   auto canvas = std::make_unique<controlkit::DateCanvas>(calendarStyles, today.year(), today.month(), today.day(),
-                                                         ISize(350, 250), today.year(), today.month(), today.day());
+                                                         ISize(350, 250));
   // The run time's month and year lists are 100 and 60 wide.
   canvas->setComboWidths(100, 60);
   auto* window = new CalendarWindow(std::move(canvas), parent);

@@ -32,7 +32,7 @@ public:
   // `style` and `extendedStyle`: the window's style pair (made hidden
   // without the visible style); `calendarAttributes`: the calendar's own
   // style word. `today` is the working date to start from (a test passes a
-  // fixed one).
+  // fixed one); the mark on today's date follows the local clock.
   CalendarDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style,
                    std::uint32_t extendedStyle, std::uint32_t calendarAttributes,
                    const QDate& today = QDate::currentDate());

@@ -47,7 +47,7 @@ QImage calendarWithActiveDates() {
   // texts and rectangles shown.
   controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280),
                                       0x2000 | 0x4000 | 0x10 | 0x100000 | 0x30000, nullptr, QDate(2026, 12, 1),
-                                      QDate(2026, 12, 29));
+                                      [] { return QDate(2026, 12, 29); });
   calendar.addRemoveActiveDates("2026 12 4 \"Audit\" 0 0 0 2026 12 18 \"Party\" 0 0 0 2026 12 24 \"Eve\" 0 0 0",
                                 "", 0);
   calendar.setDateRect(1, QDate(2026, 12, 18));
@@ -68,7 +68,7 @@ QImage calendarWithComboBoxes() {
   // Border, two-letter day names, the month and year combo boxes on the
   // title line.
   controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 360, 280), 0x2000 | 0x80 | 0x800000 | 0x100000,
-                                      nullptr, QDate(2026, 12, 9), QDate(2026, 12, 29));
+                                      nullptr, QDate(2026, 12, 9), [] { return QDate(2026, 12, 29); });
   return grabOf(calendar);
 }
 
@@ -168,7 +168,7 @@ int showCalendar() {
   PrintingClient client;
   // September 1999, weeks from Sunday, with month arrows; today the 14th.
   controlkit::CalendarWindow calendar(7, &frame, &frame, IRectangle(0, 0, 380, 280), 0x2000 | 0x4000 | 0x10, &client,
-                                      QDate(1999, 9, 30), QDate(1999, 9, 14));
+                                      QDate(1999, 9, 30), [] { return QDate(1999, 9, 14); });
   frame.setClient(&calendar);
   calendar.setObjectName("calendar");
   calendar.setDateTipText("Dentist", QDate(1999, 9, 9));
