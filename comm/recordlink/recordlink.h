@@ -66,8 +66,9 @@ public:
 
   // The user ID and password of the server from the logon file. When the
   // file keeps none for it, or keeps the user ID without a password, the
-  // sign-on dialog asks (on the GUI thread of a program with a desktop); the
-  // entered values become the server's entry in memory. False when there is
+  // sign-on dialog asks (on the GUI thread of a program with a desktop),
+  // offering the entry's user ID, else the one given, else the last user;
+  // the entered values become the server's entry in memory. False when there is
   // no entry and nobody can be asked; DdmSmgrLogonCancel when the user
   // cancels. The values become the server's current password.
   bool RequestUidPwd(const std::string& server, std::string& userId, std::string& password);

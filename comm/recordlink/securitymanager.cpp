@@ -276,9 +276,9 @@ bool SecurityManager::RequestUidPwd(const std::string& server, std::string& user
     currentUid_ = userId;
     return true;
   }
-  // No entry: ask, offering the last user.
-  std::string uid = lastUser_, pwd;
-  switch (askForSignon(server, uid, pwd, std::string(), lastUser_.empty(), false)) {
+  // No entry: ask, offering the user ID given, else the last user.
+  std::string uid = userId.empty() ? lastUser_ : userId, pwd;
+  switch (askForSignon(server, uid, pwd, std::string(), uid.empty(), false)) {
     case SignonAnswer::unavailable:
       return false;
     case SignonAnswer::cancelled:

@@ -1,15 +1,17 @@
 // The batch start: submits the host job that starts the workbench server of
 // a server name, then waits (bounded) until that server is active.
 #include "comm/hostquery/request/request.h"
+#include "comm/hostquery/hostquery.h"
 #include "platform/classlib/idynamiclinklibrary.h"
+#include "platform/win/process.h"
 
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr int kHostCmdSignonCancelled = 10;
 std::mutex batchLock;
 std::unique_ptr<IDynamicLinkLibrary> recordAccess;  // kept for the process's life
 std::string batchCommand;
+std::function<void(std::chrono::milliseconds)> activePause;  // empty: sleep
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -88,9 +91,17 @@ extern "C" int16_t QreBatchSTRMERROW(const char* server, const char* remoteLocat
   if (rc == QRERC_CANCEL) return rc;
   if (rc != 0) return QRERC_SERVER_NOT_REGIS;
   char list[kLocationNameMax * 2 + 3] = {};
-  for (int i = 0; i < kActiveWaits; ++i) {
+  // One ask, then one more after each wait: the last wait is followed by an ask too.
+  for (int waits = 0;; ++waits) {
     if (QreAlias(server, 0, list) > 0) return 0;
-    std::this_thread::sleep_for(kActiveWaitStep);
+    if (waits == kActiveWaits) return QRERC_SERVER_NOT_REGIS;
+    if (activePause)
+      activePause(kActiveWaitStep);
+    else
+      plat::sleep(kActiveWaitStep);
   }
-  return QRERC_SERVER_NOT_REGIS;
 }
+
+namespace hq {
+void setBatchStartPause(std::function<void(std::chrono::milliseconds)> pause) { activePause = std::move(pause); }
+}  // namespace hq

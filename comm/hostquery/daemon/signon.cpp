@@ -56,6 +56,13 @@ std::string heldValue(std::string value) {
   return value;
 }
 
+// Whether the record keeps a password: an empty one leaves the field zero,
+// so the protected form need not be undone to know.
+bool passwordStored(const ActiveServerRecord& record) {
+  const unsigned char* field = record.xcb.bytes + xcb::kPassword;
+  return std::any_of(field, field + xcb::kPasswordSize, [](unsigned char b) { return b != 0; });
+}
+
 void storePassword(ActiveServerRecord& record, const std::string& password) {
   NylProtectPassword(record.name, password.c_str(), record.xcb.bytes + xcb::kPassword);
 }
@@ -212,6 +219,7 @@ extern "C" int signon(const char* server) {
   if (userId.empty() || password.empty()) {
     // The security manager's prompt: here the logon file answers for the user.
     prompted = true;
+    userId.clear();  // the manager offers the last user
     try {
       if (!DdmGlobal::securMgr().RequestUidPwd(location, userId, password)) userId.clear(), password.clear();
     } catch (const std::exception&) {
@@ -284,24 +292,33 @@ extern "C" int NylUserIdPwd(const char* server, char* buffer, uint16_t length, i
   if (prompt && daemonPath) {
     // The daemon signs the user on as it connects the server.
     if (const int16_t rc = NylConnectXCB(server)) return rc;
-  } else if (prompt && storedPassword(*record).empty()) {
+  } else if (prompt && !passwordStored(*record)) {
     const KeptResourceLibrary keptLibrary;
-    const std::string location = remoteLocation(*record, server, true, "hostquery:downloadUserSpace");
+    remoteLocation(*record, server, true, "hostquery:downloadUserSpace");  // sets the protocol
     SignonLock lock(server);
     if (!lock.take()) return QRERC_PROG_ERR;
-    std::string userId = xcbText(record->xcb, xcb::kUserId);
-    std::string password;
-    try {
-      if (!DdmGlobal::securMgr().RequestUidPwd(server, userId, password)) userId.clear(), password.clear();
-    } catch (const std::exception&) {
-      userId.clear();
-      password.clear();
+    // Whoever held the lock may have signed on meanwhile and stored the
+    // values: they are taken as they are, nobody is asked again.
+    record = recordOf(server);
+    if (!record) return QRERC_INACT;
+    if (!passwordStored(*record)) {
+      std::string userId = xcbText(record->xcb, xcb::kUserId);
+      std::string password;
+      try {
+        // A manager of its own: the prompt starts from the user ID the record
+        // keeps, whatever sign-on the process's manager holds.
+        SecurityManager prompter;
+        if (!prompter.RequestUidPwd(server, userId, password)) userId.clear(), password.clear();
+      } catch (const std::exception&) {
+        userId.clear();
+        password.clear();
+      }
+      setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
+      storePassword(*record, password);
+      const bool complete = !userId.empty() && !password.empty();
+      std::fill(password.begin(), password.end(), '\0');
+      if (!complete) return QRERC_CANCEL;
     }
-    setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
-    storePassword(*record, password);
-    const bool complete = !userId.empty() && !password.empty();
-    std::fill(password.begin(), password.end(), '\0');
-    if (!complete) return QRERC_CANCEL;
   }
   std::memset(buffer, 0, kUserIdPwdBufferSize);
   std::memcpy(buffer, record->xcb.bytes + xcb::kUserId, xcb::kUserIdSize);

@@ -768,6 +768,41 @@ TEST_F(ServerPathTest, TheBatchStartRefusesNamesThatCannotGoIntoTheHostCommand) 
   EXPECT_EQ(commandServer_.lastCommand(), "") << "nothing was sent";
 }
 
+// The batch start asks whether the server is active, and again after each of
+// its 20 waits of 3 seconds: one that comes up during the last wait counts.
+// The server's name is its host's address ("0" reaches this machine).
+TEST_F(ServerPathTest, TheBatchStartAsksOnceMoreAfterItsLastWait) {
+  constexpr const char* kStarted = "0";
+  ASSERT_EQ(HVNC_Set_Server_Protocol(kStarted, "*TCP"), 0);
+  ASSERT_EQ(HVNC_Set_UserID_and_Password(kStarted, "QUSER", "SECRET"), 0);
+  struct Case {
+    int upAtWait;  // 0: never
+    int16_t rc;
+    int waits;
+  };
+  for (const Case& c : {Case{20, 0, 20}, Case{0, QRERC_SERVER_NOT_REGIS, 20}, Case{3, 0, 3}}) {
+    SCOPED_TRACE(c.upAtWait);
+    int waits = 0;
+    hq::setBatchStartPause([&](std::chrono::milliseconds pause) {
+      EXPECT_EQ(pause, std::chrono::milliseconds(3000));
+      if (++waits == c.upAtWait) {
+        ServerXcb block{};
+        setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, kStarted);
+        EXPECT_EQ(SMSDLGregister(kStarted, "400", block.bytes), 0);
+      }
+    });
+    EXPECT_EQ(QreBatchSTRMERROW(kStarted, nullptr), c.rc);
+    hq::setBatchStartPause({});
+    EXPECT_EQ(waits, c.waits);
+    EXPECT_EQ(commandServer_.lastCommand(),
+              "SBMJOB CMD(STRMERROW SERVER(0) RMTLOCNAME(*PRV)) JOBQ(QGPL/QINTER) JOBD(*USRPRF) CURLIB(*USRPRF) "
+              "INLLIBL(*JOBD) CCSID(*USRPRF)");
+    SMSDLGshutdown(kStarted, 1);
+  }
+  HVNC_Shutdown_Server_TCP(kStarted);
+  HVNC_Set_UserID_and_Password(kStarted, "", "");
+}
+
 TEST_F(ServerPathTest, ADaemonServerShowsNoEmulatorSession) {
   EXPECT_EQ(NylShowEmulation(kServer, 1), 0);
   EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0) << "its busy mark stays clear";

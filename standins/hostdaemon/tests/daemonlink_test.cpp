@@ -539,6 +539,106 @@ TEST_F(DaemonPath, SignonLockIsExclusive) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the wait for the lock is bounded";
 }
 
+// ---- the user ID and password of a channel-path server ----------------------------
+
+// A channel-path server whose record keeps a user ID but no password: asked
+// for its values with the prompt allowed, the caller is asked for them.
+class ChannelServerSignon : public DaemonPath {
+protected:
+  static constexpr const char* kChannel = "CHNSRV";
+  void SetUp() override {
+    ServerXcb block{};
+    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
+    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "STORED");
+    ASSERT_EQ(SMSDLGregister(kChannel, "400", block.bytes), 0);
+    // A program with windows: only such a program asks the user.
+    static char name[] = "daemontest";
+    static char* argv[] = {name, nullptr};
+    IApplication::current().setArgs(1, argv);
+  }
+  void TearDown() override {
+    setModalAnswer({});
+    SMSDLGshutdown(kChannel, 1);
+    DdmGlobal::securMgr().setLastUser("");
+    DaemonPath::TearDown();
+  }
+  // Every prompt is recorded (the user ID it offered) and answered with
+  // `password`; `whileShown` runs before the answer.
+  void answerWith(const char* password, std::function<void(IFrameWindow&)> whileShown = {}) {
+    setModalAnswer([this, password, whileShown](IFrameWindow& frame) {
+      auto* user = dynamic_cast<IEntryField*>(frame.windowWithId(kSignonUserId));
+      auto* field = dynamic_cast<IEntryField*>(frame.windowWithId(kSignonPasswordId));
+      if (!user || !field) {
+        frame.dismiss(0);
+        return;
+      }
+      offered.push_back(static_cast<const std::string&>(user->text()));
+      if (whileShown) whileShown(frame);
+      field->setText(password);
+      dynamic_cast<IPushButton&>(*frame.windowWithId(kSignonOk)).click();
+    });
+  }
+  ActiveServerRecord& channelRecord() { return *SMSDLGactive(kChannel); }
+  std::vector<std::string> offered;
+};
+
+// The prompt comes from a security manager of the call's own: it offers the
+// user ID the record keeps, not the last user, and a current sign-on that
+// the process's manager holds for the name answers nothing.
+TEST_F(ChannelServerSignon, ThePromptOffersTheUserIdTheRecordKeeps) {
+  SecurityManager& process = DdmGlobal::securMgr();
+  process.setLastUser("LASTUSR");
+  process.setCurrRmtLoc(kChannel);
+  process.setCurrUid("OTHER");
+  process.setCurrPwd(kChannel, "OTHERPW");
+  const std::filesystem::path picture = std::filesystem::path(TEST_OUTPUT_DIR) / "channelsignon.png";
+  answerWith("NEWPASS", [&](IFrameWindow& frame) { EXPECT_TRUE(saveWindowAsPng(frame, IString(picture.string()))); });
+
+  char buffer[268] = {};
+  EXPECT_EQ(NylUserIdPwd(kChannel, buffer, sizeof buffer, 1), 0);
+  EXPECT_EQ(offered, std::vector<std::string>{"STORED"});
+  EXPECT_STREQ(buffer, "STORED");
+  EXPECT_STREQ(buffer + 11, "NEWPASS");
+  const std::string field(reinterpret_cast<const char*>(channelRecord().xcb.bytes + xcb::kPassword), xcb::kPasswordSize);
+  EXPECT_EQ(field.find("NEWPASS"), std::string::npos) << "the record keeps it protected";
+  EXPECT_EQ(process.getCurrUid(), "OTHER") << "the process's sign-on is not the prompt's";
+  EXPECT_EQ(process.getCurrPwd(kChannel), "OTHERPW");
+
+  EXPECT_EQ(NylUserIdPwd(kChannel, buffer, sizeof buffer, 1), 0);
+  EXPECT_EQ(offered.size(), 1u) << "a kept password asks nobody";
+}
+
+// A second caller, in a process of its own (which has nobody to ask), comes
+// while the first one's prompt is shown: it waits for the sign-on lock, then
+// takes the values the first one stored instead of asking again.
+TEST_F(ChannelServerSignon, ACallerThatWaitedForTheLockTakesTheValuesStoredMeanwhile) {
+  std::optional<plat::Process> second;
+  answerWith("NEWPASS", [&](IFrameWindow&) {
+    plat::ProcessOptions options;
+    options.redirectOutput = true;
+    second.emplace(plat::Process::start(DAEMONCLIENT_PROGRAM, {"userid", kChannel}, options));
+    char said[7] = {};
+    ASSERT_TRUE(second->output().waitReadable(plat::Timeout(20000)));
+    ASSERT_EQ(second->output().read(said, 6), 6u);
+    EXPECT_STREQ(said, "asking");
+    // It finds no password kept and the lock held: it waits.
+    EXPECT_FALSE(second->wait(plat::Timeout(1000))) << "the second caller did not wait for the lock";
+  });
+  char buffer[268] = {};
+  EXPECT_EQ(NylUserIdPwd(kChannel, buffer, sizeof buffer, 1), 0);
+  ASSERT_TRUE(second);
+  const std::optional<int> code = second->wait(plat::Timeout(20000));
+  if (!code) second->kill();
+  const std::string said = second->output().readAll();
+  EXPECT_EQ(code, std::optional<int>(0)) << said;
+  EXPECT_EQ(said, "\nSTORED with a password\n");
+  EXPECT_EQ(offered.size(), 1u);
+  std::memset(buffer, 0, sizeof buffer);
+  ASSERT_EQ(NylUserIdPwd(kChannel, buffer, sizeof buffer, 0), 0);
+  EXPECT_STREQ(buffer, "STORED");
+  EXPECT_STREQ(buffer + 11, "NEWPASS") << "the values stored stay";
+}
+
 // ---- the job's current library ---------------------------------------------------
 
 TEST_F(DaemonPath, SignonSetsTheCurrentLibraryAndGetCurLibKeepsItsCache) {
