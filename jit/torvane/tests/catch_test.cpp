@@ -472,7 +472,7 @@ TEST_F(ThreadStopTest, AThreadWhoseContextCannotBeReadIsAnInternalError) {
         vm.env()->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
         post(vm.env(), vm.env()->sys_thread);
       },
-      "JIT internal error: assertion 'jvm::GetThreadContext\\(handle, &context\\)' failed");
+      "JIT internal error: assertion 'GetThreadContext\\(handle, &context\\)' failed at line [0-9]+ of rtx86stop");
 }
 
 TEST_F(ThreadStopTest, AThreadOutsideCompiledCodeIsLeftAsItIs) {
