@@ -8,6 +8,7 @@
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/vm/vector_random.h"
+#include "jit/vmapi/javanames.h"
 #include "jit/vmapi/threadcontext.h"
 
 #include <cstdio>
@@ -206,15 +207,11 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
       boundedFormat(message, "%s.%s%s", mb->fb.clazz->name, mb->fb.name, mb->fb.signature);
       text = message;
       break;
-    case kExcUnsatisfiedLink: {
-      // The interpreter's text: the class's external name, the method's
-      // name and its signature.
-      char name[kMessageBuffer];
-      externalName(mb->fb.clazz->name, name);
-      boundedFormat(message, "%s.%s%s", name, mb->fb.name, mb->fb.signature);
+    case kExcUnsatisfiedLink:
+      // The method as the Java runtime names it, as the machine does.
+      boundedFormat(message, "%s", jvm::javaMethodText(mb->fb.clazz->name, mb->fb.name, mb->fb.signature).c_str());
       text = message;
       break;
-    }
     case kExcArrayIndex:
       // The index check's thrower gets the length in ECX: the message is
       // the one the interpreter gives.
