@@ -4,6 +4,9 @@
 // code's exception dispatch raise the same texts through it.
 #pragma once
 
+#include "jit/vmapi/jvmrecords.h"
+
+#include <cstdint>
 #include <string>
 
 namespace jvm {
@@ -34,9 +37,8 @@ inline std::string javaTypeName(const char* descriptor, size_t& at) {
   return name;
 }
 
-// "'ret Class.name(params)'" of a method by its class's internal name, its
-// name and its descriptor.
-inline std::string javaMethodText(const char* className, const char* name, const char* signature) {
+// "ret name(params)" of a method by its name and its descriptor.
+inline std::string javaSignatureText(const char* name, const char* signature) {
   std::string params;
   size_t at = signature[0] == '(' ? 1 : 0;
   while (signature[at] && signature[at] != ')') {
@@ -44,10 +46,34 @@ inline std::string javaMethodText(const char* className, const char* name, const
     params += javaTypeName(signature, at);
   }
   if (signature[at] == ')') ++at;
-  std::string owner = className;
-  for (char& ch : owner)
+  return javaTypeName(signature, at) + " " + name + "(" + params + ")";
+}
+
+// A class's internal name in source form.
+inline std::string javaClassName(const char* className) {
+  std::string name = className;
+  for (char& ch : name)
     if (ch == '/') ch = '.';
-  return "'" + javaTypeName(signature, at) + " " + owner + "." + name + "(" + params + ")'";
+  return name;
+}
+
+// "'ret Class.name(params)'" of a method by its class's internal name, its
+// name and its descriptor.
+inline std::string javaMethodText(const char* className, const char* name, const char* signature) {
+  return "'" + javaSignatureText((javaClassName(className) + "." + name).c_str(), signature) + "'";
+}
+
+// The text of an abstract method called on a receiver whose class has no
+// implementation of it: the receiver's class, the method, and its class (an
+// interface, an abstract class or a class by its access flags).
+inline std::string javaAbstractMethodText(const char* receiverClass, const char* declaringClass,
+                                          uint16_t declaringAccess, const char* name, const char* signature) {
+  const char* kind = (declaringAccess & ACC_INTERFACE)  ? "interface "
+                     : (declaringAccess & ACC_ABSTRACT) ? "abstract class "
+                                                        : "class ";
+  return "Receiver class " + javaClassName(receiverClass) +
+         " does not define or inherit an implementation of the resolved method 'abstract " +
+         javaSignatureText(name, signature) + "' of " + kind + javaClassName(declaringClass) + ".";
 }
 
 }  // namespace jvm

@@ -202,11 +202,19 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
   switch (v.code) {
     case kDivideByZero:
     case kExcDivideByZero: text = "/ by zero"; break;
-    case kExcAbstractMethod:
-      // The interpreter's text: the class's name, the method's and its signature.
-      boundedFormat(message, "%s.%s%s", mb->fb.clazz->name, mb->fb.name, mb->fb.signature);
+    case kExcAbstractMethod: {
+      // The receiver's class (its object in EDX, if any), the method and
+      // its class, as the Java runtime names them.
+      const auto* receiver = reinterpret_cast<const jvm::HObject*>(uintptr_t(v.edx));
+      const ClassClass* rc = receiver ? static_cast<const jvm::MethodTable*>(receiver->methods)->classdescriptor
+                                      : mb->fb.clazz;
+      boundedFormat(message, "%s",
+                    jvm::javaAbstractMethodText(rc->name, mb->fb.clazz->name, mb->fb.clazz->access, mb->fb.name,
+                                                mb->fb.signature)
+                        .c_str());
       text = message;
       break;
+    }
     case kExcUnsatisfiedLink:
       // The method as the Java runtime names it, as the machine does.
       boundedFormat(message, "%s", jvm::javaMethodText(mb->fb.clazz->name, mb->fb.name, mb->fb.signature).c_str());

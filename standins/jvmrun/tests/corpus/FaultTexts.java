@@ -1,7 +1,16 @@
 // The messages of the machine's own exceptions as a program reads them: index
 // errors of loads and stores of every element width, negative sizes of plain
-// and nested arrays, native methods nobody bound. Each method runs often
-// enough to be compiled by every policy; the first and last rounds print.
+// and nested arrays, native methods nobody bound, an abstract method called on
+// a class compiled when it was not abstract yet (the build replaces
+// FaultShape by corpus/later/FaultShape.java). Each method runs often enough
+// to be compiled by every policy; the first and last rounds print.
+abstract class FaultShape {
+    int area() { return 0; }
+}
+
+class FaultSquare extends FaultShape {
+}
+
 public class FaultTexts {
     static int load(int[] a, int i) { return a[i]; }
     static void store(int[] a, int i) { a[i] = i; }
@@ -16,8 +25,9 @@ public class FaultTexts {
     static native int unbound(int x, String[] names, long[][] table, double d);
     native Object[] unboundHere();
     static int callUnbound() { return unbound(1, null, null, 2.0); }
+    static int area(FaultShape s) { return s.area(); }
 
-    static final int CASES = 14;
+    static final int CASES = 15;
 
     // The text of the fault of case c in round k.
     static String text(FaultTexts self, int c, int k) {
@@ -36,7 +46,8 @@ public class FaultTexts {
                 case 10: makeGrid(2, -5); break;
                 case 11: makeGrid(-6, 2); break;
                 case 12: callUnbound(); break;
-                default: self.unboundHere(); break;
+                case 13: self.unboundHere(); break;
+                default: area(new FaultSquare()); break;
             }
             return "no fault";
         } catch (Throwable t) {
