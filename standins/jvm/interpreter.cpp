@@ -2,6 +2,7 @@
 // machine's object layout. Operand-stack and local slots are 32-bit words; a
 // long or double takes two, the high word in the lower slot.
 #include "standins/jvm/invokers.h"
+#include "jit/vmapi/javanames.h"
 #include "jit/vmapi/linkvector.h"
 #include "standins/jvm/vm.h"
 
@@ -228,7 +229,10 @@ uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
 uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_frame* compiledCaller) {
   ClassClass* cb = mb->fb.clazz;
   if (mb->fb.access & ACC_ABSTRACT) {
-    raiseByName(ee, "java/lang/AbstractMethodError", (std::string(cb->name) + "." + mb->fb.name + mb->fb.signature).c_str());
+    raiseByName(ee, "java/lang/AbstractMethodError",
+                javaAbstractMethodText(args[0] ? objectClass(ref(args[0]))->name : cb->name, cb->name, cb->access,
+                                       mb->fb.name, mb->fb.signature)
+                    .c_str());
     return 0;
   }
   if (tDepth >= kMaxDepth || stackNearlyFull(uintptr_t(__builtin_frame_address(0)), 4u * (mb->nlocals + mb->maxstack))) {

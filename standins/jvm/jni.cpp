@@ -3,6 +3,7 @@
 // and native functions in both directions.
 #include "standins/jvm/jvmnative.h"
 
+#include "jit/vmapi/javanames.h"
 #include "standins/jvm/execmem.h"
 #include "standins/jvm/vm.h"
 
@@ -427,10 +428,8 @@ void* linkNativeMethod(methodblock* mb, uint32_t* isJni) {
 uint64_t callJniNative(ExecEnv* ee, methodblock* mb, uint32_t* args) {
   void* fn = linkNativeMethod(mb, nullptr);
   if (!fn) {
-    std::string name = std::string(mb->fb.clazz->name) + "." + mb->fb.name + mb->fb.signature;
-    for (char& c : name)
-      if (c == '/') c = '.';
-    raiseByName(ee, "java/lang/UnsatisfiedLinkError", name.c_str());
+    raiseByName(ee, "java/lang/UnsatisfiedLinkError",
+                javaMethodText(mb->fb.clazz->name, mb->fb.name, mb->fb.signature).c_str());
     return 0;
   }
   bool isStatic = (mb->fb.access & ACC_STATIC) != 0;

@@ -95,6 +95,7 @@ constexpr uint16_t CFLAG_CHECK_OF_THROW = 0x1;
 constexpr uint16_t CFLAG_EXPLICIT_NULL_CHECK = 0x1;  // on OPC_NULLCHECK: raises the exception itself
 constexpr uint16_t CFLAG_STRING_SHARING = 0x4;
 constexpr uint16_t CFLAG_INTEGER_CLASS = 0x4;
+constexpr uint16_t CFLAG_CLASS_LOCK = 0x8;  // on OPC_SYNCENTER/OPC_SYNCEXIT: the lock is a class, its word in imm
 constexpr uint16_t CFLAG_INIT_AFTER_ARRAY = 0x10;
 constexpr uint16_t CFLAG_PREPARED = 0x80;
 constexpr uint16_t CFLAG_INLINE_ZEROS = 0x100;

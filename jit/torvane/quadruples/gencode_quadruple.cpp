@@ -644,13 +644,13 @@ int Generation::convert(bbattribute* bb, int* index) {
     case OPC_SYNCENTER: case OPC_SYNCEXIT:
       // An inlined synchronized callee's monitor: the enter reads the lock
       // object from its local (a class lock is the word that holds the
-      // class); the exit takes the object the enter recorded.
-      if (opc == OPC_SYNCENTER && opcodeKind(c->op) == SYNCENTER_OP_OBJECT) {
-        one(TP_NOTYPE, MC_NOT_USE, 0, TP_OBJECT, MC_LOCAL, L(int32_t(c->word[1])), 0);
-      } else {
-        none(0);
-        if (opcodeKind(c->op) == SYNCENTER_OP_CLASS)
-          q.imm = uint32_t(uintptr_t(&reinterpret_cast<const methodblock*>(uintptr_t(c->word[1]))->fb.clazz));
+      // class) and writes the region's lock record; the exit reads the
+      // record. Another kind is a defect of the inliner: the compile stops.
+      if (opcodeKind(c->op) == SYNCENTER_OP_CLASS)
+        q.imm = uint32_t(uintptr_t(&reinterpret_cast<const methodblock*>(uintptr_t(c->word[1]))->fb.clazz));
+      if (!set_sync_units(c, L(c->operand2), L(int32_t(c->word[1])))) {
+        jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_SYNC no=%d\n", int(opcodeKind(c->op)));
+        return 1;
       }
       break;
     case OPC_BASELOAD: one(TP_EADDRESS, MC_LOCAL, uint16_t(pd + n), TP_OBJECT, MC_LOCAL, uint16_t(p1 + n), kMotionAll); break;

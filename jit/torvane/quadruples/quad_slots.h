@@ -24,5 +24,11 @@ codeattribute** last_unremoved_cattr(codeattribute** from, codeattribute** to);
 // call), or the resolved entry of its constant-pool index in its method
 // context's class; none otherwise.
 const methodblock* invoked_method(const methodinformation* minfo, const codeattribute* c);
+// The units of a monitor region's enter or exit, by its kind: the enter
+// writes the lock record (a long pair of locals from `record`) and reads the
+// object's local (kind 1) or a class constant whose word imm addresses
+// (kind 2); the exit reads the record and, for a class, the constant. False
+// for another kind.
+bool set_sync_units(codeattribute* c, uint16_t record, uint16_t object);
 
 }  // namespace torvane

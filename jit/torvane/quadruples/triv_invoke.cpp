@@ -293,10 +293,7 @@ int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, 
         c->local = receiver;
       }
     }
-    if (!isStatic) {
-      enter->q.flags = uint16_t(OPERANDS_ONE);
-      setUnit(enter->q.first, TP_OBJECT, MC_LOCAL, uint16_t(receiver));
-    }
+    for (codeattribute* c : {enter, exit}) set_sync_units(c, record, uint16_t(receiver));
   }
   JIT_CHECK(k == *index + offset);
   *index = k + after;

@@ -168,7 +168,11 @@ TEST_F(CatchTest, ThrowersRaiseTheirExceptionWithItsMessage) {
       {42, 9, 7, "java.lang.ArrayIndexOutOfBoundsException: Index 7 out of bounds for length 9"},
       {42, 0xFFFFFFFF, 7, "java.lang.ArrayIndexOutOfBoundsException: 7"},
       {60, 0, uint32_t(-5), "java.lang.NegativeArraySizeException: -5"},
-      {41, word(divide), 0, "java.lang.AbstractMethodError: Calls.divide(II)I"},  // as the interpreter names it
+      // Without a receiver in EDX the method's own class stands for it.
+      {41, word(divide), 0,
+       "java.lang.AbstractMethodError: Receiver class Calls does not define or inherit an implementation of the "
+       "resolved method 'abstract int divide(int, int)' of class Calls."},
+      {56, word(divide), 0, "java.lang.UnsatisfiedLinkError: 'int Calls.divide(int, int)'"},  // as Java names it
       {47, 0, word(base), "java.lang.IncompatibleClassChangeError: Calls: field base did not used to be static"},
       {47, 1, word(base), "java.lang.IncompatibleClassChangeError: Calls: field base used to be static"},
       {49, 2, word(divide),
@@ -472,7 +476,7 @@ TEST_F(ThreadStopTest, AThreadWhoseContextCannotBeReadIsAnInternalError) {
         vm.env()->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
         post(vm.env(), vm.env()->sys_thread);
       },
-      "JIT internal error: assertion 'jvm::GetThreadContext\\(handle, &context\\)' failed");
+      "JIT internal error: assertion 'GetThreadContext\\(handle, &context\\)' failed at line [0-9]+ of rtx86stop");
 }
 
 TEST_F(ThreadStopTest, AThreadOutsideCompiledCodeIsLeftAsItIs) {

@@ -277,11 +277,12 @@ inline void compareGolden(const std::string& name, const std::string& actual) {
     return;
   }
   // A long constant is listed by the address of its value (in a field of 8,
-  // with fewer digits where the memory lies low), which moves with the build
-  // and the machine: both sides compare with it masked (the golden files
-  // keep it masked).
+  // with fewer digits where the memory lies low), a class lock by the
+  // address of the word that holds the class; both move with the build and
+  // the machine: both sides compare with them masked (the golden files keep
+  // them masked).
   const auto masked = [](std::string text) {
-    static const std::regex address("(EL|lconst) *([0-9a-f]{5,8}|#{8})(?![0-9a-f#])");
+    static const std::regex address("(EL|CS|lconst) *([0-9a-f]{5,8}|#{8})(?![0-9a-f#])");
     return std::regex_replace(text, address, "$1 ########");
   };
   EXPECT_EQ(masked(actual), masked(readText(path))) << "golden " << path;

@@ -87,7 +87,7 @@ TEST(NativeGlue, NativeMethodsCalledFromCompiledCodeGiveTheInterpretersOutput) {
 TEST(NativeGlue, GlueEntersFromTheInterpreterAndBindsItsFunctionAgain) {
   const CompiledRun run = runCompiled("NativeCode", "6");
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-  EXPECT_NE(run.result.compiled.find("relinked 18\nunbound 2 unlinked: NativeCode.unboundGone(I)I\n"), std::string::npos) << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("relinked 18\nunbound 2 unlinked: 'int NativeCode.unboundGone(int)'\n"), std::string::npos) << run.result.compiled;
   const size_t at = run.gen.find("Entering gen_JNInativemethod_glue (2th pass): NativeCode.mix(IJII)I");
   ASSERT_NE(at, std::string::npos);
   const std::string glue = run.gen.substr(at, run.gen.find("Exitting from JITGenNativeCode_glue", at) - at);
@@ -142,8 +142,8 @@ TEST(NativeGlue, GlueEntersFromTheInterpreterAndBindsItsFunctionAgain) {
 TEST(NativeGlue, ANativeWithNoFunctionGetsAStubThatRaisesTheLinkError) {
   const CompiledRun run = runCompiled("NativeCode", "6");
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-  EXPECT_NE(run.result.compiled.find("missing: NativeCode.missing(I)I at misses; "
-                                     "missing: NativeCode.missing(I)I at misses; \n"),
+  EXPECT_NE(run.result.compiled.find("missing: 'int NativeCode.missing(int)' at misses; "
+                                     "missing: 'int NativeCode.missing(int)' at misses; \n"),
             std::string::npos)
       << run.result.compiled;
   const size_t at = run.gen.find("Entering JITGenNativeCode_glue: missing\n");

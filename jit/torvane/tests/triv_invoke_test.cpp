@@ -306,11 +306,33 @@ TEST_F(TrivialQuadruples, SynchronizedCallsArePairsOfTheirOwnIds) {
     ASSERT_TRUE(pair.first && pair.second);
     EXPECT_LT(id, 6);
     EXPECT_EQ(opcodeKind(pair.first->op), opcodeKind(pair.second->op));
+    // The enter writes the region's lock record, a long pair of locals,
+    // and the exit reads it.
+    const quadruple& enter = pair.first->q;
+    const quadruple& exit = pair.second->q;
+    EXPECT_EQ(unitClass(enter.destination), MC_LOCAL);
+    EXPECT_EQ(unitType(enter.destination), TP_LONG);
+    EXPECT_EQ(enter.destination.data, pair.first->operand2);
+    EXPECT_EQ(unitClass(exit.first), MC_LOCAL);
+    EXPECT_EQ(unitType(exit.first), TP_LONG);
+    EXPECT_EQ(exit.first.data, pair.first->operand2);
+    EXPECT_EQ(unitClass(exit.destination), MC_NOT_USE);
+    EXPECT_EQ(enter.flags & 3, OPERANDS_ONE);
     if (opcodeKind(pair.first->op) == SYNCENTER_OP_CLASS) {
       ++classLocks;
       EXPECT_EQ(*reinterpret_cast<ClassClass* const*>(uintptr_t(pair.first->q.imm)), cb);
+      // The class is a constant source of both, flagged.
+      EXPECT_EQ(unitClass(enter.first), MC_IdxLITERAL);
+      EXPECT_EQ(unitType(enter.first), TP_SADDRESS);
+      EXPECT_EQ(unitClass(exit.second), MC_IdxLITERAL);
+      EXPECT_EQ(exit.flags & 3, OPERANDS_TWO);
+      EXPECT_TRUE(enter.flags2 & CFLAG_CLASS_LOCK);
+      EXPECT_TRUE(exit.flags2 & CFLAG_CLASS_LOCK);
     } else {
-      EXPECT_EQ(unitClass(pair.first->q.first), MC_LOCAL);
+      EXPECT_EQ(unitClass(enter.first), MC_LOCAL);
+      EXPECT_EQ(unitType(enter.first), TP_OBJECT);
+      EXPECT_EQ(exit.flags & 3, OPERANDS_ONE);
+      EXPECT_FALSE(enter.flags2 & CFLAG_CLASS_LOCK);
     }
   }
   EXPECT_EQ(classLocks, 1);

@@ -8,6 +8,7 @@
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/vm/vector_random.h"
+#include "jit/vmapi/javanames.h"
 #include "jit/vmapi/threadcontext.h"
 
 #include <cstdio>
@@ -81,8 +82,11 @@ const char* classNameOfCode(uint32_t code) {
   return nullptr;
 }
 
-// A failed check of the dispatch, in its words.
-#define CATCH_CHECK(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, "rtx86catch", __LINE__))
+// A failed check, in its words, reported under the name of its part: the
+// dispatch's checks as kCatchSource, the asynchronous throw's as kStopSource.
+constexpr const char* kCatchSource = "rtx86catch";
+constexpr const char* kStopSource = "rtx86stop";
+#define CATCH_CHECK(expr, text, source) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, source, __LINE__))
 
 uint32_t word(const void* base, int offset) {
   uint32_t w;
@@ -128,7 +132,7 @@ fault_values refine(ExecEnv* ee, const exception_record* r, const x86_context* c
       insn[0] == 0x8B && (insn[1] & 0xC7) == 0x44) {
     const int base = insn[2] & 7;
     const int index = (insn[2] >> 3) & 7;
-    JIT_CHECK(base != 4 && index != 4);
+    CATCH_CHECK(base != 4 && index != 4, "base != 4 && index != 4", kCatchSource);
     if (contextRegister(c, base) != 0) {
       v.code = kExcArrayIndex;
       v.edx = contextRegister(c, index);
@@ -191,27 +195,31 @@ void incompatibleClassChangeMessage(uint32_t kind, uint32_t block, char* message
 void jit_make_exception(ExecEnv* ee, const fault_values& v) {
   if (v.code == kExcThrown) return;  // the pending object stays
   const char* className = classNameOfCode(v.code);
-  JIT_CHECK(className != nullptr);
+  CATCH_CHECK(className != nullptr, "className != nullptr", kCatchSource);
   char message[kMessageBuffer];
   const char* text = nullptr;
   auto* mb = reinterpret_cast<methodblock*>(uintptr_t(v.ecx));
   switch (v.code) {
     case kDivideByZero:
     case kExcDivideByZero: text = "/ by zero"; break;
-    case kExcAbstractMethod:
-      // The interpreter's text: the class's name, the method's and its signature.
-      boundedFormat(message, "%s.%s%s", mb->fb.clazz->name, mb->fb.name, mb->fb.signature);
-      text = message;
-      break;
-    case kExcUnsatisfiedLink: {
-      // The interpreter's text: the class's external name, the method's
-      // name and its signature.
-      char name[kMessageBuffer];
-      externalName(mb->fb.clazz->name, name);
-      boundedFormat(message, "%s.%s%s", name, mb->fb.name, mb->fb.signature);
+    case kExcAbstractMethod: {
+      // The receiver's class (its object in EDX, if any), the method and
+      // its class, as the Java runtime names them.
+      const auto* receiver = reinterpret_cast<const jvm::HObject*>(uintptr_t(v.edx));
+      const ClassClass* rc = receiver ? static_cast<const jvm::MethodTable*>(receiver->methods)->classdescriptor
+                                      : mb->fb.clazz;
+      boundedFormat(message, "%s",
+                    jvm::javaAbstractMethodText(rc->name, mb->fb.clazz->name, mb->fb.clazz->access, mb->fb.name,
+                                                mb->fb.signature)
+                        .c_str());
       text = message;
       break;
     }
+    case kExcUnsatisfiedLink:
+      // The method as the Java runtime names it, as the machine does.
+      boundedFormat(message, "%s", jvm::javaMethodText(mb->fb.clazz->name, mb->fb.name, mb->fb.signature).c_str());
+      text = message;
+      break;
     case kExcArrayIndex:
       // The index check's thrower gets the length in ECX: the message is
       // the one the interpreter gives.
@@ -249,9 +257,9 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
 ClassClass* exceptionClass(ExecEnv* ee, const fault_values& v, catch_work_area* work, bool plainObjectsOnly) {
   if (work->exceptionClass) return work->exceptionClass;
   ClassClass* cb;
-  if (v.code == kExcThrown) CATCH_CHECK(ee->exc != nullptr, "ee->exception.exc");
+  if (v.code == kExcThrown) CATCH_CHECK(ee->exc != nullptr, "ee->exception.exc", kCatchSource);
   if (jvm::exceptionOccurred(ee) && ee->exc) {
-    if (plainObjectsOnly) CATCH_CHECK(!jvm::obj_is_array(ee->exc), "is_normal_object(ee->exception.exc)");
+    if (plainObjectsOnly) CATCH_CHECK(!jvm::obj_is_array(ee->exc), "is_normal_object(ee->exception.exc)", kCatchSource);
     cb = jvm::obj_is_array(ee->exc) ? gStart.classJavaLangObject
                                     : static_cast<jvm::MethodTable*>(pointerAt(ee->exc, 0))->classdescriptor;
   } else {
@@ -317,9 +325,9 @@ void jit_restore_callee_saved(jvm::FrameTraverser* t, ExecEnv* ee, committed_cod
     if (!compiled()) {
       while (!compiled()) {
         fi_prev_in(t, ee);
-        CATCH_CHECK(more(), "fi_more((FrameTraverser *)trav)");
+        CATCH_CHECK(more(), "fi_more((FrameTraverser *)trav)", kCatchSource);
       }
-      CATCH_CHECK(compiled() != nullptr, "GET_FT_CC(trav) != INVALID_CC");
+      CATCH_CHECK(compiled() != nullptr, "GET_FT_CC(trav) != INVALID_CC", kCatchSource);
       const auto* frame = static_cast<const uint32_t*>(t->current.frameAddress);
       c->Ebp = frame[-1];
       c->Ebx = frame[-3];
@@ -389,7 +397,7 @@ extern "C" int jit_catch_handler_record(exception_record* r, void* registration,
   char* f = static_cast<char*>(registration) - 8;
   ExecEnv* ee = envOfRecord(registration);
   fault_values v = refine(ee, r, c);
-  CATCH_CHECK(int32_t(word(f, 20)) == kHandlerTryIdentity, "try_id == -2");
+  CATCH_CHECK(int32_t(word(f, 20)) == kHandlerTryIdentity, "try_id == -2", kCatchSource);
   auto* mb = static_cast<methodblock*>(pointerAt(f, 24));
   ClassClass* cb = exceptionClass(ee, v, work, false);
   int mustMake = 0;
@@ -472,11 +480,11 @@ void ThreadPostException(ExecEnv* ee, jvm::SysThread* thread) {
   auto* handle = *reinterpret_cast<jvm::thread_handle**>(thread);
   x86_context context{};
   context.ContextFlags = jvm::CONTEXT_CONTROL;
-  JIT_CHECK(jvm::GetThreadContext(handle, &context));
+  CATCH_CHECK(jvm::GetThreadContext(handle, &context), "GetThreadContext(handle, &context)", kStopSource);
   if (find_committed_code(reinterpret_cast<void*>(uintptr_t(context.Eip)))) {
     jit_rt_printf("* JIT ThreadPostException * - JIT code -\n");
     context.Eip = uint32_t(uintptr_t(reinterpret_cast<void*>(&async_throw_target)));
-    JIT_CHECK(jvm::SetThreadContext(handle, &context));
+    CATCH_CHECK(jvm::SetThreadContext(handle, &context), "SetThreadContext(handle, &context)", kStopSource);
   } else {
     jit_rt_printf("* JIT ThreadPostException * unknown entry\n");
   }

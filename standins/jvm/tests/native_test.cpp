@@ -142,7 +142,7 @@ TEST_F(NativeTest, TheInterpreterCallsNativesBoundByTheirExportedNames) {
 TEST_F(NativeTest, AnUnboundNativeRaisesUnsatisfiedLinkError) {
   ASSERT_NE(natives, nullptr);
   call("missing", "()I");
-  EXPECT_EQ(vm.takePendingException(), "java.lang.UnsatisfiedLinkError: Natives.missing()I");
+  EXPECT_EQ(vm.takePendingException(), "java.lang.UnsatisfiedLinkError: 'int Natives.missing()'");
   uint32_t isJni = 7;
   EXPECT_EQ(linkNative(method("missing", "()I"), &isJni), nullptr);
   EXPECT_EQ(isJni, 1u);
@@ -162,7 +162,7 @@ TEST_F(NativeTest, RegisteredFunctionsBindNatives) {
   EXPECT_EQ(vm.takePendingException(), "java.lang.NoSuchMethodError: twice");
   EXPECT_EQ((*env)->UnregisterNatives(env, cls), jvm::JNI_OK);
   call("registered", "(I)I", {5});
-  EXPECT_EQ(vm.takePendingException(), "java.lang.UnsatisfiedLinkError: Natives.registered(I)I");
+  EXPECT_EQ(vm.takePendingException(), "java.lang.UnsatisfiedLinkError: 'int Natives.registered(int)'");
 }
 
 // What a compiler's glue does: bind through the link vector, then call the

@@ -259,10 +259,13 @@ struct glue_emitter {
 
   // The code of a method with nothing to run: the interpreter's entry and
   // the gate as glue has them, then the throw of `code` at the caller's
-  // call (the method block in ECX names it in the message).
+  // call (the method block in ECX names it in the message; an abstract
+  // method's receiver, moved to EDX from its argument register, names the
+  // class without an implementation).
   void emitThrow(uint32_t code) {
     emitEntries();
     if (code == EXCEPTION_ILLEGAL_ACCESS) jit_pass_code_printf(st, "Gen glue for MIRANDA method : %s\n", mb->fb.name);
+    if (code == EXCEPTION_ABSTRACTMETHOD && !(mb->fb.access & jvm::ACC_STATIC)) _gen_move_gr_gr(st, EDX, int_arg_reg(0));
     gen_throw_from_entry(st, code, int32_t(uintptr_t(mb)), 0);
   }
 
