@@ -43,7 +43,7 @@ constexpr unsigned long kHelpFiles = 113, kPairTwice = 1154, kNoDefaultHost = 11
                         kFoundWrapped = listtext::kAddPart, kNotFound = listtext::kAddButtonText,
                         kFound = listtext::kHits, kFoundStart = 1304, kEventsFileDamaged = 4007, kNoHelpFile = 4017,
                         kLineBeyondEnd = 4018, kColumnsReversed = 4019, kNameNotAllowed = 4020, kSearchFailed = 4021,
-                        kNameNotHostName = 4022;
+                        kNameNotHostName = 4022, kEventsFileSearched = 4023;
 }  // namespace msg
 
 // Pictures of the list's resource library.

@@ -648,6 +648,12 @@ void ListWindow::showCommonText(unsigned long id, IString p1, IString p2, IStrin
   infoArea_->setInactiveText(replaceMarkers(commonText(id), inserts, 1));
 }
 
+void ListWindow::showListTextKeepMarker(ErrorListDialog& dialog, unsigned long id, IString p1, IString p2,
+                                        IString p3, IString p4) {
+  const IString inserts[4] = {p1, p2, p3, p4};
+  dialog.infoArea()->setInactiveText(replaceMarkers(listText(id), inserts, 0));
+}
+
 int ListWindow::messageBox(unsigned long messageId, unsigned long helpId, const IString& p1, const IString& p2,
                            IWindow* over) {
   infoArea_->setInactiveText(IString());

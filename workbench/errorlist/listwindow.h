@@ -156,6 +156,10 @@ public:
                     IString p4 = IString());
   void showCommonText(unsigned long id, IString p1 = IString(), IString p2 = IString(), IString p3 = IString(),
                       IString p4 = IString());
+  // A text of the list's resource library in the information line of one of
+  // the list's dialogs; there a marker whose insert is empty stays as it is.
+  static void showListTextKeepMarker(ErrorListDialog& dialog, unsigned long id, IString p1 = IString(),
+                                     IString p2 = IString(), IString p3 = IString(), IString p4 = IString());
   // The frame's message box of the shared message library.
   int messageBox(unsigned long messageId, unsigned long helpId, const IString& p1, const IString& p2,
                  IWindow* over = nullptr);

@@ -284,30 +284,30 @@ int ListWindow::runLocalSearch() {
     return directory + "/" + spec;
   };
   std::vector<std::string> filters;
+  // The files the run reads: the list files, then each filter's matches. The
+  // events file may be none of them, by any name or link.
+  std::vector<fs::path> read;
   CmdLine specs(search.localFiles, 0);
   specs.parse();
   for (int i = 1; i <= specs.numberOfFiles(); ++i) {
     const std::string spec = specs.file(i).str();
     if (spec.size() > 1 && spec[0] == '@') {
-      std::ifstream list(resolve(spec.substr(1)));
+      read.push_back(resolve(spec.substr(1)));
+      std::ifstream list(read.back());
       for (std::string line; std::getline(list, line);)
         if (!IString(line).strip().empty()) filters.push_back(resolve(IString(line).strip().str()));
     } else if (!spec.empty()) {
       filters.push_back(resolve(spec));
     }
   }
-  const std::string wanted = search.matchCase ? search.searchString.str() : upper(search.searchString.str());
-  std::ostringstream out;
-  out << "TIMESTAMP 0 00000000000000\nPROCESSOR 0 000 1\n";
-  long hits = 0, fileHits = 0, files = 0;
-  short id = 0;
+  std::vector<std::vector<fs::path>> matches;
   for (const std::string& filter : filters) {
     if (stopRequested) return 0;
     const fs::path path(filter);
     fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string pattern = path.filename().string();
     std::error_code ec;
-    std::vector<fs::path> matched;
+    std::vector<fs::path>& matched = matches.emplace_back();
     auto consider = [&](const fs::directory_entry& e) {
       if (e.is_regular_file(ec) && IString(e.path().filename().string()).isLike(IString(pattern)))
         matched.push_back(e.path());
@@ -321,6 +321,19 @@ int ListWindow::runLocalSearch() {
         consider(*it);
     }
     std::sort(matched.begin(), matched.end());
+    read.insert(read.end(), matched.begin(), matched.end());
+  }
+  if (std::any_of(read.begin(), read.end(), [&](const fs::path& p) { return plat::sameFile(p, events); })) {
+    { SearchOutcome o; o.messageBox = msg::kEventsFileSearched; o.p1 = IString(events); leaveOutcome(this, o); }
+    return 0;
+  }
+  const std::string wanted = search.matchCase ? search.searchString.str() : upper(search.searchString.str());
+  std::ostringstream out;
+  out << "TIMESTAMP 0 00000000000000\nPROCESSOR 0 000 1\n";
+  long hits = 0, fileHits = 0, files = 0;
+  short id = 0;
+  for (const std::vector<fs::path>& matched : matches) {
+    if (stopRequested) return 0;
     for (const fs::path& p : matched) {
       if (stopRequested) return 0;
       ++files;

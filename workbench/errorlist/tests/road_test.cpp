@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -134,6 +135,34 @@ TEST_F(ErrorListRoad, ATypedServerShowsItsFieldsAndNamesTheHostSearched) {
   EXPECT_NE(run.out.find("QLabel \"\" \"to\" enabled 179,278"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QLabel \"\" \"end of record\""), std::string::npos) << run.out;
   keep("typed.png", "road-searchdialog-typed-server.png");
+}
+
+// A local search whose events file is one of the files it searches, by its
+// own name or through a link, is refused before anything is written: the
+// searched file keeps its text, also after quitting with the list's
+// automatic deletion of events files on.
+TEST_F(ErrorListRoad, ALocalSearchRefusesAnEventsFileThatIsASearchedFile) {
+  const fs::path searched = account_.work() / "a.txt", other = account_.work() / "b.txt",
+                 link = account_.work() / "link.evt";
+  const std::string text = "one needle here\nnone\n";
+  std::ofstream(searched, std::ios::binary) << text;
+  std::ofstream(other, std::ios::binary) << "no hit\n";
+  fs::create_symlink(searched, link);
+  for (const fs::path& events : {searched, link}) {
+    SCOPED_TRACE(events.string());
+    const testsupport::ScriptRun run = edit(
+        "click Command\n"
+        "type LIST SHOWFIND needle a.txt /EF " + events.string() + "\n"
+        "key Enter\n"
+        "expect The events file " + events.string() + " is one of the files searched; nothing was written.\n"
+        "click OK\n"
+        "quit\n",
+        {other.string()});
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::ifstream in(searched, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
 }
 
 // A message the list opened in the editor stands beside its line, and the
