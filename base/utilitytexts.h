@@ -63,6 +63,7 @@ inline constexpr unsigned long kMayNotHoldAsteriskHere = 4020;  // "E %1 may not
 inline constexpr unsigned long kSearchFailedReturnCodeList = 4021;  // "E The search on %1 failed (return code %2); th"
 inline constexpr unsigned long kNotValidHostNameNothing = 4022;  // "E %1 is not a valid host name; nothing was sent t"
 inline constexpr unsigned long kEventsFileOneFilesSearched = 4023;  // "E The events file %1 is one of the files sear"
+inline constexpr unsigned long kSearchOnAlreadyRunningTry = 4024;  // "E A search on %1 is already running; try agai"
 inline constexpr unsigned long kElapsedLabel = 213;  // "Elapsed time: "
 inline constexpr unsigned long kClose = 217;  // "Close"
 inline constexpr unsigned long kStop = 218;  // "Stop"

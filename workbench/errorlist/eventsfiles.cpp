@@ -216,12 +216,6 @@ int ListWindow::deleteFile(IString spec, int report) {
 
 std::vector<std::string> ListWindow::openedNames() const { return splitHistory(openedEventsFiles.str()); }
 
-void ListWindow::forgetEventsFile(const std::string& spec) {
-  std::vector<std::string> names = splitHistory(openedEventsFiles.str());
-  std::erase_if(names, [&](const std::string& name) { return upper(name) == upper(spec); });
-  openedEventsFiles = IString(joinHistory(names));
-}
-
 int ListWindow::deleteHistoryFiles() {
   std::vector<std::string> kept;
   for (const std::string& name : splitHistory(openedEventsFiles.str()))

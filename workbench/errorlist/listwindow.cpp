@@ -142,9 +142,6 @@ ListWindow::~ListWindow() {
   handler_->stopHandlingEventsFor(this);
   closeDialogs();
   if (menuBar_->isItemChecked(listid::menuBar::kAutoDeleteEventsFiles)) deleteHistoryFiles();
-  // The last search's member stays while the history names it (the next
-  // search deletes it); one the history does not name goes now.
-  deleteUnlistedSearchMembers();
   if (listWindowSlot(kind_) == this) listWindowSlot(kind_) = nullptr;
   try {
     saveSettings();
