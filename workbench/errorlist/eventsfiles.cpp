@@ -218,8 +218,10 @@ std::vector<std::string> ListWindow::openedNames() const { return splitHistory(o
 
 int ListWindow::deleteHistoryFiles() {
   std::vector<std::string> kept;
+  // A file opened by mistake that is no events file is not the list's to
+  // delete: it stays, with its name.
   for (const std::string& name : splitHistory(openedEventsFiles.str()))
-    if (deleteEventsFile(IString(name), 0)) kept.push_back(name);
+    if (isLocalFileOtherThanEvents(name) || deleteEventsFile(IString(name), 0)) kept.push_back(name);
   openedEventsFiles = IString(joinHistory(kept));
   return kept.empty() ? 0 : 1;
 }

@@ -85,4 +85,8 @@ bool isSearchName(const std::string& name, std::size_t limit, std::initializer_l
 // name a set of libraries (*LIBL, *CURLIB, *USRLIBL, *ALL, *ALLUSR).
 bool isSearchLibrary(const std::string& name);
 
+// A workstation file (a name without "<host>", or with "<LOCAL>") that is
+// there and does not begin as an events file does, with its TIMESTAMP record.
+bool isLocalFileOtherThanEvents(const std::string& spec);
+
 }  // namespace errorlist

@@ -165,6 +165,29 @@ TEST_F(ErrorListRoad, ALocalSearchRefusesAnEventsFileThatIsASearchedFile) {
   }
 }
 
+// With the list's automatic deletion on, quitting deletes the events files
+// it opened, but not a file opened by mistake that is no events file.
+TEST_F(ErrorListRoad, QuittingDeletesTheOpenedEventsFilesButNoOtherFile) {
+  const fs::path notes = account_.work() / "notes.txt", events = account_.work() / "HITS.EVT";
+  std::ofstream(notes, std::ios::binary) << "a note\n";
+  std::ofstream(events, std::ios::binary) << kEvents;
+  const testsupport::ScriptRun run = edit("click Command\n"
+                                          "type LIST SHOWFIND /O " + events.string() + "\n"
+                                          "key Enter\n"
+                                          "expect The field name is not valid.\n"
+                                          "menu File > Open events file...\n"
+                                          "expect Open Events File\n"
+                                          "key Ctrl+A\n"
+                                          "type " + notes.string() + "\n"
+                                          "click Open\n"
+                                          "expect The events file " + notes.string() + " is damaged\n"
+                                          "click OK\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_TRUE(fs::exists(notes));
+  EXPECT_FALSE(fs::exists(events));
+}
+
 // A message the list opened in the editor stands beside its line, and the
 // line stays the user's to change: the typed text goes in, the list marks
 // the message as changed and says so, and the change is saved.
