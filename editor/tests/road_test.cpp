@@ -646,7 +646,7 @@ TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) 
   keep("copying-2.png", "road-editor-copying-2.png");
 }
 
-// The members of the host's events files (each search writes one of its own).
+// The members of the host's events files.
 std::vector<std::string> eventsMembers(const testsupport::FreshAccount& account) {
   std::vector<std::string> found;
   std::error_code ec;
@@ -658,11 +658,11 @@ std::vector<std::string> eventsMembers(const testsupport::FreshAccount& account)
 
 // A host search from the editor's command line: the host finds the string
 // in the members, and the search list shows each member with its lines and
-// the count of hits. The lists are closed before the editor ends. Each
-// search writes an events member of its own on the host: with the list's
-// automatic deletion switched off, a search deletes those of the searches
-// before it, so one member (the last search's, which the history of opened
-// files names) is left, in a later session of the editor too.
+// the count of hits. The lists are closed before the editor ends. Every
+// search writes the host's one events member, ZOLEVENT: a search deletes the
+// member of the one before it before it runs, so the earlier hits never pass
+// for its own, in a later session of the editor too, and a search that finds
+// nothing leaves no member.
 TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   const fs::path first = account_.work() / "first.rpgle", second = account_.work() / "second.rpgle";
   std::ofstream(first) << "     C                   EVAL      TOTAL = NEEDLE + 1\n"
@@ -689,8 +689,7 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   keep("hostsearch.png", "road-editor-hostsearch.png");
   keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
-  const std::vector<std::string> left = eventsMembers(account_);
-  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(eventsMembers(account_), std::vector<std::string>{"ZOLEVENT"});
   // A later search over all libraries and a generic member name finds the
   // same line.
   const testsupport::ScriptRun later = edit(
@@ -698,12 +697,13 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
       typed("LIST SHOWFIND /SRV DEVHOST /LIB *ALL /F QRPGLESRC needle F*") +
       "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
       "expect EVAL      TOTAL = NEEDLE + 1\n" +
+      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC absent *ALL") +
+      "expect Nothing was found.\n"
+      "expect-not EVAL      TOTAL = NEEDLE + 1\n" +
       typed("LIST CLOSE") +
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(later, 0), "");
-  const std::vector<std::string> now = eventsMembers(account_);
-  ASSERT_EQ(now.size(), 1u);
-  EXPECT_NE(now[0], left[0]);
+  EXPECT_EQ(eventsMembers(account_), std::vector<std::string>{});
 }
 
 // After a host search the user ends the editor in either order: leaving it

@@ -216,16 +216,12 @@ int ListWindow::deleteFile(IString spec, int report) {
 
 std::vector<std::string> ListWindow::openedNames() const { return splitHistory(openedEventsFiles.str()); }
 
-void ListWindow::forgetEventsFile(const std::string& spec) {
-  std::vector<std::string> names = splitHistory(openedEventsFiles.str());
-  std::erase_if(names, [&](const std::string& name) { return upper(name) == upper(spec); });
-  openedEventsFiles = IString(joinHistory(names));
-}
-
 int ListWindow::deleteHistoryFiles() {
   std::vector<std::string> kept;
+  // A file opened by mistake that is no events file is not the list's to
+  // delete: it stays, with its name.
   for (const std::string& name : splitHistory(openedEventsFiles.str()))
-    if (deleteEventsFile(IString(name), 0)) kept.push_back(name);
+    if (isLocalFileOtherThanEvents(name) || deleteEventsFile(IString(name), 0)) kept.push_back(name);
   openedEventsFiles = IString(joinHistory(kept));
   return kept.empty() ? 0 : 1;
 }

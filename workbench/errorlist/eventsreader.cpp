@@ -51,6 +51,16 @@ bool splitHostName(const std::string& name, std::string& host, std::string& rest
 
 }  // namespace
 
+bool errorlist::isLocalFileOtherThanEvents(const std::string& spec) {
+  std::string host, rest = spec;
+  if (splitHostName(spec, host, rest) && upper(host) != "LOCAL") return false;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(rest, ec)) return false;
+  std::ifstream in(rest, std::ios::binary);
+  std::string line;
+  return !(in && readEventsLine(in, line) && IString(line).word(1) == "TIMESTAMP");
+}
+
 struct listContainer::ReadState {
   struct Slot {
     short id;

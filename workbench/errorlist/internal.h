@@ -34,7 +34,8 @@ constexpr unsigned long kTitleErrors = listtext::kErrorList, kCannotOpen = listt
                         kDeletedLine = listtext::kLineWasDeleted, kReading = listtext::kReadingEventsFile,
                         kNoHits = listtext::kNothingWasFound, kSearching = listtext::kSearching,
                         kDocumentNumber = listtext::kDocument, kHostHits = listtext::kHits,
-                        kBatchSubmitted = listtext::kSearchWasSubmittedBatchOpenWhen;
+                        kBatchSubmitted = listtext::kSearchWasSubmittedBatchOpenWhen,
+                        kNotDeleted = listtext::kEventsFileCouldNotDeleted;
 }  // namespace text
 
 // Messages and texts of the shared message library.
@@ -43,7 +44,8 @@ constexpr unsigned long kHelpFiles = 113, kPairTwice = 1154, kNoDefaultHost = 11
                         kFoundWrapped = listtext::kAddPart, kNotFound = listtext::kAddButtonText,
                         kFound = listtext::kHits, kFoundStart = 1304, kEventsFileDamaged = 4007, kNoHelpFile = 4017,
                         kLineBeyondEnd = 4018, kColumnsReversed = 4019, kNameNotAllowed = 4020, kSearchFailed = 4021,
-                        kNameNotHostName = 4022;
+                        kNameNotHostName = 4022, kEventsFileSearched = 4023,
+                        kSearchRunning = 4024;
 }  // namespace msg
 
 // Pictures of the list's resource library.
@@ -82,5 +84,9 @@ bool isSearchName(const std::string& name, std::size_t limit, std::initializer_l
 // The library of a member search: a search name or one of the values that
 // name a set of libraries (*LIBL, *CURLIB, *USRLIBL, *ALL, *ALLUSR).
 bool isSearchLibrary(const std::string& name);
+
+// A workstation file (a name without "<host>", or with "<LOCAL>") that is
+// there and does not begin as an events file does, with its TIMESTAMP record.
+bool isLocalFileOtherThanEvents(const std::string& spec);
 
 }  // namespace errorlist

@@ -142,9 +142,6 @@ ListWindow::~ListWindow() {
   handler_->stopHandlingEventsFor(this);
   closeDialogs();
   if (menuBar_->isItemChecked(listid::menuBar::kAutoDeleteEventsFiles)) deleteHistoryFiles();
-  // The last search's member stays while the history names it (the next
-  // search deletes it); one the history does not name goes now.
-  deleteUnlistedSearchMembers();
   if (listWindowSlot(kind_) == this) listWindowSlot(kind_) = nullptr;
   try {
     saveSettings();
@@ -646,6 +643,12 @@ void ListWindow::showListText(unsigned long id, IString p1, IString p2, IString 
 void ListWindow::showCommonText(unsigned long id, IString p1, IString p2, IString p3, IString p4) {
   const IString inserts[4] = {p1, p2, p3, p4};
   infoArea_->setInactiveText(replaceMarkers(commonText(id), inserts, 1));
+}
+
+void ListWindow::showListTextKeepMarker(ErrorListDialog& dialog, unsigned long id, IString p1, IString p2,
+                                        IString p3, IString p4) {
+  const IString inserts[4] = {p1, p2, p3, p4};
+  dialog.infoArea()->setInactiveText(replaceMarkers(listText(id), inserts, 0));
 }
 
 int ListWindow::messageBox(unsigned long messageId, unsigned long helpId, const IString& p1, const IString& p2,

@@ -15,6 +15,7 @@
 #include "platform/classlib/gui/itoolbar.h"
 #include "workbench/errorlist/errorlist.h"
 #include "platform/win/exports.h"
+#include "platform/win/lockfile.h"
 
 class ErrorListDialog;
 class EventsFileChoiceDialog;
@@ -104,9 +105,8 @@ public:
   int deleteFile(IString spec, int report);
   int deleteHistoryFiles();
   void deleteTemporaryCopies(const IString& spec);
-  // The names of the history, and one taken out of it (any case).
+  // The names of the history.
   std::vector<std::string> openedNames() const;
-  void forgetEventsFile(const std::string& spec);
   IString defaultServer() const;
 
   // Line reports of the editor.
@@ -138,14 +138,6 @@ public:
   int findInParts();
   int runHostSearch(const IString& command);
   void stopSearch(int clearInfo);
-  // Deletes the events members of earlier host searches (each search names
-  // one of its own): this list's and those its history names, all but the
-  // one given, each with its name in the history; one of this list's that
-  // cannot be deleted now is tried again later.
-  void deleteSearchMembers(const std::string& keep);
-  // Deletes this list's search members that its history does not name
-  // (those the list could not read), at its end.
-  void deleteUnlistedSearchMembers();
   // Waits for the search thread, if one ran.
   void joinSearch();
   bool searchRunning() const { return searchThread_.joinable() && !searchFinished; }
@@ -156,6 +148,10 @@ public:
                     IString p4 = IString());
   void showCommonText(unsigned long id, IString p1 = IString(), IString p2 = IString(), IString p3 = IString(),
                       IString p4 = IString());
+  // A text of the list's resource library in the information line of one of
+  // the list's dialogs; there a marker whose insert is empty stays as it is.
+  static void showListTextKeepMarker(ErrorListDialog& dialog, unsigned long id, IString p1 = IString(),
+                                     IString p2 = IString(), IString p3 = IString(), IString p4 = IString());
   // The frame's message box of the shared message library.
   int messageBox(unsigned long messageId, unsigned long helpId, const IString& p1, const IString& p2,
                  IWindow* over = nullptr);
@@ -191,9 +187,9 @@ private:
   std::unique_ptr<listContainer> containerHolder_;
   bool toolBarShown_ = true;
   std::thread searchThread_;
-  // "<host>LIB/ZOLEVENT(MEMBER)" of each interactive host search still on
-  // its host.
-  std::vector<std::string> searchMembers_;
+  // Held by a host search from before it deletes the host's events member
+  // until the list has read the new one.
+  std::unique_ptr<plat::LockFile> hostSearchLock_;
 };
 
 // What the list asks of the hosts, so that tests can stand in for them.
@@ -219,10 +215,8 @@ std::atomic<int>& FindStringGlobalStop();
 
 // The host commands of a search; empty, with the name at fault, when a
 // library, file, member, project, group or part is not a host name.
-PLAT_TEST_EXPORT std::string memberSearchCommand(const SearchSettings& s, const std::string& eventsMember,
-                                                 std::string& badName);
-PLAT_TEST_EXPORT std::string partSearchCommand(const SearchSettings& s, const std::string& eventsMember,
-                                               std::string& badName);
+PLAT_TEST_EXPORT std::string memberSearchCommand(const SearchSettings& s, std::string& badName);
+PLAT_TEST_EXPORT std::string partSearchCommand(const SearchSettings& s, std::string& badName);
 
 // Reads the option string of the search verbs into the window's settings:
 // 0 help shown, 1 an events file of hits opened, 2 ask with the dialog,

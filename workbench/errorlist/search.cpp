@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -15,6 +16,8 @@
 
 #include "editor/editorcore.h"
 #include "platform/classlib/gui/iapp.h"
+#include "comm/hostquery/hostquery.h"
+#include "platform/win/dirs.h"
 #include "platform/win/filedata.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
@@ -36,6 +39,7 @@ struct SearchOutcome {
   IString p1, p2, p3, p4;
   bool reportHits = false;  // text 1303 with the count of the list
   bool hostRun = false;     // an interactive host search that ran
+  IString deletedEvents;    // an earlier host search's member, deleted
 };
 
 namespace {
@@ -55,17 +59,6 @@ std::string quotedForHost(const std::string& text) {
   return out;
 }
 
-// A member name of the host events file that no other search uses.
-std::string ownEventsMember() {
-  static std::atomic<unsigned> counter{0};
-  const unsigned long stamp = static_cast<unsigned long>(
-      std::chrono::steady_clock::now().time_since_epoch().count() / 1000 + plat::currentProcessId() * 7919u +
-      counter++);
-  char name[16];
-  std::snprintf(name, sizeof name, "Z%07lX", stamp & 0xFFFFFFFul);
-  return name;
-}
-
 bool columnsPart(const SearchSettings& s, std::string& out) {
   if (s.columnOption == 2)
     out += "COL(" + std::to_string(s.startColumn) + " " + std::to_string(s.endColumn) + ") ";
@@ -79,7 +72,7 @@ bool columnsPart(const SearchSettings& s, std::string& out) {
 
 // The host command of a member search, or empty with the offending name when
 // a name is not a host name (names go into the command as they stand).
-std::string memberSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName) {
+std::string memberSearchCommand(const SearchSettings& s, std::string& badName) {
   const std::string library = upper(s.library.str()), file = upper(s.file.str());
   if (!isSearchLibrary(library)) {
     badName = s.library.str();
@@ -106,10 +99,10 @@ std::string memberSearchCommand(const SearchSettings& s, const std::string& even
   std::string cmd = "FNDSTRWBX STRING('" + quotedForHost(s.searchString.str()) + "') FILE(" + library + "/" + file +
                     ") MBR(" + members + ") OPTION(*NONE) ";
   columnsPart(s, cmd);
-  return cmd + "PRTRCDS(*ALL *CHAR) PARM(*EVENTF) EVTMBR(" + eventsMember + ")";
+  return cmd + "PRTRCDS(*ALL *CHAR) PARM(*EVENTF)";
 }
 
-std::string partSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName) {
+std::string partSearchCommand(const SearchSettings& s, std::string& badName) {
   const std::string project = upper(s.project.str()), group = upper(s.group.str());
   if (!isSearchName(project, 32, {})) {
     badName = s.project.str();
@@ -133,7 +126,7 @@ std::string partSearchCommand(const SearchSettings& s, const std::string& events
   std::string cmd = "FNDSTRPART STRING('" + quotedForHost(s.searchString.str()) + "') PRJ(" + project + ") GRP(" +
                     group + ") PART( " + list + ") " + (s.scan ? "SCAN(*YES) " : "SCAN(*NO) ") + "OPTION(*NONE) ";
   columnsPart(s, cmd);
-  return cmd + "PRTRCDS(*ALL *CHAR) PARM(*EVENTF) EVTMBR(" + eventsMember + ")";
+  return cmd + "PRTRCDS(*ALL *CHAR) PARM(*EVENTF)";
 }
 
 // ---------------------------------------------------------------------------
@@ -206,34 +199,29 @@ void ListWindow::runSearch() {
 }
 
 int ListWindow::findInMembers() {
-  const std::string member = ownEventsMember();
   std::string bad;
-  const std::string command = memberSearchCommand(search, member, bad);
+  const std::string command = memberSearchCommand(search, bad);
   if (command.empty()) {
     { SearchOutcome o; o.messageBox = msg::kNameNotHostName; o.p1 = IString(bad); leaveOutcome(this, o); }
     return 0;
   }
-  return runHostSearch(IString(command + "\n" + member));
+  return runHostSearch(IString(command));
 }
 
 int ListWindow::findInParts() {
-  const std::string member = ownEventsMember();
   std::string bad;
-  const std::string command = partSearchCommand(search, member, bad);
+  const std::string command = partSearchCommand(search, bad);
   if (command.empty()) {
     { SearchOutcome o; o.messageBox = msg::kNameNotHostName; o.p1 = IString(bad); leaveOutcome(this, o); }
     return 0;
   }
-  return runHostSearch(IString(command + "\n" + member));
+  return runHostSearch(IString(command));
 }
 
-// The command and, after a line end, the member of the host events file
-// that this search writes.
-int ListWindow::runHostSearch(const IString& commandAndMember) {
-  const std::string both = commandAndMember.str();
-  const std::size_t nl = both.find('\n');
-  std::string command = both.substr(0, nl);
-  const std::string member = nl == std::string::npos ? std::string("ZOLEVENT") : both.substr(nl + 1);
+// Both host commands write their hits into the one events member of the
+// host job's current library, which a run deletes before it starts.
+int ListWindow::runHostSearch(const IString& commandText) {
+  std::string command = commandText.str();
   std::string host = search.serverName.str();
   if (host.find("/PLX") != std::string::npos) host = host.substr(0, host.find("/PLX"));
   HostLink& link = hostLink();
@@ -241,7 +229,32 @@ int ListWindow::runHostSearch(const IString& commandAndMember) {
     { SearchOutcome o; o.messageBox = msg::kHostUnreachable; o.p1 = IString(host); leaveOutcome(this, o); }
     return 0;
   }
-  const std::string events = "*CURLIB/ZOLEVENT(" + member + ")";
+  // A search of another list of this account on the same host writes the
+  // same member: while that one holds the lock, this one is refused. The
+  // lock is held until the list has read the member (startSearch).
+  hostSearchLock_ = plat::LockFile::takeExclusive(
+      (plat::runtimeDir() / ("hostsearch." + upper(host) + ".lock")).string());
+  if (!hostSearchLock_) {
+    { SearchOutcome o; o.messageBox = msg::kSearchRunning; o.p1 = IString(host); leaveOutcome(this, o); }
+    return 0;
+  }
+  const IString events("*CURLIB/ZOLEVENT(ZOLEVENT)");
+  char answer[256] = {};
+  std::string earlier;
+  const int before = link.getFileInfo(IString(host), events, answer, sizeof answer);
+  if (before == QRERC_INACT || before == QRERC_COMM_ERR) {
+    { SearchOutcome o; o.messageBox = msg::kHostUnreachable; o.p1 = IString(host); leaveOutcome(this, o); }
+    return 0;
+  }
+  if (before == 0) {
+    // An earlier run's hits would pass for this run's when it finds none.
+    earlier = "<" + host + ">" + std::string(answer);
+    deleteTemporaryCopies(IString(earlier));
+    if (deleteFile(IString(earlier), 0) != 0) {
+      { SearchOutcome o; o.listText = text::kNotDeleted; leaveOutcome(this, o); }
+      return 0;
+    }
+  }
   unsigned long flags = 0x40000001;
   const bool batch = menuBar_->containsItem(listid::menuBar::kSubmitInBatch) &&
                      menuBar_->isItemChecked(listid::menuBar::kSubmitInBatch);
@@ -251,15 +264,15 @@ int ListWindow::runHostSearch(const IString& commandAndMember) {
   }
   const int rc = link.execute(IString(host), IString(command), flags);
   if (rc != 0) {
-    { SearchOutcome o; o.messageBox = msg::kSearchFailed; o.p1 = IString(host); o.p2 = IString(rc); leaveOutcome(this, o); }
+    { SearchOutcome o; o.deletedEvents = IString(earlier); o.messageBox = msg::kSearchFailed; o.p1 = IString(host); o.p2 = IString(rc); leaveOutcome(this, o); }
     return 0;
   }
   if (batch) {
-    { SearchOutcome o; o.listText = text::kBatchSubmitted; o.p1 = IString("<" + host + ">" + events); leaveOutcome(this, o); }
+    { SearchOutcome o; o.deletedEvents = IString(earlier); o.listText = text::kBatchSubmitted; o.p1 = IString("<" + host + ">" + events.str()); leaveOutcome(this, o); }
     return 0;
   }
-  char answer[256] = {};
-  if (link.getFileInfo(IString(host), IString(events), answer, sizeof answer) == 0) {
+  std::fill(std::begin(answer), std::end(answer), '\0');
+  if (link.getFileInfo(IString(host), events, answer, sizeof answer) == 0) {
     resultsReady = 1;
     { SearchOutcome o; o.eventsFile = IString("<" + host + ">" + std::string(answer)); o.p2 = search.searchString; o.reportHits = true; o.hostRun = true; leaveOutcome(this, o); }
   } else {
@@ -284,30 +297,30 @@ int ListWindow::runLocalSearch() {
     return directory + "/" + spec;
   };
   std::vector<std::string> filters;
+  // The files the run reads: the list files, then each filter's matches. The
+  // events file may be none of them, by any name or link.
+  std::vector<fs::path> read;
   CmdLine specs(search.localFiles, 0);
   specs.parse();
   for (int i = 1; i <= specs.numberOfFiles(); ++i) {
     const std::string spec = specs.file(i).str();
     if (spec.size() > 1 && spec[0] == '@') {
-      std::ifstream list(resolve(spec.substr(1)));
+      read.push_back(resolve(spec.substr(1)));
+      std::ifstream list(read.back());
       for (std::string line; std::getline(list, line);)
         if (!IString(line).strip().empty()) filters.push_back(resolve(IString(line).strip().str()));
     } else if (!spec.empty()) {
       filters.push_back(resolve(spec));
     }
   }
-  const std::string wanted = search.matchCase ? search.searchString.str() : upper(search.searchString.str());
-  std::ostringstream out;
-  out << "TIMESTAMP 0 00000000000000\nPROCESSOR 0 000 1\n";
-  long hits = 0, fileHits = 0, files = 0;
-  short id = 0;
+  std::vector<std::vector<fs::path>> matches;
   for (const std::string& filter : filters) {
     if (stopRequested) return 0;
     const fs::path path(filter);
     fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string pattern = path.filename().string();
     std::error_code ec;
-    std::vector<fs::path> matched;
+    std::vector<fs::path>& matched = matches.emplace_back();
     auto consider = [&](const fs::directory_entry& e) {
       if (e.is_regular_file(ec) && IString(e.path().filename().string()).isLike(IString(pattern)))
         matched.push_back(e.path());
@@ -321,6 +334,19 @@ int ListWindow::runLocalSearch() {
         consider(*it);
     }
     std::sort(matched.begin(), matched.end());
+    read.insert(read.end(), matched.begin(), matched.end());
+  }
+  if (std::any_of(read.begin(), read.end(), [&](const fs::path& p) { return plat::sameFile(p, events); })) {
+    { SearchOutcome o; o.messageBox = msg::kEventsFileSearched; o.p1 = IString(events); leaveOutcome(this, o); }
+    return 0;
+  }
+  const std::string wanted = search.matchCase ? search.searchString.str() : upper(search.searchString.str());
+  std::ostringstream out;
+  out << "TIMESTAMP 0 00000000000000\nPROCESSOR 0 000 1\n";
+  long hits = 0, fileHits = 0, files = 0;
+  short id = 0;
+  for (const std::vector<fs::path>& matched : matches) {
+    if (stopRequested) return 0;
     for (const fs::path& p : matched) {
       if (stopRequested) return 0;
       ++files;
@@ -440,17 +466,19 @@ void ListWindow::startSearch() {
       outcomes.erase(it);
     }
   }
-  // A host search's member is the list's from now on, even when the list is
-  // ending (a stop) and loads nothing of it.
-  if (o.hostRun && !o.eventsFile.empty()) searchMembers_.push_back(o.eventsFile.str());
-  if (stopRequested) return;
-  if (o.clearList) clearList();
+  if (stopRequested) {
+    hostSearchLock_.reset();
+    return;
+  }
+  // The member of an earlier host search is gone: a list that showed it is
+  // emptied, as deleting an events file does.
+  if (o.clearList || (!o.deletedEvents.empty() && o.deletedEvents.str() == container_->eventFile().str())) clearList();
   if (!o.eventsFile.empty()) openEventsFile(o.eventsFile);
+  // The host's events member is read: the next search may write it.
+  hostSearchLock_.reset();
   // The title names the search after every run that loaded its hits, and
   // after a host run that found none.
   if (!o.eventsFile.empty() || o.hostRun) setTitleText(search.searchString);
-  // The list now shows this search: the members of the earlier ones go.
-  if (o.hostRun) deleteSearchMembers(o.eventsFile.str());
   if (o.reportHits) {
     if (container_->isPopulatedwithValidMessages())
       showListText(text::kHostHits, IString(container_->getValidMessages()), search.searchString);
@@ -465,47 +493,6 @@ void ListWindow::stopSearch(int clearInfo) {
   stopRequested = 1;
   if (clearInfo && infoArea_) infoArea_->setInactiveText(IString());
   FindStringGlobalStop() = 1;
-}
-
-namespace {
-
-// "<HOST>LIB/ZOLEVENT(Zxxxxxxx)": the events member of a host search, as
-// ownEventsMember names it.
-bool isSearchMember(const std::string& spec) {
-  const std::string u = upper(spec);
-  const std::size_t close = u.find('>'), open = u.rfind("/ZOLEVENT(Z");
-  if (u.empty() || u[0] != '<' || close == std::string::npos || open == std::string::npos || open < close ||
-      u.size() != open + 19 || u.back() != ')')
-    return false;
-  return u.find_first_not_of("0123456789ABCDEF", open + 11) == u.size() - 1;
-}
-
-}  // namespace
-
-void ListWindow::deleteSearchMembers(const std::string& keep) {
-  // This list's own, and those of earlier lists that their history names.
-  std::vector<std::string> doomed = searchMembers_;
-  for (const std::string& name : openedNames())
-    if (isSearchMember(name) && std::find(doomed.begin(), doomed.end(), name) == doomed.end()) doomed.push_back(name);
-  std::vector<std::string> kept;
-  for (const std::string& spec : doomed) {
-    if (upper(spec) == upper(keep) || deleteEventsFile(IString(spec), 0) != 0) {
-      if (std::find(searchMembers_.begin(), searchMembers_.end(), spec) != searchMembers_.end()) kept.push_back(spec);
-    } else {
-      forgetEventsFile(spec);
-    }
-  }
-  searchMembers_ = std::move(kept);
-}
-
-void ListWindow::deleteUnlistedSearchMembers() {
-  std::vector<std::string> kept;
-  const std::vector<std::string> names = openedNames();
-  for (const std::string& spec : searchMembers_) {
-    const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return upper(n) == upper(spec); });
-    if (listed || deleteEventsFile(IString(spec), 0) != 0) kept.push_back(spec);
-  }
-  searchMembers_ = std::move(kept);
 }
 
 void ListWindow::joinSearch() {

@@ -150,6 +150,21 @@ TEST_F(ListDialogs, ADialogKeepsItsPositionRecordAndStartsAgainWithAnEmptyInform
   EXPECT_EQ(d.infoArea()->inactiveText().str(), "");
 }
 
+// A text shown in a dialog keeps each marker whose insert is empty; the
+// frame's information line drops an empty first insert.
+TEST_F(ListDialogs, ADialogsTextKeepsTheMarkersOfEmptyInserts) {
+  ASSERT_EQ(QuilletEntry("SHOWFIND"), 0);
+  ListWindow* list = listWindowSlot(searchResults);
+  ASSERT_NE(list, nullptr);
+  ProbeDialog d(list, nullptr);
+  ListWindow::showListTextKeepMarker(d, listtext::kHitsFilesSearched, "", "needle", "", "7");
+  EXPECT_EQ(d.infoArea()->inactiveText().str(), "%1 hits of needle in %3 of 7 files searched.");
+  ListWindow::showListTextKeepMarker(d, listtext::kHitsFilesSearched, "3", "needle", "2", "7");
+  EXPECT_EQ(d.infoArea()->inactiveText().str(), "3 hits of needle in 2 of 7 files searched.");
+  list->showListText(listtext::kHitsFilesSearched, "", "needle", "", "7");
+  EXPECT_EQ(list->infoArea()->inactiveText().str(), " hits of needle in %3 of 7 files searched.");
+}
+
 // Deleting: a name that cannot be deleted stays with text 1243; delete all
 // leaves only the undeletable one with text 1297; the dialog closed by its
 // title bar gives the owner the names left.

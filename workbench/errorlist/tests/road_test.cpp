@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -134,6 +135,57 @@ TEST_F(ErrorListRoad, ATypedServerShowsItsFieldsAndNamesTheHostSearched) {
   EXPECT_NE(run.out.find("QLabel \"\" \"to\" enabled 179,278"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QLabel \"\" \"end of record\""), std::string::npos) << run.out;
   keep("typed.png", "road-searchdialog-typed-server.png");
+}
+
+// A local search whose events file is one of the files it searches, by its
+// own name or through a link, is refused before anything is written: the
+// searched file keeps its text, also after quitting with the list's
+// automatic deletion of events files on.
+TEST_F(ErrorListRoad, ALocalSearchRefusesAnEventsFileThatIsASearchedFile) {
+  const fs::path searched = account_.work() / "a.txt", other = account_.work() / "b.txt",
+                 link = account_.work() / "link.evt";
+  const std::string text = "one needle here\nnone\n";
+  std::ofstream(searched, std::ios::binary) << text;
+  std::ofstream(other, std::ios::binary) << "no hit\n";
+  fs::create_symlink(searched, link);
+  for (const fs::path& events : {searched, link}) {
+    SCOPED_TRACE(events.string());
+    const testsupport::ScriptRun run = edit(
+        "click Command\n"
+        "type LIST SHOWFIND needle a.txt /EF " + events.string() + "\n"
+        "key Enter\n"
+        "expect The events file " + events.string() + " is one of the files searched; nothing was written.\n"
+        "click OK\n"
+        "quit\n",
+        {other.string()});
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::ifstream in(searched, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
+// With the list's automatic deletion on, quitting deletes the events files
+// it opened, but not a file opened by mistake that is no events file.
+TEST_F(ErrorListRoad, QuittingDeletesTheOpenedEventsFilesButNoOtherFile) {
+  const fs::path notes = account_.work() / "notes.txt", events = account_.work() / "HITS.EVT";
+  std::ofstream(notes, std::ios::binary) << "a note\n";
+  std::ofstream(events, std::ios::binary) << kEvents;
+  const testsupport::ScriptRun run = edit("click Command\n"
+                                          "type LIST SHOWFIND /O " + events.string() + "\n"
+                                          "key Enter\n"
+                                          "expect The field name is not valid.\n"
+                                          "menu File > Open events file...\n"
+                                          "expect Open Events File\n"
+                                          "key Ctrl+A\n"
+                                          "type " + notes.string() + "\n"
+                                          "click Open\n"
+                                          "expect The events file " + notes.string() + " is damaged\n"
+                                          "click OK\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_TRUE(fs::exists(notes));
+  EXPECT_FALSE(fs::exists(events));
 }
 
 // A message the list opened in the editor stands beside its line, and the

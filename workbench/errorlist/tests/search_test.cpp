@@ -1,9 +1,13 @@
 // Searches on a host go out as host commands: every name is checked as a
 // host name first, the search string is doubled once, a failed command is
-// reported as a failure, and each search reads an events member of its own.
+// reported as a failure; a search deletes the events member of the one
+// before it and holds the host's member from then until the list has read it.
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "platform/classlib/gui/iheadless.h"
 #include "workbench/errorlist/tests/listfixture.h"
@@ -12,23 +16,35 @@ namespace {
 
 using listtest::ListTest;
 
-// A host that records the commands and answers as told.
+// A host that records the commands and answers as told: an events member
+// is there while `member` holds its qualified name.
 struct RecordingHost : ListWindow::HostLink {
   std::vector<std::string> commands;
   std::vector<std::string> asked;
+  std::vector<std::string> steps;  // "info", "delete NAME", "run"
+  std::string member;
   int executeAnswer = 0;
+  std::function<void()> duringRun;
   int hostIsReachable(const IString&) override { return 1; }
   int getFile(const IString&, const IString&, const IString&) override { return 1; }
-  int getFileInfo(const IString&, const IString& file, char* answer, unsigned short) override {
+  int getFileInfo(const IString&, const IString& file, char* answer, unsigned short size) override {
     asked.push_back(file.str());
-    answer[0] = '\0';
-    return 295;
+    steps.push_back("info");
+    std::snprintf(answer, size, "%s", member.c_str());
+    return member.empty() ? 295 : 0;
   }
   int execute(const IString&, const IString& command, unsigned long) override {
     commands.push_back(command.str());
+    steps.push_back("run");
+    // Once: what runs is free to start a search again.
+    if (std::function<void()> run = std::exchange(duringRun, nullptr)) run();
     return executeAnswer;
   }
-  int deleteFile(const IString&, const IString&) override { return 0; }
+  int deleteFile(const IString&, const IString& file) override {
+    steps.push_back("delete " + file.str());
+    if (file.str() == member) member.clear();
+    return 0;
+  }
   IString defaultHost() override { return "SYS1"; }
 };
 
@@ -70,7 +86,7 @@ TEST(SearchCommand, NamesThatAreNoHostNamesNeverReachTheCommand) {
     s.file = c.file;
     s.member = c.member;
     std::string bad;
-    const std::string command = memberSearchCommand(s, "ZABC", bad);
+    const std::string command = memberSearchCommand(s, bad);
     if (std::string(c.bad).empty() && std::string(c.member).empty()) {
       EXPECT_TRUE(command.empty());  // no member at all
       continue;
@@ -90,27 +106,27 @@ TEST(SearchCommand, NamesThatAreNoHostNamesNeverReachTheCommand) {
   s.file = "QRPGSRC";
   s.matchCase = 1;
   std::string bad;
-  EXPECT_EQ(memberSearchCommand(s, "ZMEMBER1", bad),
+  EXPECT_EQ(memberSearchCommand(s, bad),
             "FNDSTRWBX STRING('ab''c') FILE(*LIBL/QRPGSRC) MBR(*ALL) OPTION(*NONE) CASE(*MATCH) "
-            "PRTRCDS(*ALL *CHAR) PARM(*EVENTF) EVTMBR(ZMEMBER1)");
+            "PRTRCDS(*ALL *CHAR) PARM(*EVENTF)");
   s.project = "PRJ1";
   s.group = "DEV";
   s.parts = "PGM1 RPGLE ORD* *ALL extra";
   s.columnOption = 3;
   s.fromColumn = 12;
-  EXPECT_EQ(partSearchCommand(s, "ZMEMBER1", bad),
+  EXPECT_EQ(partSearchCommand(s, bad),
             "FNDSTRPART STRING('ab''c') PRJ(PRJ1) GRP(DEV) PART( ('PGM1' 'RPGLE') ('ORD*' '*ALL') ) SCAN(*YES) "
-            "OPTION(*NONE) COL(12 *RCDLEN) CASE(*MATCH) PRTRCDS(*ALL *CHAR) PARM(*EVENTF) EVTMBR(ZMEMBER1)");
+            "OPTION(*NONE) COL(12 *RCDLEN) CASE(*MATCH) PRTRCDS(*ALL *CHAR) PARM(*EVENTF)");
   s.group = "DEV GRP";
-  EXPECT_EQ(partSearchCommand(s, "ZMEMBER1", bad), "");
+  EXPECT_EQ(partSearchCommand(s, bad), "");
   EXPECT_EQ(bad, "DEV GRP");
   // Generic project and group names go through.
   s.project = "PRJ*";
   s.group = "dev*";
-  EXPECT_NE(partSearchCommand(s, "ZMEMBER1", bad).find(" PRJ(PRJ*) GRP(DEV*) "), std::string::npos);
+  EXPECT_NE(partSearchCommand(s, bad).find(" PRJ(PRJ*) GRP(DEV*) "), std::string::npos);
 }
 
-TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
+TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndDeletesTheMemberBeforeItRuns) {
   RecordingHost host;
   setListHostLink(&host);
   ASSERT_EQ(QuilletEntry("SHOWFIND it's /SRV sys1 /LIB MYLIB /F QRPGSRC PGM1 PGM2"), 0);
@@ -126,13 +142,15 @@ TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
   ASSERT_EQ(host.commands.size(), 2u);
   EXPECT_NE(host.commands[1].find("STRING('it''s')"), std::string::npos) << host.commands[1];
   EXPECT_EQ(w->search.searchString.str(), "it's");
-  // Each run asked for the events member its command named, and no two alike.
-  ASSERT_EQ(host.asked.size(), 2u);
-  EXPECT_NE(host.asked[0], host.asked[1]);
-  for (std::size_t i = 0; i < 2; ++i) {
-    const std::string member = host.asked[i].substr(host.asked[i].find('(') + 1);
-    EXPECT_NE(host.commands[i].find("EVTMBR(" + member), std::string::npos);
-  }
+  // Each run asked for the host's events member before and after it ran.
+  EXPECT_EQ(host.asked, std::vector<std::string>(4, "*CURLIB/ZOLEVENT(ZOLEVENT)"));
+  EXPECT_EQ(host.steps, (std::vector<std::string>{"info", "run", "info", "info", "run", "info"}));
+  // An earlier run's member goes before the command is sent.
+  host.member = "QGPL/ZOLEVENT(ZOLEVENT)";
+  host.steps.clear();
+  w->startSearch();
+  EXPECT_EQ(host.steps, (std::vector<std::string>{"info", "delete QGPL/ZOLEVENT(ZOLEVENT)", "run", "info"}));
+  ASSERT_EQ(host.commands.size(), 3u);
 
   // A command the host refuses is a failure, not "nothing found".
   host.executeAnswer = 576;
@@ -140,16 +158,63 @@ TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
   w->startSearch();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("576"), std::string::npos) << boxes[0];
-  EXPECT_EQ(host.asked.size(), 2u);
+  EXPECT_EQ(host.asked.size(), 7u);
 
   // A name that is no host name goes nowhere.
   w->search.library = "MYLIB) CMD(DLTLIB";
   host.executeAnswer = 0;
   boxes.clear();
   w->startSearch();
-  EXPECT_EQ(host.commands.size(), 3u);
+  EXPECT_EQ(host.commands.size(), 4u);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("MYLIB) CMD(DLTLIB"), std::string::npos) << boxes[0];
+  setListHostLink(nullptr);
+}
+
+// A second list of the account that searches the same host while a search
+// runs there is told so and sends nothing: both would write the one events
+// member. Once the first list has read its hits, a search runs again.
+TEST_F(ListTest, ASecondHostSearchWhileOneRunsIsToldAndSendsNothing) {
+  RecordingHost host;
+  setListHostLink(&host);
+  ASSERT_EQ(QuilletEntry("SHOWFIND"), 0);
+  ListWindow* w = listWindowSlot(searchResults);
+  ASSERT_NE(w, nullptr);
+  ListWindow second(nullptr, nullptr, searchResults);
+  ASSERT_EQ(readSearchOptions(w, "/SRV sys1 /LIB MYLIB /F QRPGSRC needle *ALL"), 3);
+  second.search = w->search;
+  std::atomic<bool> running{false}, released{false};
+  auto waitFor = [](std::atomic<bool>& flag) {
+    for (int i = 0; i < 5000 && !flag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  host.duringRun = [&] {
+    running = true;
+    waitFor(released);
+  };
+  bool nested = false;
+  std::size_t sentMeanwhile = 0;
+  // The second search starts while the first one's progress window shows.
+  setModalAnswer([&](IFrameWindow& f) {
+    if (!dynamic_cast<ProgressIndicator*>(&f)) {
+      f.close();
+      return;
+    }
+    if (nested) return;
+    nested = true;
+    waitFor(running);
+    second.startSearch();
+    sentMeanwhile = host.commands.size();
+    released = true;
+  });
+  w->startSearch();
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(sentMeanwhile, 1u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "A search on SYS1 is already running; try again when it has ended.");
+  boxes.clear();
+  second.startSearch();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(host.commands.size(), 2u);
   setListHostLink(nullptr);
 }
 
