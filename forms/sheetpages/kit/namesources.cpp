@@ -172,7 +172,18 @@ void kwRecordFieldList::destroyField(anynode* f) {
 }
 
 void kwRecordFieldList::renameNode(anynode* node, const IString& name) {
-  if (node) FieldNode(reinterpret_cast<ND_Field*>(node)).setName(name, 1);
+  if (!node) return;
+  // Renamed, the placeholder would be a second field of a name another field
+  // has: it goes, and a fitting field takes the other one's place.
+  ND_Field* other = record ? RecordNode(record).field(IString::strip(name)) : nullptr;
+  if (other && reinterpret_cast<anynode*>(other) != node) {
+    const auto made = std::find(createdNodes.begin(), createdNodes.end(), node);
+    if (made != createdNodes.end()) createdNodes.erase(made);
+    destroyField(node);
+    createNode(name, length > 0 ? length : 10);
+    return;
+  }
+  FieldNode(reinterpret_cast<ND_Field*>(node)).setName(name, 1);
 }
 
 // ---- text helpers ---------------------------------------------------------

@@ -109,21 +109,27 @@ TEST_F(NameSources, AFieldOfTheTypedNameThatDoesNotFitGivesWayUndoably) {
   ASSERT_NE(users, nullptr);
   ASSERT_NE(FieldNode(users).length(), 7u);
   const std::string before = source();
-  const std::size_t steps = CommonView::undoStack.steps();
-  sevenLong.followName("", "CUSTNO", 7);
-  ND_Field* made = field("HEADER", "CUSTNO");
-  ASSERT_NE(made, nullptr);
-  EXPECT_NE(made, users);
-  EXPECT_EQ(FieldNode(made).length(), 7u);
-  EXPECT_EQ(FieldNode(made).fieldUsage(), 'B');
-  int named = 0;
-  for (void* f = QryFirst(record("HEADER"), NT_FIELD); f; f = QryNxt(f))
-    named += IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString("CUSTNO") ? 1 : 0;
-  EXPECT_EQ(named, 1);
-  EXPECT_EQ(CommonView::undoStack.steps(), steps + 1);
-  CommonView::undoStack.undo();
-  EXPECT_EQ(field("HEADER", "CUSTNO"), users);
-  EXPECT_EQ(source(), before);
+  // Without a placeholder field, and with one (which does not take the name).
+  for (const char* placeholder : {"", "$NEW$FLD$"}) {
+    SCOPED_TRACE(*placeholder ? "placeholder" : "no placeholder");
+    if (*placeholder) sevenLong.createNamed(placeholder);
+    const std::size_t steps = CommonView::undoStack.steps();
+    sevenLong.followName(placeholder, "CUSTNO", 7);
+    ND_Field* made = field("HEADER", "CUSTNO");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, users);
+    EXPECT_EQ(FieldNode(made).length(), 7u);
+    EXPECT_EQ(FieldNode(made).fieldUsage(), 'B');
+    EXPECT_EQ(field("HEADER", "$NEW$FLD$"), nullptr);
+    int named = 0;
+    for (void* f = QryFirst(record("HEADER"), NT_FIELD); f; f = QryNxt(f))
+      named += IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString("CUSTNO") ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(CommonView::undoStack.steps(), steps + 1);
+    CommonView::undoStack.undo();
+    EXPECT_EQ(field("HEADER", "CUSTNO"), users);
+    EXPECT_EQ(source(), before);
+  }
 }
 
 TEST(TextHelpers, FilterAndStripping) {
