@@ -660,9 +660,18 @@ unsigned short QryDispLen(ND_Field* field) {
           display = base + 6 +
                     (QueryAnyKwd(field->fieldKeywords, TK_EDTCDE, TK_PRTF_EDTCDE) ? 0 : 2);
           break;
-        case 3: display = base + 10; break;
-        case 4: display = base + 8; break;
+        // The other system constants take their kind from their keyword,
+        // as the designer's own constants do.
+        case 3:
+          field->fieldKind = FT_USER_CONSTANT;
+          display = base + 10;
+          break;
+        case 4:
+          field->fieldKind = FT_SYSNAME_CONSTANT;
+          display = base + 8;
+          break;
         case 5:
+          field->fieldKind = FT_PAGNBR_CONSTANT;
           field->length = 4;
           display = base + 4;
           break;

@@ -3,6 +3,7 @@
 // UI script: the tabs each kind of node gets and what its pages show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -404,6 +405,60 @@ TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
   EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[ 1-9][0-9]/[0-9]{2}/[0-9]{2}\" enabled")))
       << opened.run.out;
   EXPECT_EQ(opened.saved, source);
+}
+
+// The system constants USER, SYSNAME and PAGNBR read from a source get the
+// constant page (position, description, and for a page number its option
+// indicators), not the text constant's page with an editable text; the file
+// is written back unchanged.
+TEST(PropertiesRoad, SystemConstantsReadFromASourceGetTheConstantPage) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* source;
+    const char* element;  // its row in the record's Details list
+    const char* shot;     // the kept picture of its notebook
+    Tabs tabs;
+    bool conditionRow;
+  };
+  const std::string display = "click SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n";
+  const std::string printer = "click REPORT1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n";
+  const Case cases[] = {
+      {"USER of a display file", "US.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A                                  3  2USER\n",
+       "USER", "road-properties-user-constant.png", {"Basics", "Attributes", "Colors"}, false},
+      {"SYSNAME of a display file", "SN.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A                                  3  2SYSNAME\n",
+       "SYSNAME", nullptr, {"Basics", "Attributes", "Colors"}, false},
+      {"PAGNBR of a printer file", "PG.prtf",
+       "     A          R PRTREC\n"
+       "     A                                  2 70PAGNBR\n",
+       "PAGNBR", "road-properties-pagnbr-constant.png", {"Basics", "Attributes", "Colors", "Editing"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount shots("sheet-sysconst-shot");
+    const std::string picture = (shots.work() / "constant.png").string();
+    const bool isDisplay = std::string(c.file).find(".dds") != std::string::npos;
+    const Opened opened = openDesigner(
+        "sheet-sysconst", c.file, c.source,
+        "expect " + std::string(c.file) + "\nwait 300\n" + (isDisplay ? display : printer) + "click " + c.element +
+            "\nkey F4\nexpect Field properties\nwait 500\ndump\nshot " + picture + "\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(tabsOf(opened.run.out), c.tabs) << opened.run.out;
+    // The notebook's own dump: its first page, then its tabs.
+    const std::string& out = opened.run.out;
+    const std::string book = out.substr(std::min(out.find("\"Field properties\""), out.size()));
+    EXPECT_NE(book.find("QLabel \"\" \"Description:\""), std::string::npos) << book;
+    EXPECT_EQ(book.find("QLabel \"\" \"Text\""), std::string::npos) << "a text constant's page: " << book;
+    EXPECT_EQ(book.find("QLabel \"\" \"Indicators:\"") != std::string::npos, c.conditionRow) << book;
+    EXPECT_EQ(opened.saved, c.source);
+    if (c.shot) testsupport::keepPicture(picture, TEST_OUTPUT_DIR, c.shot);
+  }
 }
 
 // F1 on a properties page shows the page's help panel: on its tab, on a

@@ -7,6 +7,8 @@
 #include "platform/classlib/iexception.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/undostack.h"
 
 namespace {
 
@@ -17,6 +19,19 @@ ND_Record* recordOf(anynode* node) {
   if (any.nodeType() == NT_FIELD) return reinterpret_cast<ND_Field*>(node)->fieldRecord;
   return nullptr;
 }
+
+// The undo entry of a field the list made in place of one it deleted:
+// undoing deletes it again, before the deleted one comes back.
+class MadeFieldUndo : public UndoObject {
+ public:
+  static constexpr UndoID kFieldMade = 4;  // a field's creation, as the design page records one
+  MadeFieldUndo(ND_Field* field, ND_Record* record)
+      : UndoObject(reinterpret_cast<anynode*>(field), kFieldMade, nullptr), record(record) {}
+  void undo() override { FieldNode(reinterpret_cast<ND_Field*>(node())).logicallyDelete(record, 1); }
+
+ private:
+  ND_Record* record;
+};
 
 }  // namespace
 
@@ -103,21 +118,43 @@ anynode* kwRecordFieldList::findNode(const IString& name, int onlyCreated) {
 }
 
 void kwRecordFieldList::createNode(const IString& name, int n) {
-  // A field of the name that does not fit stays as it is: it is the user's,
-  // and a second field of one name would break the record.
-  if (anyType || !record || RecordNode(record).field(IString::strip(name))) return;
+  if (anyType || !record) return;
+  // A field of the name that does not fit gives way to a fitting one. It is
+  // deleted as a user's delete is, and one Undo takes the new field away and
+  // brings it back: the record never holds two fields of one name.
+  ND_Field* other = RecordNode(record).field(IString::strip(name));
+  UndoStack& undo = CommonView::undoStack;
+  const std::size_t stepsBefore = undo.steps();
+  if (other) {
+    undo.beginChain(1);
+    FieldNode(other).logicallyDelete(record, 1);
+    if (undo.steps() == stepsBefore) {  // it could not be deleted
+      undo.endChain();
+      return;
+    }
+  }
+  ND_Field* f = makeField(name, n);
+  if (!other) return;
+  if (f) undo.addUndo(new MadeFieldUndo(f, record));
+  undo.endChain();
+  // No fitting field came: the deleted one is back at once.
+  if (!f) undo.undo();
+}
+
+ND_Field* kwRecordFieldList::makeField(const IString& name, int n) {
   FieldNode node(nullptr);
   ND_Field* f = nullptr;
   try {
     f = node.createFieldNode(record, fieldType, usages.length() ? usages.c_str()[0] : ' ', dataType,
                              static_cast<short>(n), 0);
   } catch (const IException&) {
-    return;  // the record takes no field
+    return nullptr;  // the record takes no field
   }
-  if (!f) return;
+  if (!f) return nullptr;
   node.setName(name, 0);
   AnyNode(reinterpret_cast<anynode*>(record)).notifyWithData(changeid::kFieldBack, f, 1);
   createdNodes.push_back(reinterpret_cast<anynode*>(f));
+  return f;
 }
 
 void kwRecordFieldList::removeNode(const IString& name) {
@@ -135,7 +172,18 @@ void kwRecordFieldList::destroyField(anynode* f) {
 }
 
 void kwRecordFieldList::renameNode(anynode* node, const IString& name) {
-  if (node) FieldNode(reinterpret_cast<ND_Field*>(node)).setName(name, 1);
+  if (!node) return;
+  // Renamed, the placeholder would be a second field of a name another field
+  // has: it goes, and a fitting field takes the other one's place.
+  ND_Field* other = record ? RecordNode(record).field(IString::strip(name)) : nullptr;
+  if (other && reinterpret_cast<anynode*>(other) != node) {
+    const auto made = std::find(createdNodes.begin(), createdNodes.end(), node);
+    if (made != createdNodes.end()) createdNodes.erase(made);
+    destroyField(node);
+    createNode(name, length > 0 ? length : 10);
+    return;
+  }
+  FieldNode(reinterpret_cast<ND_Field*>(node)).setName(name, 1);
 }
 
 // ---- text helpers ---------------------------------------------------------

@@ -60,6 +60,9 @@ class kwRecordFieldList : public kwNameSource {
 
  private:
   int fits(ND_Field* field);
+  // A new field of the list's kind named `name`, `length` long, told to the
+  // record and kept as one the list made; null when the record takes none.
+  ND_Field* makeField(const IString& name, int length);
   // Announces the field as deleted to its record and destroys it.
   void destroyField(anynode* field);
   ND_Record* record = nullptr;

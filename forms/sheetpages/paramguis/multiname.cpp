@@ -235,9 +235,10 @@ kwMultiValueComponent::~kwMultiValueComponent() { delete nameSource; }
 
 void kwMultiValueComponent::reportName(ND_Parm* stored, pngGui* g) {
   if (!nameSource || !stored) return;
-  IString name(parameterText(stored));
-  if (name.length() && name.c_str()[0] == '&') name = name.subString(2);
-  followName(name, g);
+  // The name followed is the parameter without any of its leading "&".
+  const std::string text(parameterText(stored).c_str());
+  const size_t start = text.find_first_not_of('&');
+  followName(IString(start == std::string::npos ? std::string() : text.substr(start)), g);
   if (g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
     static_cast<kwMultiNameParameterGui*>(g)->refreshList();
 }

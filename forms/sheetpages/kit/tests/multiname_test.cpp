@@ -155,6 +155,7 @@ struct RecordNameComponent : kwMultiValueComponent {
   using kwMultiValueComponent::kwMultiValueComponent;
   std::vector<std::string> stored;
   void followName(const IString& name, pngGui*) override { stored.emplace_back(name.c_str()); }
+  using kwMultiValueComponent::reportName;
 };
 
 class MultiNameKeywordTest : public DesignTest {
@@ -190,6 +191,19 @@ TEST_F(MultiNameKeywordTest, ARecordNameIsWrittenAndReported) {
   for (unsigned long i = 0; i < edit->combo()->count(); ++i)
     listed = listed || std::string(edit->combo()->itemText(i).c_str()) == "CTRSFL";
   EXPECT_TRUE(listed);
+}
+
+// The name followed after a write is the parameter without any of its
+// leading ampersands.
+TEST_F(MultiNameKeywordTest, TheNameFollowedHasNoLeadingAmpersand) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  keywordNode = std::make_unique<KeywordNode>(keyword(record("CTRCTL"), TK_SFLCTL));
+  component = std::make_unique<RecordNameComponent>(keywordNode.get(), kwPosition{1}, new kwRecordNameSource);
+  for (const char* written : {"MSGSFL", "&MSGSFL", "&&MSGSFL", "&"}) {
+    TextParm parameter(written);
+    component->reportName(&parameter.parm, nullptr);
+  }
+  EXPECT_EQ(component->stored, (std::vector<std::string>{"MSGSFL", "MSGSFL", "MSGSFL", ""}));
 }
 
 // The field a new name parameter offers ("$NEW$") follows what is typed:

@@ -90,15 +90,46 @@ TEST_F(NameSources, ATypedNameIsFollowedByTheFieldMadeForThePlaceholder) {
     fields.removeNode("$NEW$FLD$");
   }
   // No placeholder field: a name the record lacks gets a field of the length
-  // given, and the user's own field of another type is left as it is.
+  // given.
   kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
   sevenLong.followName("$NEW$FLD$", "BRAND", 7);
   ASSERT_NE(field("HEADER", "BRAND"), nullptr);
   EXPECT_EQ(FieldNode(field("HEADER", "BRAND")).length(), 7u);
-  const unsigned before = FieldNode(field("HEADER", "CUSTNO")).length();
-  sevenLong.followName("", "CUSTNO", 7);
-  ASSERT_NE(field("HEADER", "CUSTNO"), nullptr);
-  EXPECT_EQ(FieldNode(field("HEADER", "CUSTNO")).length(), before);
+  sevenLong.removeNode("BRAND");
+}
+
+// The user's own field of the typed name that does not fit gives way to a
+// fitting one; one Undo takes that away and brings the user's field back,
+// so the source is as it was.
+TEST_F(NameSources, AFieldOfTheTypedNameThatDoesNotFitGivesWayUndoably) {
+  loadCorpus("dspf/ORDHDR.dds", 0);
+  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
+  kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
+  ND_Field* users = field("HEADER", "CUSTNO");
+  ASSERT_NE(users, nullptr);
+  ASSERT_NE(FieldNode(users).length(), 7u);
+  const std::string before = source();
+  // Without a placeholder field, and with one (which does not take the name).
+  for (const char* placeholder : {"", "$NEW$FLD$"}) {
+    SCOPED_TRACE(*placeholder ? "placeholder" : "no placeholder");
+    if (*placeholder) sevenLong.createNamed(placeholder);
+    const std::size_t steps = CommonView::undoStack.steps();
+    sevenLong.followName(placeholder, "CUSTNO", 7);
+    ND_Field* made = field("HEADER", "CUSTNO");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, users);
+    EXPECT_EQ(FieldNode(made).length(), 7u);
+    EXPECT_EQ(FieldNode(made).fieldUsage(), 'B');
+    EXPECT_EQ(field("HEADER", "$NEW$FLD$"), nullptr);
+    int named = 0;
+    for (void* f = QryFirst(record("HEADER"), NT_FIELD); f; f = QryNxt(f))
+      named += IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString("CUSTNO") ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(CommonView::undoStack.steps(), steps + 1);
+    CommonView::undoStack.undo();
+    EXPECT_EQ(field("HEADER", "CUSTNO"), users);
+    EXPECT_EQ(source(), before);
+  }
 }
 
 TEST(TextHelpers, FilterAndStripping) {

@@ -319,7 +319,7 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
   ASSERT_NE(pageNumber, nullptr);
   showWindow(reinterpret_cast<anynode*>(pageNumber), 0);
   pump();
-  auto* constant = page<ConstantFieldPage>(pageid::textConstant);
+  auto* constant = page<ConstantFieldPage>(pageid::constant);
   ASSERT_NE(constant, nullptr);
   EXPECT_TRUE(constant->indicatorsEntry().isVisible());
   EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
