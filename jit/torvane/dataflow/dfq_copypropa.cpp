@@ -654,9 +654,7 @@ bool CopyPropa::fieldOf(const codeattribute* c, int* objref, uintptr_t* key) con
     return true;
   }
   if (!validLocal(c->q.first)) return false;
-  // The object's local as the walk renames it.
-  const local_record& r = tbl_[c->q.first.data];
-  *objref = r.kind == tag_local && r.type == unitType(c->q.first) ? int(r.value) : c->q.first.data;
+  *objref = c->q.first.data;
   *key = fb->u.offset;
   return true;
 }

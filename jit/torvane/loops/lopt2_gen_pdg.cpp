@@ -1091,7 +1091,7 @@ std::string operandText(const darg* a) {
   else if (c == MC_NEG_LITERAL)
     snprintf(value, sizeof value, "%-3d", -int(u.data));
   else if (c == MC_ARGUMENT)
-    snprintf(value, sizeof value, "%-3d", int(u.data & 0xFF));
+    snprintf(value, sizeof value, "%-3d", int(u.data >> 8));
   else
     snprintf(value, sizeof value, "%-3d", int(u.data));
   return text + value;

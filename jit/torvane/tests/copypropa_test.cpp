@@ -664,6 +664,42 @@ TEST_F(CopyPropaTest, FieldsStoredFromLocalsAreKnownUntilTheLocalIsWritten) {
   }
 }
 
+// A field is known by the local its access names: a load through a copy of
+// the local the field was stored through stays a load, though the walk
+// knows the copy (the local walk has already renamed the load; it is given
+// back its copy's local here).
+TEST_F(CopyPropaTest, AFieldLoadThroughACopyOfTheStoringLocalStays) {
+  FrontEndRun run(method("fieldAlias"));
+  dfa_attr dfa{};
+  afterLocalWalk(run, dfa);
+  // q, local 2, is the copy of the local the store goes through.
+  constexpr int kCopy = 2;
+  codeattribute* load = nullptr;
+  int object = -1, copied = -1;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    for (int k = 0; k < bb->n_code; ++k) {
+      codeattribute* c = bb->code[k];
+      if (Get_OPC(c->op) == OPC_IPUTFIELD) object = c->q.first.data;
+      if (Get_OPC(c->op) == OPC_IGETFIELD) load = c;
+      if (IS_QUADRUPLE_SIMPLE_COPY(c->op) && unitClass(c->q.destination) == MC_LOCAL &&
+          c->q.destination.data == kCopy && unitClass(c->q.first) == MC_LOCAL)
+        copied = c->q.first.data;
+    }
+  }
+  ASSERT_GE(object, 0);
+  ASSERT_EQ(copied, object) << run.listing(dir.file("before.txt"));
+  ASSERT_NE(load, nullptr);
+  ASSERT_EQ(load->q.first.data, object);
+  load->q.first.data = kCopy;
+  const std::string text =
+      withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+  EXPECT_EQ(text.find("replace to"), std::string::npos) << text;
+  // Still a load, of the object the walk knows the copy holds.
+  EXPECT_EQ(Get_OPC(load->op), uint32_t(OPC_IGETFIELD));
+  EXPECT_EQ(load->q.first.data, object);
+}
+
 // The class-variable walk rewrites and evaluates quadruples only while it
 // knows a copy: at the start of a block that begins a new region an add of
 // two literals stays, where the local walk folds it.

@@ -630,6 +630,28 @@ TEST_F(LoopGraphTest, ArgumentWordsReadFromOutsideShareTheirExternalDefinitionBy
   }
 }
 
+// An argument operand shows its argument number (the word's high byte);
+// the low byte, its number within its register class, only picks the
+// letter's case.
+TEST(LoopGraphDump, AnArgumentOperandShowsItsArgumentNumber) {
+  const struct {
+    uint16_t type, data;
+    const char* text;
+  } cases[] = {
+      {TP_INT, 0x0201, " aI2  "},
+      {TP_OBJECT, 0x0500, " aO5  "},
+      {TP_INT, 0x0103, " AI1  "},
+      {TP_DOUBLE, 0x0300, " AD3  "},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    darg a{};
+    a.u.tag = uint16_t(MC_ARGUMENT | k.type << 4);
+    a.u.data = k.data;
+    EXPECT_EQ(printed([&a](FILE* f) { dump_dunit(f, &a); }), k.text);
+  }
+}
+
 // copyBytes with its read of `from` (and the length its check compares
 // with) made to read the array's local from outside the loop: size-check elimination puts a null test of that local
 // and a range test of i (from its entry value up to the larger of it and

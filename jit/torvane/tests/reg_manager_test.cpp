@@ -195,6 +195,13 @@ TEST_F(RegManagerTest, ParallelMovesDeliverEveryValue) {
       {"seven-cycle without a free register",
        {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 0}}, 0x7F, 0, PROCESSOR_PENTIUM, 1,
        {"xchg edi, esi", "xchg esi, ebp", "xchg ebp, ebx", "xchg ebx, ecx", "xchg ecx, edx", "xchg edx, eax"}},
+      {"two-cycle with every other register busy", {{IREG_EAX, IREG_EBX}, {IREG_EBX, IREG_EAX}}, 0x7F, 0,
+       PROCESSOR_PENTIUM, 1, {"xchg ebx, eax"}},
+      {"three-cycle with every other register busy", {{IREG_EAX, IREG_EDX}, {IREG_EDX, IREG_ECX}, {IREG_ECX, IREG_EAX}},
+       0x7F, 0, PROCESSOR_PENTIUM, 1, {"xchg ecx, edx", "xchg edx, eax"}},
+      {"four-cycle with every other register busy",
+       {{IREG_EBX, IREG_ESI}, {IREG_ESI, IREG_EDI}, {IREG_EDI, IREG_EAX}, {IREG_EAX, IREG_EBX}}, 0x7F, 0,
+       PROCESSOR_PENTIUM, 1, {"xchg edi, esi", "xchg esi, ebx", "xchg ebx, eax"}},
       {"a cycle of lazy registers emits nothing", {{IREG_ESI, IREG_EDI}, {IREG_EDI, IREG_ESI}}, 0x60, 0x60,
        PROCESSOR_PENTIUM, 1, {}},
   };
@@ -248,6 +255,14 @@ TEST_F(RegManagerTest, ParallelMovesDeliverEveryValue) {
     }
     torvane_test_run_code(block);
     jit_code_free(block);
+    // A register outside the moves keeps its value and its entry.
+    uint32_t written = 0;
+    for (auto [from, to] : c.moves) written |= 1u << from | 1u << to;
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
+      if (!is_ireg_in_reg_bit(c.inUse, r) || is_ireg_in_reg_bit(written, r)) continue;
+      EXPECT_EQ(results[size_t(r)], 0x1000u + uint32_t(r)) << r;
+      EXPECT_EQ(st.curr_int_reg[r].op_offset, 100 + r) << r;
+    }
     for (auto [from, to] : c.moves) {
       SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
       // The entry travels with its value; a lazy register's value is not
@@ -385,6 +400,16 @@ class OperandAccessTest : public RegManagerTest {
   void leaveEdge() {
     st.curr_bbidx = 0;
     st.BB_tbl = blocks;
+  }
+  // Block 1, the target, between block 0 and block 2, with `entries`
+  // predecessors.
+  void successorTable(bbattribute& succ, bbattribute* (&table)[3], int entries) {
+    succ.n_bwd_entry = entries;
+    table[0] = &block;
+    table[1] = &succ;
+    table[2] = &block;
+    st.BB_tbl = table;
+    minfo.n_bb = 3;
   }
   // The register manager's trace (level 40) of what `run` does in the
   // sizing pass, which writes its lines too.
@@ -885,10 +910,8 @@ TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValu
   for (int v = 1; v < 4; ++v) spill[v].slot = v;
   // The successor, block 1, has two predecessors.
   bbattribute succ{};
-  succ.n_bwd_entry = 2;
-  bbattribute* table[3] = {&block, &succ, &block};
-  st.BB_tbl = table;
-  minfo.n_bb = 3;
+  bbattribute* table[3];
+  successorTable(succ, table, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_current_register_info(&st);
@@ -904,6 +927,64 @@ TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValu
     EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
     EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
     EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBP], two));
+    free_register_info(&st, target);
+  }
+  st.BB_tbl = blocks;
+}
+
+// At a block boundary where the target keeps every register busy, a cycle
+// of two, three or four registers rotates by exchanges: the registers
+// staying in place (a clean local, a dirty one, computed values) are
+// neither stored, pushed nor reloaded, and keep their state.
+TEST_F(OperandAccessTest, ACycleAmongBusyRegistersAtABoundaryRotatesByExchanges) {
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  struct Case {
+    const char* name;
+    std::vector<int> cycle;  // each register's value goes to the next one's
+    std::vector<std::string> listing;
+  } cases[] = {
+      {"two", {IREG_EAX, IREG_EBX}, {"xchg ebx, eax"}},
+      {"three", {IREG_EAX, IREG_EDX, IREG_ECX}, {"xchg ecx, edx", "xchg edx, eax"}},
+      {"four", {IREG_EBX, IREG_ESI, IREG_EDI, IREG_EAX}, {"xchg edi, esi", "xchg esi, ebx", "xchg ebx, eax"}},
+  };
+  bbattribute succ{};
+  bbattribute* table[3];
+  successorTable(succ, table, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    register_info* target = allocate_register_info(&st);
+    uint32_t inCycle = 0;
+    for (int r : c.cycle) inCycle |= 1u << r;
+    int placed = 0;
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
+      if (is_ireg_in_reg_bit(inCycle, r)) continue;
+      // The first two staying registers hold locals 1 (clean) and 2 (dirty).
+      const oprnd e = placed < 2 ? entry(OP_LOCAL, DATA_INT, 1 + placed) : entry(OP_REGISTER, DATA_INT, 100 + r);
+      const reg_flags f = placed == 1 ? kHeld | RF_DIRTY : kHeld;
+      ++placed;
+      holdInt(r, e, f);
+      target->curr_int_reg[r] = e;
+      set_curr_int_reg_flags(target, r, f);
+    }
+    for (size_t k = 0; k < c.cycle.size(); ++k) {
+      const int from = c.cycle[k], to = c.cycle[(k + 1) % c.cycle.size()];
+      holdInt(from, entry(OP_REGISTER, DATA_INT, 100 + from), kHeld);
+      target->curr_int_reg[to] = entry(OP_REGISTER, DATA_INT, 100 + from);
+      set_curr_int_reg_flags(target, to, kHeld);
+    }
+    oprnd before[NUMBER_OF_INT_REG];
+    reg_flags flags[NUMBER_OF_INT_REG];
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
+      before[r] = target->curr_int_reg[r];
+      flags[r] = get_curr_int_reg_flags(target, r);
+    }
+    const std::string text = codePassTrace([&] { gen_change_int_registers(&st, target, 1, 1, 1, 0); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
+      EXPECT_TRUE(same_oprnd(st.curr_int_reg[r], before[r])) << r;
+      EXPECT_EQ(get_curr_int_reg_flags(&st, r) & (RF_IN_USE | RF_DIRTY), flags[r] & (RF_IN_USE | RF_DIRTY)) << r;
+    }
     free_register_info(&st, target);
   }
   st.BB_tbl = blocks;

@@ -196,6 +196,15 @@ TEST(SwitchFormsRun, ASparseLookupSwitchIsACompareTreeSplitAtItsMiddlePairs) {
       sequences += (*it)[1].str() == switchBlock;
     }
     EXPECT_EQ(sequences, 6) << table;
+    // The table's range check goes to the default's linkage sequence: the
+    // switch block's link keeps the stack-pointer offset there, before the
+    // sequences are emitted.
+    const std::regex range("  lnk_bb\\(src=" + switchBlock + R"(,dst=\d+\)'s initial_sp_offset is being updated by -?\d+\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(table, m, range)) << table;
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(table, first, linkage));
+    EXPECT_LT(m.position(0), first.position(0)) << table;
   }
 }
 

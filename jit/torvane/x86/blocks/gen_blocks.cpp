@@ -297,6 +297,8 @@ void link_switch_table_target(instgenattribute* st, int bbidx, int target) {
   markTargetOffset(st, target);
 }
 
+void link_switch_linkage_offset(instgenattribute* st, int bbidx, int target) { setLinkOffset(st, bbidx, target); }
+
 void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_bb) {
   jmpAndPatch(st, end_of_bb ? JMP_UNCOND : JMP_CARRY, target_bb, bbidx, next_dfs, end_of_bb, false, true);
 }

@@ -28,6 +28,9 @@ void gen_switch_jmp(instgenattribute* st, int cond, int target, int bbidx, int n
 // The same bookkeeping for a target a switch's jump table reaches: the link
 // and the target's initial stack-pointer offset.
 void link_switch_table_target(instgenattribute* st, int bbidx, int target);
+// A switch's jump to the linkage sequence of a target it does not enter
+// straight: the block's link keeps the stack-pointer offset.
+void link_switch_linkage_offset(instgenattribute* st, int bbidx, int target);
 // Negates cond and exchanges the block's two successors; answers the new
 // condition.
 int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs);

@@ -10,6 +10,7 @@
 #include "jit/torvane/x86/branches/gen_branches.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <cstring>
@@ -32,6 +33,7 @@ void gen_jsr(instgenattribute* st, oprnd* t, int subroutine_bb) {
   // frame slot.
   writeBackAll(st);
   const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
   close_cs_scope(st);
   _gen_move_gr_i4(st, ireg_to_encoder(r), int32_t(TARGET_PLACEHOLDER));
   uint8_t* immediate = st->pass == 1 ? nullptr : st->cp - 4;

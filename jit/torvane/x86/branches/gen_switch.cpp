@@ -277,6 +277,7 @@ void jumpTable(Switch& sw, codeattribute* quad, bool lookup, bool allDirect, int
     gen_switch_jmp(st, JMP_AB, sw.targets[0], sw.bbidx, -1, 0);
     restore_register_info(st, sw.saved);
   } else {
+    link_switch_linkage_offset(st, sw.bbidx, sw.targets[0]);
     sw.jumpTo(JMP_AB, 0, false);
   }
   _gen_move_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));

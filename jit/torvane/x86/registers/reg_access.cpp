@@ -301,7 +301,12 @@ void move_register_dags(instgenattribute* st, uint32_t regs_moved, const registe
     }
   }
   if (!anyCycle) return;
-  const int work = gStart.processorType == PROCESSOR_PENTIUM_PRO ? -1 : _get_work_ireg(st, ~regs_moved & ALL_INT_REGS);
+  // Only a vacant register serves as the cycles' work register: borrowing
+  // a busy one would store, push or reload around the rotation, where
+  // exchanges need nothing.
+  const uint32_t outside = ~regs_moved & ALL_INT_REGS;
+  const int work =
+      gStart.processorType == PROCESSOR_PENTIUM_PRO || !outside ? -1 : _search_free_ireg(st, outside, nullptr, 1);
   if (work >= 0) {
     if (reg_dump_on()) jit_pass_code_printf(st, "-- use reg[%2d] for work\n", work);
     for (int d = 0; d < dags->n_dags; ++d) {
