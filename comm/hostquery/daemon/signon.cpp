@@ -261,11 +261,17 @@ extern "C" int signon(const char* server) {
     // The command may have asked the user again after the host refused the
     // values the prompt gave: the record keeps what the security manager
     // holds now, so that later sign-ons do not send the refused password.
+    // When it holds nothing for the location (the prompt was cancelled or
+    // nobody could answer it) the record stays as it was.
     std::fill(password.begin(), password.end(), '\0');
-    userId = heldValue(DdmGlobal::securMgr().getUsrId(location));
-    password = heldValue(DdmGlobal::securMgr().getPwd(location));
-    setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
-    storePassword(*record, password);
+    SecurityManager& security = DdmGlobal::securMgr();
+    const std::string heldUserId = security.getUsrId(location);
+    userId = heldValue(heldUserId);
+    password = heldValue(security.getPwd(location));
+    if (heldUserId != SecurityManager::kNoEntry) {
+      setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
+      storePassword(*record, password);
+    }
   }
   const bool complete = !userId.empty() && !password.empty();
   std::fill(password.begin(), password.end(), '\0');
@@ -304,18 +310,21 @@ extern "C" int NylUserIdPwd(const char* server, char* buffer, uint16_t length, i
     if (!passwordStored(*record)) {
       std::string userId = xcbText(record->xcb, xcb::kUserId);
       std::string password;
+      bool answered = false;
       try {
         // A manager of its own: the prompt starts from the user ID the record
         // keeps, whatever sign-on the process's manager holds.
         SecurityManager prompter;
-        if (!prompter.RequestUidPwd(server, userId, password)) userId.clear(), password.clear();
+        answered = prompter.RequestUidPwd(server, userId, password);
       } catch (const std::exception&) {
-        userId.clear();
-        password.clear();
       }
-      setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
-      storePassword(*record, password);
-      const bool complete = !userId.empty() && !password.empty();
+      // A prompt cancelled, or that nobody could answer, leaves the record
+      // as it was: the user ID kept earlier is not lost.
+      if (answered) {
+        setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
+        storePassword(*record, password);
+      }
+      const bool complete = answered && !userId.empty() && !password.empty();
       std::fill(password.begin(), password.end(), '\0');
       if (!complete) return QRERC_CANCEL;
     }

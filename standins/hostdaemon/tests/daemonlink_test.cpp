@@ -57,6 +57,7 @@ constexpr std::size_t kControlBlock = 505;
 constexpr unsigned long kSignonUserId = 0x1605;
 constexpr unsigned long kSignonPasswordId = 0x1611;
 constexpr unsigned long kSignonOk = 1;
+constexpr unsigned long kSignonCancel = 2;
 
 std::string big16(std::size_t v) { return {char(v >> 8 & 0xFF), char(v & 0xFF)}; }
 std::string big32(uint32_t v) { return big16(v >> 16) + big16(v & 0xFFFF); }
@@ -426,6 +427,7 @@ TEST_F(DaemonPath, SignonOfALocationWithoutPasswordAsksOnceAndRemembers) {
   setXcbWord(record().xcb, xcb::kHostCcsid, 37);
   EXPECT_EQ(signon(kServer), QRERC_CANCEL) << "nobody to ask: no logon entry";
   EXPECT_EQ(xcbWord(record().xcb, xcb::kStatus), uint32_t(QRERC_CANCEL));
+  EXPECT_STREQ(xcbText(record().xcb, xcb::kUserId), "QUSER") << "the record keeps its user ID";
 
   ASSERT_EQ(HVNC_Set_UserID_and_Password("localhost", "QUSER", "SECRET"), 0);
   EXPECT_EQ(signon(kServer), 0);
@@ -606,6 +608,52 @@ TEST_F(ChannelServerSignon, ThePromptOffersTheUserIdTheRecordKeeps) {
 
   EXPECT_EQ(NylUserIdPwd(kChannel, buffer, sizeof buffer, 1), 0);
   EXPECT_EQ(offered.size(), 1u) << "a kept password asks nobody";
+}
+
+// A prompt that the user cancels, or that nobody can answer (a thread other
+// than the GUI thread), gives the caller the cancel code and leaves the
+// record as it was: the user ID kept earlier is not lost.
+TEST_F(ChannelServerSignon, AnUnansweredPromptLeavesTheRecordAsItWas) {
+  setModalAnswer([this](IFrameWindow& frame) {
+    if (auto* user = dynamic_cast<IEntryField*>(frame.windowWithId(kSignonUserId))) {
+      offered.push_back(static_cast<const std::string&>(user->text()));
+      dynamic_cast<IPushButton&>(*frame.windowWithId(kSignonCancel)).click();
+    } else {
+      frame.dismiss(0);
+    }
+  });
+  const auto callHere = [](char* buffer) { return NylUserIdPwd(kChannel, buffer, 268, 1); };
+  const auto callFromAnotherThread = [](char* buffer) {
+    int rc = -1;
+    std::thread([&] { rc = NylUserIdPwd(kChannel, buffer, 268, 1); }).join();
+    return rc;
+  };
+  const struct {
+    const char* name;
+    std::function<int(char*)> call;
+    std::size_t prompts;
+  } cases[] = {
+      {"the user cancels", callHere, 1},
+      {"nobody can be asked", callFromAnotherThread, 0},
+  };
+  const std::string fieldBefore(reinterpret_cast<const char*>(channelRecord().xcb.bytes + xcb::kPassword),
+                                xcb::kPasswordSize);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    offered.clear();
+    setXcbText(channelRecord().xcb, xcb::kUserId, xcb::kUserIdSize, "STORED");
+    char buffer[268] = {};
+    EXPECT_EQ(c.call(buffer), QRERC_CANCEL);
+    EXPECT_EQ(offered.size(), c.prompts);
+    EXPECT_STREQ(xcbText(channelRecord().xcb, xcb::kUserId), "STORED");
+    const std::string field(reinterpret_cast<const char*>(channelRecord().xcb.bytes + xcb::kPassword),
+                            xcb::kPasswordSize);
+    EXPECT_TRUE(field == fieldBefore) << "the password field was changed";
+    std::memset(buffer, 0, sizeof buffer);
+    EXPECT_EQ(NylUserIdPwd(kChannel, buffer, sizeof buffer, 0), 0);
+    EXPECT_STREQ(buffer, "STORED");
+    EXPECT_EQ(buffer[11], '\0') << "no password is kept";
+  }
 }
 
 // A second caller, in a process of its own (which has nobody to ask), comes
