@@ -15,7 +15,7 @@ std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& 
 }
 
 std::filesystem::path projectFileInAnyCase(const BuildSettings& settings, const std::string& extension) {
-  return fileInAnyCase(settings.projectDir, settings.fileStub + extension).value_or(settings.projectFile(extension));
+  return plat::fileAsNamed(settings.projectFile(extension));
 }
 
 std::string upperStub(const BuildSettings& settings) {
