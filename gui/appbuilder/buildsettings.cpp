@@ -14,6 +14,10 @@ std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& 
   return found;
 }
 
+std::filesystem::path projectFileInAnyCase(const BuildSettings& settings, const std::string& extension) {
+  return plat::fileAsNamed(settings.projectFile(extension));
+}
+
 std::string upperStub(const BuildSettings& settings) {
   std::string stub = settings.fileStub;
   std::transform(stub.begin(), stub.end(), stub.begin(),

@@ -64,6 +64,10 @@ struct BuildSettings {
 // rename them. Nothing when there is none.
 std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& directory, const std::string& name);
 
+// The project's file stub + `extension` as fileInAnyCase finds it in the
+// project directory, else by its exact name (settings.projectFile).
+std::filesystem::path projectFileInAnyCase(const BuildSettings& settings, const std::string& extension);
+
 // The stub in upper case, as the targets and the makefile name it.
 std::string upperStub(const BuildSettings& settings);
 

@@ -231,7 +231,7 @@ int runBuilder(int argc, char** argv) {
     return kStopBeforeBuild;
   }
   std::error_code error;
-  if (!fs::is_regular_file(settings.projectFile(".WZN"), error)) {
+  if (!fs::is_regular_file(projectFileInAnyCase(settings, ".WZN"), error)) {
     ui.message(kMsgNoProgramSource, settings.projectFile(".WZN").string());
     return kStopBeforeBuild;
   }

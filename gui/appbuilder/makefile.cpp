@@ -115,16 +115,16 @@ DependencyLists collectDependencies(const BuildSettings& settings) {
 
   std::vector<fs::path> helpFiles;
   bool helpRemote = false;
-  scanDependencies(ImbedLineRecognizer(), settings.projectFile(".IPF"), settings.projectDir, helpFiles, true,
-                   helpRemote);
+  scanDependencies(ImbedLineRecognizer(), projectFileInAnyCase(settings, ".IPF"), settings.projectDir, helpFiles,
+                   true, helpRemote);
   lists.help = dependencyList(helpFiles) + " " + projectWord;
 
   std::vector<fs::path> programFiles;
   bool remote = false;
-  scanDependencies(CopyLineRecognizer(), settings.projectFile(".WZN"), settings.projectDir, programFiles, true,
-                   remote);
+  scanDependencies(CopyLineRecognizer(), projectFileInAnyCase(settings, ".WZN"), settings.projectDir, programFiles,
+                   true, remote);
   if (!remote && !programFiles.empty())
-    lists.program = escapeMakeWord(settings.projectFile(".DUV").string()) + " " + dependencyList(programFiles) +
+    lists.program = escapeMakeWord(projectFileInAnyCase(settings, ".DUV").string()) + " " + dependencyList(programFiles) +
                     " " + projectWord;
   return lists;
 }
@@ -283,6 +283,19 @@ std::string fillPlaceholders(std::string_view text, const std::vector<Placeholde
 
 }  // namespace
 
+namespace {
+
+// The help source the help target compiles: stub.IPF, else the designer's
+// stub.WZF, each in any letter case; empty when the project has neither.
+std::string helpSource(const BuildSettings& settings) {
+  for (const char* extension : {".IPF", ".WZF"})
+    if (const auto file = fileInAnyCase(settings.projectDir, settings.fileStub + extension))
+      return file->filename().string();
+  return "";
+}
+
+}  // namespace
+
 std::string makefileText(BuildSettings& settings, const std::string& templateText,
                          const DependencyLists& dependencies) {
   const bool java = settings.target == TargetKind::Java;
@@ -327,6 +340,9 @@ std::string makefileText(BuildSettings& settings, const std::string& templateTex
           {"#TOLQA#", win ? "tolqawin" : "tolqa"},
           {"#MAIN#", win ? "kapwmain" : "kapnmain"},
           {"#TOLQASYS#", (settings.runtimeDir / "system").string()},
+          {"#WZNSOURCE#", projectFileInAnyCase(settings, ".WZN").filename().string()},
+          {"#DUVFILE#", projectFileInAnyCase(settings, ".DUV").filename().string()},
+          {"#HELPSOURCE#", helpSource(settings)},
       });
 
   if (settings.helpCompilerMissing)

@@ -8,7 +8,8 @@
 //                          in upper case: 0
 //   DAR name / DUR name    delete it with the comment line above it: 0, or 1
 //   LAR / LUR              the names, blank-separated, to the link's buffer
-//   FHR id                 find the help panel ".panel id": 0 or 1
+//   FHR id                 find the help panel ".panel id" (or the part
+//                          notebooks' heading ":hN res=id."): 0 or 1
 //   IHRT id name           insert a help panel from its template: 0
 //   IPT                    insert the program template (into a new source)
 //   FPSA / FOSA / FDA      cursor to the previous / following subroutine, or
@@ -257,10 +258,21 @@ int listSubroutines(QuilletCONTEXT* ctx, bool user) {
   return 0;
 }
 
+// The panel number of a heading in the tagged form the designer's part
+// notebooks write (":h1 res=101.Title"), else "".
+std::string taggedPanelId(const std::string& text) {
+  if (text.size() < 3 || text.compare(0, 2, ":h") != 0 || !std::isdigit(static_cast<unsigned char>(text[2]))) return "";
+  const std::size_t res = text.find("res=");
+  if (res == std::string::npos || res > text.find('.')) return "";
+  const std::size_t from = res + 4, end = text.find_first_not_of("0123456789", from);
+  return text.substr(from, (end == std::string::npos ? text.size() : end) - from);
+}
+
 int findHelpPanel(QuilletCONTEXT* ctx, const std::string& id) {
   for (const Line& line : documentLines(ctx)) {
     const std::vector<std::string> w = lineWords(line.text);
-    if (w.size() >= 2 && upperText(w[0]) == ".PANEL" && w[1] == id) {
+    const bool panel = w.size() >= 2 && upperText(w[0]) == ".PANEL" && w[1] == id;
+    if (panel || (!id.empty() && taggedPanelId(line.text) == id)) {
       EditSetCursor(ctx, line.element, 1);
       return 0;
     }
@@ -270,7 +282,7 @@ int findHelpPanel(QuilletCONTEXT* ctx, const std::string& id) {
 
 int insertHelpPanel(QuilletCONTEXT* ctx, const std::string& id, const std::string& name) {
   if (id.empty()) return 1;
-  tele* at = insertLines(ctx, lastElement(ctx), templateText("HELP.TPL", {{"&NAME", name}, {"&ID", id}}), ".PANEL");
+  tele* at = insertLines(ctx, lastElement(ctx), templateText("HELP.TPL", {{"&NAME", name}, {"&ID", id}}), ":H1");
   if (at) EditSetCursor(ctx, at, 1);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/resources.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/paths.h"
 
 namespace {
 
@@ -97,8 +98,20 @@ SrcEditor::~SrcEditor() {
   kapeca::closeEditorWindow();
 }
 
-IString SrcEditor::sourceFileName() { return baseName_ + ".WZN"; }
-IString SrcEditor::helpFileName() { return baseName_ + ".WZF"; }
+namespace {
+
+// base + extension as the project's file is named (the designer writes its
+// help ".wzf", a user may rename the source), else as given: the editor
+// opens and saves a file by its exact name, so a user's file in another
+// letter case would be missed and a second one saved beside it.
+IString projectFile(const IString& base, const char* extension) {
+  return IString(plat::fileAsNamed(std::string(base) + extension).string().c_str());
+}
+
+}  // namespace
+
+IString SrcEditor::sourceFileName() { return projectFile(baseName_, ".WZN"); }
+IString SrcEditor::helpFileName() { return projectFile(baseName_, ".WZF"); }
 
 void SrcEditor::forEachDocument(const std::function<bool()>& step) {
   for (const std::string& number : words(query("doclist"))) {
@@ -234,8 +247,14 @@ int SrcEditor::nylSave(int all) {
 }
 
 int SrcEditor::nylSaveAs(const IString& newBaseName) {
-  if (isFileOpen(sourceFileName())) doit("set name " + editorOperand(std::string(newBaseName) + ".WZN"));
-  if (isFileOpen(helpFileName())) doit("set name " + editorOperand(std::string(newBaseName) + ".WZF"));
+  // The files keep their extensions as they are spelled, as the designer's
+  // copies of the other side files do.
+  const auto renameOpen = [&](const IString& file) {
+    if (!isFileOpen(file)) return;
+    doit("set name " + editorOperand(std::string(newBaseName) + plat::extensionOf(std::string(file))));
+  };
+  renameOpen(sourceFileName());
+  renameOpen(helpFileName());
   baseName_ = newBaseName;
   const int rc = nylSave(0);
   if (rc && std::string(IString::upperCase(query("GLOBAL.LOCKLOCALFILES"))) == "ON") {

@@ -34,6 +34,7 @@
 #include "gui/partmodel/parts/pwindow.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/filedata.h"
+#include "platform/win/paths.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -64,7 +65,8 @@ int MainWindow::isTemporaryProject() const { return !buildFlow || buildFlow->wkf
 std::string MainWindow::sourceStamp() {
   if (!buildFlow) return {};
   std::error_code error;
-  const std::filesystem::path source((projectBase() + ".WZN").str());
+  // The source as the editor names it: in whatever letter case it has.
+  const std::filesystem::path source = plat::fileAsNamed((projectBase() + ".WZN").str());
   const auto written = std::filesystem::last_write_time(source, error);
   if (error) return {};
   return std::to_string(written.time_since_epoch().count()) + " " +

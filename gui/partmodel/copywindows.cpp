@@ -21,6 +21,7 @@
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
+#include "platform/win/paths.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
   if (otherName.empty()) setError(MgrErrNum(kMgrCopyNoName));
 
   std::string ownBase = documentFile_->path();
-  if (ownBase.size() >= 4 && ownBase.compare(ownBase.size() - 4, 4, ".ODF") == 0) ownBase.resize(ownBase.size() - 4);
+  if (plat::equalsNoCase(plat::extensionOf(ownBase), ".ODF")) ownBase.resize(ownBase.size() - 4);
   std::string otherDir = otherDirectory;
   if (otherDir.back() != '/' && otherDir.back() != '\\') otherDir += '/';
   const std::string otherBase = otherDir + otherName;
@@ -213,11 +214,16 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
   unsigned short highest = 0;
   if (auto* boxes = dynamic_cast<MBox*>(doc->_get_mbox(ev))) highest = boxes->getMaxMessageID(ev);
   if (auto* refs = dynamic_cast<MRef*>(doc->_get_mref(ev))) highest = std::max(highest, refs->getMaxMessageID(ev));
-  TRUManager merge(otherBase + ".WZN", ownBase + ".WZN", ownBase + ".MRG", highest + 1, ev);
+  // Both projects' files as they are named, in whatever letter case: a
+  // user's file is read and written, never a second one made beside it.
+  const auto named = [](const std::string& base, const char* extension) {
+    return plat::fileAsNamed(base + extension).string();
+  };
+  TRUManager merge(named(otherBase, ".WZN"), named(ownBase, ".WZN"), ownBase + ".MRG", highest + 1, ev);
 
   // What a failure puts back: the clones leave the design, the side files
   // and the program source get their bytes back.
-  const Snapshot help(ownBase + ".wzf"), source(ownBase + ".WZN"), messages(ownBase + ".txm");
+  const Snapshot help(named(ownBase, ".wzf")), source(named(ownBase, ".WZN")), messages(named(ownBase, ".txm"));
   std::vector<PWindow*> clones;
   std::vector<unsigned short> madeRefs, madeBoxes;
   std::unique_ptr<ODFManager> other;
@@ -252,7 +258,8 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
       log += column(m.oldWindow + ":" + m.oldPart, m.newWindow + ":" + m.newPart) + "\n";
 
     // Help panels of the copied parts, their IDs and names changed.
-    HlpFile otherHelp(otherBase, ".wzf");
+    const std::string otherHelpFile = named(otherBase, ".wzf");
+    HlpFile otherHelp(plat::withoutExtension(otherHelpFile), plat::extensionOf(otherHelpFile));
     std::string appended, helpLog;
     for (const auto& m : merge.partMap()) {
       const std::string oldId = std::to_string(m.oldId), newId = std::to_string(m.newId);
@@ -276,7 +283,9 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
     log += helpLog;
 
     // Message texts of the copied parts' labels, and the parts naming files.
-    TxmFile otherTexts(otherBase, ".txm"), ownTexts(ownBase, ".txm");
+    const std::string otherTextFile = named(otherBase, ".txm");
+    TxmFile otherTexts(plat::withoutExtension(otherTextFile), plat::extensionOf(otherTextFile)),
+        ownTexts(plat::withoutExtension(messages.file), plat::extensionOf(messages.file));
     log += copyMessageLabels(merge, dynamic_cast<MRef*>(other->getGUIDOObject()->_get_mref(ev)),
                              dynamic_cast<MRef*>(doc->_get_mref(ev)), otherTexts, ownTexts, ev, madeRefs);
     checkOrmelError(MgrErrNum(kMgrCopyMergeFailed));

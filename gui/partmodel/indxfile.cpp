@@ -6,6 +6,7 @@
 #include <vector>
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
+#include "platform/win/paths.h"
 
 namespace {
 
@@ -206,7 +207,8 @@ std::string headingResource(const std::string& line) {
 }  // namespace
 
 HlpFile::HlpFile(const std::string& fileStub, const std::string& extension)
-    : IndxFile(fileStub + (extension.empty() ? ".ipf" : extension)), plainSections_(extension == ".wzf") {
+    : IndxFile(fileStub + (extension.empty() ? ".ipf" : extension)),
+      plainSections_(plat::equalsNoCase(extension, ".wzf")) {
   createIndexTable();
 }
 

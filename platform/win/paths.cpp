@@ -91,6 +91,14 @@ std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path&
   return dir / *best;
 }
 
+std::filesystem::path fileAsNamed(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  const std::optional<std::filesystem::path> found = findFileNoCase(folder, file.filename().string());
+  if (!found || !std::filesystem::is_regular_file(*found, ec)) return file;
+  return file.parent_path() / found->filename();
+}
+
 std::filesystem::path systemTempDir() {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::temp_directory_path(ec);

@@ -45,4 +45,9 @@ PLAT_EXPORT std::filesystem::path systemTempDir();
 PLAT_EXPORT std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& dir,
                                                                 std::string_view name);
 
+// `file` as the regular file there is named: `file` itself, else the first
+// (in name order) in its folder whose name matches without case; `file`
+// when there is none. The folder part is kept as given.
+PLAT_EXPORT std::filesystem::path fileAsNamed(const std::filesystem::path& file);
+
 }  // namespace plat

@@ -18,6 +18,7 @@
 
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
+#include "platform/win/paths.h"
 #include "platform/win/programoptions.h"
 #include "runtime/apprun/asciifile.h"
 #include "runtime/appvalidate/vuvbt.h"
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
   const std::string component = upper(source.stem().string());
   const fs::path act = folder / (component + ".act");
   const fs::path library = folder / ("lib" + component + ".so");
-  const fs::path definitions = source.parent_path() / (component + ".DUV");
+  const fs::path definitions =
+      plat::findFileNoCase(source.parent_path(), component + ".DUV").value_or(source.parent_path() / (component + ".DUV"));
   std::vector<fs::path> inputs = {source, definitions};
   if (const int refused = refuseInputs({events, act, library}, inputs)) return refused;
 

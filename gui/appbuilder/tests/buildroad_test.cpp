@@ -501,6 +501,40 @@ TEST_F(BuildRoad, AStubWithABlankBuildsAndRuns) {
       << failed.err;
 }
 
+// A project whose files the designer (or the user) named with small-letter
+// extensions builds from them as they are: the program source and the part
+// definitions compiled, the help source in the designer's tagged form (the
+// part help alone, then under a master help source imbedding it) compiled
+// and delivered, and no file made beside the user's.
+TEST_F(BuildRoad, TheProjectsFilesInSmallLettersAreBuiltAndTheirHelpDelivered) {
+  writeProjectFile("/GL 10");
+  fs::rename(project() / "ORDERS.WZN", project() / "orders.wzn");
+  fs::rename(project() / "ORDERS.DUV", project() / "Orders.duv");
+  fs::remove(project() / "ORDERS.WZF");
+  fs::remove(project() / "MORE.WZF");
+  const std::string partHelp =
+      ":h1 res=100.Orders\n:p.\nEntering an order.\n.* the customers' panel\n:h1 res=101.Customers\n:p.\n"
+      "&colon. the customer's name.\n";
+  write("ORDERS.wzf", partHelp);
+  const std::string compiled =
+      ".panel 100 Orders\n\nEntering an order.\n.panel 101 Customers\n\n: the customer's name.\n";
+  const fs::path target = project() / "RT_WIN32";
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master help source" : "part help only");
+    if (master) write("orders.ipf", ":userdoc.\n:h1. Orders\n:p. Orders.\n.im ORDERS.wzf\n:euserdoc.\n");
+    fs::remove(target / "ORDERS.HLP");
+    const auto built = build({"/B"});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so"})
+      EXPECT_TRUE(fs::is_regular_file(target / name)) << name;
+    EXPECT_EQ(testsupport::readFile(target / "ORDERS.HLP"), compiled);
+    for (const char* made : {"ORDERS.WZN", "ORDERS.DUV", "ORDERS.WZF", "ORDERS.IPF", "_TMP_", "MAKEFILE"})
+      EXPECT_FALSE(fs::exists(project() / made)) << made;
+    EXPECT_EQ(testsupport::readFile(project() / "orders.wzn"), kSource);
+    EXPECT_EQ(testsupport::readFile(project() / "ORDERS.wzf"), partHelp);
+  }
+}
+
 // A project argument relative to the folder the builder starts in, as a
 // shell gives it, builds: make, in the project directory, finds the project
 // file by its absolute path.

@@ -301,7 +301,8 @@ TEST(MakefileWrite, InstalledTemplateRunsTheCompiler) {
   const auto [status, output] = runMake(p, {});
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("ORDERS: compiling with options /GL 10 $(x)"), std::string::npos) << output;
-  EXPECT_EQ(plat::readFileBytes(p / "compiled.txt"), "ORDERS.WZN|-o|_TMP_|");
+  // The program source as it is named, not as the stub spells it.
+  EXPECT_EQ(plat::readFileBytes(p / "compiled.txt"), "orders.WZN|-o|_TMP_|");
 
   // Without the part definitions make fails before compiling.
   fs::remove(p / "ORDERS.DUV");

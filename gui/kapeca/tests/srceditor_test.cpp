@@ -219,7 +219,8 @@ TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
   link->createOrLocateHelpPanel("101", "OKButton");
   ASSERT_EQ(link->nylSave(0), 1);
   const std::string help = testsupport::readFile(base + ".WZF");
-  EXPECT_EQ(help, ".panel 101 OKButton\n<p>Help for OKButton.</p>\n");
+  // In the tagged form of the part notebooks, which write the same file.
+  EXPECT_EQ(help, ":h1 res=101.OKButton\n:p.\nHelp for OKButton.\n");
   EXPECT_NE(source().find("      * User subroutine\n     C     TOTALS        BEGSR\n     C                   ENDSR\n"),
             std::string::npos)
       << source();
@@ -331,6 +332,35 @@ TEST_F(SrcEditorTest, AProjectPathWithBlanksAndQuotesReachesTheEditorWhole) {
   link->createOrLocateUserSubroutine(IString("TOTALS"));
   ASSERT_EQ(link->nylSave(0), 1);
   EXPECT_NE(testsupport::readFile(odd / "ORDERS.WZN").find("     C     TOTALS        BEGSR"), std::string::npos);
+}
+
+// A project whose program source is named in small letters and whose help
+// source is the one the part notebooks write (".wzf", their tagged
+// headings): the editor opens and saves those files, finds a panel the
+// notebook wrote, adds a missing one to the same file, and makes no second
+// file beside either; a save as keeps their extensions as spelled.
+TEST_F(SrcEditorTest, TheProjectsFilesInAnotherLetterCaseAreTheOnesEdited) {
+  const std::string program = "     C     TOTALS        BEGSR\n     C                   ENDSR\n";
+  const std::string notebook = ":h1 res=101.OKButton\n:p.\nPress it to order.\n";
+  std::ofstream(dir.path() / "ORDERS.wzn", std::ios::binary) << program;
+  std::ofstream(dir.path() / "ORDERS.wzf", std::ios::binary) << notebook;
+  EXPECT_EQ(std::string(link->sourceFileName()), base + ".wzn");
+  EXPECT_EQ(std::string(link->helpFileName()), base + ".wzf");
+  ASSERT_EQ(link->openSourceFile(), 2);  // loaded, not a new source with the template
+  EXPECT_EQ(std::string(link->listUserSubroutines()), "TOTALS");
+  link->createOrLocateHelpPanel("101", "OKButton");
+  link->createOrLocateHelpPanel("102", "CancelButton");
+  link->createOrLocateUserSubroutine(IString("CHECKS"));
+  ASSERT_EQ(link->nylSave(0), 1);
+  EXPECT_EQ(testsupport::readFile(dir.path() / "ORDERS.wzf"),
+            notebook + ":h1 res=102.CancelButton\n:p.\nHelp for CancelButton.\n");
+  EXPECT_NE(testsupport::readFile(dir.path() / "ORDERS.wzn").find("     C     CHECKS        BEGSR"), std::string::npos);
+  for (const char* twin : {"ORDERS.WZN", "ORDERS.WZF"}) EXPECT_FALSE(fs::exists(dir.path() / twin)) << twin;
+
+  ASSERT_EQ(link->nylSaveAs(IString((dir.path() / "COPY").string().c_str())), 1);
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "COPY.wzn"));
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "COPY.wzf"));
+  for (const char* twin : {"COPY.WZN", "COPY.WZF"}) EXPECT_FALSE(fs::exists(dir.path() / twin)) << twin;
 }
 
 }  // namespace

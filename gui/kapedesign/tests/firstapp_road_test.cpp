@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -210,14 +211,21 @@ TEST(KapedesignFirstApplicationRoad, TheStagedSampleBuildsAndRuns) {
   expectGreeted(runDelivered(account, work / "RT_WIN32" / "GREET", shot.string()), shot.string());
 }
 
-// The sample with its server definitions renamed to small letters, opened
-// in the designer and built from its Build command: the builder delivers the
-// user's file under the stub's name, and no second file is made beside it.
-TEST(KapedesignFirstApplicationRoad, DefinitionsInSmallLettersAreDeliveredWithTheBuild) {
+// The sample with its files' extensions in small letters (its server
+// definitions wholly so), opened in the designer and built from its Build
+// command: the builder compiles the program source and the help source as
+// they are named, delivers the user's files under the stub's name, and no
+// second file is made beside them.
+TEST(KapedesignFirstApplicationRoad, TheSampleInSmallLettersIsBuiltFromTheDesigner) {
   testsupport::FreshAccount account("kapedesign-firstapp-road");
   const fs::path work = account.work();
-  for (const auto& e : fs::directory_iterator(SAMPLES_DIR))
-    fs::copy_file(e.path(), work / (e.path().extension() == ".RST" ? "greet.rst" : e.path().filename()));
+  for (const auto& e : fs::directory_iterator(SAMPLES_DIR)) {
+    std::string name = e.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (e.path().extension() == ".ODF") name = e.path().filename().string();  // the design, opened as named
+    else if (e.path().extension() != ".RST") name = e.path().stem().string() + name.substr(name.rfind('.'));
+    fs::copy_file(e.path(), work / name);
+  }
   fs::create_directory(work / "RT_WIN32");
   const std::string own = testsupport::readFile(work / "greet.rst");
   ASSERT_NE(own, "");
@@ -233,10 +241,15 @@ TEST(KapedesignFirstApplicationRoad, DefinitionsInSmallLettersAreDeliveredWithTh
       start, "expect greet.ivg\nwait 2000\nclick GREETWIN Greetings\nmenu Project > Build\nwait 500\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
-  ASSERT_TRUE(fs::exists(work / "RT_WIN32" / "GREET")) << designed.err << designed.out;
-  EXPECT_EQ(testsupport::readFile(work / "RT_WIN32" / "GREET.RST"), own);
-  EXPECT_FALSE(fs::exists(work / "GREET.RST"));
+  const fs::path target = work / "RT_WIN32";
+  ASSERT_TRUE(fs::exists(target / "GREET")) << designed.err << designed.out;
+  EXPECT_EQ(testsupport::readFile(target / "GREET.RST"), own);
+  EXPECT_TRUE(fs::is_regular_file(target / "GREET.HLP"));
+  for (const char* twin : {"GREET.DUV", "GREET.RST", "GREET.WZN", "GREET.IPF", "GREET.WZF", "GREET.IPM"})
+    EXPECT_FALSE(fs::exists(work / twin)) << twin;
   EXPECT_EQ(testsupport::readFile(work / "greet.rst"), own);
+  const fs::path shot = account.path() / "small.png";
+  expectGreeted(runDelivered(account, target / "GREET", shot.string()), shot.string());
 }
 
 }  // namespace firstapp

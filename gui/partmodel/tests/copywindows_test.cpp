@@ -117,6 +117,24 @@ TEST_F(CopyWindows, CopiesWindowsWithTheirHelpNotebookTextsAndSubroutines) {
       << log;
 }
 
+// The side files of both projects in another letter case (the other's
+// sources, this one's program source and help): the copy reads and writes
+// those files and makes none beside them.
+TEST_F(CopyWindows, TheProjectsFilesInAnotherLetterCaseAreTheOnesMerged) {
+  for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+           {"OTHER.WZN", "other.wzn"}, {"OTHER.wzf", "OTHER.WZF"},
+           {"SHOP.WZN", "SHOP.wzn"}})
+    std::filesystem::rename(dir.path() / from, dir.path() / to);
+  plat::replaceFile(dir.path() / "SHOP.WZF", "kept help\n");
+  ASSERT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "", nullptr), 0);
+  ASSERT_EQ(manager.getGUIDOObject()->getPWindowCount(env()), 2);
+  const std::string window = manager.getGUIDOObject()->getChildPWindowWithIndex(env(), 1)->_get_s_Name(env());
+  EXPECT_NE(file("SHOP.wzn").find("     C     PB1           BEGACT    PRESS         " + window), std::string::npos)
+      << file("SHOP.wzn");
+  EXPECT_EQ(file("SHOP.WZF").rfind("kept help\n:h1 res=" + buttonId + ".Help of ", 0), 0u) << file("SHOP.WZF");
+  for (const char* twin : {"SHOP.WZN", "SHOP.wzf"}) EXPECT_FALSE(std::filesystem::exists(dir.path() / twin)) << twin;
+}
+
 TEST_F(CopyWindows, AFailedCopyIsRolledBack) {
   EXPECT_EQ(thrown([&] { manager.copyPWindowsFromOtherODF_E(dir.path().string(), "", "", nullptr); }),
             kMgrCopyNoName);
