@@ -794,6 +794,35 @@ TEST(PropertiesRoad, TheTitlesAlignmentAndPlaceAreLatchedButtons) {
   }
 }
 
+// The attribute buttons of the Title page show their fly-over texts only
+// while the settings have fly-over help on; a title text emptied and left
+// asks for a value.
+TEST(PropertiesRoad, TheTitlePagesFlyOverFollowsTheSettingAndAnEmptiedTextIsTold) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R DETAILWIN                 WINDOW(8 20 8 40)\n"
+      "     A                                      WDWTITLE((*TEXT 'Details') *CENTER)\n"
+      "     A                                  1  2'Customer details'\n";
+  const std::string flyOff = "menu Options > Settings...\nwait 300\nclick Show fly-over help\nclick OK\nwait 300\n";
+  const std::string toTitle =
+      "click SCREEN1\nkey Right\nwait 300\nclick DETAILWIN\nkey F4\nexpect Record properties\nwait 500\n"
+      "click Title\nwait 500\nhover BL\nwait 1500\ndump\n";
+  const std::string emptied = "click Details\nkey Ctrl+A\nkey Delete\nkey Tab\nwait 300\nexpect A value is required.\n";
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "fly-over on" : "fly-over off");
+    testsupport::FreshAccount shots("sheet-titleempty-shot");
+    const std::string picture = (shots.work() / "title.png").string();
+    const Opened opened = openDesigner("sheet-titleempty", "T.dds", source,
+                                       "expect T.dds\nwait 300\n" + (on ? std::string() : flyOff) + toTitle +
+                                           emptied + "shot " + picture + "\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(opened.run.out.find("QTipLabel \"qtooltip_label\" \"Blink\"") != std::string::npos, on)
+        << opened.run.out;
+    testsupport::keepPicture(picture, TEST_OUTPUT_DIR,
+                             std::string("road-properties-title-emptied-") + (on ? "fly" : "nofly") + ".png");
+  }
+}
+
 // Checking Window on a record's Basics page makes the smallest window that
 // holds its fields where they stand, the fields placed inside it as one
 // block; a record whose fields cannot stand in a window stays as it was,

@@ -99,7 +99,13 @@ void TextPartsKeywordPage::addQualifiedName(unsigned long row, bool placed) {
   labels.push_back(static_cast<IStaticText*>(objectLabel->control()));
   entries.push_back(nullptr);
   entries.push_back(nullptr);
-  if (placed) qualified->place();
+  if (placed) {
+    qualified->place();
+  } else {
+    // The derived page places the entries; the GUIs still take their events.
+    libraryGui->startHandling();
+    objectGui->startHandling();
+  }
 }
 
 IEntryField* TextPartsKeywordPage::entry(size_t i) const {

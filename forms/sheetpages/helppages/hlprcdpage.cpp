@@ -18,7 +18,7 @@ HLPRCD_KeywordPage::HLPRCD_KeywordPage(IWindow* parent, KeywordNode* keyword)
                            {{10676, "Record", PAR_REF_RECORD_NAME, 10, IString("?")},
                             {10701, "Library", kHelpFile, 10, IString(Settings::defaultHLPRCDLibrary())},
                             {10680, "File", kHelpFile, 10, fileOrPlaceholder(Settings::defaultHLPRCDFile())}},
-                           1, 0, false),
+                           1, 0, false, 1, true),
       box(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)),
       recordCanvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)),
       fileCanvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)),

@@ -89,8 +89,13 @@ int pngGui::validateHeavy() {
 
 void pngGui::place() {
   if (items_.empty()) return;
+  for (kwWidget* item : items_) item->placeInCanvas();
+  startHandling();
+}
+
+void pngGui::startHandling() {
+  if (items_.empty()) return;
   for (kwWidget* item : items_) {
-    item->placeInCanvas();
     if (buttonHandler && item->isA(kwButton::kwButtonkwButton))
       static_cast<kwExternalHandler*>(buttonHandler)->addWidget(item, 1);
     else if (editHandler && !item->isA(kwStaticText::kwStaticTextkwStaticText) &&

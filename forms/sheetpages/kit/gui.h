@@ -38,7 +38,10 @@ class PLAT_TEST_EXPORT pngGui : public _isa_Root_ {
   int validate(kwWidget* widget, int withOwner);
   int validateHeavy();
 
+  // Puts the items into their cells, then starts handling them.
   virtual void place();
+  // The items' events reach the GUI (for items a page places itself).
+  void startHandling();
   virtual kwValidation* validation() { return validation_; }
   virtual kwValueConverter* converter() { return converter_; }
   virtual void changed(kwWidget* widget, int reason);

@@ -36,8 +36,8 @@ KW_ISA_DEFINE(kwPushButton)
 namespace {
 
 // The marking colours of a widget whose value was refused.
-const IColor kMarkBackground(255, 255, 160);
-const IColor kMarkForeground(160, 0, 0);
+const IColor kMarkBackground(IColor::blue);
+const IColor kMarkForeground(IColor::white);
 // Read-only entry fields show the dialog background.
 const IColor kReadOnlyBackground(236, 236, 236);
 
@@ -254,8 +254,8 @@ void kwShowMarkColours(IWindow* window, int marked) {
     window->setBackgroundColor(kMarkBackground);
     window->setForegroundColor(kMarkForeground);
   } else {
-    window->setBackgroundColor(IColor(IColor::white));
-    window->setForegroundColor(IColor(IColor::black));
+    // Unmarked, the control has its own colours again.
+    window->resetColors();
   }
 }
 

@@ -5,9 +5,7 @@
 #include "forms/sheetpages/props/pageshared.h"
 
 void showMarked(IWindow* control, bool marked) {
-  if (!control) return;
-  control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
-  control->setForegroundColor(marked ? IColor(IColor::white) : IColor(IColor::black));
+  if (control) kwShowMarkColours(control, marked ? 1 : 0);
 }
 
 void showWithMinimumSize(IWindow& window, bool shown) {

@@ -57,6 +57,8 @@ constexpr unsigned long kMapValuesText = 11053, kDropFrameText = 10842, kDropEdi
 constexpr unsigned long kDataTypeLabel = 10311;
 // A window title names a program-to-system field the record does not have.
 constexpr unsigned long kNewTitleField = 24289;
+// A window title given as text has none.
+constexpr unsigned long kEmptyTitleText = 24019;
 // A field's type and usage changed.
 constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
                               kDecimalsChanged = 1054, kShiftChanged = 1060;

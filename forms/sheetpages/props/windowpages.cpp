@@ -522,6 +522,7 @@ void LookKeywordListPage::placeLook(unsigned long row, unsigned long attributesL
 
 void LookKeywordListPage::enableFlyOverHelp(int on) {
   KeywordListPage::enableFlyOverHelp(on);
+  attributeGroup->enableFlyOverHelp(on);
   if (colors) colors->enableTooltips(on);
 }
 
@@ -971,8 +972,11 @@ void WindowTitlePage::showTitle(unsigned long at) {
 
 unsigned long WindowTitlePage::check(IWindow* control) {
   clearPageMessage();
-  // An empty text is a blank title.
-  if (control == &textEntry) return 0;
+  // An empty text is told, but still writes a blank title.
+  if (control == &textEntry) {
+    if (!textEntry.text().length()) showPageMessage(kEmptyTitleText);
+    return 0;
+  }
   if (control != &fieldList) return 0;
   IString name = fieldList.text();
   name.strip();
@@ -1016,7 +1020,7 @@ void WindowTitlePage::updateControlStates() {
 }
 
 int WindowTitlePage::mayWrite(unsigned long) {
-  if (hasTitle.isSelected() && check(byText.isSelected() ? static_cast<IWindow*>(&textEntry) : &fieldList)) return 0;
+  if (hasTitle.isSelected() && byField.isSelected() && check(&fieldList)) return 0;
   return specified();
 }
 

@@ -119,11 +119,15 @@ TEST(Widgets, TheErrorStateShowsOnEnabledControlsOnly) {
   IFrameWindow frame(IString("kit"), 0x1504);
   IMultiCellCanvas canvas(0x1505, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
+  const IColor own = text.control()->backgroundColor(), ownText = text.control()->foregroundColor();
   text.setDisabled(24027);
   const IColor marked = text.control()->backgroundColor();
+  EXPECT_EQ(marked, IColor(IColor::blue));
+  EXPECT_EQ(text.control()->foregroundColor(), IColor(IColor::white));
   text.setDisabled(0);
   const IColor normal = text.control()->backgroundColor();  // the entry field's own look
-  EXPECT_NE(marked, normal);
+  EXPECT_EQ(normal, own);
+  EXPECT_EQ(text.control()->foregroundColor(), ownText);
   text.setDisabled(24027);
   // Set again: nothing changes, even colours set meanwhile stay.
   text.control()->setBackgroundColor(IColor(IColor::red));

@@ -688,6 +688,29 @@ TEST_F(KeywordPagesTest, AHelpRecordAndItsFile) {
   EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM HLPLIB/HLPFILE)");
   const std::string written = source();
   EXPECT_NE(written.find("HLPRCD(HLPITEM HLPLIB/HLPFILE)"), std::string::npos) << written;
+  // The library and the file are checked as names: the library may be
+  // *LIBL or *CURLIB, either may be an "&" field; a name that is none is
+  // told and not written.
+  const struct {
+    size_t part;
+    const char *typed, *written;
+    const char* told;  // what the information area says
+  } names[] = {{1, "*libl", "HLPRCD(HLPITEM *LIBL/HLPFILE)", ""},
+               {1, "*curlib", "HLPRCD(HLPITEM *CURLIB/HLPFILE)", ""},
+               {1, "9lib", "HLPRCD(HLPITEM *CURLIB/HLPFILE)", "The name 9LIB must begin with a letter"},
+               {2, "*libl", "HLPRCD(HLPITEM *CURLIB/HLPFILE)", "The name *LIBL must begin with a letter"},
+               {2, "hlp file", "HLPRCD(HLPITEM *CURLIB/HLPFILE)", "The name HLP FILE may hold only letters"}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.typed);
+    type(*helpPage->entry(n.part), n.typed);
+    pressEnter(*helpPage->entry(n.part));
+    EXPECT_EQ(keywordText(help), n.written);
+    EXPECT_EQ(window().infoText().str().substr(0, std::string(n.told).size()), n.told);
+    if (!*n.told) {
+      EXPECT_EQ(window().infoText().str(), "");
+    }
+    leave(*helpPage->entry(n.part));
+  }
   reverify();
 }
 

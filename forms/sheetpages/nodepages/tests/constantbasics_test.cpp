@@ -76,7 +76,7 @@ TEST_F(ConstantPageTest, ATypedRowThatFitsLosesItsMark) {
   open("dspf/ORDHDR.dds", "HEADER", "Order Entry - Header");
   FieldPositionGroup* group = page->positionGroup();
   ISpinButton* row = group->rowOf(0);
-  auto marked = [](IWindow* w) { return w->backgroundColor().asRGBLong() == IColor(IColor::red).asRGBLong(); };
+  auto marked = [](IWindow* w) { return w->backgroundColor().asRGBLong() == IColor(IColor::blue).asRGBLong(); };
   node->setRow(30, 0, 0);
   page->refreshPage(1057, nullptr);
   EXPECT_TRUE(marked(row));

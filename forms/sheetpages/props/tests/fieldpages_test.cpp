@@ -161,7 +161,7 @@ TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
   EXPECT_GT(where->columnOf(0)->value(), 1);
   // Its record is spaced after the one before: the field has no line, and
   // that is no error.
-  EXPECT_NE(where->rowOf(0)->backgroundColor().asRGBLong(), IColor(IColor::red).asRGBLong());
+  EXPECT_NE(where->rowOf(0)->backgroundColor().asRGBLong(), IColor(IColor::blue).asRGBLong());
   keep("props-reference-prtf.png");
 }
 

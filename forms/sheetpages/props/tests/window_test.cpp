@@ -2969,10 +2969,10 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
   setModalAnswer({});
   EXPECT_TRUE(opened);
 
-  // An empty title is a blank one.
+  // An empty title text is told, and still written as a blank title.
   titles->text().setText(IString(""));
   leave(titles->text());
-  EXPECT_EQ(window().infoText().str(), "");
+  EXPECT_EQ(window().infoText().str(), RString(24019).str().substr(2));
   ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
   titles->button(KeywordListPage::changeId).click();
   pump();
@@ -4088,7 +4088,7 @@ TEST_F(PropertiesWindowTest, ADatabaseReferencesNamesAreCheckedAsTheyAreTyped) {
   auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   const std::string before = source();
-  const uint32_t white = IColor(IColor::white).asRGBLong(), red = IColor(IColor::red).asRGBLong();
+  const uint32_t white = IColor(IColor::white).asRGBLong(), red = IColor(IColor::blue).asRGBLong();
   // Shown as read: the REF keyword's library and file.
   EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), white);
   EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), red);
