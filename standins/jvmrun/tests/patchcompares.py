@@ -2,7 +2,8 @@
 """Turns the calls that ThreeWay's compare methods return into the compare
 instructions themselves: each pattern (the loads of the arguments, or the
 operation before the call, then invokestatic and ireturn) must occur once;
-the call's three bytes become the compare and two nops.
+the call's three bytes become the compare and two nops. A class patched
+already is left as it is.
 
     patchcompares.py CLASSFILE
 """
@@ -26,6 +27,10 @@ def main():
         data = bytearray(f.read())
     for before, compare in PATTERNS:
         found = [m.start() for m in re.finditer(re.escape(before) + b"\xb8..\xac", bytes(data), re.DOTALL)]
+        # A class patched by an earlier run (the build runs the patch again
+        # when this script or another input of its step changes) is kept.
+        if not found and bytes(data).count(before + bytes([compare, 0x00, 0x00, 0xac])) == 1:
+            continue
         if len(found) != 1:
             sys.exit(f"{path}: {before.hex()} b8 .. .. ac found {len(found)} times, not once")
         at = found[0] + len(before)
