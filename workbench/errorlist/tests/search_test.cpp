@@ -47,6 +47,10 @@ struct RecordingHost : ListWindow::HostLink {
     return deleteAnswer;
   }
   IString defaultHost() override { return "SYS1"; }
+  // The search dialog lists the hosts: none, so that no test starts the
+  // host daemon.
+  std::vector<std::string> hostNames() override { return {}; }
+  bool changeManagementActive() override { return false; }
 };
 
 }  // namespace
