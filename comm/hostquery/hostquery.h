@@ -941,14 +941,6 @@ struct ActiveServerRecord;
 // call that needs it; empty when none is kept.
 PLAT_EXPORT std::string storedPassword(const ActiveServerRecord& record);
 
-#include <chrono>
-#include <functional>
-namespace hq {
-// What the batch start does between two asks whether the server it started
-// is active (it sleeps 3 seconds); an empty function puts the sleep back.
-PLAT_TEST_EXPORT void setBatchStartPause(std::function<void(std::chrono::milliseconds)> pause);
-}  // namespace hq
-
 // ---- emulator interface libraries ---------------------------------------------------
 #include <span>
 namespace hq {

@@ -136,7 +136,7 @@ void ErrorListDialog::focusOwner() {
 void ErrorListDialog::setBusy(bool on) {
   setWaitPointer(on);
   if (on) {
-    info_->setInactiveText(listText(text::kReading));
+    ListWindow::showListTextKeepMarker(*this, text::kReading);
     disable();
   } else {
     enable();
@@ -288,7 +288,7 @@ bool DeleteEventsFilesDialog::ok() {
   const int failed = listOwner()->deleteEventsFile(name, 1);
   setBusy(false);
   if (failed) {
-    infoArea()->setInactiveText(listText(listtext::kEventsFileCouldNotDeleted));
+    ListWindow::showListTextKeepMarker(*this, listtext::kEventsFileCouldNotDeleted);
     validate();
     names_->setFocus();
     return true;
@@ -318,7 +318,7 @@ bool DeleteEventsFilesDialog::command1006() {
       anyFailed = true;
   }
   setBusy(false);
-  if (anyFailed) infoArea()->setInactiveText(listText(listtext::kSomeEventsFilesCouldNotDeleted));
+  if (anyFailed) ListWindow::showListTextKeepMarker(*this, listtext::kSomeEventsFilesCouldNotDeleted);
   names_->setText(IString());
   names_->setFocus();
   validate();

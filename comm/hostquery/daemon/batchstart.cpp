@@ -1,7 +1,6 @@
 // The batch start: submits the host job that starts the workbench server of
 // a server name, then waits (bounded) until that server is active.
 #include "comm/hostquery/request/request.h"
-#include "comm/hostquery/hostquery.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/win/process.h"
 

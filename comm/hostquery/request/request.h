@@ -6,6 +6,7 @@
 #include "comm/hostquery/hostquery.h"
 #include "platform/win/filedata.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -27,6 +28,10 @@ constexpr std::size_t kIoBufferSize = 4098;
 // How long a request waits for a channel-path server that serves another
 // client (its clients take turns) before it is answered QRERC_BUSY.
 constexpr std::int32_t kBusyServerWait = 60000;  // milliseconds
+
+// What the batch start does between two asks whether the server it started
+// is active (it sleeps 3 seconds); an empty function puts the sleep back.
+PLAT_TEST_EXPORT void setBatchStartPause(std::function<void(std::chrono::milliseconds)> pause);
 
 // Bits of a request's option word that several requests read: the part sent
 // to the host, its option byte, the stream form and the cache.

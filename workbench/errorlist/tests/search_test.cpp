@@ -24,6 +24,7 @@ struct RecordingHost : ListWindow::HostLink {
   std::vector<std::string> steps;  // "info", "delete NAME", "run"
   std::string member;
   int executeAnswer = 0;
+  int deleteAnswer = 0;
   std::function<void()> duringRun;
   int hostIsReachable(const IString&) override { return 1; }
   int getFile(const IString&, const IString&, const IString&) override { return 1; }
@@ -42,10 +43,14 @@ struct RecordingHost : ListWindow::HostLink {
   }
   int deleteFile(const IString&, const IString& file) override {
     steps.push_back("delete " + file.str());
-    if (file.str() == member) member.clear();
-    return 0;
+    if (deleteAnswer == 0 && file.str() == member) member.clear();
+    return deleteAnswer;
   }
   IString defaultHost() override { return "SYS1"; }
+  // The search dialog lists the hosts: none, so that no test starts the
+  // host daemon.
+  std::vector<std::string> hostNames() override { return {}; }
+  bool changeManagementActive() override { return false; }
 };
 
 }  // namespace
@@ -151,6 +156,16 @@ TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndDeletesTheMemberBeforeI
   w->startSearch();
   EXPECT_EQ(host.steps, (std::vector<std::string>{"info", "delete QGPL/ZOLEVENT(ZOLEVENT)", "run", "info"}));
   ASSERT_EQ(host.commands.size(), 3u);
+  // An earlier member that cannot be deleted keeps the search from running.
+  host.member = "QGPL/ZOLEVENT(ZOLEVENT)";
+  host.deleteAnswer = 576;
+  host.steps.clear();
+  w->startSearch();
+  EXPECT_EQ(host.steps, (std::vector<std::string>{"info", "delete QGPL/ZOLEVENT(ZOLEVENT)"}));
+  EXPECT_EQ(host.commands.size(), 3u);
+  EXPECT_EQ(w->infoArea()->inactiveText().str(), "The events file could not be deleted.");
+  host.member.clear();
+  host.deleteAnswer = 0;
 
   // A command the host refuses is a failure, not "nothing found".
   host.executeAnswer = 576;
@@ -158,7 +173,7 @@ TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndDeletesTheMemberBeforeI
   w->startSearch();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("576"), std::string::npos) << boxes[0];
-  EXPECT_EQ(host.asked.size(), 7u);
+  EXPECT_EQ(host.asked.size(), 8u);
 
   // A name that is no host name goes nowhere.
   w->search.library = "MYLIB) CMD(DLTLIB";
