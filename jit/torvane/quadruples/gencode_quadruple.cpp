@@ -33,20 +33,16 @@ enum : uint32_t {
   kElementInt = 10, kElementLong = 11, kElementUnsigned = 12
 };
 
-void setUnit(unit& u, uint16_t type, uint16_t mc, uint16_t data) {
-  u.tag = uint16_t((u.tag & 0xFF00) | type << 4 | mc);
-  u.data = data;
-}
-void clearUnit(unit& u) { setUnit(u, TP_NOTYPE, MC_NOT_USE, 0xFFFF); }
+void clearUnit(unit& u) { set_quad_unit(u, TP_NOTYPE, MC_NOT_USE, 0xFFFF); }
 
 // A 32-bit value as a literal unit or the immediate.
 void literal(unit& u, uint16_t type, int32_t v) {
   if (v >= 0 && v <= 65535)
-    setUnit(u, type, MC_POS_LITERAL, uint16_t(v));
+    set_quad_unit(u, type, MC_POS_LITERAL, uint16_t(v));
   else if (v >= -65535 && v <= -1)
-    setUnit(u, type, MC_NEG_LITERAL, uint16_t(-v));
+    set_quad_unit(u, type, MC_NEG_LITERAL, uint16_t(-v));
   else
-    setUnit(u, type, MC_GENCONST, 0xFFFF);
+    set_quad_unit(u, type, MC_GENCONST, 0xFFFF);
 }
 
 // The type and local of an element operation's value by its element type:
@@ -189,16 +185,16 @@ int Generation::convert(bbattribute* bb, int* index) {
   auto fpPrepared = [&](uint16_t v) { return uint16_t(nlocals_ + maxInt_ + W(int16_t(v))); };
   clearUnit(q.work);
   auto one = [&](uint16_t dt, uint16_t dm, uint16_t dd, uint16_t st, uint16_t sm, uint16_t sd, uint16_t motion) {
-    if (dt == TP_NOTYPE && dm == MC_NOT_USE) clearUnit(q.destination); else setUnit(q.destination, dt, dm, dd);
-    setUnit(q.first, st, sm, sd);
+    if (dt == TP_NOTYPE && dm == MC_NOT_USE) clearUnit(q.destination); else set_quad_unit(q.destination, dt, dm, dd);
+    set_quad_unit(q.first, st, sm, sd);
     clearUnit(q.second);
     form(q, OPERANDS_ONE, motion);
   };
   auto two = [&](uint16_t dt, uint16_t dm, uint16_t dd, uint16_t at, uint16_t ad, uint16_t bt, uint16_t bd,
                  uint16_t motion) {
-    if (dt == TP_NOTYPE && dm == MC_NOT_USE) clearUnit(q.destination); else setUnit(q.destination, dt, dm, dd);
-    setUnit(q.first, at, MC_LOCAL, ad);
-    setUnit(q.second, bt, MC_LOCAL, bd);
+    if (dt == TP_NOTYPE && dm == MC_NOT_USE) clearUnit(q.destination); else set_quad_unit(q.destination, dt, dm, dd);
+    set_quad_unit(q.first, at, MC_LOCAL, ad);
+    set_quad_unit(q.second, bt, MC_LOCAL, bd);
     form(q, OPERANDS_TWO, motion);
   };
   auto none = [&](uint16_t motion) {
@@ -209,7 +205,7 @@ int Generation::convert(bbattribute* bb, int* index) {
   };
   auto list = [&](uint16_t dt, uint16_t dd, std::initializer_list<std::pair<uint16_t, uint16_t>> sources,
                   uint16_t motion) {
-    if (dt == TP_NOTYPE) clearUnit(q.destination); else setUnit(q.destination, dt, MC_LOCAL, dd);
+    if (dt == TP_NOTYPE) clearUnit(q.destination); else set_quad_unit(q.destination, dt, MC_LOCAL, dd);
     q.list = nullptr;
     for (const auto& s : sources)
       if (add_source_unit(uint16_t(s.first << 4 | MC_LOCAL), s.second, slot, minfo_)) return 1;
@@ -242,13 +238,13 @@ int Generation::convert(bbattribute* bb, int* index) {
     case OPC_FSTORE: one(TP_FLOAT, MC_LOCAL, uint16_t(c->local), TP_FLOAT, MC_LOCAL, f_, kMotionAll); storeAfterMove(OPC_FMOVE); break;
     case OPC_DSTORE: one(TP_DOUBLE, MC_LOCAL, uint16_t(c->local), TP_DOUBLE, MC_LOCAL, f_, kMotionAll); storeAfterMove(OPC_DMOVE); break;
     case OPC_ICONST:
-      setUnit(q.destination, TP_INT, MC_LOCAL, r_);
+      set_quad_unit(q.destination, TP_INT, MC_LOCAL, r_);
       literal(q.first, TP_INT, imm);
       clearUnit(q.second);
       form(q, OPERANDS_ONE, kMotionAll);
       break;
     case OPC_LCONST: {
-      setUnit(q.destination, TP_LONG, MC_LOCAL, uint16_t(r_ - 1));
+      set_quad_unit(q.destination, TP_LONG, MC_LOCAL, uint16_t(r_ - 1));
       int32_t low = 0, high = 0;
       if (imm == -1 || imm == 0) {
         low = -imm;
@@ -259,11 +255,11 @@ int Generation::convert(bbattribute* bb, int* index) {
         low = pair[1];
       }
       if (high == 0 && low >= 0 && low <= 65535)
-        setUnit(q.first, TP_LONG, MC_POS_LITERAL, uint16_t(low));
+        set_quad_unit(q.first, TP_LONG, MC_POS_LITERAL, uint16_t(low));
       else if (high == -1 && low >= -65535 && low <= -1)
-        setUnit(q.first, TP_LONG, MC_NEG_LITERAL, uint16_t(-low));
+        set_quad_unit(q.first, TP_LONG, MC_NEG_LITERAL, uint16_t(-low));
       else
-        setUnit(q.first, TP_LONG, MC_GENCONST, 0xFFFF);
+        set_quad_unit(q.first, TP_LONG, MC_GENCONST, 0xFFFF);
       clearUnit(q.second);
       form(q, OPERANDS_ONE, kMotionAll);
       break;
@@ -271,24 +267,24 @@ int Generation::convert(bbattribute* bb, int* index) {
     case OPC_FCONST:
     case OPC_DCONST: {
       const uint16_t type = opc == OPC_FCONST ? TP_FLOAT : TP_DOUBLE;
-      setUnit(q.destination, type, MC_LOCAL, g_);
+      set_quad_unit(q.destination, type, MC_LOCAL, g_);
       const int limit = opc == OPC_FCONST ? -2 : -1;
       if (imm <= 0 && imm >= limit)
-        setUnit(q.first, type, MC_POS_LITERAL, uint16_t(-imm));
+        set_quad_unit(q.first, type, MC_POS_LITERAL, uint16_t(-imm));
       else
-        setUnit(q.first, type, MC_GENCONST, 0xFFFF);
+        set_quad_unit(q.first, type, MC_GENCONST, 0xFFFF);
       clearUnit(q.second);
       form(q, OPERANDS_ONE, kMotionAll);
       break;
     }
     case OPC_ACONST:
-      setUnit(q.destination, TP_OBJECT, MC_LOCAL, r_);
+      set_quad_unit(q.destination, TP_OBJECT, MC_LOCAL, r_);
       if (c->operand == 0 && imm == 0)
-        setUnit(q.first, TP_OBJECT, MC_POS_LITERAL, 0);
+        set_quad_unit(q.first, TP_OBJECT, MC_POS_LITERAL, 0);
       else
-        setUnit(q.first, TP_SADDRESS, MC_GENCONST, uint16_t(q.imm & 0xFFFF));
+        set_quad_unit(q.first, TP_SADDRESS, MC_GENCONST, uint16_t(q.imm & 0xFFFF));
       if (c->operand != 0) {
-        setUnit(q.second, TP_INT, MC_POS_LITERAL, c->cfield_offset);
+        set_quad_unit(q.second, TP_INT, MC_POS_LITERAL, c->cfield_offset);
         form(q, OPERANDS_TWO, kMotionAll);
         c->op = (c->op & ~0xFFu) | OPC_CLASSFIELDLOAD;
       } else {
@@ -306,8 +302,8 @@ int Generation::convert(bbattribute* bb, int* index) {
       one(TP_OBJECT, MC_LOCAL, r_, TP_OBJECT, MC_GENCONST, 0xFFFF, kMotionAll);
       break;
     case OPC_IINC:
-      setUnit(q.destination, TP_INT, MC_LOCAL, L(c->local));
-      setUnit(q.first, TP_INT, MC_LOCAL, L(c->local));
+      set_quad_unit(q.destination, TP_INT, MC_LOCAL, L(c->local));
+      set_quad_unit(q.first, TP_INT, MC_LOCAL, L(c->local));
       literal(q.second, TP_INT, int16_t(c->operand2));
       form(q, OPERANDS_TWO, kMotionAll);
       c->op = (c->op & ~0xFFu) | OPC_IOP2;
@@ -411,7 +407,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     }
     case OPC_JSR:
-      setUnit(q.destination, TP_OBJECT, MC_LOCAL, uint16_t(t_ + 1));
+      set_quad_unit(q.destination, TP_OBJECT, MC_LOCAL, uint16_t(t_ + 1));
       clearUnit(q.first);
       clearUnit(q.second);
       form(q, OPERANDS_NONE, kMotionAll);
@@ -451,7 +447,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       const auto* cb = reinterpret_cast<const ClassClass*>(uintptr_t(c->word[5]));
       clearUnit(q.first);
       clearUnit(q.second);
-      setUnit(q.destination, TP_OBJECT, MC_LOCAL, r_);
+      set_quad_unit(q.destination, TP_OBJECT, MC_LOCAL, r_);
       form(q, OPERANDS_NONE, !unresolved && classInitialised(cb) ? kMotionAll : 0);
       break;
     }
@@ -470,8 +466,8 @@ int Generation::convert(bbattribute* bb, int* index) {
       const uint16_t type = kType[opc - OPC_IPUTFIELD];
       if (q.flags2 & CFLAG_PREPARED) {
         clearUnit(q.destination);
-        setUnit(q.first, TP_OBJECT, MC_LOCAL, uint16_t(p1 + n));
-        setUnit(q.second, type, MC_POS_LITERAL, p2);
+        set_quad_unit(q.first, TP_OBJECT, MC_LOCAL, uint16_t(p1 + n));
+        set_quad_unit(q.second, type, MC_POS_LITERAL, p2);
         form(q, OPERANDS_TWO, motionOrNone);
         break;
       }
@@ -491,7 +487,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       const uint16_t dest = family == 1 ? uint16_t(r_ - 1) : (family == 2 || family == 3) ? g_ : r_;
       clearUnit(q.first);
       clearUnit(q.second);
-      setUnit(q.destination, kType[family], MC_LOCAL, dest);
+      set_quad_unit(q.destination, kType[family], MC_LOCAL, dest);
       form(q, OPERANDS_NONE, motionOrNone);
       break;
     }
@@ -537,13 +533,13 @@ int Generation::convert(bbattribute* bb, int* index) {
       const int dims = c->operand2;
       if (dims == 0) {
         none(motion3OrNone);
-        setUnit(q.destination, TP_OBJECT, MC_LOCAL, r_);
+        set_quad_unit(q.destination, TP_OBJECT, MC_LOCAL, r_);
       } else if (dims == 1) {
         one(TP_OBJECT, MC_LOCAL, r_, TP_INT, MC_LOCAL, t_, motion3OrNone);
       } else if (dims == 2) {
         two(TP_OBJECT, MC_LOCAL, r_, TP_INT, uint16_t(t_ - 1), TP_INT, t_, motion3OrNone);
       } else {
-        setUnit(q.destination, TP_OBJECT, MC_LOCAL, r_);
+        set_quad_unit(q.destination, TP_OBJECT, MC_LOCAL, r_);
         q.list = nullptr;
         for (int d = dims - 1; d >= 0; --d)
           if (add_source_unit(uint16_t(TP_INT << 4 | MC_LOCAL), uint16_t(t_ - d), slot, minfo_)) return 1;
@@ -560,7 +556,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       } else {
         const int family = int(opc - OPC_IINVOKE);
         const uint16_t dest = family == 1 ? uint16_t(r_ - 1) : (family == 2 || family == 3) ? g_ : r_;
-        setUnit(q.destination, kType[family], MC_LOCAL, dest);
+        set_quad_unit(q.destination, kType[family], MC_LOCAL, dest);
       }
       clearUnit(q.second);
       if (argumentList(slot, kind >= INVOKE_OP_VIRTUAL && kind <= INVOKE_OP_VIRTUAL_OBJECT_QUICK)) return 1;
@@ -584,13 +580,13 @@ int Generation::convert(bbattribute* bb, int* index) {
       const int bound = opc == OPC_LLOCALCOPY ? 1 : 2;
       uint16_t d = pd;
       if (minfo_->n_expand_locals_by_arg != 0 && (d & 0xFF) <= bound) d = uint16_t(d + newNlocals_);
-      setUnit(q.destination, type, MC_LOCAL, d);
+      set_quad_unit(q.destination, type, MC_LOCAL, d);
       clearUnit(q.second);
       form(q, OPERANDS_ONE, 0);
       break;
     }
     case OPC_FLOCALCOPY: case OPC_DLOCALCOPY:
-      setUnit(q.destination, opc == OPC_FLOCALCOPY ? TP_FLOAT : TP_DOUBLE, MC_LOCAL, pd);
+      set_quad_unit(q.destination, opc == OPC_FLOCALCOPY ? TP_FLOAT : TP_DOUBLE, MC_LOCAL, pd);
       clearUnit(q.second);
       form(q, OPERANDS_ONE, kMotionAll);
       break;
@@ -626,7 +622,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     case OPC_SIZECHECK: case OPC_SIZECHECK_RANGE:
       two(TP_NOTYPE, MC_NOT_USE, 0, TP_INT, uint16_t(p1 + n), TP_INT, uint16_t(p2 + n), 0x2000);
-      setUnit(q.destination, TP_OBJECT, MC_NOT_USE, 0xFFFF);
+      set_quad_unit(q.destination, TP_OBJECT, MC_NOT_USE, 0xFFFF);
       break;
     case OPC_TARGETTYPELOAD:
       two(TP_INT, MC_LOCAL, uint16_t(pd + n), TP_EADDRESS, uint16_t(p1 + n), TP_INT, uint16_t(p2 + n), kMotionAll);
@@ -634,7 +630,7 @@ int Generation::convert(bbattribute* bb, int* index) {
     case OPC_OBJECTLINK:
       clearUnit(q.first);
       clearUnit(q.second);
-      setUnit(q.destination, TP_OBJECT, MC_LOCAL, t_);
+      set_quad_unit(q.destination, TP_OBJECT, MC_LOCAL, t_);
       form(q, OPERANDS_NONE, 0);
       break;
     case OPC_CLASSTYPECHECK:
@@ -655,9 +651,9 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     case OPC_BASELOAD: one(TP_EADDRESS, MC_LOCAL, uint16_t(pd + n), TP_OBJECT, MC_LOCAL, uint16_t(p1 + n), kMotionAll); break;
     case OPC_METHODBLOCKLOAD:
-      setUnit(q.destination, TP_SADDRESS, MC_LOCAL, uint16_t(pd + n));
-      setUnit(q.first, TP_SADDRESS, MC_LOCAL, uint16_t(p1 + n));
-      setUnit(q.second, TP_SADDRESS, MC_POS_LITERAL, p2);
+      set_quad_unit(q.destination, TP_SADDRESS, MC_LOCAL, uint16_t(pd + n));
+      set_quad_unit(q.first, TP_SADDRESS, MC_LOCAL, uint16_t(p1 + n));
+      set_quad_unit(q.second, TP_SADDRESS, MC_POS_LITERAL, p2);
       form(q, OPERANDS_TWO, kMotionAll);
       break;
     case OPC_METHODTABLELOAD:
@@ -668,7 +664,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     case OPC_CLSRESOLVE:
       none(0);
-      setUnit(q.destination, TP_SADDRESS, MC_LOCAL, uint16_t(pd + n));
+      set_quad_unit(q.destination, TP_SADDRESS, MC_LOCAL, uint16_t(pd + n));
       break;
     case OPC_MEMCOPY: {
       // Source array, source position, destination array, destination
@@ -730,8 +726,8 @@ int Generation::convert(bbattribute* bb, int* index) {
     case OPC_EALOAD: {
       // The element at the address in a local plus a displacement.
       const auto [type, to] = elementValue(opcodeKind(c->op), r_, g_);
-      setUnit(q.destination, type, MC_LOCAL, to);
-      setUnit(q.first, TP_EADDRESS, MC_LOCAL, uint16_t(c->local));
+      set_quad_unit(q.destination, type, MC_LOCAL, to);
+      set_quad_unit(q.first, TP_EADDRESS, MC_LOCAL, uint16_t(c->local));
       literal(q.second, TP_INT, int16_t(c->operand2));
       form(q, OPERANDS_TWO, kMotionAll);
       break;
@@ -756,8 +752,8 @@ int Generation::convert(bbattribute* bb, int* index) {
       const uint32_t kind = opcodeKind(c->op);
       if (c->operand2 & 1) {
         JIT_CHECK(kind == kElementRef);
-        setUnit(q.destination, TP_OBJECT, MC_LOCAL, L(c->local));
-        setUnit(q.first, TP_OBJECT, MC_LOCAL, t_);
+        set_quad_unit(q.destination, TP_OBJECT, MC_LOCAL, L(c->local));
+        set_quad_unit(q.first, TP_OBJECT, MC_LOCAL, t_);
         clearUnit(q.second);
         q.flags = uint16_t((q.flags & ~0x3u) | OPERANDS_ONE);
         c->op = (c->op & ~0xFFu) | OPC_PINDOWN;
@@ -786,7 +782,7 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     }
     case OPC_SPSET:
-      setUnit(q.destination, TP_OBJECT, MC_ARGUMENT, pd);
+      set_quad_unit(q.destination, TP_OBJECT, MC_ARGUMENT, pd);
       clearUnit(q.second);
       q.flags = uint16_t(q.flags & ~0xF003u);
       break;
@@ -865,7 +861,7 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
         const uint16_t from = args[k]->q.first.data;
         frontEnd(OPC_AMOVE, 0);
         q.destination = result;
-        setUnit(q.first, TP_OBJECT, MC_LOCAL, from);
+        set_quad_unit(q.first, TP_OBJECT, MC_LOCAL, from);
         clearUnit(q.second);
         clearUnit(q.work);
         form(q, OPERANDS_ONE, kMotionAll);
@@ -934,10 +930,10 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
         const uint16_t type = value == 0x01 ? TP_OBJECT : TP_INT;
         clearUnit(q.destination);
         if (kind == TRIV_PUT_FIELD) {
-          setUnit(q.first, TP_OBJECT, unitClass(args[0]->q.first), args[0]->q.first.data);
-          setUnit(q.second, type, MC_POS_LITERAL, literal);
+          set_quad_unit(q.first, TP_OBJECT, unitClass(args[0]->q.first), args[0]->q.first.data);
+          set_quad_unit(q.second, type, MC_POS_LITERAL, literal);
         } else {
-          setUnit(q.first, type, MC_POS_LITERAL, literal);
+          set_quad_unit(q.first, type, MC_POS_LITERAL, literal);
           clearUnit(q.second);
         }
         q.imm = literal;

@@ -75,28 +75,29 @@ const methodblock* invoked_method(const methodinformation* minfo, const codeattr
   return cp && jvm::cp_resolved(cp, c->operand) ? cp[c->operand].mb : nullptr;
 }
 
+void set_quad_unit(unit& u, uint16_t type, uint16_t mc, uint16_t data) {
+  u.tag = uint16_t((u.tag & 0xFF00) | type << 4 | mc);
+  u.data = data;
+}
+
 bool set_sync_units(codeattribute* c, uint16_t record, uint16_t object) {
   const uint32_t kind = opcodeKind(c->op);
   if (kind != SYNCENTER_OP_OBJECT && kind != SYNCENTER_OP_CLASS) return false;
-  auto set = [](unit& u, uint16_t type, uint16_t mc, uint16_t data) {
-    u.tag = uint16_t((u.tag & 0xFF00) | type << 4 | mc);
-    u.data = data;
-  };
   quadruple& q = c->q;
   unit* sources[] = {&q.first, &q.second};
   int n = 0;
   if (Get_OPC(c->op) == OPC_SYNCENTER) {
-    set(q.destination, TP_LONG, MC_LOCAL, record);
-    if (kind == SYNCENTER_OP_OBJECT) set(*sources[n++], TP_OBJECT, MC_LOCAL, object);
+    set_quad_unit(q.destination, TP_LONG, MC_LOCAL, record);
+    if (kind == SYNCENTER_OP_OBJECT) set_quad_unit(*sources[n++], TP_OBJECT, MC_LOCAL, object);
   } else {
-    set(q.destination, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
-    set(*sources[n++], TP_LONG, MC_LOCAL, record);
+    set_quad_unit(q.destination, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+    set_quad_unit(*sources[n++], TP_LONG, MC_LOCAL, record);
   }
   if (kind == SYNCENTER_OP_CLASS) {
-    set(*sources[n++], TP_SADDRESS, MC_IdxLITERAL, 0xFFFF);
+    set_quad_unit(*sources[n++], TP_SADDRESS, MC_IdxLITERAL, 0xFFFF);
     q.flags2 |= CFLAG_CLASS_LOCK;
   }
-  for (int k = n; k < 2; ++k) set(*sources[k], TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  for (int k = n; k < 2; ++k) set_quad_unit(*sources[k], TP_NOTYPE, MC_NOT_USE, 0xFFFF);
   q.flags = uint16_t((q.flags & ~0xF003u) | uint16_t(n));
   return true;
 }

@@ -12,6 +12,8 @@ struct methodinformation;
 
 // A removed no-operation.
 void make_nop_cattr(codeattribute* c);
+// Sets a unit's type, class and data; its flags stay.
+void set_quad_unit(unit& u, uint16_t type, uint16_t mc, uint16_t data);
 // Puts `before_nop` removed no-operations in front of quadruple idx of the block
 // and `after_nop` behind it; the quadruple is then at idx + *offset. 1 on
 // success (also when both counts are 0), 0 without memory.

@@ -157,11 +157,6 @@ void triv_classify_class(ClassClass* cb) {
 
 namespace {
 
-void setUnit(unit& u, uint16_t type, uint16_t mc, uint16_t data) {
-  u.tag = uint16_t((u.tag & 0xFF00) | type << 4 | mc);
-  u.data = data;
-}
-
 // A fresh quadruple in a slot the insertion left, at the call's place.
 void fresh(codeattribute* c, const codeattribute* call, uint32_t op, uint16_t form) {
   c->op = op;
@@ -169,10 +164,10 @@ void fresh(codeattribute* c, const codeattribute* call, uint32_t op, uint16_t fo
   c->mcontext = call->mcontext;
   c->q.flags = uint16_t(form);
   c->q.flags2 = 0;
-  setUnit(c->q.destination, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
-  setUnit(c->q.first, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
-  setUnit(c->q.second, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
-  setUnit(c->q.work, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  set_quad_unit(c->q.destination, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  set_quad_unit(c->q.first, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  set_quad_unit(c->q.second, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  set_quad_unit(c->q.work, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
 }
 
 bool needsInit(const ClassClass* cb, const ClassClass* compiled) {
