@@ -72,18 +72,23 @@ bool takePlainStringsMark(std::string_view& content) {
   return true;
 }
 
-// True when every backslash of a text design file begins one of the escapes
-// that files written before the plain-strings mark hold ("\\", "\r", "\n"):
-// a file with any other backslash cannot be one of those.
-bool mayHoldBackslashEscapes(std::string_view content) {
+// True when an unmarked text design file reads as one written before the
+// plain-strings mark, whose strings escape "\\", "\r" and "\n" with a
+// backslash: every backslash begins one of those escapes, and the file holds
+// a doubled backslash or an escaped CR LF, which that writer made of every
+// backslash and every CR LF line break. Any other file holds its strings as they are
+// (a path such as C:\new\rates.ico stays itself).
+bool holdsBackslashEscapes(std::string_view content) {
   using CosPersistenceStream::MemoryStream;
+  bool signature = false;
   for (std::size_t i = 0; i < content.size(); ++i) {
     if (content[i] != MemoryStream::kBackslash) continue;
     const char next = i + 1 < content.size() ? content[i + 1] : '\0';
     if (next != MemoryStream::kBackslash && next != 'r' && next != 'n') return false;
+    if (next == MemoryStream::kBackslash || content.substr(i, 4) == "\\r\\n") signature = true;
     ++i;
   }
-  return true;
+  return signature;
 }
 
 }  // namespace
@@ -180,7 +185,7 @@ StreamedObject* readDesignImage(StreamHost& host, const std::string& rootClass, 
     report(host, designfilereason::kRestoreCreate);
     return nullptr;
   }
-  if (isTextForm(type) && !takePlainStringsMark(content) && mayHoldBackslashEscapes(content))
+  if (isTextForm(type) && !takePlainStringsMark(content) && holdsBackslashEscapes(content))
     stream->readBackslashEscapes(true);
   stream->set_buffer(content.data(), static_cast<long>(content.size()));
   root->internalize_from_stream(*stream);

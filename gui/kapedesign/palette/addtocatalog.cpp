@@ -82,7 +82,11 @@ bool AddToCatalogDialog::saveAndAdd() {
     return false;
   }
   const IString file = newPartFileName();
-  if (file.empty()) return false;
+  if (file.empty()) {
+    // Every name the counter can make is taken: nothing can be saved.
+    showError(addres::kSaveFailed, "no free part file name is left for the text " + text);
+    return false;
+  }
   ODFManager* project = getODFMgrObject(0);
   if (!project) {
     showError(addres::kSaveFailed);

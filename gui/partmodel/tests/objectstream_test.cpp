@@ -59,6 +59,17 @@ std::unique_ptr<Node> readBack(TestHost& host, const std::string& img, char& typ
   return std::unique_ptr<Node>(static_cast<Node*>(readDesignImage(host, "Node", img, type)));
 }
 
+// A text image of sampleTree() reads back without a failure, its string as `text`.
+void expectTextReadBack(const std::string& img, const std::string& text) {
+  TestHost host;
+  char type = 0;
+  auto back = readBack(host, img, type);
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(host.pending);
+  EXPECT_EQ(back->text, text);
+  EXPECT_EQ(back->children.size(), 2u);
+}
+
 void expectSameTree(const Node& a, const Node& b) {
   EXPECT_EQ(a.minor, b.minor);
   EXPECT_EQ(a.version, b.version);
@@ -163,25 +174,26 @@ TEST(DesignFileText, StringsAreWrittenAsTheyAreAndReadBack) {
       {"\\\\server\\share\\", "\\\\server\\share\\"},
       {"two\r\nlines", "two\x10r\x10nlines"},
       {"\x10r stays", "\x10\x10r stays"},
+      {"C:\\new\r\n\\rates\n", "C:\\new\x10r\x10n\\rates\x10n"},
       {"", ""},
   };
+  const std::string mark = std::string(kPlainStringsMark) + "\r\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
     auto root = sampleTree();
     root->text = c.text;
     const std::string img = image(*root, 'A');
     EXPECT_NE(img.find("\r\n[Text]=" + c.written + "\r\n"), std::string::npos) << img;
-    TestHost host;
-    char type = 0;
-    auto back = readBack(host, img, type);
-    ASSERT_TRUE(back);
-    EXPECT_FALSE(host.pending);
-    EXPECT_EQ(back->text, c.text);
+    // Read as written, and without the last line (a file holding only the
+    // stream's content).
+    ASSERT_TRUE(img.ends_with(mark));
+    for (const std::string& file : {img, img.substr(0, img.size() - mark.size())}) expectTextReadBack(file, c.text);
   }
 }
 
-// A text file without the plain-strings mark was written when strings were
-// escaped with a backslash, unless a backslash in it begins no such escape.
+// A text file without the plain-strings mark holds its strings as they are,
+// unless it reads as written when strings were escaped with a backslash:
+// every backslash begins such an escape and one is "\\" or "\r\n".
 TEST(DesignFileText, FilesWrittenBeforeThePlainStringsMarkReadTheirEscapes) {
   struct Case {
     const char* name;
@@ -198,6 +210,9 @@ TEST(DesignFileText, FilesWrittenBeforeThePlainStringsMarkReadTheirEscapes) {
       {"unmarked: escaped line ends", "a\\rb\\nc\\\\d", "", "a\rb\nc\\d"},
       {"unmarked, a backslash escaping nothing", "C:\\ICONS\\new", "", "C:\\ICONS\\new"},
       {"unmarked, a backslash at a value's end", "C:\\new\\", "", "C:\\new\\"},
+      {"unmarked, a path's backslashes before n and r", "C:\\new\\rates.ico", "", "C:\\new\\rates.ico"},
+      {"unmarked, a lone escaped line end", "a\\nb", "", "a\\nb"},
+      {"unmarked: an escaped CR LF", "a\\r\\nb", "", "a\r\nb"},
   };
   auto root = sampleTree();
   root->text = "@";
@@ -207,13 +222,7 @@ TEST(DesignFileText, FilesWrittenBeforeThePlainStringsMarkReadTheirEscapes) {
     SCOPED_TRACE(c.name);
     std::string img = body + c.last;
     img.replace(img.find("[Text]=@"), 8, "[Text]=" + c.value);
-    TestHost host;
-    char type = 0;
-    auto back = readBack(host, img, type);
-    ASSERT_TRUE(back);
-    EXPECT_FALSE(host.pending);
-    EXPECT_EQ(back->text, c.text);
-    EXPECT_EQ(back->children.size(), 2u);
+    expectTextReadBack(img, c.text);
   }
 }
 
