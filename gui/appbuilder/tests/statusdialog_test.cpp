@@ -138,7 +138,11 @@ TEST(StatusDialog, OutputKeepsTheUsersViewAndArrivesWhole) {
   WindowProject project;
   std::string makefile = "all:\n";
   for (int n = 1; n <= 60; ++n) makefile += "\t@echo line " + std::to_string(n) + "\n";
-  makefile += "\t@sleep 1\n\t@printf 'caf\\303'\n\t@sleep 0.3\n\t@printf '\\251 made\\n'\n";
+  // The rest waits until the test has moved the view, however slow the
+  // machine: the build goes on once the test leaves its mark (or after 20 s).
+  const std::string go = (project.dir.path() / "go").string();
+  makefile += "\t@n=0; while [ ! -f '" + go + "' ] && [ $$n -lt 400 ]; do sleep 0.05; n=$$((n+1)); done\n";
+  makefile += "\t@printf 'caf\\303'\n\t@sleep 0.3\n\t@printf '\\251 made\\n'\n";
   for (int n = 61; n <= 70; ++n) makefile += "\t@echo line " + std::to_string(n) + "\n";
   plat::replaceFile(project.dir.path() / "MAKEFILE", makefile);
   StatusDialog dialog("Build", project.settings, project.block, windowLauncher(), project.endedHandler());
@@ -148,6 +152,7 @@ TEST(StatusDialog, OutputKeepsTheUsersViewAndArrivesWhole) {
   ASSERT_TRUE(app.waitUntil([&] { return output->text().str().find("line 60\n") != std::string::npos; }, 20000));
   EXPECT_GT(output->topLine(), 30u) << "the view follows the end";
   output->setTopLine(5);
+  plat::replaceFile(project.dir.path() / "go", "");
   ASSERT_TRUE(app.waitUntil([&] { return output->text().str().find("café made\n") != std::string::npos; }, 20000))
       << output->text().str();
   EXPECT_EQ(output->topLine(), 5u) << "the view stays where the user put it";
