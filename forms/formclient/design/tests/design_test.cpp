@@ -1313,6 +1313,8 @@ TEST_F(DesignPageTest, AMessageConstantsRightSideDragsItsMsgconLength) {
   ASSERT_EQ(shown->length, 10);
   const long edge = long(shown->col + shown->length - 1) * DesignFont::cellWidth - 1, y = 4 * 16 + 8;
   ASSERT_EQ(area().hitResizeEdges(*shown, IPoint(edge, y)), DesignArea::right);
+  auto* constant = static_cast<ND_Field*>(shown->item);
+  const int16_t cells = constant->dspLength;
   press(atPixel(edge, y));
   ASSERT_EQ(area().mode(), DesignArea::resizing);
   moveTo(atPixel(edge + 5 * DesignFont::cellWidth, y));
@@ -1323,6 +1325,9 @@ TEST_F(DesignPageTest, AMessageConstantsRightSideDragsItsMsgconLength) {
   CommonView::undoStack.undo();
   pump();
   EXPECT_EQ(source(), before);
+  // The constant covers its cells again and has no text the host never gave.
+  EXPECT_EQ(constant->dspLength, cells);
+  EXPECT_TRUE(!constant->fieldText || !constant->fieldText->text);
   TextGraphic* drawn = textOf(area().graphicAt(5, 2));
   ASSERT_NE(drawn, nullptr);
   ASSERT_EQ(area().resizeField(*drawn, 70), 1);
