@@ -1299,6 +1299,19 @@ TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
   reloadWritten(source(), kDisplay);
 }
 
+// Pulled from its left side past that length, the field stops at it with
+// its end where it was.
+TEST_F(DesignPageTest, AResizeFromTheLeftPastTheLongestLengthKeepsTheEnd) {
+  showEntry("     A            QTY           28S 0B  5 20\n");
+  ND_Field* qty = field("ENTRY", "QTY");
+  TextGraphic* drawn = textOf(area().graphicOf(qty));
+  ASSERT_NE(drawn, nullptr);
+  const unsigned end = FieldNode(qty).column(0) + FieldNode(qty).length() - 1;
+  area().resizeFieldLeft(*drawn, -8);
+  EXPECT_EQ(FieldNode(qty).length(), 31u);
+  EXPECT_EQ(FieldNode(qty).column(0) + FieldNode(qty).length() - 1, end);
+}
+
 // A message constant covers the length its MSGCON gives (its keyword's
 // name stands for the text until the host gives it); its right side drags
 // that length; Undo gives the length back.
