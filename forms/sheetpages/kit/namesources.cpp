@@ -127,11 +127,11 @@ void kwRecordFieldList::createNode(const IString& name, int n) {
   // brings it back: the record never holds two fields of one name.
   ND_Field* other = RecordNode(record).field(IString::strip(name));
   UndoStack& undo = CommonView::undoStack;
-  const std::size_t stepsBefore = undo.steps();
   if (other) {
     undo.beginChain(1);
     FieldNode(other).logicallyDelete(record, 1);
-    if (undo.steps() == stepsBefore) {  // it could not be deleted
+    // (The count of steps tells nothing: a full stack drops its oldest.)
+    if (!(other->nodeFlags & ND_DROPPED)) {  // it could not be deleted
       undo.endChain();
       return;
     }
