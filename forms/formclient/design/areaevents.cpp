@@ -423,10 +423,14 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length, int inCell
         return 0;
       }
     }
-  // A length the field's type does not take is limited to the one it does.
-  if (!converted)
+  // A length the field's type does not take is limited to the one it does;
+  // a start dragged further left stops where the end stays.
+  if (!converted) {
+    const int wanted = length;
     length = GetVldFldLen(static_cast<FldTypes>(node.fieldType()),
                           static_cast<unsigned short>(std::clamp(length, 1, 0xFFFF)), designContext, field);
+    if (columns < 0 && !maskCut && length < wanted) columns = std::min(0, columns + (wanted - length));
+  }
   if (!converted && unsigned(length) == node.length() && !maskCut && !columns) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);

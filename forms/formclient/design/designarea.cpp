@@ -158,10 +158,26 @@ void LengthUndo::undo() {
   }
 }
 
+namespace {
+// A field's or constant's texts taken away, as one that was never given
+// any (the page's items still hold the texts: they stay, empty).
+void clearShownTexts(ND_File* file, ND_Field* field) {
+  for (ND_Fldtext* t = field->fieldText; t; t = t->next) {
+    if (t->text) ND_Dlt(file, t->text);
+    if (t->altText) ND_Dlt(file, t->altText);
+    t->text = t->altText = nullptr;
+    t->length = t->allocLength = 0;
+    t->textFlags = static_cast<uint8_t>(t->textFlags & ~kFieldTextUserSample);
+  }
+}
+}  // namespace
+
 MessageLengthUndo::MessageLengthUndo(ND_Field* field)
     : UndoObject(reinterpret_cast<anynode*>(field), LengthUndo::kLengthUndo, nullptr),
       length(MessageConstant(field).MSGCONKeyword().length()),
-      text(messageText(field)) {}
+      hadText(field->fieldText && field->fieldText->text),
+      text(messageText(field)),
+      displayLength(field->dspLength) {}
 
 void MessageLengthUndo::undo() {
   auto* field = reinterpret_cast<ND_Field*>(this->node());
@@ -169,7 +185,10 @@ void MessageLengthUndo::undo() {
   MSGCONSettings settings = constant.MSGCONKeyword();
   settings.setLength(static_cast<short>(length));
   constant.setMSGCONKeyword(settings, 1);
-  showMessageText(field, text);
+  // The host's text as it was, or none when it had given none yet.
+  if (hadText) showMessageText(field, text);
+  else clearShownTexts(DDSModel::filePtr(), field);
+  field->dspLength = displayLength;
   constant.notifyWithData(changeid::kTextChanged, field, 1);
 }
 
@@ -201,15 +220,8 @@ void TextUndo::undo() {
     UpdFldTextChain(file, field);
     if (text) convert::applyEditKeywords(text);
   } else {
-    // A field that had no sample made shows none again (the page's items
-    // still hold the texts: they stay, empty).
-    for (ND_Fldtext* t = field->fieldText; t; t = t->next) {
-      if (t->text) ND_Dlt(file, t->text);
-      if (t->altText) ND_Dlt(file, t->altText);
-      t->text = t->altText = nullptr;
-      t->length = t->allocLength = 0;
-      t->textFlags = static_cast<uint8_t>(t->textFlags & ~kFieldTextUserSample);
-    }
+    // A field that had no sample made shows none again.
+    clearShownTexts(file, field);
   }
   field->dspLength = displayLength;
   node.notifyWithData(changeid::kTextChanged, text, 1);

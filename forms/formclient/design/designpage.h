@@ -103,7 +103,8 @@ class LengthUndo : public UndoObject {
 };
 
 // The undo entry of a message constant's resize: its MSGCON length and
-// the text it showed.
+// the text it showed (none until the host gives one), in the cells it
+// covered.
 class MessageLengthUndo : public UndoObject {
  public:
   explicit MessageLengthUndo(ND_Field* field);
@@ -111,7 +112,9 @@ class MessageLengthUndo : public UndoObject {
 
  private:
   int length;
+  bool hadText;
   std::string text;
+  int16_t displayLength;
 };
 
 // The undo entry of a field's or constant's text changed on the page: the

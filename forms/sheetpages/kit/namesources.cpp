@@ -28,9 +28,12 @@ class MadeFieldUndo : public UndoObject {
   MadeFieldUndo(ND_Field* field, ND_Record* record)
       : UndoObject(reinterpret_cast<anynode*>(field), kFieldMade, nullptr), record(record) {}
   void undo() override { FieldNode(reinterpret_cast<ND_Field*>(node())).logicallyDelete(record, 1); }
+  // Expires with the entry, undone or made permanent.
+  std::weak_ptr<const UndoObject> watch() { return alive; }
 
  private:
   ND_Record* record;
+  std::shared_ptr<const UndoObject> alive{this, [](const UndoObject*) {}};
 };
 
 }  // namespace
@@ -124,18 +127,22 @@ void kwRecordFieldList::createNode(const IString& name, int n) {
   // brings it back: the record never holds two fields of one name.
   ND_Field* other = RecordNode(record).field(IString::strip(name));
   UndoStack& undo = CommonView::undoStack;
-  const std::size_t stepsBefore = undo.steps();
   if (other) {
     undo.beginChain(1);
     FieldNode(other).logicallyDelete(record, 1);
-    if (undo.steps() == stepsBefore) {  // it could not be deleted
+    // (The count of steps tells nothing: a full stack drops its oldest.)
+    if (!(other->nodeFlags & ND_DROPPED)) {  // it could not be deleted
       undo.endChain();
       return;
     }
   }
   ND_Field* f = makeField(name, n);
   if (!other) return;
-  if (f) undo.addUndo(new MadeFieldUndo(f, record));
+  if (f) {
+    auto* step = new MadeFieldUndo(f, record);
+    undo.addUndo(step);
+    replaced.emplace_back(reinterpret_cast<anynode*>(f), step->watch());
+  }
   undo.endChain();
   // No fitting field came: the deleted one is back at once.
   if (!f) undo.undo();
@@ -161,8 +168,26 @@ void kwRecordFieldList::removeNode(const IString& name) {
   if (!name.length()) return;
   anynode* f = findNode(name, 1);
   if (!f) return;
-  createdNodes.erase(std::find(createdNodes.begin(), createdNodes.end(), f));
-  destroyField(f);
+  takeBack(f);
+}
+
+void kwRecordFieldList::takeBack(anynode* f) {
+  const auto made = std::find(createdNodes.begin(), createdNodes.end(), f);
+  if (made != createdNodes.end()) createdNodes.erase(made);
+  const auto in = std::find_if(replaced.begin(), replaced.end(), [f](const auto& r) { return r.first == f; });
+  if (in == replaced.end()) {
+    destroyField(f);
+    return;
+  }
+  // A field made in place of another is named by undo steps, so it is never
+  // destroyed here. While its step is the newest, undoing that step takes it
+  // away and brings the other field back; else it is deleted as a user's
+  // delete is.
+  const std::shared_ptr<const UndoObject> step = in->second.lock();
+  replaced.erase(in);
+  UndoStack& undo = CommonView::undoStack;
+  if (step && undo.topObject() == step.get()) undo.undo();
+  else FieldNode(reinterpret_cast<ND_Field*>(f)).logicallyDelete(record, 1);
 }
 
 void kwRecordFieldList::destroyField(anynode* f) {
@@ -177,9 +202,7 @@ void kwRecordFieldList::renameNode(anynode* node, const IString& name) {
   // has: it goes, and a fitting field takes the other one's place.
   ND_Field* other = record ? RecordNode(record).field(IString::strip(name)) : nullptr;
   if (other && reinterpret_cast<anynode*>(other) != node) {
-    const auto made = std::find(createdNodes.begin(), createdNodes.end(), node);
-    if (made != createdNodes.end()) createdNodes.erase(made);
-    destroyField(node);
+    takeBack(node);
     createNode(name, length > 0 ? length : 10);
     return;
   }

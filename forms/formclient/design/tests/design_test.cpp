@@ -1299,6 +1299,19 @@ TEST_F(DesignPageTest, AResizePastTheTypesLongestLengthStopsAtIt) {
   reloadWritten(source(), kDisplay);
 }
 
+// Pulled from its left side past that length, the field stops at it with
+// its end where it was.
+TEST_F(DesignPageTest, AResizeFromTheLeftPastTheLongestLengthKeepsTheEnd) {
+  showEntry("     A            QTY           28S 0B  5 20\n");
+  ND_Field* qty = field("ENTRY", "QTY");
+  TextGraphic* drawn = textOf(area().graphicOf(qty));
+  ASSERT_NE(drawn, nullptr);
+  const unsigned end = FieldNode(qty).column(0) + FieldNode(qty).length() - 1;
+  area().resizeFieldLeft(*drawn, -8);
+  EXPECT_EQ(FieldNode(qty).length(), 31u);
+  EXPECT_EQ(FieldNode(qty).column(0) + FieldNode(qty).length() - 1, end);
+}
+
 // A message constant covers the length its MSGCON gives (its keyword's
 // name stands for the text until the host gives it); its right side drags
 // that length; Undo gives the length back.
@@ -1313,6 +1326,8 @@ TEST_F(DesignPageTest, AMessageConstantsRightSideDragsItsMsgconLength) {
   ASSERT_EQ(shown->length, 10);
   const long edge = long(shown->col + shown->length - 1) * DesignFont::cellWidth - 1, y = 4 * 16 + 8;
   ASSERT_EQ(area().hitResizeEdges(*shown, IPoint(edge, y)), DesignArea::right);
+  auto* constant = static_cast<ND_Field*>(shown->item);
+  const int16_t cells = constant->dspLength;
   press(atPixel(edge, y));
   ASSERT_EQ(area().mode(), DesignArea::resizing);
   moveTo(atPixel(edge + 5 * DesignFont::cellWidth, y));
@@ -1323,6 +1338,9 @@ TEST_F(DesignPageTest, AMessageConstantsRightSideDragsItsMsgconLength) {
   CommonView::undoStack.undo();
   pump();
   EXPECT_EQ(source(), before);
+  // The constant covers its cells again and has no text the host never gave.
+  EXPECT_EQ(constant->dspLength, cells);
+  EXPECT_TRUE(!constant->fieldText || !constant->fieldText->text);
   TextGraphic* drawn = textOf(area().graphicAt(5, 2));
   ASSERT_NE(drawn, nullptr);
   ASSERT_EQ(area().resizeField(*drawn, 70), 1);

@@ -132,6 +132,51 @@ TEST_F(NameSources, AFieldOfTheTypedNameThatDoesNotFitGivesWayUndoably) {
   }
 }
 
+// The list taking back a field it made in place of the user's own brings the
+// user's field back and leaves no undo step naming a field it destroyed.
+TEST_F(NameSources, AFieldMadeInPlaceOfTheUsersIsTakenBackWithTheUsersFieldBack) {
+  loadCorpus("dspf/ORDHDR.dds", 0);
+  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
+  kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
+  ND_Field* users = field("HEADER", "CUSTNO");
+  ASSERT_NE(users, nullptr);
+  const std::string before = source();
+  const std::size_t steps = CommonView::undoStack.steps();
+  sevenLong.createNamed("CUSTNO");
+  ASSERT_NE(field("HEADER", "CUSTNO"), users);
+  sevenLong.removeNode("CUSTNO");
+  EXPECT_EQ(field("HEADER", "CUSTNO"), users);
+  EXPECT_EQ(source(), before);
+  EXPECT_EQ(CommonView::undoStack.steps(), steps);
+  CommonView::undoStack.undo();
+  EXPECT_EQ(field("HEADER", "CUSTNO"), users);
+  EXPECT_EQ(source(), before);
+}
+
+// With an earlier step on the undo stack (the designer keeps one), the
+// user's field still gives way to a fitting one, and Undo brings it back.
+TEST_F(NameSources, AFieldGivesWayWithAnEarlierStepOnTheUndoStack) {
+  struct Earlier : UndoObject {
+    Earlier() : UndoObject(nullptr, 99, nullptr) {}
+    void undo() override {}
+  };
+  loadCorpus("dspf/ORDHDR.dds", 0);
+  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
+  kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
+  ND_Field* users = field("HEADER", "CUSTNO");
+  ASSERT_NE(users, nullptr);
+  const std::string before = source();
+  CommonView::undoStack.addUndo(new Earlier);
+  sevenLong.createNamed("CUSTNO");
+  ND_Field* made = field("HEADER", "CUSTNO");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, users);
+  EXPECT_EQ(FieldNode(made).length(), 7u);
+  CommonView::undoStack.undo();
+  EXPECT_EQ(field("HEADER", "CUSTNO"), users);
+  EXPECT_EQ(source(), before);
+}
+
 TEST(TextHelpers, FilterAndStripping) {
   const kwCharacterFilter abc("ABC");
   struct Row { char c; int refused; } rows[] = {{'A', 0}, {'C', 0}, {'b', 1}, {'D', 1}, {' ', 1}};

@@ -4088,10 +4088,10 @@ TEST_F(PropertiesWindowTest, ADatabaseReferencesNamesAreCheckedAsTheyAreTyped) {
   auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   const std::string before = source();
-  const uint32_t white = IColor(IColor::white).asRGBLong(), red = IColor(IColor::blue).asRGBLong();
+  const uint32_t white = IColor(IColor::white).asRGBLong(), marked = IColor(IColor::blue).asRGBLong();
   // Shown as read: the REF keyword's library and file.
   EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), white);
-  EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), red);
+  EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), marked);
   EXPECT_EQ(reference->fieldBox()->backgroundColor().asRGBLong(), white);
   // The host's lists of records and fields.
   reference->recordBox()->addAsLast(IString("CUSTREC"));
@@ -4130,9 +4130,9 @@ TEST_F(PropertiesWindowTest, ADatabaseReferencesNamesAreCheckedAsTheyAreTyped) {
     const uint32_t shown = t.control->backgroundColor().asRGBLong();
     if (t.shade == fromREF) {
       EXPECT_NE(shown, white);
-      EXPECT_NE(shown, red);
+      EXPECT_NE(shown, marked);
     } else {
-      EXPECT_EQ(shown, t.shade == refused ? red : white);
+      EXPECT_EQ(shown, t.shade == refused ? marked : white);
     }
   }
   EXPECT_EQ(source(), before);
