@@ -105,12 +105,8 @@ int UndoStack::removeAll() {
 }
 
 UndoObject::UndoID UndoStack::typeOfTopObject() const {
-  const UndoObject* top = topObject();
-  return top ? top->id() : 0;
-}
-
-const UndoObject* UndoStack::topObject() const {
-  return steps_.empty() || steps_.back()->empty() ? nullptr : steps_.back()->back().get();
+  if (steps_.empty() || steps_.back()->empty()) return 0;
+  return steps_.back()->back()->id();
 }
 
 IString UndoStack::asString(unsigned int) const {

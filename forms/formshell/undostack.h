@@ -58,8 +58,6 @@ public:
   int removeAll();
   int empty() const { return steps_.empty() ? 1 : 0; }
   UndoObject::UndoID typeOfTopObject() const;
-  // The newest object of the newest step; null when there is none.
-  const UndoObject* topObject() const;
   // The Undo menu item's text.
   IString asString(unsigned int = 0) const;
   // Number of steps held.

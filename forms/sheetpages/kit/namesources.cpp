@@ -7,8 +7,6 @@
 #include "platform/classlib/iexception.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
-#include "forms/formshell/formshell.h"
-#include "forms/formshell/undostack.h"
 
 namespace {
 
@@ -19,22 +17,6 @@ ND_Record* recordOf(anynode* node) {
   if (any.nodeType() == NT_FIELD) return reinterpret_cast<ND_Field*>(node)->fieldRecord;
   return nullptr;
 }
-
-// The undo entry of a field the list made in place of one it deleted:
-// undoing deletes it again, before the deleted one comes back.
-class MadeFieldUndo : public UndoObject {
- public:
-  static constexpr UndoID kFieldMade = 4;  // a field's creation, as the design page records one
-  MadeFieldUndo(ND_Field* field, ND_Record* record)
-      : UndoObject(reinterpret_cast<anynode*>(field), kFieldMade, nullptr), record(record) {}
-  void undo() override { FieldNode(reinterpret_cast<ND_Field*>(node())).logicallyDelete(record, 1); }
-  // Expires with the entry, undone or made permanent.
-  std::weak_ptr<const UndoObject> watch() { return alive; }
-
- private:
-  ND_Record* record;
-  std::shared_ptr<const UndoObject> alive{this, [](const UndoObject*) {}};
-};
 
 }  // namespace
 
@@ -121,73 +103,29 @@ anynode* kwRecordFieldList::findNode(const IString& name, int onlyCreated) {
 }
 
 void kwRecordFieldList::createNode(const IString& name, int n) {
-  if (anyType || !record) return;
-  // A field of the name that does not fit gives way to a fitting one. It is
-  // deleted as a user's delete is, and one Undo takes the new field away and
-  // brings it back: the record never holds two fields of one name.
-  ND_Field* other = RecordNode(record).field(IString::strip(name));
-  UndoStack& undo = CommonView::undoStack;
-  if (other) {
-    undo.beginChain(1);
-    FieldNode(other).logicallyDelete(record, 1);
-    // (The count of steps tells nothing: a full stack drops its oldest.)
-    if (!(other->nodeFlags & ND_DROPPED)) {  // it could not be deleted
-      undo.endChain();
-      return;
-    }
-  }
-  ND_Field* f = makeField(name, n);
-  if (!other) return;
-  if (f) {
-    auto* step = new MadeFieldUndo(f, record);
-    undo.addUndo(step);
-    replaced.emplace_back(reinterpret_cast<anynode*>(f), step->watch());
-  }
-  undo.endChain();
-  // No fitting field came: the deleted one is back at once.
-  if (!f) undo.undo();
-}
-
-ND_Field* kwRecordFieldList::makeField(const IString& name, int n) {
+  // A field of the name that does not fit stays as it is: it is the user's,
+  // and a second field of one name would break the record.
+  if (anyType || !record || RecordNode(record).field(IString::strip(name))) return;
   FieldNode node(nullptr);
   ND_Field* f = nullptr;
   try {
     f = node.createFieldNode(record, fieldType, usages.length() ? usages.c_str()[0] : ' ', dataType,
                              static_cast<short>(n), 0);
   } catch (const IException&) {
-    return nullptr;  // the record takes no field
+    return;  // the record takes no field
   }
-  if (!f) return nullptr;
+  if (!f) return;
   node.setName(name, 0);
   AnyNode(reinterpret_cast<anynode*>(record)).notifyWithData(changeid::kFieldBack, f, 1);
   createdNodes.push_back(reinterpret_cast<anynode*>(f));
-  return f;
 }
 
 void kwRecordFieldList::removeNode(const IString& name) {
   if (!name.length()) return;
   anynode* f = findNode(name, 1);
   if (!f) return;
-  takeBack(f);
-}
-
-void kwRecordFieldList::takeBack(anynode* f) {
-  const auto made = std::find(createdNodes.begin(), createdNodes.end(), f);
-  if (made != createdNodes.end()) createdNodes.erase(made);
-  const auto in = std::find_if(replaced.begin(), replaced.end(), [f](const auto& r) { return r.first == f; });
-  if (in == replaced.end()) {
-    destroyField(f);
-    return;
-  }
-  // A field made in place of another is named by undo steps, so it is never
-  // destroyed here. While its step is the newest, undoing that step takes it
-  // away and brings the other field back; else it is deleted as a user's
-  // delete is.
-  const std::shared_ptr<const UndoObject> step = in->second.lock();
-  replaced.erase(in);
-  UndoStack& undo = CommonView::undoStack;
-  if (step && undo.topObject() == step.get()) undo.undo();
-  else FieldNode(reinterpret_cast<ND_Field*>(f)).logicallyDelete(record, 1);
+  createdNodes.erase(std::find(createdNodes.begin(), createdNodes.end(), f));
+  destroyField(f);
 }
 
 void kwRecordFieldList::destroyField(anynode* f) {
@@ -198,12 +136,14 @@ void kwRecordFieldList::destroyField(anynode* f) {
 
 void kwRecordFieldList::renameNode(anynode* node, const IString& name) {
   if (!node) return;
-  // Renamed, the placeholder would be a second field of a name another field
-  // has: it goes, and a fitting field takes the other one's place.
+  // Renamed, the placeholder would be a second field of a name the user's
+  // own field has: the placeholder goes and the name stays the user's field's.
   ND_Field* other = record ? RecordNode(record).field(IString::strip(name)) : nullptr;
   if (other && reinterpret_cast<anynode*>(other) != node) {
-    takeBack(node);
-    createNode(name, length > 0 ? length : 10);
+    const auto made = std::find(createdNodes.begin(), createdNodes.end(), node);
+    if (made == createdNodes.end()) return;
+    createdNodes.erase(made);
+    destroyField(node);
     return;
   }
   FieldNode(reinterpret_cast<ND_Field*>(node)).setName(name, 1);

@@ -3,15 +3,11 @@
 // source also creates fields for typed names and removes them again.
 #pragma once
 
-#include <memory>
-#include <utility>
 #include <vector>
 
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/recordnode.h"
 #include "platform/classlib/istring.h"
-
-class UndoObject;
 
 class kwNameSource {
  public:
@@ -64,19 +60,9 @@ class kwRecordFieldList : public kwNameSource {
 
  private:
   int fits(ND_Field* field);
-  // A new field of the list's kind named `name`, `length` long, told to the
-  // record and kept as one the list made; null when the record takes none.
-  ND_Field* makeField(const IString& name, int length);
   // Announces the field as deleted to its record and destroys it.
   void destroyField(anynode* field);
-  // Takes back a field the list made: destroyed, or when it took another
-  // field's place, its step undone (the other one back) or it is deleted
-  // undoably.
-  void takeBack(anynode* field);
   ND_Record* record = nullptr;
-  // The fields the list made in place of the non-fitting ones they deleted,
-  // with the undo entry of each while it is held.
-  std::vector<std::pair<anynode*, std::weak_ptr<const UndoObject>>> replaced;
   FldTypes fieldType = static_cast<FldTypes>(0);
   IString usages;
   char dataType = ' ';

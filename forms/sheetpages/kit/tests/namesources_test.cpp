@@ -90,91 +90,29 @@ TEST_F(NameSources, ATypedNameIsFollowedByTheFieldMadeForThePlaceholder) {
     fields.removeNode("$NEW$FLD$");
   }
   // No placeholder field: a name the record lacks gets a field of the length
-  // given.
+  // given, and the user's own field of another type is left as it is.
   kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
   sevenLong.followName("$NEW$FLD$", "BRAND", 7);
   ASSERT_NE(field("HEADER", "BRAND"), nullptr);
   EXPECT_EQ(FieldNode(field("HEADER", "BRAND")).length(), 7u);
-  sevenLong.removeNode("BRAND");
-}
-
-// The user's own field of the typed name that does not fit gives way to a
-// fitting one; one Undo takes that away and brings the user's field back,
-// so the source is as it was.
-TEST_F(NameSources, AFieldOfTheTypedNameThatDoesNotFitGivesWayUndoably) {
-  loadCorpus("dspf/ORDHDR.dds", 0);
-  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
-  kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
+  const unsigned before = FieldNode(field("HEADER", "CUSTNO")).length();
+  sevenLong.followName("", "CUSTNO", 7);
+  ASSERT_NE(field("HEADER", "CUSTNO"), nullptr);
+  EXPECT_EQ(FieldNode(field("HEADER", "CUSTNO")).length(), before);
+  // With a placeholder, the name of the user's field that does not fit
+  // takes the placeholder away: never two fields of one name, and the
+  // user's field as it was.
   ND_Field* users = field("HEADER", "CUSTNO");
-  ASSERT_NE(users, nullptr);
-  ASSERT_NE(FieldNode(users).length(), 7u);
-  const std::string before = source();
-  // Without a placeholder field, and with one (which does not take the name).
-  for (const char* placeholder : {"", "$NEW$FLD$"}) {
-    SCOPED_TRACE(*placeholder ? "placeholder" : "no placeholder");
-    if (*placeholder) sevenLong.createNamed(placeholder);
-    const std::size_t steps = CommonView::undoStack.steps();
-    sevenLong.followName(placeholder, "CUSTNO", 7);
-    ND_Field* made = field("HEADER", "CUSTNO");
-    ASSERT_NE(made, nullptr);
-    EXPECT_NE(made, users);
-    EXPECT_EQ(FieldNode(made).length(), 7u);
-    EXPECT_EQ(FieldNode(made).fieldUsage(), 'B');
-    EXPECT_EQ(field("HEADER", "$NEW$FLD$"), nullptr);
-    int named = 0;
-    for (void* f = QryFirst(record("HEADER"), NT_FIELD); f; f = QryNxt(f))
-      named += IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString("CUSTNO") ? 1 : 0;
-    EXPECT_EQ(named, 1);
-    EXPECT_EQ(CommonView::undoStack.steps(), steps + 1);
-    CommonView::undoStack.undo();
-    EXPECT_EQ(field("HEADER", "CUSTNO"), users);
-    EXPECT_EQ(source(), before);
-  }
-}
-
-// The list taking back a field it made in place of the user's own brings the
-// user's field back and leaves no undo step naming a field it destroyed.
-TEST_F(NameSources, AFieldMadeInPlaceOfTheUsersIsTakenBackWithTheUsersFieldBack) {
-  loadCorpus("dspf/ORDHDR.dds", 0);
-  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
-  kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
-  ND_Field* users = field("HEADER", "CUSTNO");
-  ASSERT_NE(users, nullptr);
-  const std::string before = source();
-  const std::size_t steps = CommonView::undoStack.steps();
-  sevenLong.createNamed("CUSTNO");
-  ASSERT_NE(field("HEADER", "CUSTNO"), users);
-  sevenLong.removeNode("CUSTNO");
+  sevenLong.createNamed("$NEW$FLD$");
+  ASSERT_NE(field("HEADER", "$NEW$FLD$"), nullptr);
+  sevenLong.followName("$NEW$FLD$", "CUSTNO", 7);
+  EXPECT_EQ(field("HEADER", "$NEW$FLD$"), nullptr);
   EXPECT_EQ(field("HEADER", "CUSTNO"), users);
-  EXPECT_EQ(source(), before);
-  EXPECT_EQ(CommonView::undoStack.steps(), steps);
-  CommonView::undoStack.undo();
-  EXPECT_EQ(field("HEADER", "CUSTNO"), users);
-  EXPECT_EQ(source(), before);
-}
-
-// With an earlier step on the undo stack (the designer keeps one), the
-// user's field still gives way to a fitting one, and Undo brings it back.
-TEST_F(NameSources, AFieldGivesWayWithAnEarlierStepOnTheUndoStack) {
-  struct Earlier : UndoObject {
-    Earlier() : UndoObject(nullptr, 99, nullptr) {}
-    void undo() override {}
-  };
-  loadCorpus("dspf/ORDHDR.dds", 0);
-  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
-  kwRecordFieldList sevenLong(header, FT_CHARACTER, "B", 'A', 7);
-  ND_Field* users = field("HEADER", "CUSTNO");
-  ASSERT_NE(users, nullptr);
-  const std::string before = source();
-  CommonView::undoStack.addUndo(new Earlier);
-  sevenLong.createNamed("CUSTNO");
-  ND_Field* made = field("HEADER", "CUSTNO");
-  ASSERT_NE(made, nullptr);
-  EXPECT_NE(made, users);
-  EXPECT_EQ(FieldNode(made).length(), 7u);
-  CommonView::undoStack.undo();
-  EXPECT_EQ(field("HEADER", "CUSTNO"), users);
-  EXPECT_EQ(source(), before);
+  EXPECT_EQ(FieldNode(users).length(), before);
+  int named = 0;
+  for (void* f = QryFirst(record("HEADER"), NT_FIELD); f; f = QryNxt(f))
+    named += IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString("CUSTNO") ? 1 : 0;
+  EXPECT_EQ(named, 1);
 }
 
 TEST(TextHelpers, FilterAndStripping) {

@@ -74,27 +74,19 @@ TEST_F(CursorLocationPageTest, TheRecordFormShownTheWindowFormWritten) {
   EXPECT_EQ(field("DETAIL", "$NEW$ROW$"), nullptr);  // the placeholder took the name
   EXPECT_EQ(field("DETAIL", "$NEW$COL$"), nullptr);
   // A name of a field that does not fit (the contract number, 8A input)
-  // is written, and that field gives way to a hidden one of the row's
-  // length: never two fields of its name. One Undo brings it back.
-  ND_Field* contractNumber = field("DETAIL", "DNBR");
-  ASSERT_NE(contractNumber, nullptr);
+  // is written, and that field stays as it is: no second field of its name.
   edit(3)->combo()->setText(IString("dnbr"));
   leave(*edit(3)->combo());
   pump();
   EXPECT_EQ(keywordText(rtncsrloc), "RTNCSRLOC(*WINDOW &DNBR &CURCOL)");
   ND_Field* number = field("DETAIL", "DNBR");
   ASSERT_NE(number, nullptr);
-  EXPECT_NE(number, contractNumber);
-  EXPECT_EQ(FieldNode(number).fieldUsage(), 'H');
-  EXPECT_EQ(FieldNode(number).length(), 3u);
+  EXPECT_EQ(FieldNode(number).fieldUsage(), 'B');
+  EXPECT_EQ(FieldNode(number).length(), 8u);
   int named = 0;
   for (void* f = QryFirst(record("DETAIL"), NT_FIELD); f; f = QryNxt(f))
     if (IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString("DNBR")) ++named;
   EXPECT_EQ(named, 1);
-  CommonView::undoStack.undo();
-  EXPECT_EQ(field("DETAIL", "DNBR"), contractNumber);
-  EXPECT_EQ(FieldNode(contractNumber).fieldUsage(), 'B');
-  EXPECT_EQ(FieldNode(contractNumber).length(), 8u);
   edit(3)->combo()->setText(IString("currow"));
   leave(*edit(3)->combo());
   pump();
