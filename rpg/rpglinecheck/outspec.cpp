@@ -279,7 +279,7 @@ void check_output_format(field_line& f) {
 void finish_output_field(field_line& f) {
   if (f.data_class != 0 && (f.edit_code != 0 || (f.has_field && f.constant_class == 1))) {
     line_message(linemsg::kFormatWithEditing, 51, 1);
-    f.constant_class = 0;
+    f.data_class = 0;
   }
   if (f.field && f.field->kind == kTokenName && f.edit_code && image_col(44) == 'Y') {
     const int reserved = reserved_name_number(f.field->text, f.field->length);
@@ -425,7 +425,7 @@ int edit_word_status_length(const char* start, std::uint8_t& length) {
       length = static_cast<std::uint8_t>(i + 1);
       break;
     }
-    if ((start[i] == 'C' || start[i] == 'c') && (start[i + 1] == 'R' || start[i + 1] == 'r')) {
+    if (start[i] == 'C' && start[i + 1] == 'R') {
       length = static_cast<std::uint8_t>(i + 2);
       break;
     }

@@ -187,8 +187,12 @@ void check_output_array_index(dict_entry* field, const indexed_operand& index, i
     // A constant element of *IN uses that indicator.
     const std::string digits = (ix->namelen == 1 ? "0" : "") + entry_name(ix);
     int number = 0;
-    if (parse_indicator_text(digits.c_str(), number) == 1 && xref_wanted())
-      add_indicator_xref(number, current_statement_number(), upper_at(kBlankAfterAt) == 'B' ? XREF_CHANGE : XREF_PLAIN);
+    if (parse_indicator_text(digits.c_str(), number) == 1) {
+      mark_indicator_used(number, current_statement_number(), static_cast<std::uint16_t>(index.position),
+                          static_cast<std::uint16_t>(ix->namelen));
+      if (xref_wanted())
+        add_indicator_xref(number, current_statement_number(), upper_at(kBlankAfterAt) == 'B' ? XREF_CHANGE : XREF_PLAIN);
+    }
   }
   if ((field->flags & DEFINED) == 0 && !in_array) return;
   const bool array = in_array || field->field().shape != SHAPE_SCALAR;
@@ -548,7 +552,7 @@ void check_field_combination(field_line& f, bool constant_given) {
     f.data_class = f.data_format = 0;
   }
   if (place) {
-    if (f.end_relative && !columns_blank(kEndAt, kEndWidth)) {
+    if (f.end_relative) {
       output_report(rpgmsg::kPlaceRelative, kEndAt, kEndWidth);
       set_error(0);
     }

@@ -1215,6 +1215,9 @@ TEST(RpgverifyOutputs, OutputFieldLinesAreCheckedOnceTheProgramIsRead) {
        "35"},
       {"a float field takes no constant", false, {fld("Rate", "30", "", "", "'$'")}, {"RNF7616@9:53"}, "float"},
       {"a numeric field is not varying", false, {fld("Amt", "20", "", "", "*VAR")}, {"RNF7619@9:53"}, "varying"},
+      {"*PLACE with a blank end position is relative", false, {fld("Amt", "10"), fld("*PLACE", "")},
+       {"RNF6120@10:47"}, ""},
+      {"a constant element of *IN is used", false, {fld("*IN(50)", "20")}, {"RNF7030@9:34"}, "*IN50"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -60,6 +60,10 @@ TEST_F(OutputLines, FieldLines) {
       {at({{6, "O"}, {47, "   10"}}), {"1857@1:29+14"}},
       {at({{6, "O"}, {30, "*PLACE"}, {44, "1"}, {47, "   80"}}), {"1840@1:43+1"}},
       {at({{6, "O"}, {30, "*PLACE"}, {47, "   +5"}}), {"1885@1:46+5"}},
+      {at({{6, "O"}, {30, "*PLACE"}}), {"1885@1:46+5"}},
+      // The format message clears the format, not the constant, so the
+      // constant on *PLACE is still reported.
+      {at({{6, "O"}, {30, "*PLACE"}, {47, "   50"}, {52, "S"}, {53, "'  0 '"}}), {"1830@1:51+1", "1840@1:52+28"}},
       {at({{6, "O"}, {30, "UDAY"}, {44, "Y"}, {47, "   10"}}), {"1888@1:29+14"}},
       {at({{6, "O"}, {47, "   K5"}, {53, "'FMT1'"}}), {"1860@1:46+5"}},
       {at({{6, "O"}, {47, " K0X5"}, {53, "'FMT01'"}}), {"1856@1:46+5"}},
@@ -102,6 +106,8 @@ TEST(EditWordParts, BodyStatusAndExpansion) {
       {"0   .  CR  Total'", 1, 11, 0, 5},
       {"  *  . &'", 1, 7, 0, 1},
       {"  0CR'", 1, 3, 2, 0},
+      // Only the upper-case CR is the status.
+      {"  0cr'", 1, 3, 0, 2},
       {"XYZ'", 0, 0, 0, 3},
   };
   for (const auto& c : cases) {
