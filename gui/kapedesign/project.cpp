@@ -628,7 +628,7 @@ void MainWindow::addFrameWindow(const std::string& className, int open) {
       NylGlobal::_currentlyInitializing = 0;
       return;
     }
-    if (open) window->editor()->sizingFrame()->show();
+    if (open) window->editor()->sizingFrame()->showFrame();
     if (firstWindow)
       if (PWindow* part = window->editor()->getPWindow()) {
         ormel::Environment* ev = documentManager->environment();
