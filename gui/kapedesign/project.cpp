@@ -613,6 +613,8 @@ void MainWindow::closeDesigner() {
     srcEditor.reset();
   }
   hide();
+  // The windows that asked are told while the designer still runs.
+  tellDesignerClosed();
   IApplication::current().exit();
 }
 
