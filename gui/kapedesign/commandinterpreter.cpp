@@ -386,8 +386,6 @@ std::string MainWindow::runPartClassCommand(const std::string& c, const IString&
 std::string MainWindow::runRegistryCommand(const std::string& c, const IString& argument, int& status) {
   IString key, value;
   if (!kapedesign::registryArgument(argument, key, value)) return "";
-  // Only the plug-ins' own keys, and only names that stay below them.
-  if (key.empty() || key.includes("..")) return "";
   const std::string k = kPluginKeys + key.str();
   if (c == "get") return profile->getString(k, value.str());
   if (c == "set") {

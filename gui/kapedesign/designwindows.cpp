@@ -142,7 +142,7 @@ void MainWindow::openDesignWindow(PWindow* window) {
   if (!opened)
     opened = SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), window,
                                                      *gridSettings);
-  if (opened && opened->editor()) opened->editor()->sizingFrame()->show();
+  if (opened && opened->editor()) opened->editor()->sizingFrame()->showFrame();
 }
 
 void MainWindow::activateDesignWindow(PWindow* part) {

@@ -224,7 +224,7 @@ void MainWindow::showDesignWindow(PWindow* part, bool open) {
   if (!open) return;
   SaveableWindow* window =
       SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), part, *gridSettings);
-  if (window && window->editor()) window->editor()->sizingFrame()->show();
+  if (window && window->editor()) window->editor()->sizingFrame()->showFrame();
   // A window made in a design window (Create another) is new to the parts
   // list; one it lists already is left as it is.
   HierarchyChangeMessage added;

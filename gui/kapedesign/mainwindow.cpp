@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -249,14 +250,25 @@ MainWindow::~MainWindow() {
   }
   srcEditor.reset();
   srcEditorModule.reset();
-  // Windows that asked to be told: a post, which never waits on them, and
-  // only to windows that still exist here or on the message bus.
-  for (const std::uint32_t handle : closeNotifyHandles) {
-    const IWindowHandle window(handle);
-    if (handle != 0 && window.isWindow()) window.postEvent(winmsg::kDesignerClosed, 0, 0);
-  }
+  // A main window that ends without the designer's close tells them here.
+  tellDesignerClosed();
   if (NylGlobal::p_MainWin == ownWidget()) NylGlobal::p_MainWin = nullptr;
   if (NylGlobal::pNylHelp == help.get()) NylGlobal::pNylHelp = nullptr;
+}
+
+void MainWindow::tellDesignerClosed() {
+  // Each window that asked is told once, at once and in the order it asked,
+  // while it still exists here or on the message bus; a send that fails
+  // (no answer in time) does not stop the others.
+  const std::vector<std::uint32_t> handles = std::exchange(closeNotifyHandles, {});
+  for (const std::uint32_t handle : handles) {
+    const IWindowHandle window(handle);
+    if (handle == 0 || !window.isWindow()) continue;
+    try {
+      window.sendEvent(winmsg::kDesignerClosed, 0, 0);
+    } catch (const IException&) {
+    }
+  }
 }
 
 void MainWindow::publishBlocks(int& ok) {

@@ -181,6 +181,8 @@ public:
   int copyProjectFiles(const IString& oldBase, const IString& newBase);
   void closeDesignWindows();
   void closeDesigner();
+  // The close notice to the windows that asked for it (notifyonclose).
+  void tellDesignerClosed();
   void saveLayout();
   // The frame's place, size and state, the views and options, as the last
   // exit left them.

@@ -613,6 +613,8 @@ void MainWindow::closeDesigner() {
     srcEditor.reset();
   }
   hide();
+  // The windows that asked are told while the designer still runs.
+  tellDesignerClosed();
   IApplication::current().exit();
 }
 
@@ -628,7 +630,7 @@ void MainWindow::addFrameWindow(const std::string& className, int open) {
       NylGlobal::_currentlyInitializing = 0;
       return;
     }
-    if (open) window->editor()->sizingFrame()->show();
+    if (open) window->editor()->sizingFrame()->showFrame();
     if (firstWindow)
       if (PWindow* part = window->editor()->getPWindow()) {
         ormel::Environment* ev = documentManager->environment();

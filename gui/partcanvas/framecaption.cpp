@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 
 #include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/pwindow.h"
@@ -187,11 +189,28 @@ void FrameCaption::paintEvent(QPaintEvent*) {
   }
 }
 
+void FrameCaption::passToClient(QMouseEvent* event) {
+  // The press or release at the nearest point of the designed window's inside.
+  GlassPane* pane = editor_->pane();
+  if (!pane) return;
+  const QPoint inPane = pane->mapFromGlobal(event->globalPosition().toPoint());
+  const QPoint at(std::clamp(inPane.x(), 0, std::max(0, pane->width() - 1)),
+                  std::clamp(inPane.y(), 0, std::max(0, pane->height() - 1)));
+  QMouseEvent passed(event->type(), QPointF(at), QPointF(pane->mapToGlobal(at)), event->button(), event->buttons(),
+                     event->modifiers());
+  QApplication::sendEvent(pane, &passed);
+}
+
 void FrameCaption::mousePressEvent(QMouseEvent* event) {
-  // In sticky creation the title neither selects nor moves the window.
-  pressedCode_ = event->button() == Qt::LeftButton && !NylGlobal::readyForSticky()
-                     ? hitCode(event->position().toPoint())
-                     : kHitNowhere;
+  // While the palette waits for point-and-click creation the title is
+  // client area: the press goes to the designed window.
+  passedToClient_ = NylGlobal::readyForSticky() && editor_->pane();
+  if (passedToClient_) {
+    pressedCode_ = kHitNowhere;
+    passToClient(event);
+    return;
+  }
+  pressedCode_ = event->button() == Qt::LeftButton ? hitCode(event->position().toPoint()) : kHitNowhere;
   pressAt_ = event->globalPosition().toPoint();
   if (pressedCode_ == kHitCaption) {
     // The title selects the window, as a press on the frame glass does.
@@ -205,6 +224,12 @@ void FrameCaption::mouseMoveEvent(QMouseEvent*) {}
 void FrameCaption::mouseReleaseEvent(QMouseEvent* event) {
   const int pressed = pressedCode_;
   pressedCode_ = kHitNowhere;
+  // A press the designed window took has its release too.
+  if (passedToClient_) {
+    passedToClient_ = false;
+    passToClient(event);
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   if (pressed == kHitCaption) {
     editor_->moveDesignedWindowBy(event->globalPosition().toPoint() - pressAt_);

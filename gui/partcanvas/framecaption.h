@@ -4,7 +4,8 @@
 // minimize, maximize or close box carries out that system command on the
 // designed window, the system-menu box opens the window's system menu, and
 // dragging the title moves the window, as one undo entry (never while it is
-// maximized).
+// maximized). While the palette waits for point-and-click creation the whole
+// caption is the window's client area: a click goes to the designed window.
 #pragma once
 
 #include <QPoint>
@@ -66,8 +67,13 @@ private:
   // "icon box" for a system-menu box that shows the window's icon.
   std::vector<IDrawnElement> drawnBoxes() const;
 
+  // A press or release sent on to the designed window, at the nearest
+  // point of its inside.
+  void passToClient(QMouseEvent* event);
+
   IDesedit* editor_;
   QPointer<QWidget> window_;
   int pressedCode_ = kHitNowhere;
+  bool passedToClient_ = false;
   QPoint pressAt_;
 };

@@ -240,10 +240,10 @@ IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int force) {
 
 void IDesedit::NowActiveDesignEditor(int force) {
   if (!designGlass_ || !frame_) return;
-  if (auto* frame = dynamic_cast<SizingFrameWindow*>(frame_.get())) frame->requestRepaint();
+  frame_->requestRepaint();
   if (force) {
     // On top of the other design windows, without taking the input.
-    frame_->raise();
+    frame_->restack();
     if (QWidget* design = getDesWin(); design && design->isHidden()) design->show();
     if (selection_.empty()) selectGlass(designGlass_, 1);
   }
@@ -251,7 +251,7 @@ void IDesedit::NowActiveDesignEditor(int force) {
 }
 
 void IDesedit::NoLongerActiveDesignEditor() {
-  if (auto* frame = dynamic_cast<SizingFrameWindow*>(frame_.get())) frame->requestRepaint();
+  if (frame_) frame_->requestRepaint();
 }
 
 void IDesedit::DeselectAllOtherDEs(IDesedit* keep) {
@@ -374,7 +374,7 @@ void IDesedit::deactivate() {
   if (editorList().active == this) editorList().active = nullptr;
 }
 
-QWidget* IDesedit::sizingFrame() const { return frame_.get(); }
+SizingFrameWindow* IDesedit::sizingFrame() const { return frame_.get(); }
 
 QWidget* IDesedit::getDesWin() const { return desPWindow_ ? desPWindow_->get_pIWindow(ev_) : nullptr; }
 

@@ -185,7 +185,7 @@ public:
   const SelectionList& selection() const { return selection_; }
   UndoList& undoList() { return undoList_; }
   // The sizing frame the designed window lives in, and the designed window.
-  QWidget* sizingFrame() const;
+  SizingFrameWindow* sizingFrame() const;
   QWidget* getDesWin() const;
   // The window a pasted or copied part is built in: the designed window for
   // a part that must stand on the frame or extends it, else `target`.
@@ -569,7 +569,7 @@ private:
   // The window monitors of the parts, one per part ever seen; they outlive
   // the undo list and the glasses, whose parts may still tell them.
   std::map<const PWindow*, std::unique_ptr<GlassMonitor>> monitors_;
-  std::unique_ptr<QWidget> frame_;
+  std::unique_ptr<SizingFrameWindow> frame_;
   IWindow* notifyWindow_ = nullptr;
   // The designed window's stored rectangle at the last notice.
   PartRect notifiedRect_;

@@ -424,7 +424,7 @@ void MainWindow::mergeFromOtherProject(PWindow* target, const IString& sourcePat
           open->activate();
         } else if (SaveableWindow* made =
                        SaveableWindow::RestoreDesignEditWindow(nullptr, *parts, w, *gridSettings)) {
-          if (made->editor()) made->editor()->sizingFrame()->show();
+          if (made->editor()) made->editor()->sizingFrame()->showFrame();
         }
         break;
       }

@@ -277,6 +277,16 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"registry", "deletekey", "\"my key\"", 0, "1"},
       {"registry", "deletekey", "\"my key\"", 0, "0"},
       {"registry", "copy", "k v", 2, "--> XXX Unknown command:  <copy>  XXX <--"},
+      // Keys are names of their own: dots and the empty key are keys too; a
+      // key the profile cannot hold as a line is not stored.
+      {"registry", "set", "\"file..bak\" kept", 0, ""},
+      {"registry", "get", "\"file..bak\" none", 0, "kept"},
+      {"registry", "set", "\"\" top", 0, ""},
+      {"registry", "get", "\"\" none", 0, "top"},
+      {"registry", "deletekey", "\"\"", 0, "1"},
+      {"registry", "get", "\"file..bak\" none", 0, "kept"},
+      {"registry", "set", "\"a=b\" v", 0, ""},
+      {"registry", "get", "\"a=b\" d", 0, "d"},
       // A rectangle of words x y w h spans (x, y) and (x + w, y + h).
       {"registry", "setrect", "\"r\" 10 20 -5 30", 0, ""},
       {"registry", "getrect", "\"r\" 1 2 3 4", 0, "5 20 5 30"},
@@ -447,7 +457,9 @@ TEST_F(CommandInterpreter, WindowsThatAskedAreToldOfTheEndOnceTheyStillExist) {
   run("mainwindow", "notifyonclose", (handle + "x").c_str());
   // A handle that names no window (any more) is skipped.
   run("mainwindow", "notifyonclose", "4000000000");
+  // Told at once, while the main window goes: nothing waits in the queue.
   delete window;
+  EXPECT_EQ(notices.count, 1);
   int ok = 0;
   window = new MainWindow(ok);
   ASSERT_EQ(ok, 1);
@@ -456,6 +468,24 @@ TEST_F(CommandInterpreter, WindowsThatAskedAreToldOfTheEndOnceTheyStillExist) {
   EXPECT_EQ(others.count, 0);
   notices.stopHandlingEventsFor(&asked);
   others.stopHandlingEventsFor(&other);
+}
+
+// The designer's close tells them before its event loop ends, and the main
+// window going afterwards tells no one twice.
+TEST_F(CommandInterpreter, TheDesignersCloseTellsTheWindowsBeforeItsLoopEnds) {
+  IFrameWindow asked("asked");
+  CloseNotices notices;
+  notices.handleEventsFor(&asked);
+  run("mainwindow", "notifyonclose", std::to_string(asked.handle().asUnsigned()).c_str());
+  window->closeDesigner();
+  EXPECT_EQ(notices.count, 1);
+  delete window;
+  int ok = 0;
+  window = new MainWindow(ok);
+  ASSERT_EQ(ok, 1);
+  IApplication::current().dispatchEventsFor(300);
+  EXPECT_EQ(notices.count, 1);
+  notices.stopHandlingEventsFor(&asked);
 }
 
 TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {

@@ -220,6 +220,24 @@ TEST(KapedesignPartsDropRoad, PointAndClickOnceMakesOnePartForEachChoiceOfAnEntr
   EXPECT_EQ(run.out.find("PSB000000F"), std::string::npos) << run.out;
 }
 
+// While a palette part stays loaded, a click on the design window's title
+// bar is a click at the top of the window: a menu bar loaded is made there.
+TEST(KapedesignPartsDropRoad, AClickOnTheTitleMakesTheLoadedPart) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-title");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3500\nclick WIN000000B FrameWindowCanvas\n"
+      "menu Options > Part loading > Palette parts stay loaded\nwait 300\n" + pickRowFromEnd(17) +
+          "wait 300\nclick AT 150 8 IN designcaption\nwait 500\ndump\n"
+          "click WIN000000B FrameWindowCanvas\n"
+          "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t design = run.out.find("QWidget \"designframe\"");
+  ASSERT_NE(design, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QMenuBar", design), std::string::npos) << run.out.substr(design);
+  EXPECT_EQ(run.out.find("cannot be made"), std::string::npos) << run.out;
+}
+
 }  // namespace
 
 // An OCX part dropped on the design window asks for its control with the
