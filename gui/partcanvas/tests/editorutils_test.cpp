@@ -44,8 +44,7 @@ TEST(EditorUtils, NamesMonitorsSelectionAndClientArea) {
   EXPECT_NE(said.find("Own title: Again"), std::string::npos) << said;
 }
 
-// The double-byte question reads the first of LC_ALL, LC_CTYPE and LANG
-// that is set, by the character set after its dot.
+// A command's point: its first two words read as decimal numbers.
 TEST(EditorUtils, APointTextGivesItsFirstTwoNumbers) {
   const struct {
     const char* text;
@@ -55,6 +54,8 @@ TEST(EditorUtils, APointTextGivesItsFirstTwoNumbers) {
   for (const auto& c : cases) EXPECT_EQ(DoesCommands::PointFromNylString(c.text), c.point) << c.text;
 }
 
+// The double-byte question reads the first of LC_ALL, LC_CTYPE and LANG
+// that is set, by the character set after its dot.
 TEST(EditorUtils, DoubleByteCharacterSetsByTheLocale) {
   const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
   std::vector<std::optional<std::string>> kept;
