@@ -8,10 +8,10 @@
 namespace appbuilder {
 
 std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& directory, const std::string& name) {
-  std::optional<std::filesystem::path> found = plat::findFileNoCase(directory, name);
+  const std::filesystem::path file = plat::fileAsNamed(directory / name);
   std::error_code error;
-  if (found && !std::filesystem::is_regular_file(*found, error)) found.reset();
-  return found;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  return file;
 }
 
 std::filesystem::path projectFileInAnyCase(const BuildSettings& settings, const std::string& extension) {

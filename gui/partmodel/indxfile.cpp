@@ -303,7 +303,7 @@ int HlpFile::save(const std::string& text, const std::string& title, const std::
 }
 
 bool HlpFile::createMasterHelpSource(const std::string& fileStub) {
-  const std::string file = fileStub + ".ipf";
+  const std::string file = plat::fileAsNamed(fileStub + ".ipf").string();
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) return true;
   std::string project = fileStub;

@@ -6,6 +6,7 @@
 #include "gui/partmodel/designglobals.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
+#include "platform/win/paths.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ bool createWhenMissing(const std::string& file, const std::string& content) {
     return false;
   }
   return true;
+}
+
+// The project's side file stub + extension as it is named, in whatever
+// letter case, else by that name: a user's file is read and kept, never a
+// second one made beside it.
+std::string asNamed(const std::string& stub, const char* extension) {
+  return plat::fileAsNamed(stub + extension).string();
 }
 
 // Sets the text of `id` in `to` to that of `from`, or removes it there.
@@ -46,8 +54,8 @@ Nyl_NBFileMgr::~Nyl_NBFileMgr() {
 int Nyl_NBFileMgr::initialize(const std::string& stub) {
   const std::string end(1, IndxFile::kEndMark);
   if (!HlpFile::createMasterHelpSource(stub)) return 0;
-  if (!createWhenMissing(stub + ".wzf", end)) return 0;
-  if (!createWhenMissing(stub + ".ipm", end)) return 0;
+  if (!createWhenMissing(asNamed(stub, ".wzf"), end)) return 0;
+  if (!createWhenMissing(asNamed(stub, ".ipm"), end)) return 0;
   return 1;
 }
 
@@ -56,7 +64,8 @@ void Nyl_NBFileMgr::load(const std::string& stub) {
   initialize(stub);
   txcWork_ = std::make_unique<TxcFile>(stub);
   txcSaved_ = std::make_unique<TxcFile>(*txcWork_);
-  partHelpWork_ = std::make_unique<HlpFile>(stub, ".wzf");
+  const std::string help = asNamed(stub, ".wzf");
+  partHelpWork_ = std::make_unique<HlpFile>(plat::withoutExtension(help), plat::extensionOf(help));
   partHelpSaved_ = std::make_unique<HlpFile>(*partHelpWork_);
 }
 

@@ -109,12 +109,7 @@ std::string serverDefinitionsFromTemplate(const std::string& text, const Default
   return out;
 }
 
-fs::path serverDefinitionsFile(const fs::path& base) {
-  const std::string name = base.filename().string() + ".RST";
-  if (const auto found = plat::findFileNoCase(base.has_parent_path() ? base.parent_path() : fs::path("."), name))
-    return base.parent_path() / found->filename();
-  return fs::path(base.string() + ".RST");
-}
+fs::path serverDefinitionsFile(const fs::path& base) { return plat::fileAsNamed(base.string() + ".RST"); }
 
 std::optional<std::string> updateServerDefinitions(const fs::path& stub, const DefaultServer& server) {
   const fs::path file = serverDefinitionsFile(stub);

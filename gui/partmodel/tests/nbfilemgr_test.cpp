@@ -54,6 +54,20 @@ TEST_F(NotebookTexts, OpeningCreatesTheHelpFilesOnce) {
   EXPECT_EQ(file(".ipm"), "kept");
 }
 
+// Help files the project already has in another letter case are its own:
+// opening reads them and makes no second file beside them.
+TEST_F(NotebookTexts, HelpFilesInAnotherLetterCaseAreTheProjectsOwn) {
+  const std::string help = ":h1 res=101.OKButton\n:p.\nPress it to order.\n";
+  plat::replaceFile(stub() + ".WZF", help);
+  plat::replaceFile(stub() + ".IPM", "kept");
+  plat::replaceFile(stub() + ".IPF", ":userdoc.\n:euserdoc.\n");
+  Nyl_NBFileMgr m(stub());
+  EXPECT_NE(m.extract("101", 2).find("Press it to order."), std::string::npos) << m.extract("101", 2);
+  for (const char* twin : {".wzf", ".ipm", ".ipf"}) EXPECT_FALSE(fs::exists(stub() + twin)) << twin;
+  EXPECT_EQ(file(".WZF"), help);
+  EXPECT_EQ(file(".IPM"), "kept");
+}
+
 TEST_F(NotebookTexts, EntriesOfTheSettingsPagesGiveEachCallerItsOwnText) {
   EXPECT_EQ(saveNBFiles("x", "1", 1), 0);
   EXPECT_EQ(extractNBFiles("1", 1), nullptr);
