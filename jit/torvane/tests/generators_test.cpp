@@ -3002,6 +3002,20 @@ TEST_F(GeneratorTest, AnInvokeKindWithoutACallFormEndsTheProcess) {
   }
 }
 
+// A floating argument copy moves the local's words as they lie: a source of
+// the other floating type (a double passed as a float would have to be
+// rounded) is refused before anything is emitted, so the compile falls back.
+TEST_F(GeneratorTest, AFloatingArgumentCopyFromALocalOfTheOtherTypeIsNotGenerated) {
+  for (const int isDouble : {0, 1}) {
+    SCOPED_TRACE(isDouble);
+    oprnd t{OP_STACK, isDouble ? DATA_DOUBLE : DATA_FLOAT, 0, 0, nullptr};
+    oprnd s1{OP_LOCAL, isDouble ? DATA_FLOAT : DATA_DOUBLE, 0, 0, nullptr};
+    st.cp = code;
+    EXPECT_EQ(gen_fp_argcopy(&st, &t, &s1, isDouble), QUAD_NOT_BUILT);
+    EXPECT_EQ(st.cp, code);
+  }
+}
+
 // ---------------------------------------------------------------- array fill
 
 // A fill of elements start to end-1 of an array (local 0) with one value,

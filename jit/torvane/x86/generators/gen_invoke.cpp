@@ -611,6 +611,9 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
 int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
   jit_pass_gen_printf(st, "gen_argcopy for float\n");
+  // The words are copied as they lie: a source of the other floating type
+  // (a double passed as a float would need rounding) is not generated.
+  if (s1->op_dtype != (is_double ? DATA_DOUBLE : DATA_FLOAT)) return QUAD_NOT_BUILT;
   if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
     // A folded field, static or element: its words loaded bit for bit
     // into registers outside the argument registers (a dying object,
