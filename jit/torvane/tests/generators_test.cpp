@@ -2984,21 +2984,22 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
           }
 }
 
-// An invoke kind no call form serves ends the process with its message:
-// a resolved kind beyond the interface call, an unresolved super call.
-TEST_F(GeneratorTest, AnInvokeKindWithoutACallFormEndsTheProcess) {
+// An invoke kind no call form serves, resolved (beyond the interface call)
+// or not (a super call), names the kind and abandons the compile (the method
+// runs interpreted); the process goes on.
+TEST_F(GeneratorTest, AnInvokeKindWithoutACallFormAbandonsTheCompile) {
   struct Case {
     uint32_t op;
     const char* message;
   };
-  for (const Case& c : {Case{OPC_VINVOKE | 12u << 16, "Incorrect optimized INVOKE : op=12 !!"},
-                        Case{OPC_VINVOKE | 5u << 16 | 0x80000000u, "Incorrent normal INVOKE : op=5 !!"}}) {
+  for (const Case& c : {Case{OPC_VINVOKE | 12u << 16, "Incorrect INVOKE : op=12\n"},
+                        Case{OPC_VINVOKE | 5u << 16 | 0x80000000u, "Incorrect INVOKE : op=5\n"}}) {
     SCOPED_TRACE(c.message);
     codeattribute q{};
     q.op = c.op;
     codeattribute* quad = &q;
     oprnd none = vacant_oprnd();
-    EXPECT_EXIT(gen_invoke_any(&st, &quad, &none, &none, &none), testing::ExitedWithCode(255), c.message);
+    EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_invoke_any(&st, &quad, &none, &none, &none); }), c.message);
   }
 }
 
