@@ -620,9 +620,15 @@ int boundTerm(term* t, term** out, bool upper, vinfo* v, methodinformation* minf
     exp* one = get_cnst_exp(v, minfo, 1);
     if (!one) return 0;
     exp* limit = nullptr;
-    if (upper && lv->cond == 4) limit = diff_exp(v, minfo, f, one);
+    if (upper && lv->cond == 4) {
+      limit = diff_exp(v, minfo, f, one);
+      if (!limit) return 0;  // no memory for F - 1
+    }
     if (upper && lv->cond == 5) limit = f;
-    if (!upper && lv->cond == 6) limit = add_exp(v, minfo, f, one);
+    if (!upper && lv->cond == 6) {
+      limit = add_exp(v, minfo, f, one);
+      if (!limit) return 0;  // no memory for F + 1
+    }
     if (!upper && lv->cond == 7) limit = f;
     if (limit) {
       *out = pairTerm(upper ? kMax : kMin, lv->ini_val, limit, v, minfo);

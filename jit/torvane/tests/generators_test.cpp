@@ -2984,21 +2984,36 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
           }
 }
 
-// An invoke kind no call form serves ends the process with its message:
-// a resolved kind beyond the interface call, an unresolved super call.
-TEST_F(GeneratorTest, AnInvokeKindWithoutACallFormEndsTheProcess) {
+// An invoke kind no call form serves, resolved (beyond the interface call)
+// or not (a super call), names the kind and abandons the compile (the method
+// runs interpreted); the process goes on.
+TEST_F(GeneratorTest, AnInvokeKindWithoutACallFormAbandonsTheCompile) {
   struct Case {
     uint32_t op;
     const char* message;
   };
-  for (const Case& c : {Case{OPC_VINVOKE | 12u << 16, "Incorrect optimized INVOKE : op=12 !!"},
-                        Case{OPC_VINVOKE | 5u << 16 | 0x80000000u, "Incorrent normal INVOKE : op=5 !!"}}) {
+  for (const Case& c : {Case{OPC_VINVOKE | 12u << 16, "Incorrect INVOKE : op=12\n"},
+                        Case{OPC_VINVOKE | 5u << 16 | 0x80000000u, "Incorrect INVOKE : op=5\n"}}) {
     SCOPED_TRACE(c.message);
     codeattribute q{};
     q.op = c.op;
     codeattribute* quad = &q;
     oprnd none = vacant_oprnd();
-    EXPECT_EXIT(gen_invoke_any(&st, &quad, &none, &none, &none), testing::ExitedWithCode(255), c.message);
+    EXPECT_EQ(stderrOfAbandonedCompile([&] { gen_invoke_any(&st, &quad, &none, &none, &none); }), c.message);
+  }
+}
+
+// A floating argument copy moves the local's words as they lie: a source of
+// the other floating type (a double passed as a float would have to be
+// rounded) is refused before anything is emitted, so the compile falls back.
+TEST_F(GeneratorTest, AFloatingArgumentCopyFromALocalOfTheOtherTypeIsNotGenerated) {
+  for (const int isDouble : {0, 1}) {
+    SCOPED_TRACE(isDouble);
+    oprnd t{OP_STACK, isDouble ? DATA_DOUBLE : DATA_FLOAT, 0, 0, nullptr};
+    oprnd s1{OP_LOCAL, isDouble ? DATA_FLOAT : DATA_DOUBLE, 0, 0, nullptr};
+    st.cp = code;
+    EXPECT_EQ(gen_fp_argcopy(&st, &t, &s1, isDouble), QUAD_NOT_BUILT);
+    EXPECT_EQ(st.cp, code);
   }
 }
 

@@ -204,17 +204,14 @@ void tracePreservedValues(instgenattribute* st) {
   jit_pass_gen_printf(st, "%s", n == 0 ? "no preserved values.\n" : n == 1 ? " is preserved!\n" : " are preserved!\n");
 }
 
-// An invoke kind no call form serves: the process ends, as a quadruple of
-// that kind means the compiler's own tables are wrong.
-[[noreturn]] void incorrectInvoke(instgenattribute* st, bool unresolved, uint32_t kind) {
-  if (unresolved) {
-    jit_pass_code_printf(st, "Incorrect normal INVOKE : op=%d !!\n", int(kind));
-    fprintf(stderr, "Incorrent normal INVOKE : op=%d !!\n", int(kind));
-  } else {
-    fprintf(stderr, "Incorrect optimized INVOKE : op=%d !!\n", int(kind));
-  }
+// An invoke kind no call form serves (the compiler's own tables are
+// wrong): the message on the code trace and the standard error stream, then
+// the compile is abandoned and the method runs interpreted.
+[[noreturn]] void incorrectInvoke(instgenattribute* st, uint32_t kind) {
+  jit_pass_code_printf(st, "Incorrect INVOKE : op=%d\n", int(kind));
+  fprintf(stderr, "Incorrect INVOKE : op=%d\n", int(kind));
   fflush(stderr);
-  std::exit(-1);
+  jit_work_memory_exhausted();
 }
 
 // The unresolved virtual site: a short jump over its data word (the
@@ -611,6 +608,9 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
 int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
   jit_pass_gen_printf(st, "gen_argcopy for float\n");
+  // The words are copied as they lie: a source of the other floating type
+  // (a double passed as a float would need rounding) is not generated.
+  if (s1->op_dtype != (is_double ? DATA_DOUBLE : DATA_FLOAT)) return QUAD_NOT_BUILT;
   if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
     // A folded field, static or element: its words loaded bit for bit
     // into registers outside the argument registers (a dying object,
@@ -685,7 +685,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   if (unresolved) {
     if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL && kind != INVOKE_OP_VIRTUAL &&
         kind != INVOKE_OP_INTERFACE)
-      incorrectInvoke(st, true, kind);
+      incorrectInvoke(st, kind);
     jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
     const char* text = cp ? constantSignature(cp, c->operand) : nullptr;
     if (!text) return refuse("unresolved descriptor");
@@ -717,7 +717,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (!target->CompiledCode) return refuse("target without a gate");
     signature = target->fb.signature;
   } else {
-    incorrectInvoke(st, false, kind);
+    incorrectInvoke(st, kind);
   }
   // A virtual call that resolved to an interface's method (one the
   // receiver's class inherits unimplemented from an interface) has no
