@@ -102,6 +102,7 @@ std::vector<CheckpointItem> checkpointItems(SourceFilex& source, std::vector<Unr
 
 CheckpointNameDialog::CheckpointNameDialog(IWindow* owner, SourceFilex& source)
     : BasicDialog(kDialogId, owner, 11325, 28081), source_(source) {
+  setFont(CommonView::defaultFont());
   if (auto* label = control<IStaticText>(1280)) label->setText(checkpointText(kHeadingName));
   if (auto* name = control<IEntryField>(kNameField)) name->setLimit(kNameLimit);
   const unsigned long buttons[] = {kCreate, kCancel, kHelp};
@@ -218,15 +219,12 @@ const CheckpointItem* CheckpointContainer::chosen() const {
   return row && isSelected(row) ? &row->item() : nullptr;
 }
 
-bool CheckpointContainer::selectedChanged(IContainerEvent&) {
-  if (changed_) changed_();
-  return false;
-}
-
 // ---- The list dialog ---------------------------------------------------------
 
 CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
     : BasicDialog(kDialogId, owner, 11327, 28082), source_(source) {
+  // The designer's font, set before the list measures its columns with it.
+  setFont(CommonView::defaultFont());
   // The list lies below its label, as wide, down to the buttons.
   auto* label = control<IStaticText>(kLabel);
   auto* restore = control<IPushButton>(kRestore);
@@ -241,7 +239,6 @@ CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
       if (auto* b = control<IPushButton>(buttons[i])) buttonRight_[i] = client()->size().width() - b->rect().minX();
   }
   list_ = std::make_unique<CheckpointContainer>(kList, client(), place, source);
-  list_->whenSelectionChanges([this] { selectionChanged(); });
   if (label) label->setText(checkpointText(11328));
   const unsigned long buttons[] = {kRestore, kCancel, kHelp};
   const unsigned labels[] = {11330, 28240, 28249};
@@ -284,10 +281,6 @@ void CheckpointListDialog::layOut(const ISize& client) {
       button->moveTo(IPoint(client.width() - buttonRight_[i], buttonTop));
   list_->moveSizeTo(IRectangle(list.minX(), list.minY(), std::max(list.minX(), client.width() - rightMargin_),
                                std::max(list.minY(), buttonTop - buttonGap_)));
-}
-
-void CheckpointListDialog::selectionChanged() {
-  if (auto* restore = control<IPushButton>(kRestore)) restore->enable(list_->chosen() != nullptr);
 }
 
 bool CheckpointListDialog::command(ICommandEvent& event) {

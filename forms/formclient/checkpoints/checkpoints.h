@@ -2,7 +2,6 @@
 // the list the restore dialog shows, and the two checkpoint dialogs.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,13 +58,9 @@ class PLAT_TEST_EXPORT CheckpointContainer : public IContainerControl, public IC
   const std::vector<CheckpointItem>& items() const { return items_; }
   // The cursored checkpoint when it is also selected, else null.
   const CheckpointItem* chosen() const;
-  void whenSelectionChanges(std::function<void()> fn) { changed_ = std::move(fn); }
   unsigned long helpPanel() const { return kHelpPanel; }
   // The widest the name column grows: 38 capital Ms in the list's font.
   unsigned long nameColumnLimit() const;
-
- protected:
-  bool selectedChanged(IContainerEvent& event) override;
 
  private:
   // A column grows to a wider text, the name column no further than its limit.
@@ -77,7 +72,6 @@ class PLAT_TEST_EXPORT CheckpointContainer : public IContainerControl, public IC
   class Row;
   std::vector<std::unique_ptr<Row>> rows_;
   std::vector<std::unique_ptr<IContainerColumn>> columns_;
-  std::function<void()> changed_;
 };
 
 // Takes a name and makes a user checkpoint of it.
@@ -110,8 +104,6 @@ class PLAT_TEST_EXPORT CheckpointListDialog : public BasicDialog {
   bool command(ICommandEvent& event) override;
 
  private:
-  // A cursored and selected checkpoint enables the restore button.
-  void selectionChanged();
   // The list fills the client area between its label and the buttons, which
   // stay at the bottom, keeping their distance from the right edge.
   void layOut(const ISize& client);

@@ -4099,3 +4099,22 @@ TEST(DesignerRoad, SortFieldsPutsTheRecordsFieldsInDisplayOrder) {
 }
 
 }  // namespace
+
+// A checkpoint made from the File pull-down is listed for restoring; with
+// no line chosen, Restore is pressable and only closes the dialog, leaving
+// the design as it was.
+TEST(DesignerRoad, RestoreWithNoCheckpointChosenClosesTheListAndRestoresNothing) {
+  testsupport::FreshAccount account("road-checkpoints");
+  const fs::path path = account.work() / "CK.dds";
+  const std::string source = "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n";
+  std::ofstream(path) << source;
+  const testsupport::ScriptRun run =
+      runDesigner(account, path,
+                  "expect CK.dds\nwait 500\nmenu File > Make a checkpoint...\nwait 300\ntype Before\nkey Enter\n"
+                  "wait 300\nmenu File > Restore a checkpoint...\nwait 300\ndump\nclick Restore\nwait 300\n"
+                  "expect-not Restore\nmenu File > Close\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
+  EXPECT_NE(run.out.find("- item \"Before\" row 0 column 0\n"), std::string::npos) << "listed, not chosen" << run.out;
+  EXPECT_NE(run.out.find("\"Restore\" enabled"), std::string::npos) << run.out;
+  EXPECT_EQ(testsupport::readFile(path), source);
+}

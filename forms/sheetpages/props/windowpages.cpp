@@ -613,6 +613,13 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
       }
     return 0;
   };
+  // Every command starts on a clear message line; Change needs a selected
+  // border.
+  relay.onCommand = [this](unsigned long id) {
+    clearPageMessage();
+    if (id == changeId && !selectedKeyword()) return 1;
+    return command(id);
+  };
   enableCharacters(0);
   setDefaultCharacters();
   selectFirstOnRefresh = true;
@@ -712,7 +719,7 @@ void WindowBorderPage::updateControlStates() {
   const bool border = specified() != 0;
   const bool chosen = selectedKeyword() != nullptr;
   add.enable(border);
-  change.enable(border && !sequence.empty());
+  change.enable(border && chosen);
   remove.enable(chosen);
   indicators.enable(chosen);
 }

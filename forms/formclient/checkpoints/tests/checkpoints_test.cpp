@@ -10,6 +10,9 @@
 #include <fstream>
 #include <map>
 
+#include <QApplication>
+#include <QFont>
+
 #include "forms/formclient/checkpoints/checkpoints.h"
 #include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/icontainer.h"
@@ -97,7 +100,23 @@ class Checkpoints : public ::testing::Test {
     fs::create_symlink("looping.chk", dir.path() / "looping.chk");
     source.user["Looping"] = (dir.path() / "looping.chk").string();
   }
-  void TearDown() override { setModalAnswer(nullptr); }
+  void TearDown() override {
+    setModalAnswer(nullptr);
+    QApplication::setFont(applicationFont);
+  }
+  // Whatever font the application gives its windows, the dialog and the
+  // control with that id write in the designer's.
+  static void expectDesignersFont(IFrameWindow& dialog, unsigned long id) {
+    const IFont font = CommonView::defaultFont();
+    for (IWindow* shown : {static_cast<IWindow*>(&dialog), dialog.windowWithId(id)}) {
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->font().name().str(), font.name().str());
+      EXPECT_EQ(shown->font().pointSize(), font.pointSize());
+    }
+  }
+  void useOtherApplicationFont() { QApplication::setFont(QFont("Monospace", 15)); }
+
+  const QFont applicationFont = QApplication::font();
 
   testsupport::UserDirs dir{"checkpoints"};
   FakeSource source;
@@ -141,6 +160,7 @@ TEST_F(Checkpoints, UnreadableCheckpointsAreLeftOutAndAUserOneWhoseFileIsGoneIsR
 }
 
 TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutAChoice) {
+  useOtherApplicationFont();
   for (int choice : {-1, 2}) {
     SCOPED_TRACE(choice);
     source.loaded.clear();
@@ -149,6 +169,7 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
       ASSERT_NE(list, nullptr);
       const std::vector<IContainerObject*> rows = list->allObjects();
       ASSERT_EQ(rows.size(), 3u);
+      expectDesignersFont(frame, CheckpointListDialog::kList);
       // A user's checkpoint shows icon 204 and the kind "User"; the
       // design's own ones icon 205 and "Standard".
       EXPECT_EQ(rows[0]->iconId(), 205u);
@@ -157,15 +178,19 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
       EXPECT_EQ(rows[2]->columnText(3).str(), "User");
       auto* restore = dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointListDialog::kRestore));
       ASSERT_NE(restore, nullptr);
-      if (choice >= 0) {
-        IContainerObject* row = rows[static_cast<size_t>(choice)];
-        list->setCursor(row);
-        list->setSelected(row);
-        EXPECT_TRUE(restore->isEnabled()) << "a chosen checkpoint enables the restore button";
-        list->setSelected(row, false);
-        EXPECT_FALSE(restore->isEnabled()) << "losing the choice disables it";
-        list->setSelected(row);
+      // Restore stays pressable whatever is chosen; without a choice it
+      // just closes the dialog.
+      EXPECT_TRUE(restore->isEnabled());
+      IContainerObject* row = rows[static_cast<size_t>(choice < 0 ? 1 : choice)];
+      list->setCursor(row);
+      list->setSelected(row);
+      list->setSelected(row, false);
+      EXPECT_TRUE(restore->isEnabled()) << "losing the choice leaves it enabled";
+      if (!restore->isEnabled()) {  // closed another way rather than left open
+        dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointListDialog::kCancel))->click();
+        return;
       }
+      if (choice >= 0) list->setSelected(row);
       if (choice == 2) {
         EXPECT_TRUE(saveWindowAsPng(frame, IString((fs::path(TEST_OUTPUT_DIR) / "checkpointlist.png").string())));
       }
@@ -250,10 +275,12 @@ TEST_F(Checkpoints, TheListDialogHoldsItsWholeListAndTheListFollowsItsSize) {
 }
 
 TEST_F(Checkpoints, TheNameDialogTakesAtMostFiftyCharactersAndPassesAnEmptyName) {
+  useOtherApplicationFont();
   for (const std::string& typed : {std::string(60, 'N'), std::string()}) {
     setModalAnswer([&](IFrameWindow& frame) {
       auto* name = dynamic_cast<IEntryField*>(frame.windowWithId(CheckpointNameDialog::kNameField));
       ASSERT_NE(name, nullptr);
+      expectDesignersFont(frame, CheckpointNameDialog::kNameField);
       name->setText(IString(typed));
       if (!typed.empty()) {
         EXPECT_TRUE(saveWindowAsPng(frame, IString((fs::path(TEST_OUTPUT_DIR) / "checkpointname.png").string())));

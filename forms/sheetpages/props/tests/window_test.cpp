@@ -2850,13 +2850,14 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
       pump();
     }
     ASSERT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
+    window().showMessage(24276);
     border->button(KeywordListPage::changeId).click();
     pump();
-    // Change asks for a border and a listed keyword only; delete for a
-    // selected one.
+    EXPECT_EQ(window().infoText().length(), 0u) << "a command clears the message line";
+    // Change and delete ask for a selected border.
     border->list().deselectAll();
     border->updateControlStates();
-    EXPECT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
+    EXPECT_FALSE(border->button(KeywordListPage::changeId).isEnabled());
     EXPECT_FALSE(border->button(KeywordListPage::deleteId).isEnabled());
     closeWindow();
   }
